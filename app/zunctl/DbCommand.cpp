@@ -1,0 +1,98 @@
+// zunctl db init [--reset] | db check: the database of the configured server.
+#include <QTextStream>
+
+#include "Command.h"
+#include "config/Connection.h"
+#include "config/Home.h"
+#include "store/Schema.h"
+#include "store/Sql.h"
+
+namespace zun::ctl {
+namespace {
+
+// Messages go to the terminal instead of boxes.
+class ConsoleMessages : public Messages {
+public:
+    void show(const QString& text, const QString&, MessageIcon) override {
+        QTextStream(stderr) << text << "\n";
+    }
+    bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+int dbInit(bool reset) {
+    QTextStream out(stdout);
+    ConsoleMessages messages;
+    const QString home = homeFolder();
+    createConfigIfMissing(home);
+    const ConnectionSettings s = readConnectionSettings(home);
+    try {
+        if (reset) {
+            store::dropDatabase(s);
+            out << "dropped database " << s.databaseName << "\n";
+        }
+        store::createDatabaseIfMissing(s);
+        Connection conn(messages, home);
+        conn.bukakoneksi();
+        if (!conn.isConnected()) {
+            return 1;
+        }
+        const QStringList missing = store::missingTables(conn.database());
+        if (missing.isEmpty()) {
+            out << "database " << s.databaseName << " on " << s.server << ":" << s.port
+                << " already has every table; existing data kept\n";
+        } else {
+            store::applySqlFile(conn.database(), store::schemaFile());
+            out << "created tables: " << missing.join(QStringLiteral(", ")) << "\n";
+        }
+        // The seed only adds what is missing (session row, package row, circuits).
+        store::applySqlFile(conn.database(), store::seedFile());
+        out << "initial content present (session row, package row, circuits)\n";
+        return 0;
+    } catch (const store::DbError& e) {
+        QTextStream(stderr) << "db init failed: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int dbCheck() {
+    QTextStream out(stdout);
+    ConsoleMessages messages;
+    Connection conn(messages, homeFolder());
+    conn.bukakoneksi();
+    out << "connection: " << conn.connectionString() << "\n";
+    if (!conn.isConnected()) {
+        out << "server: not answering\n";
+        return 1;
+    }
+    try {
+        const QStringList missing = store::missingTables(conn.database());
+        if (!missing.isEmpty()) {
+            out << "schema: incomplete, missing " << missing.join(QStringLiteral(", ")) << "\n";
+            return 1;
+        }
+        out << "schema: complete\n";
+        return 0;
+    } catch (const store::DbError& e) {
+        out << "schema: cannot be read (" << e.what() << ")\n";
+        return 1;
+    }
+}
+
+const Registrar reg(QStringLiteral("db"), QStringLiteral("db init [--reset] | db check"),
+                    [](const QStringList& args) {
+                        const QString sub = args.value(0);
+                        if (sub == QStringLiteral("init")) {
+                            return dbInit(hasFlag(args, QStringLiteral("--reset")));
+                        }
+                        if (sub == QStringLiteral("check")) {
+                            return dbCheck();
+                        }
+                        QTextStream(stderr) << "usage: zunctl db init [--reset] | db check\n";
+                        return 2;
+                    });
+
+}  // namespace
+}  // namespace zun::ctl

@@ -1,0 +1,105 @@
+#include "config/Connection.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+
+namespace zun {
+namespace {
+
+QString uniqueConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("zun-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// Fail fast when the server is gone instead of hanging the screen on the driver's defaults.
+constexpr const char* kConnectOptions =
+    "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=10;MYSQL_OPT_WRITE_TIMEOUT=10";
+
+}  // namespace
+
+Connection::Connection(Messages& messages, QString home)
+    : messages_(messages), home_(std::move(home)), name_(uniqueConnectionName()) {}
+
+Connection::~Connection() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isValid()) {
+            db.close();
+        }
+    }
+    if (QSqlDatabase::contains(name_)) {
+        QSqlDatabase::removeDatabase(name_);
+    }
+}
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+
+bool Connection::open(const ConnectionSettings& s, QString* error) {
+    if (!QSqlDatabase::contains(name_)) {
+        QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
+    }
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (db.isOpen()) {
+        db.close();
+    }
+    bool portOk = false;
+    const int port = s.port.toInt(&portOk);
+    // An empty value makes the connection fail, as an empty field of the string would.
+    if (s.server.isEmpty() || s.databaseName.isEmpty() || !portOk) {
+        *error = QStringLiteral("incomplete connection settings");
+        return false;
+    }
+    db.setHostName(s.server);
+    db.setPort(port);
+    db.setDatabaseName(s.databaseName);
+    db.setUserName(s.user);
+    db.setPassword(s.password);
+    db.setConnectOptions(QString::fromLatin1(kConnectOptions));
+    if (!db.open()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void Connection::bukakoneksi() {
+    if (createConfigIfMissing(home_)) {
+        messages_.show(
+            QStringLiteral("File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1"),
+            QStringLiteral("Konfirmasi"), MessageIcon::Information);
+    }
+    settings_ = readConnectionSettings(home_);
+    connectionString_ = settings_.maskedConnectionString();
+    QString error;
+    if (open(settings_, &error)) {
+        status_ = kConnected;
+        return;
+    }
+    status_ = kDisconnected;
+    messages_.show(
+        QStringLiteral("Ada kesalahan dengan server, periksa apakah server sudah berjalan !"),
+        QStringLiteral("Cek Server"), MessageIcon::Information);
+}
+
+void Connection::tutupkoneksi() {
+    QSqlDatabase db = database();
+    if (db.isValid() && db.isOpen()) {
+        db.close();
+    }
+    status_ = kDisconnected;
+}
+
+bool Connection::reopenQuietly() {
+    if (settings_.server.isEmpty()) {
+        settings_ = readConnectionSettings(home_);
+    }
+    QString error;
+    if (open(settings_, &error)) {
+        status_ = kConnected;
+        return true;
+    }
+    status_ = kDisconnected;
+    return false;
+}
+
+}  // namespace zun

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "config/ConnectionSettings.h"
+#include "core/Messages.h"
+
+namespace zun {
+
+// The one database connection of a running program (a simulation holds one per simulated
+// machine). Opened by bukakoneksi, closed by tutupkoneksi; the status text tells screens
+// whether they may query.
+class Connection {
+public:
+    static inline const QString kConnected = QStringLiteral("Connected");
+    static inline const QString kDisconnected = QStringLiteral("Disconnected");
+
+    // home: the folder holding config.ini.
+    Connection(Messages& messages, QString home);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Creates config.ini with the defaults when missing (and says so), reads it, closes the
+    // connection when open and opens it anew. On any failure shows "Cek Server" once and sets
+    // the status "Disconnected"; it never throws.
+    void bukakoneksi();
+
+    // Closes the connection and sets the status "Disconnected".
+    void tutupkoneksi();
+
+    // Reopens without any message when the server went away; true when open afterwards.
+    // For timer ticks, which must not raise a box every 800 ms while the server is down.
+    bool reopenQuietly();
+
+    // "", "Connected" or "Disconnected".
+    const QString& status() const { return status_; }
+    bool isConnected() const { return status_ == kConnected; }
+
+    // The open connection (invalid or closed when not connected).
+    QSqlDatabase database() const;
+
+    // The connection string of the last attempt, password masked.
+    const QString& connectionString() const { return connectionString_; }
+    const ConnectionSettings& settings() const { return settings_; }
+    const QString& home() const { return home_; }
+    Messages& messages() const { return messages_; }
+
+private:
+    bool open(const ConnectionSettings& settings, QString* error);
+
+    Messages& messages_;
+    QString home_;
+    QString name_;
+    QString status_;
+    QString connectionString_;
+    ConnectionSettings settings_;
+};
+
+}  // namespace zun

@@ -1,0 +1,49 @@
+#include "config/ConnectionSettings.h"
+
+#include <QFileInfo>
+
+#include "config/Home.h"
+#include "config/Ini.h"
+
+namespace zun {
+
+QString ConnectionSettings::maskedConnectionString() const {
+    return QStringLiteral("Provider=MSDASQL;DRIVER={MySQL ODBC 5.1 Driver};SERVER=") + server +
+           QStringLiteral(";DATABASE=") + databaseName + QStringLiteral(";UID=") + user +
+           QStringLiteral(";PWD=") + QString(password.size(), QLatin1Char('*')) +
+           QStringLiteral(";PORT=") + port + QStringLiteral(";OPTION=3");
+}
+
+QString configIniPath(const QString& home) { return joinPath(home, QStringLiteral("config.ini")); }
+
+bool createConfigIfMissing(const QString& home) {
+    const QString path = configIniPath(home);
+    if (QFileInfo::exists(path)) {
+        return false;
+    }
+    const QString section = QString::fromLatin1(kIniSection);
+    tulisini(section, QString::fromLatin1(kKeyDatabase), QString::fromLatin1(kDefaultDatabase), path);
+    tulisini(section, QString::fromLatin1(kKeyServer), QString::fromLatin1(kDefaultServer), path);
+    tulisini(section, QString::fromLatin1(kKeyPort), QString::fromLatin1(kDefaultPort), path);
+    return true;
+}
+
+ConnectionSettings readConnectionSettings(const QString& home) {
+    const QString path = configIniPath(home);
+    const QString section = QString::fromLatin1(kIniSection);
+    ConnectionSettings s;
+    s.databaseName = bacaini(section, QString::fromLatin1(kKeyDatabase), path);
+    s.server = bacaini(section, QString::fromLatin1(kKeyServer), path);
+    s.port = bacaini(section, QString::fromLatin1(kKeyPort), path);
+    s.user = bacaini(section, QString::fromLatin1(kKeyUser), path);
+    s.password = bacaini(section, QString::fromLatin1(kKeyPassword), path);
+    if (s.user.isEmpty()) {
+        s.user = QString::fromLatin1(kDefaultUser);
+    }
+    if (s.password.isEmpty()) {
+        s.password = QString::fromLatin1(kDefaultPassword);
+    }
+    return s;
+}
+
+}  // namespace zun

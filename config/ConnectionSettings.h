@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace zun {
+
+// The connection values of config.ini, section "Koneksi".
+struct ConnectionSettings {
+    QString databaseName;  // "NAMA DATABASE"
+    QString server;        // "IPserver"
+    QString port;          // "Port", kept as text
+    QString user;          // "User", "root" when absent
+    QString password;      // "Password", "qvzt" when absent
+
+    // The connection string as the system has always described it, with the password masked
+    // so that it can be shown and logged.
+    QString maskedConnectionString() const;
+};
+
+inline constexpr const char* kIniSection = "Koneksi";
+inline constexpr const char* kKeyDatabase = "NAMA DATABASE";
+inline constexpr const char* kKeyServer = "IPserver";
+inline constexpr const char* kKeyPort = "Port";
+inline constexpr const char* kKeyUser = "User";
+inline constexpr const char* kKeyPassword = "Password";
+
+inline constexpr const char* kDefaultDatabase = "vnkzgwp3561";
+inline constexpr const char* kDefaultServer = "127.0.0.1";
+inline constexpr const char* kDefaultPort = "3306";
+inline constexpr const char* kDefaultUser = "root";
+inline constexpr const char* kDefaultPassword = "qvzt";
+
+// Path of config.ini in the given folder.
+QString configIniPath(const QString& home);
+
+// True when config.ini was missing and has been written with the three defaults.
+bool createConfigIfMissing(const QString& home);
+
+// Reads the values; missing keys read as empty text, except the account, which falls back to
+// its defaults.
+ConnectionSettings readConnectionSettings(const QString& home);
+
+}  // namespace zun

@@ -1,0 +1,98 @@
+-- The seven tables of the race system. Text compares without regard to letter case and
+-- ignores trailing blanks (utf8mb4_general_ci), as the screens expect.
+-- Surrogate `id` columns keep insertion order wherever "the order the database returns"
+-- matters (answer records, circuit points, participants, race records).
+
+CREATE TABLE IF NOT EXISTS t_peserta (
+    id          INT AUTO_INCREMENT PRIMARY KEY,
+    id_peserta  VARCHAR(255) NOT NULL,
+    pass        VARCHAR(255) NOT NULL DEFAULT '',
+    nama        VARCHAR(255) NOT NULL DEFAULT '',
+    kelas       VARCHAR(255) NULL,
+    warna       INT NULL,
+    kategori    VARCHAR(255) NULL,
+    UNIQUE KEY uq_peserta_id (id_peserta)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS t_penyisihan (
+    id           INT AUTO_INCREMENT PRIMARY KEY,
+    id_race_det  VARCHAR(255) NOT NULL DEFAULT '',
+    aktif        VARCHAR(8) NULL,
+    lama         INT NULL,
+    max_salah    INT NULL,
+    max_bypass   INT NULL,
+    hit_mundur   VARCHAR(16) NULL,
+    mode_jawab   VARCHAR(8) NULL,
+    wkt          INT NULL,
+    sisawkt      INT NULL,
+    wkt_mulai    VARCHAR(8) NULL,
+    currenttime  VARCHAR(8) NULL,
+    kendali      VARCHAR(8) NULL,
+    KEY ix_penyisihan_race (id_race_det, aktif)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS t_race (
+    id           INT AUTO_INCREMENT PRIMARY KEY,
+    id_race_det  VARCHAR(255) NOT NULL DEFAULT '',
+    id_peserta   VARCHAR(255) NOT NULL DEFAULT '',
+    tgl_race     DATE NULL,
+    kd_paket     VARCHAR(255) NULL,
+    kd_sirkuit   VARCHAR(255) NULL,
+    lama         INT NULL,
+    maks_salah   INT NULL,
+    maks_bypass  INT NULL,
+    ijin         INT NULL,
+    nourut       INT NULL,
+    Status       VARCHAR(16) NULL,
+    keterangan   VARCHAR(16) NULL,
+    skor         INT NOT NULL DEFAULT 0,
+    benar        DOUBLE NOT NULL DEFAULT 0,
+    salah        DOUBLE NOT NULL DEFAULT 0,
+    tot_bypass   INT NOT NULL DEFAULT 0,
+    totalsoal    INT NOT NULL DEFAULT 0,
+    sisa_wkt     INT NOT NULL DEFAULT 0,
+    kecepatan    DOUBLE NOT NULL DEFAULT 0,
+    -- Bumped on every write of the row, so pollers can read only what changed.
+    updated_at   TIMESTAMP(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
+    KEY ix_race_record (id_race_det, id_peserta),
+    KEY ix_race_standings (id_race_det, kd_sirkuit, skor),
+    KEY ix_race_participant (id_peserta, id_race_det)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS t_det_race (
+    id           BIGINT AUTO_INCREMENT PRIMARY KEY,
+    id_race_det  VARCHAR(255) NOT NULL DEFAULT '',
+    id_peserta   VARCHAR(255) NOT NULL DEFAULT '',
+    soal         VARCHAR(1000) NULL,
+    jwbsiswa     VARCHAR(1000) NULL,
+    `key`        VARCHAR(1000) NULL,
+    bypass       INT NOT NULL DEFAULT 0,
+    nilai        INT NOT NULL DEFAULT 0,
+    ket          VARCHAR(16) NULL,
+    KEY ix_det_race_record (id_race_det, id_peserta)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS t_paket (
+    id            INT AUTO_INCREMENT PRIMARY KEY,
+    indeks_paket  VARCHAR(16) NULL,
+    kd_paket      VARCHAR(255) NULL,
+    nm_paket      VARCHAR(255) NULL,
+    bil_negatif   DOUBLE NULL,
+    batas_bawah   INT NULL,
+    batas_atas    DOUBLE NULL,
+    KEY ix_paket_indeks (indeks_paket)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS t__sirkuit (
+    kd_sirkuit  VARCHAR(64) NOT NULL PRIMARY KEY,
+    totaltitik  INT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS t_det_sirkuit (
+    id          INT AUTO_INCREMENT PRIMARY KEY,
+    kd_sirkuit  VARCHAR(64) NOT NULL,
+    skor        INT NOT NULL,
+    pos_X       INT NOT NULL,
+    pos_Y       INT NOT NULL,
+    UNIQUE KEY uq_det_sirkuit (kd_sirkuit, skor)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -1,0 +1,124 @@
+#include "store/Schema.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+
+#include "store/Sql.h"
+
+namespace zun::store {
+namespace {
+
+QString quotedIdentifier(const QString& name) {
+    QString escaped = name;
+    escaped.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + escaped + QLatin1Char('`');
+}
+
+// Runs fn on a short-lived connection to the server without a chosen database.
+template <typename Fn>
+void withServer(const ConnectionSettings& s, Fn fn) {
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("zun-admin-%1").arg(counter.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setHostName(s.server);
+        db.setPort(s.port.toInt());
+        db.setUserName(s.user);
+        db.setPassword(s.password);
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=3"));
+        if (!db.open()) {
+            const QString error = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DbError(error, true);
+        }
+        try {
+            fn(db);
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString dataFile(const QString& name) {
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zun/db/") + name;
+    if (QCoreApplication::instance() && QFileInfo::exists(installed)) {
+        return installed;
+    }
+    return QStringLiteral(ZUN_SOURCE_DIR "/db/") + name;
+}
+
+}  // namespace
+
+QStringList tableNames() {
+    return {QStringLiteral("t_peserta"),  QStringLiteral("t_penyisihan"),
+            QStringLiteral("t_race"),     QStringLiteral("t_det_race"),
+            QStringLiteral("t_paket"),    QStringLiteral("t__sirkuit"),
+            QStringLiteral("t_det_sirkuit")};
+}
+
+void createDatabaseIfMissing(const ConnectionSettings& settings) {
+    withServer(settings, [&](const QSqlDatabase& db) {
+        exec(db, QStringLiteral("CREATE DATABASE IF NOT EXISTS ") +
+                     quotedIdentifier(settings.databaseName) +
+                     QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"));
+    });
+}
+
+void dropDatabase(const ConnectionSettings& settings) {
+    withServer(settings, [&](const QSqlDatabase& db) {
+        exec(db, QStringLiteral("DROP DATABASE IF EXISTS ") +
+                     quotedIdentifier(settings.databaseName));
+    });
+}
+
+void applySqlFile(const QSqlDatabase& db, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        throw DbError(QStringLiteral("cannot read ") + path, false);
+    }
+    QString statement;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine());
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("--")) && statement.trimmed().isEmpty()) {
+            continue;
+        }
+        statement += line;
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            exec(db, statement.trimmed());
+            statement.clear();
+        }
+    }
+    if (!statement.trimmed().isEmpty()) {
+        exec(db, statement.trimmed());
+    }
+}
+
+QStringList missingTables(const QSqlDatabase& db) {
+    QStringList missing;
+    for (const QString& t : tableNames()) {
+        const QVariant n = scalar(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                                 "WHERE table_schema = DATABASE() AND table_name = ?"),
+                                  {t});
+        if (n.toInt() == 0) {
+            missing << t;
+        }
+    }
+    return missing;
+}
+
+QString schemaFile() { return dataFile(QStringLiteral("schema.sql")); }
+QString seedFile() { return dataFile(QStringLiteral("seed.sql")); }
+
+}  // namespace zun::store

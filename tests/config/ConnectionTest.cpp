@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "config/Connection.h"
+#include "config/Ini.h"
+#include "store/Sql.h"
+#include "support/TestDatabase.h"
+
+namespace zun {
+namespace {
+
+using testing::DbTest;
+using testing::FakeMessages;
+
+const QString kServerDown =
+    QStringLiteral("Ada kesalahan dengan server, periksa apakah server sudah berjalan !");
+
+TEST(Connection, firstStartWritesTheDefaultsAndSaysSoOnce) {
+    QTemporaryDir home;
+    FakeMessages messages;
+    Connection conn(messages, home.path());
+    conn.bukakoneksi();  // nothing listens on the default database name here, or it may
+
+    const QString ini = configIniPath(home.path());
+    EXPECT_EQ(bacaini("Koneksi", "NAMA DATABASE", ini), "vnkzgwp3561");
+    EXPECT_EQ(bacaini("Koneksi", "IPserver", ini), "127.0.0.1");
+    EXPECT_EQ(bacaini("Koneksi", "Port", ini), "3306");
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown[0].text,
+              "File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1");
+    EXPECT_EQ(messages.shown[0].title, "Konfirmasi");
+    EXPECT_EQ(conn.connectionString(),
+              "Provider=MSDASQL;DRIVER={MySQL ODBC 5.1 Driver};SERVER=127.0.0.1;"
+              "DATABASE=vnkzgwp3561;UID=root;PWD=****;PORT=3306;OPTION=3");
+
+    messages.clear();
+    conn.bukakoneksi();
+    EXPECT_FALSE(messages.texts().contains(
+        "File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1"));
+}
+
+TEST(Connection, serverDownShowsCekServerOncePerCallAndDisconnects) {
+    QTemporaryDir home;
+    const QString ini = configIniPath(home.path());
+    tulisini("Koneksi", "NAMA DATABASE", "x", ini);
+    tulisini("Koneksi", "IPserver", "127.0.0.1", ini);
+    tulisini("Koneksi", "Port", "1", ini);  // nothing listens on port 1
+    FakeMessages messages;
+    Connection conn(messages, home.path());
+    EXPECT_EQ(conn.status(), "");
+    for (int call = 1; call <= 2; ++call) {
+        conn.bukakoneksi();
+        EXPECT_EQ(conn.status(), "Disconnected");
+        ASSERT_EQ(messages.shown.size(), size_t(call));
+        EXPECT_EQ(messages.last().text, kServerDown);
+        EXPECT_EQ(messages.last().title, "Cek Server");
+    }
+    EXPECT_THROW(store::exec(conn.database(), "select 1"), store::DbError);
+}
+
+TEST(Connection, aMissingKeyTakesTheFailurePath) {
+    QTemporaryDir home;
+    const QString ini = configIniPath(home.path());
+    tulisini("Koneksi", "NAMA DATABASE", "x", ini);
+    tulisini("Koneksi", "Port", "3306", ini);
+    FakeMessages messages;
+    Connection conn(messages, home.path());
+    conn.bukakoneksi();
+    EXPECT_EQ(conn.status(), "Disconnected");
+    EXPECT_EQ(messages.texts(), QStringList{kServerDown});
+}
+
+class ConnectionDb : public DbTest {};
+
+TEST_F(ConnectionDb, reconnectWhileConnectedStaysConnected) {
+    EXPECT_EQ(conn->status(), "Connected");
+    conn->bukakoneksi();
+    EXPECT_EQ(conn->status(), "Connected");
+    EXPECT_EQ(store::scalar(db(), "select count(*) from t_paket").toInt(), 1);
+    conn->tutupkoneksi();
+    EXPECT_EQ(conn->status(), "Disconnected");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
+}  // namespace zun

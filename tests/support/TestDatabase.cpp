@@ -1,0 +1,80 @@
+#include "support/TestDatabase.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+
+#include "config/Ini.h"
+#include "store/Schema.h"
+#include "store/Sql.h"
+
+namespace zun::testing {
+
+ConnectionSettings testServer() {
+    ConnectionSettings s;
+    s.server = qEnvironmentVariable("ZUN_TEST_DB_HOST");
+    s.port = qEnvironmentVariable("ZUN_TEST_DB_PORT", QStringLiteral("3306"));
+    s.user = qEnvironmentVariable("ZUN_TEST_DB_USER", QStringLiteral("root"));
+    s.password = qEnvironmentVariable("ZUN_TEST_DB_PASSWORD");
+    return s;
+}
+
+ScratchDatabase::ScratchDatabase() {
+    static QAtomicInt counter;
+    settings_ = testServer();
+    settings_.databaseName = QStringLiteral("zt_%1_%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(counter.fetchAndAddRelaxed(1));
+    store::createDatabaseIfMissing(settings_);
+    {
+        // Schema and seed through a throwaway connection.
+        FakeMessages quiet;
+        const QString h = makeHome();
+        Connection c(quiet, h);
+        c.bukakoneksi();
+        if (!c.isConnected()) {
+            throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
+        }
+        store::applySqlFile(c.database(), store::schemaFile());
+        store::applySqlFile(c.database(), store::seedFile());
+    }
+    home_ = makeHome();
+}
+
+ScratchDatabase::~ScratchDatabase() {
+    try {
+        store::dropDatabase(settings_);
+    } catch (const store::DbError&) {
+        // The server may have been stopped by the test; nothing left to clean there.
+    }
+}
+
+QString ScratchDatabase::makeHome() {
+    dirs_.push_back(std::make_unique<QTemporaryDir>());
+    const QString h = dirs_.back()->path();
+    const QString ini = configIniPath(h);
+    const QString sec = QString::fromLatin1(kIniSection);
+    tulisini(sec, QString::fromLatin1(kKeyDatabase), settings_.databaseName, ini);
+    tulisini(sec, QString::fromLatin1(kKeyServer), settings_.server, ini);
+    tulisini(sec, QString::fromLatin1(kKeyPort), settings_.port, ini);
+    tulisini(sec, QString::fromLatin1(kKeyUser), settings_.user, ini);
+    tulisini(sec, QString::fromLatin1(kKeyPassword), settings_.password, ini);
+    return h;
+}
+
+void DbTest::SetUp() {
+    if (testServer().server.isEmpty()) {
+        GTEST_SKIP() << "no test database server (run through scripts/test)";
+    }
+    scratch = std::make_unique<ScratchDatabase>();
+    conn = std::make_unique<Connection>(messages, scratch->home());
+    conn->bukakoneksi();
+    ASSERT_TRUE(conn->isConnected()) << "cannot reach the test database";
+    messages.clear();
+}
+
+void DbTest::TearDown() {
+    conn.reset();
+    scratch.reset();
+}
+
+}  // namespace zun::testing

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "config/Connection.h"
+#include "config/ConnectionSettings.h"
+#include "support/FakeMessages.h"
+
+namespace zun::testing {
+
+// Where the private test server is: ZUN_TEST_DB_HOST, _PORT, _USER, _PASSWORD (set by
+// scripts/test). Empty host when no server was given.
+ConnectionSettings testServer();
+
+// A fresh database with the schema and the seed, and a home folder whose config.ini points
+// at it. Dropped again when the object goes away.
+class ScratchDatabase {
+public:
+    ScratchDatabase();
+    ~ScratchDatabase();
+    const QString& home() const { return home_; }
+    const ConnectionSettings& settings() const { return settings_; }
+    // A second home folder pointing at the same database, for another simulated machine.
+    QString makeHome();
+
+private:
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs_;
+    QString home_;
+    ConnectionSettings settings_;
+};
+
+// Base fixture for database tests: a scratch database, a recording message service and an
+// open connection `conn` to it. Skips when scripts/test did not provide a server.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QSqlDatabase db() const { return conn->database(); }
+
+    std::unique_ptr<ScratchDatabase> scratch;
+    FakeMessages messages;
+    std::unique_ptr<Connection> conn;
+};
+
+}  // namespace zun::testing
