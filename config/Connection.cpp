@@ -32,7 +32,9 @@ Connection::~Connection() {
     }
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(name_, false);
+}
 
 bool Connection::open(const ConnectionSettings& s, QString* error) {
     if (!QSqlDatabase::contains(name_)) {

@@ -12,7 +12,7 @@ namespace zun {
 // machine). Opened by bukakoneksi, closed by tutupkoneksi; the status text tells screens
 // whether they may query.
 class Connection {
-public:
+  public:
     static inline const QString kConnected = QStringLiteral("Connected");
     static inline const QString kDisconnected = QStringLiteral("Disconnected");
 
@@ -47,7 +47,7 @@ public:
     const QString& home() const { return home_; }
     Messages& messages() const { return messages_; }
 
-private:
+  private:
     bool open(const ConnectionSettings& settings, QString* error);
 
     Messages& messages_;

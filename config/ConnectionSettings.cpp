@@ -14,7 +14,9 @@ QString ConnectionSettings::maskedConnectionString() const {
            QStringLiteral(";PORT=") + port + QStringLiteral(";OPTION=3");
 }
 
-QString configIniPath(const QString& home) { return joinPath(home, QStringLiteral("config.ini")); }
+QString configIniPath(const QString& home) {
+    return joinPath(home, QStringLiteral("config.ini"));
+}
 
 bool createConfigIfMissing(const QString& home) {
     const QString path = configIniPath(home);
@@ -22,7 +24,8 @@ bool createConfigIfMissing(const QString& home) {
         return false;
     }
     const QString section = QString::fromLatin1(kIniSection);
-    tulisini(section, QString::fromLatin1(kKeyDatabase), QString::fromLatin1(kDefaultDatabase), path);
+    tulisini(section, QString::fromLatin1(kKeyDatabase), QString::fromLatin1(kDefaultDatabase),
+             path);
     tulisini(section, QString::fromLatin1(kKeyServer), QString::fromLatin1(kDefaultServer), path);
     tulisini(section, QString::fromLatin1(kKeyPort), QString::fromLatin1(kDefaultPort), path);
     return true;

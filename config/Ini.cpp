@@ -44,7 +44,8 @@ bool tulisini(const QString& section, const QString& key, const QString& value,
     const QByteArray k = key.toUtf8();
     // A value is one line of the file: line breaks inside it would make new keys.
     QString oneLine = value;
-    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray v = oneLine.toUtf8();
     if (ini.SetValue(s.constData(), k.constData(), v.constData()) < 0) {
         return false;

@@ -8,7 +8,7 @@ namespace zun {
 
 // Time of day and date, injected so tests can pin them.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     QTime timeOfDay() const { return now().time(); }
@@ -16,13 +16,13 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
 // A clock that stands still until moved; for tests and simulations.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 1, 5), QTime(9, 0, 0)))
         : now_(start) {}
     QDateTime now() const override { return now_; }
@@ -30,11 +30,13 @@ public:
     void advanceSeconds(int s) { now_ = now_.addSecs(s); }
     void advanceMs(int ms) { now_ = now_.addMSecs(ms); }
 
-private:
+  private:
     QDateTime now_;
 };
 
 // "hh:nn:ss", 24-hour, two digits each: the clock-time form stored in the database.
-inline QString clockText(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+inline QString clockText(const QTime& t) {
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
 
 }  // namespace zun

@@ -13,7 +13,7 @@ enum class MessageIcon { None, Information, Critical, Question, Exclamation };
 // Title convention: a null QString (QString()) means "the application's title", as a box
 // shown without a title would have; an empty but non-null QString("") is an empty title.
 class Messages {
-public:
+  public:
     virtual ~Messages() = default;
 
     // A message with one OK button.
@@ -28,6 +28,8 @@ public:
 };
 
 // The application's title, used where a box is shown with the default title.
-inline QString applicationTitle() { return QStringLiteral("ZUN"); }
+inline QString applicationTitle() {
+    return QStringLiteral("ZUN");
+}
 
 }  // namespace zun

@@ -12,7 +12,7 @@ namespace {
 
 // Messages go to the terminal instead of boxes.
 class ConsoleMessages : public Messages {
-public:
+  public:
     void show(const QString& text, const QString&, MessageIcon) override {
         QTextStream(stderr) << text << "\n";
     }

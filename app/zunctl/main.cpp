@@ -15,7 +15,9 @@ QString option(const QStringList& args, const QString& name, const QString& fall
     return (i >= 0 && i + 1 < args.size()) ? args.at(i + 1) : fallback;
 }
 
-bool hasFlag(const QStringList& args, const QString& name) { return args.contains(name); }
+bool hasFlag(const QStringList& args, const QString& name) {
+    return args.contains(name);
+}
 
 }  // namespace zun::ctl
 
@@ -28,8 +30,7 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
     const auto& all = zun::ctl::commands();
-    if (args.isEmpty() || args.first() == QStringLiteral("help") ||
-        !all.count(args.first())) {
+    if (args.isEmpty() || args.first() == QStringLiteral("help") || !all.count(args.first())) {
         err << "usage: zunctl COMMAND [ARGS]\n";
         for (const auto& [name, info] : all) {
             err << "  " << info.usage << "\n";

@@ -11,9 +11,8 @@ TEST(Long2Time, formatsHoursMinutesSecondsWithTwoDigitsEach) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "00:00:00"},      {59, "00:00:59"},       {3661, "01:01:01"},
-        {3725, "01:02:05"},   {90000, "25:00:00"},    {-65, "00:-01:-05"},
-        {-3600, "-01:00:00"}, {-7, "00:00:-07"},
+        {0, "00:00:00"},     {59, "00:00:59"},    {3661, "01:01:01"},   {3725, "01:02:05"},
+        {90000, "25:00:00"}, {-65, "00:-01:-05"}, {-3600, "-01:00:00"}, {-7, "00:00:-07"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Long2Time(c.seconds), QString::fromLatin1(c.text)) << c.seconds;

@@ -12,7 +12,7 @@ namespace zun::testing {
 
 // Records every message a screen logic shows and answers its questions from a script.
 class FakeMessages : public Messages {
-public:
+  public:
     struct Shown {
         QString kind;  // "show", "ask" or "input"
         QString text;
@@ -49,7 +49,8 @@ public:
     // Texts of everything shown, in order.
     QStringList texts() const {
         QStringList out;
-        for (const auto& s : shown) out << s.text;
+        for (const auto& s : shown)
+            out << s.text;
         return out;
     }
     const Shown& last() const { return shown.back(); }

@@ -18,7 +18,7 @@ ConnectionSettings testServer();
 // A fresh database with the schema and the seed, and a home folder whose config.ini points
 // at it. Dropped again when the object goes away.
 class ScratchDatabase {
-public:
+  public:
     ScratchDatabase();
     ~ScratchDatabase();
     const QString& home() const { return home_; }
@@ -26,7 +26,7 @@ public:
     // A second home folder pointing at the same database, for another simulated machine.
     QString makeHome();
 
-private:
+  private:
     std::vector<std::unique_ptr<QTemporaryDir>> dirs_;
     QString home_;
     ConnectionSettings settings_;
@@ -35,7 +35,7 @@ private:
 // Base fixture for database tests: a scratch database, a recording message service and an
 // open connection `conn` to it. Skips when scripts/test did not provide a server.
 class DbTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     QSqlDatabase db() const { return conn->database(); }
