@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "config/Connection.h"
+#include "core/Messages.h"
+#include "store/Participants.h"
+
+namespace zun::registry {
+
+// One column of the participant grid.
+struct GridColumn {
+    QString heading;
+    int widthTwips;
+    // Twips to pixels at 96 dpi (15 twips to the pixel), rounded.
+    int widthPixels() const { return (widthTwips + 7) / 15; }
+};
+
+// What the participant list shows.
+struct ParticipantListState {
+    QList<store::Participant> DataGrid1;  // rows in the order the database returns them
+    int currentRow = -1;                  // the grid's current row; -1 when there is none
+};
+
+// The logic of frmRegistrasix: every registered participant, with a delete button.
+class ParticipantList : public QObject {
+    Q_OBJECT
+  public:
+    ParticipantList(Connection& connection, Messages& messages, QObject* parent = nullptr);
+
+    // "USER ID" 1300, "NAMA PENGGUNA" 4000, "KODE WARNA" 1000 twips.
+    static QList<GridColumn> columns();
+
+    // Opens the connection and reads every participant into the grid; the first row becomes
+    // current. False (grid left as it was) when the database cannot be read.
+    bool loaddaftarnama();
+
+    // Shows the given rows, for previews without a database.
+    void setRows(const QList<store::Participant>& rows);
+
+    const ParticipantListState& state() const { return state_; }
+    // The grid's current row moved (the widget calls this); out of range means none.
+    void setCurrentRow(int row);
+
+    // "HAPUS": asks, then deletes only the current participant's row (races and answers
+    // stay) and reloads the grid. True when a row was deleted. Never throws.
+    bool hapus();
+
+    // "TUTUP".
+    void tutup() { emit closeRequested(); }
+
+  signals:
+    void stateChanged();
+    void closeRequested();
+
+  private:
+    Connection& connection_;
+    Messages& messages_;
+    ParticipantListState state_;
+};
+
+}  // namespace zun::registry

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "registry/ParticipantList.h"
+#include "store/Participants.h"
+#include "store/Sql.h"
+#include "support/TestDatabase.h"
+
+namespace zun::registry {
+namespace {
+
+class ParticipantListDb : public testing::DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        for (const char* id : {"ani", "budi", "citra"}) {
+            store::insertParticipant(db(), {id, QString("Nama ") + id, "5A", 2, "SD"}, "pw");
+        }
+        // A race record of budi's, which deleting budi must leave alone.
+        store::execute(db(), "INSERT INTO t_race (id_race_det, id_peserta, ijin) VALUES (?, ?, 1)",
+                       {"G-0001", "budi"});
+        list = std::make_unique<ParticipantList>(*conn, messages);
+        ASSERT_TRUE(list->loaddaftarnama());
+    }
+    QStringList ids() const {
+        QStringList out;
+        for (const auto& p : list->state().DataGrid1)
+            out << p.id;
+        return out;
+    }
+    int count(const char* table, const QString& id) {
+        return store::scalar(
+                   db(), QString("SELECT COUNT(*) FROM %1 WHERE id_peserta = ?").arg(table), {id})
+            .toInt();
+    }
+
+    std::unique_ptr<ParticipantList> list;
+};
+
+TEST_F(ParticipantListDb, theGridListsEveryParticipantInRegistrationOrderUnderItsHeadings) {
+    EXPECT_EQ(ids(), QStringList({"ani", "budi", "citra"}));
+    EXPECT_EQ(list->state().DataGrid1.at(1).nama, "Nama budi");
+    EXPECT_EQ(list->state().DataGrid1.at(1).warna.toInt(), 2);
+    const auto cols = ParticipantList::columns();
+    ASSERT_EQ(cols.size(), 3);
+    EXPECT_EQ(cols[0].heading, "USER ID");
+    EXPECT_EQ(cols[1].heading, "NAMA PENGGUNA");
+    EXPECT_EQ(cols[2].heading, "KODE WARNA");
+    EXPECT_EQ(cols[0].widthPixels(), 87);   // 1300 twips
+    EXPECT_EQ(cols[1].widthPixels(), 267);  // 4000 twips
+    EXPECT_EQ(cols[2].widthPixels(), 67);   // 1000 twips
+}
+
+TEST_F(ParticipantListDb, aConfirmedDeleteRemovesOnlyTheParticipantRow) {
+    list->setCurrentRow(1);
+    messages.yesNoAnswers = {true};
+    EXPECT_TRUE(list->hapus());
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].kind, "ask");
+    EXPECT_EQ(messages.shown[0].text, "Apakah ingin menghapus data yang terpilih");
+    EXPECT_EQ(messages.shown[0].title, "Pertanyaaan");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Question);
+    EXPECT_EQ(messages.shown[1].text, "Data Berhasil Dihapus");
+    EXPECT_EQ(messages.shown[1].title, "Konfirmasi");
+    EXPECT_EQ(messages.shown[1].icon, MessageIcon::Information);
+
+    EXPECT_EQ(ids(), QStringList({"ani", "citra"}));
+    EXPECT_EQ(count("t_peserta", "budi"), 0);
+    EXPECT_EQ(count("t_race", "budi"), 1);
+    EXPECT_EQ(list->state().currentRow, 1);  // the next row becomes current
+}
+
+TEST_F(ParticipantListDb, answeringNoLeavesTheTableAsItWas) {
+    list->setCurrentRow(0);
+    messages.yesNoAnswers = {false};
+    EXPECT_FALSE(list->hapus());
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Apakah ingin menghapus data yang terpilih", "Batal Menghapus Data"}));
+    EXPECT_EQ(messages.last().title, "Konfirmasi");
+    EXPECT_EQ(messages.last().icon, MessageIcon::Information);
+    EXPECT_EQ(ids(), QStringList({"ani", "budi", "citra"}));
+    EXPECT_EQ(count("t_peserta", "ani"), 1);
+}
+
+TEST_F(ParticipantListDb, deletingTheLastRowLeavesAnEmptyGridAndNothingToDelete) {
+    messages.defaultYes = true;
+    for (int i = 0; i < 3; ++i) {
+        list->setCurrentRow(0);
+        EXPECT_TRUE(list->hapus());
+    }
+    EXPECT_TRUE(list->state().DataGrid1.isEmpty());
+    EXPECT_EQ(list->state().currentRow, -1);
+    messages.clear();
+    EXPECT_FALSE(list->hapus());
+    EXPECT_EQ(messages.texts(), QStringList{"Tidak Ada Data yang Terpilih"});
+}
+
+}  // namespace
+}  // namespace zun::registry
