@@ -56,7 +56,8 @@ CREATE TABLE IF NOT EXISTS t_race (
     updated_at   TIMESTAMP(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
     KEY ix_race_record (id_race_det, id_peserta),
     KEY ix_race_standings (id_race_det, kd_sirkuit, skor),
-    KEY ix_race_participant (id_peserta, id_race_det)
+    KEY ix_race_participant (id_peserta, id_race_det),
+    KEY ix_race_changed (id_race_det, updated_at)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS t_det_race (
@@ -69,7 +70,11 @@ CREATE TABLE IF NOT EXISTS t_det_race (
     bypass       INT NOT NULL DEFAULT 0,
     nilai        INT NOT NULL DEFAULT 0,
     ket          VARCHAR(16) NULL,
-    KEY ix_det_race_record (id_race_det, id_peserta)
+    -- Set by the race screen to store an answer exactly once when it has to be sent again
+    -- after the connection was lost; NULL for rows written by anything else.
+    answer_uid   CHAR(36) NULL,
+    KEY ix_det_race_record (id_race_det, id_peserta),
+    UNIQUE KEY uq_det_race_answer (answer_uid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS t_paket (

@@ -1,9 +1,12 @@
 #include "store/Sql.h"
 
 #include <QSqlError>
+#include <atomic>
 
 namespace zun::store {
 namespace {
+
+std::atomic<uint64_t> statements{0};
 
 bool isConnectionLoss(const QSqlError& e) {
     // Client error codes of a lost or refused connection (CR_CONNECTION_ERROR,
@@ -25,6 +28,7 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
     if (!db.isValid() || !db.isOpen()) {
         throw DbError(QStringLiteral("not connected"), true);
     }
+    statements.fetch_add(1, std::memory_order_relaxed);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (values.isEmpty()) {
@@ -48,6 +52,10 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     QSqlQuery q = exec(db, sql, values);
     return q.next() ? q.value(0) : QVariant();
+}
+
+uint64_t statementCount() {
+    return statements.load(std::memory_order_relaxed);
 }
 
 int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {

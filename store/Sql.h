@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <cstdint>
 #include <stdexcept>
 
 namespace zun::store {
@@ -32,6 +33,10 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 
 // Runs a statement that changes rows and returns how many it changed.
 int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
+// Statements sent through exec since the program started (all connections, all threads).
+// Lets load simulations report the statement rate a race puts on the server.
+uint64_t statementCount();
 
 // A value as the screens read it: NULL reads as the empty text.
 inline QString text(const QVariant& v) {

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace zun {
+
+// A colour as red, green and blue components 0-255 (QtCore has no colour type).
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The colour of a participant's warna code: 0 to 9 name fixed colours, anything else
+// (NULL, text, other numbers) the default colour.
+Rgb warnaColour(const QVariant& warna);
+
+// Which timers of the race screen run. The widget starts and stops its QTimers to match
+// after every stateChanged; the intervals are those below.
+struct RaceTimers {
+    bool Timer1 = false;              // question, 10 ms, one question per enabling
+    bool Timer2 = false;              // speed and counts, 800 ms
+    bool Timer3 = false;              // remaining time, limits, position, 800 ms
+    bool timerjawabotomatis = false;  // automatic answering, 3000 ms
+    bool timerkendali = false;        // race control code, 800 ms
+    bool timerpantau = false;         // standings and circuit, 100 ms
+    bool timerupdatekode = false;     // current package, 800 ms
+    bool operator==(const RaceTimers&) const = default;
+};
+
+inline constexpr int kTimer1IntervalMs = 10;
+inline constexpr int kTimer2IntervalMs = 800;
+inline constexpr int kTimer3IntervalMs = 800;
+inline constexpr int kTimerjawabotomatisIntervalMs = 3000;
+inline constexpr int kTimerkendaliIntervalMs = 800;
+inline constexpr int kTimerpantauIntervalMs = 100;
+inline constexpr int kTimerupdatekodeIntervalMs = 800;
+
+// Where the race stands for this participant.
+enum class RacePhase {
+    NotLoaded,
+    Running,
+    Paused,    // control code "P"
+    Stopped,   // control code "S" or "W"
+    Out,       // wrong-answer limit reached
+    TimeUp,    // remaining seconds reached 0
+    Finished,  // score reached the circuit's finish
+    Closed
+};
+
+// A point in circuit units: the circuit picture is 3000 wide and 2000 high, y downwards.
+struct CircuitPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// One car drawn on the circuit: a circle of radius 20 units centred on `at`.
+struct CarMark {
+    CircuitPoint at;
+    Rgb colour;
+    int lineWidth = 1;
+    QString nama;
+};
+
+inline constexpr int kInitialLineWidth = 1;  // the circuit picture's line width at load
+inline constexpr int kCarLineWidth = 10;     // set after each car is drawn
+inline constexpr double kCarRadius = 20;
+
+// One coloured band of the speed gauge, from `from` to `to` questions per second.
+struct GaugeSegment {
+    double from = 0;
+    double to = 0;
+    Rgb colour;
+};
+
+// What the speed gauge is fed on every Timer2 tick, in this order: segments cleared,
+// background, title, footer, currency style, display style, value display, needle value,
+// needle colour, then the segments.
+struct GaugeFeed {
+    bool fed = false;  // false until the first Timer2 tick
+    Rgb background{255, 255, 255};
+    QString title = QStringLiteral("Answer Speed Meter");
+    QString footer = QStringLiteral("Kec.Hitung");
+    int currencyStyle = 0;
+    int displayStyle = 1;
+    bool valueDisplay = true;
+    double needle = 0.01;
+    Rgb needleColour{0, 0, 0};
+    std::vector<GaugeSegment> segments{{0.0, 0.5, {255, 0, 0}},
+                                       {0.5, 1.0, {255, 128, 0}},
+                                       {1.0, 1.5, {0, 255, 0}},
+                                       {1.5, 2.0, {255, 0, 255}}};
+};
+
+// Everything the race screen shows, named after the screen's elements. The widget renders
+// it after every stateChanged and never writes it.
+struct RaceScreenState {
+    // Identity (tampilidentitas).
+    QString lbidpeserta;
+    QString lbnama;
+    QString lbkelas;
+    QString lbkdpaket;
+    QString lblama;
+    std::optional<Rgb> Shape1;  // colour swatch; unset until the participant row was read
+
+    // Times, counts, speed and position.
+    QString lbsisamundur;  // remaining time, beside "SISA"
+    QString Label7;        // elapsed time, beside "TERPAKAI"
+    QString lbbenar;
+    QString lbsalah;
+    QString lbskip;
+    QString Label9;     // mirror of lbbenar
+    QString lbkec;      // speed text, "0.25 soal / detik"
+    QString Label16;    // position text, beside "Posisi saat ini"
+    QStringList List2;  // standings lines "Urutan-1:Ani:24"
+
+    // Picture3, the circuit: the track as an open line through the points, then the cars.
+    std::vector<CircuitPoint> track;
+    int trackLineWidth = kInitialLineWidth;
+    std::vector<CarMark> cars;
+
+    // ucDashboard1, the speed gauge.
+    GaugeFeed gauge;
+
+    // The question display and the answer box.
+    QString Label1;
+    QString Label2;
+    QString Label3;
+    QString Label5;
+    QString lbbelakang;
+    bool lbbelakangSmall = false;  // instructions are shown in font size 10
+    QString Text2;
+    bool Text2Enabled = false;
+
+    // True while the database does not answer: answers are kept and stored once it is back.
+    bool connectionDown = false;
+    int answersWaiting = 0;  // answers kept while the connection is down
+
+    RacePhase phase = RacePhase::NotLoaded;
+    RaceTimers timers;
+};
+
+}  // namespace zun

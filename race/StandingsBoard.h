@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "race/RaceState.h"
+#include "store/StandingsStore.h"
+
+namespace zun {
+
+// The standings of one race session kept on the client. The race screen reads only the
+// records written since its previous read and merges them here; the ranking is the one of
+// the standings query: higher skor first, then higher sisa_wkt, then stored order.
+class StandingsBoard {
+  public:
+    // One ranked participant with the circuit point of its score.
+    struct Line {
+        store::StandingsRow row;
+        CircuitPoint at;
+    };
+
+    // Forgets everything and takes the rows of a complete read of the session.
+    void replaceAll(std::vector<store::StandingsRow> rows);
+
+    // Merges rows read since the watermark (a row read twice replaces itself).
+    void merge(std::vector<store::StandingsRow> rows);
+
+    // The newest write seen, for the next read; empty before the first read.
+    const QString& watermark() const { return watermark_; }
+
+    // The circuit's points by score (the first point of each score), and whether the circuit
+    // exists; set once the track is known.
+    void setTrack(const store::Track& track);
+    bool hasTrack() const { return hasTrack_; }
+
+    // The ranked lines of the participants on the circuit: records allowed to race (ijin 1)
+    // on `circuitCode` (compared as the database compares text) whose score has a point on
+    // the circuit, as the standings join would return them.
+    const std::vector<Line>& ranked(const QString& circuitCode);
+
+    // Records currently held (all circuits), for measurements.
+    size_t size() const { return rows_.size(); }
+
+  private:
+    void noteWatermark(const QString& updatedAt);
+
+    std::unordered_map<int64_t, store::StandingsRow> rows_;
+    QString watermark_;
+    std::map<int, CircuitPoint> pointOfScore_;
+    bool circuitExists_ = false;
+    bool hasTrack_ = false;
+    bool dirty_ = true;
+    QString rankedFor_;
+    std::vector<Line> ranked_;
+};
+
+}  // namespace zun

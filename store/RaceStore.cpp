@@ -1,0 +1,223 @@
+#include "store/RaceStore.h"
+
+#include "store/Sql.h"
+
+namespace zun::store {
+namespace {
+
+// The participant's own record, as every procedure of the race screen selects it.
+const QString kOwnRecord =
+    QStringLiteral(" WHERE id_race_det = ? AND id_peserta = ? AND ijin = '1' ORDER BY id LIMIT 1");
+
+// Column assignments of a change, in a fixed order; names are ours, values are bound.
+void assignments(const RaceRecordChanges& c, QStringList& sets, QVariantList& values) {
+    auto add = [&](const char* column, const QVariant& v) {
+        sets << QString::fromLatin1(column) + QStringLiteral(" = ?");
+        values << v;
+    };
+    if (c.status)
+        add("Status", *c.status);
+    if (c.keterangan)
+        add("keterangan", *c.keterangan);
+    if (c.skor)
+        add("skor", *c.skor);
+    if (c.benar)
+        add("benar", *c.benar);
+    if (c.salah)
+        add("salah", *c.salah);
+    if (c.totBypass)
+        add("tot_bypass", *c.totBypass);
+    if (c.totalsoal)
+        add("totalsoal", *c.totalsoal);
+    if (c.sisaWkt)
+        add("sisa_wkt", *c.sisaWkt);
+    if (c.kecepatan)
+        add("kecepatan", *c.kecepatan);
+}
+
+// Texts compare as the database compares them: without regard to case and trailing blanks.
+bool sameText(const QString& a, const QString& b) {
+    auto trimmed = [](QString s) {
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s;
+    };
+    return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& raceCode,
+                                     const QString& participantId) {
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT id, id_race_det, id_peserta, kd_paket, kd_sirkuit, "
+                                      "Status, keterangan, skor, benar, salah, tot_bypass, "
+                                      "totalsoal, sisa_wkt, kecepatan FROM t_race") +
+                           kOwnRecord,
+                       {raceCode, participantId});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    RaceRecord r;
+    r.id = q.value(0).toLongLong();
+    r.raceCode = text(q.value(1));
+    r.participantId = text(q.value(2));
+    r.packageCode = text(q.value(3));
+    r.circuitCode = text(q.value(4));
+    r.status = text(q.value(5));
+    r.keterangan = text(q.value(6));
+    r.skor = q.value(7).toInt();
+    r.benar = q.value(8).toDouble();
+    r.salah = q.value(9).toDouble();
+    r.totBypass = q.value(10).toInt();
+    r.totalsoal = q.value(11).toInt();
+    r.sisaWkt = q.value(12).toInt();
+    r.kecepatan = q.value(13).toDouble();
+    return r;
+}
+
+bool RaceRecordChanges::empty() const {
+    return !status && !keterangan && !skor && !benar && !salah && !totBypass && !totalsoal &&
+           !sisaWkt && !kecepatan;
+}
+
+RaceRecordChanges RaceRecordChanges::minus(const RaceRecord& r) const {
+    RaceRecordChanges d;
+    // A text written in another letter case is kept as it is: the database sees it as equal.
+    if (status && !sameText(*status, r.status))
+        d.status = status;
+    if (keterangan && !sameText(*keterangan, r.keterangan))
+        d.keterangan = keterangan;
+    if (skor && *skor != r.skor)
+        d.skor = skor;
+    if (benar && *benar != r.benar)
+        d.benar = benar;
+    if (salah && *salah != r.salah)
+        d.salah = salah;
+    if (totBypass && *totBypass != r.totBypass)
+        d.totBypass = totBypass;
+    if (totalsoal && *totalsoal != r.totalsoal)
+        d.totalsoal = totalsoal;
+    if (sisaWkt && *sisaWkt != r.sisaWkt)
+        d.sisaWkt = sisaWkt;
+    // kecepatan is stored as DOUBLE but computed in single precision: compare as stored.
+    if (kecepatan && *kecepatan != r.kecepatan)
+        d.kecepatan = kecepatan;
+    return d;
+}
+
+void RaceRecordChanges::applyTo(RaceRecord& r) const {
+    if (status)
+        r.status = *status;
+    if (keterangan)
+        r.keterangan = *keterangan;
+    if (skor)
+        r.skor = *skor;
+    if (benar)
+        r.benar = *benar;
+    if (salah)
+        r.salah = *salah;
+    if (totBypass)
+        r.totBypass = *totBypass;
+    if (totalsoal)
+        r.totalsoal = *totalsoal;
+    if (sisaWkt)
+        r.sisaWkt = *sisaWkt;
+    if (kecepatan)
+        r.kecepatan = *kecepatan;
+}
+
+int updateRaceRecord(const QSqlDatabase& db, int64_t recordId, const RaceRecordChanges& c) {
+    if (c.empty()) {
+        return 0;
+    }
+    QStringList sets;
+    QVariantList values;
+    assignments(c, sets, values);
+    values << QVariant::fromValue<qlonglong>(recordId);
+    return execute(db,
+                   QStringLiteral("UPDATE t_race SET ") + sets.join(QStringLiteral(", ")) +
+                       QStringLiteral(" WHERE id = ?"),
+                   values);
+}
+
+int updateRaceRecordOf(const QSqlDatabase& db, const QString& raceCode,
+                       const QString& participantId, const RaceRecordChanges& c) {
+    if (c.empty()) {
+        return 0;
+    }
+    QStringList sets;
+    QVariantList values;
+    assignments(c, sets, values);
+    values << raceCode << participantId;
+    return execute(
+        db, QStringLiteral("UPDATE t_race SET ") + sets.join(QStringLiteral(", ")) + kOwnRecord,
+        values);
+}
+
+AnswerSums answerSums(const QSqlDatabase& db, const QString& recordCode, const QString& packageCode,
+                      const QString& participantId) {
+    QSqlQuery q = exec(
+        db,
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(t_det_race.nilai), 0), "
+                       "COALESCE(SUM(t_det_race.bypass), 0) FROM t_race INNER JOIN t_det_race "
+                       "ON t_race.id_race_det = t_det_race.id_race_det AND "
+                       "t_det_race.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ? AND "
+                       "t_race.kd_paket = ? AND t_race.ijin = '1' AND t_det_race.id_peserta = ?"),
+        {recordCode, packageCode, participantId});
+    AnswerSums s;
+    if (q.next()) {
+        s.rows = q.value(0).toInt();
+        s.nilai = q.value(1).toInt();
+        s.bypass = q.value(2).toInt();
+    }
+    return s;
+}
+
+bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
+    // On a repeated uid the row is left as it is (the no-op assignment keeps it unchanged).
+    const QString sql =
+        a.skipped ? QStringLiteral(
+                        "INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, "
+                        "`key`, bypass, nilai, ket, answer_uid) VALUES "
+                        "(?, ?, ?, ?, ?, 1, ?, ?, ?) ON DUPLICATE KEY UPDATE id = id")
+                  : QStringLiteral(
+                        "INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, "
+                        "nilai, `key`, ket, answer_uid) VALUES "
+                        "(?, ?, ?, ?, ?, ?, ?, ?) ON DUPLICATE KEY UPDATE id = id");
+    const QVariantList values = a.skipped
+                                    ? QVariantList{a.raceCode, a.participantId, a.soal, a.jwbsiswa,
+                                                   a.key,      a.nilai,         a.ket,  a.uid}
+                                    : QVariantList{a.raceCode, a.participantId, a.soal, a.jwbsiswa,
+                                                   a.nilai,    a.key,           a.ket,  a.uid};
+    return execute(db, sql, values) == 1;
+}
+
+std::optional<ParticipantIdentity> participantIdentity(const QSqlDatabase& db,
+                                                       const QString& participantId) {
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT nama, kelas, warna FROM t_peserta WHERE "
+                                      "id_peserta = ? ORDER BY id LIMIT 1"),
+                       {participantId});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    return ParticipantIdentity{text(q.value(0)), text(q.value(1)), q.value(2)};
+}
+
+std::optional<CurrentPackage> currentPackage(const QSqlDatabase& db) {
+    QSqlQuery q = exec(db, QStringLiteral("SELECT kd_paket, bil_negatif, batas_bawah, batas_atas "
+                                          "FROM t_paket WHERE indeks_paket = '1' ORDER BY id "
+                                          "LIMIT 1"));
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    CurrentPackage p;
+    p.code = text(q.value(0));
+    p.negatives = q.value(1);
+    p.lowerBound = static_cast<int16_t>(q.value(2).toInt());
+    p.rangeLimit = q.value(3);
+    return p;
+}
+
+}  // namespace zun::store

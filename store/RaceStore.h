@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zun::store {
+
+// The columns of a participant's race record (t_race) that the race screen reads.
+struct RaceRecord {
+    int64_t id = 0;  // surrogate key of the row
+    QString raceCode;
+    QString participantId;
+    QString packageCode;  // kd_paket
+    QString circuitCode;  // kd_sirkuit
+    QString status;       // Status
+    QString keterangan;
+    int skor = 0;
+    double benar = 0;
+    double salah = 0;
+    int totBypass = 0;
+    int totalsoal = 0;
+    int sisaWkt = 0;
+    double kecepatan = 0;
+};
+
+// The participant's race record: the first row (stored order) with the race code and the
+// participant whose ijin is 1; nullopt when there is none. Throws DbError.
+std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& raceCode,
+                                     const QString& participantId);
+
+// Values to store into a race record; only the fields that are set are written.
+struct RaceRecordChanges {
+    std::optional<QString> status;
+    std::optional<QString> keterangan;
+    std::optional<int> skor;
+    std::optional<double> benar;
+    std::optional<double> salah;
+    std::optional<int> totBypass;
+    std::optional<int> totalsoal;
+    std::optional<int> sisaWkt;
+    std::optional<double> kecepatan;
+
+    bool empty() const;
+    // The fields whose value differs from what the record already holds.
+    RaceRecordChanges minus(const RaceRecord& current) const;
+    // Sets the fields of this change on a record, so a cached copy stays current.
+    void applyTo(RaceRecord& record) const;
+};
+
+// Stores the changes in the row with the given surrogate key, in one statement. Nothing is
+// sent when the change is empty. Returns the rows changed. Throws DbError.
+int updateRaceRecord(const QSqlDatabase& db, int64_t recordId, const RaceRecordChanges& changes);
+
+// Stores the changes in the first record of the participant with ijin 1 (as the screen's
+// procedures do when they have no record at hand). Returns the rows changed. Throws DbError.
+int updateRaceRecordOf(const QSqlDatabase& db, const QString& raceCode,
+                       const QString& participantId, const RaceRecordChanges& changes);
+
+// The sums the progress accounting needs over the participant's answer records, counted in
+// the database over the join of the race record and its answers (answers only while the
+// record's package is the current package).
+struct AnswerSums {
+    int rows = 0;    // n
+    int nilai = 0;   // score sum
+    int bypass = 0;  // skipped sum
+};
+
+// Throws DbError.
+AnswerSums answerSums(const QSqlDatabase& db, const QString& recordCode, const QString& packageCode,
+                      const QString& participantId);
+
+// One answer or skip record of t_det_race.
+struct AnswerRecord {
+    QString raceCode;       // id_race_det
+    QString participantId;  // id_peserta
+    QString soal;
+    QString jwbsiswa;
+    QString key;
+    int nilai = 0;
+    bool skipped = false;  // a skip record stores bypass 1; an answer leaves the default
+    QString ket;
+    // Unique per answer: storing the same answer again changes nothing, so an answer whose
+    // outcome was lost with the connection can be sent again safely.
+    QString uid;
+};
+
+// Writes the record; a record whose uid is already stored is not written twice. Returns
+// true when a new row was added. Throws DbError.
+bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& answer);
+
+// The participant's identity (first t_peserta row with the user id).
+struct ParticipantIdentity {
+    QString nama;
+    QString kelas;
+    QVariant warna;  // may be NULL
+};
+
+// Throws DbError.
+std::optional<ParticipantIdentity> participantIdentity(const QSqlDatabase& db,
+                                                       const QString& participantId);
+
+// The current package: the first t_paket row whose indeks_paket is "1".
+struct CurrentPackage {
+    QString code;            // kd_paket
+    QVariant negatives;      // bil_negatif
+    int16_t lowerBound = 0;  // batas_bawah
+    QVariant rangeLimit;     // batas_atas
+};
+
+// Throws DbError.
+std::optional<CurrentPackage> currentPackage(const QSqlDatabase& db);
+
+}  // namespace zun::store

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zun::store {
+
+// One row of t_penyisihan, the race session. NULL numbers read as 0 and NULL texts as "".
+struct SessionRow {
+    QString raceCode;     // id_race_det
+    QString aktif;        // "1" = the active session
+    int lama = 0;         // minutes
+    int maxSalah = 0;     // wrong-answer limit
+    int maxBypass = 0;    // skip limit
+    QString hitMundur;    // "yes": countdown before the start
+    QString modeJawab;    // "O": automatic answering
+    int32_t wkt = 0;      // elapsed seconds, negative during the countdown
+    int32_t sisawkt = 0;  // remaining seconds
+    QString wktMulai;     // "hh:nn:ss" of the start
+    QString currentTime;  // "hh:nn:ss" of the supervisor's last tick
+    QString kendali;      // race control code
+
+    // aktif compared as the database compares text (case-insensitive, trailing blanks ignored).
+    bool isActive() const;
+};
+
+// Every session row carrying the race code, in stored order. The race screen reads them once
+// and derives both its session parameters (the first active row) and the control code (the
+// first row), so one statement serves the ticks of the same 800 ms. Throws DbError.
+std::vector<SessionRow> sessionRowsOf(const QSqlDatabase& db, const QString& raceCode);
+
+// The first row of sessionRowsOf that is active, if any.
+std::optional<SessionRow> firstActive(const std::vector<SessionRow>& rows);
+
+// The session parameters of the race screen: the first row whose aktif is "1" and whose race
+// code is raceCode; nullopt when there is none. Throws DbError.
+std::optional<SessionRow> activeSessionRow(const QSqlDatabase& db, const QString& raceCode);
+
+// The result of the active-session lookup: race code and elapsed seconds of the first active
+// session row.
+struct ActiveSession {
+    QString raceCode;
+    int32_t wkt = 0;
+};
+
+// The shared active-session lookup. nullopt when no row is active (the caller keeps what it
+// had). Throws DbError.
+std::optional<ActiveSession> lookupActiveSession(const QSqlDatabase& db);
+
+// kontrollomba: stores the control code in kendali of the first session row with the race
+// code. Returns the rows changed (0 when no such row, or when it already held the code).
+// Throws DbError.
+int writeKendali(const QSqlDatabase& db, const QString& raceCode, const QString& code);
+
+// The supervision clock's writes on the first session row with the race code: wkt and
+// sisawkt always, wkt_mulai and currenttime when given. Throws DbError.
+int writeSessionClock(const QSqlDatabase& db, const QString& raceCode, int32_t wkt, int32_t sisawkt,
+                      const std::optional<QString>& wktMulai,
+                      const std::optional<QString>& currentTime);
+
+}  // namespace zun::store

@@ -1,0 +1,109 @@
+#include "store/StandingsStore.h"
+
+#include "store/Sql.h"
+
+namespace zun::store {
+namespace {
+
+// A stored position: the leading number of its text, 0 when there is none.
+double leadingNumber(const QVariant& v) {
+    const QString s = text(v).trimmed();
+    int end = 0;
+    if (end < s.size() && (s[end] == QLatin1Char('-') || s[end] == QLatin1Char('+'))) {
+        ++end;
+    }
+    while (end < s.size() && (s[end].isDigit() || s[end] == QLatin1Char('.'))) {
+        ++end;
+    }
+    bool ok = false;
+    const double d = s.left(end).toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+const QString kStandingsColumns = QStringLiteral(
+    "SELECT t_race.id, t_race.id_peserta, t_peserta.nama, t_peserta.kelas, t_peserta.warna, "
+    "t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt, "
+    "DATE_FORMAT(t_race.updated_at, '%Y-%m-%d %H:%i:%s.%f') FROM t_race INNER JOIN t_peserta "
+    "ON t_peserta.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ?");
+
+}  // namespace
+
+Track circuitTrack(const QSqlDatabase& db, const QString& circuitCode) {
+    // The circuit's existence comes with its points (joined, not a select-list parameter).
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT d.skor, d.pos_X, d.pos_Y, s.kd_sirkuit FROM "
+                                      "t_det_sirkuit d LEFT JOIN t__sirkuit s ON s.kd_sirkuit "
+                                      "= d.kd_sirkuit WHERE d.kd_sirkuit = ? ORDER BY d.id"),
+                       {circuitCode});
+    Track t;
+    bool first = true;
+    while (q.next()) {
+        if (first) {
+            t.circuitExists = !q.value(3).isNull();
+            first = false;
+        }
+        t.points.push_back(
+            {q.value(0).toInt(), leadingNumber(q.value(1)), leadingNumber(q.value(2))});
+    }
+    if (first) {
+        t.circuitExists = scalar(db,
+                                 QStringLiteral("SELECT COUNT(*) FROM t__sirkuit WHERE "
+                                                "kd_sirkuit = ?"),
+                                 {circuitCode})
+                              .toInt() > 0;
+    }
+    return t;
+}
+
+std::vector<StandingsRow> standingsChangedSince(const QSqlDatabase& db, const QString& raceCode,
+                                                const QString& since, int overlapMicroseconds) {
+    QString sql = kStandingsColumns;
+    QVariantList values{raceCode};
+    if (!since.isEmpty()) {
+        sql += QStringLiteral(
+            " AND t_race.updated_at > CAST(? AS DATETIME(6)) - INTERVAL ? "
+            "MICROSECOND");
+        values << since << overlapMicroseconds;
+    }
+    QSqlQuery q = exec(db, sql, values);
+    std::vector<StandingsRow> rows;
+    while (q.next()) {
+        StandingsRow r;
+        r.recordId = q.value(0).toLongLong();
+        r.participantId = text(q.value(1));
+        r.nama = text(q.value(2));
+        r.kelas = text(q.value(3));
+        r.warna = q.value(4);
+        r.circuitCode = text(q.value(5));
+        r.status = text(q.value(6));
+        r.allowed = q.value(7).toInt() == 1;
+        r.skor = q.value(8).toInt();
+        r.sisaWkt = q.value(9).toInt();
+        r.updatedAt = text(q.value(10));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<RankedRow> standings(const QSqlDatabase& db, const QString& circuitCode,
+                                 const QString& raceCode) {
+    QSqlQuery q =
+        exec(db,
+             QStringLiteral(
+                 "SELECT t_race.id_peserta, t_peserta.nama, t_peserta.warna, t_race.skor, "
+                 "t_det_sirkuit.pos_X, t_det_sirkuit.pos_Y FROM t_race INNER JOIN t_peserta ON "
+                 "t_peserta.id_peserta = t_race.id_peserta INNER JOIN t_det_sirkuit ON "
+                 "t_det_sirkuit.skor = t_race.skor INNER JOIN t__sirkuit ON t_race.kd_sirkuit = "
+                 "t__sirkuit.kd_sirkuit AND t__sirkuit.kd_sirkuit = t_det_sirkuit.kd_sirkuit WHERE "
+                 "t_race.ijin = '1' AND t_race.kd_sirkuit = ? AND t_race.id_race_det = ? ORDER BY "
+                 "t_race.skor DESC, t_race.sisa_wkt DESC, t_race.id"),
+             {circuitCode, raceCode});
+    std::vector<RankedRow> rows;
+    while (q.next()) {
+        rows.push_back({text(q.value(0)), text(q.value(1)), q.value(2), q.value(3).toInt(),
+                        leadingNumber(q.value(4)), leadingNumber(q.value(5))});
+    }
+    return rows;
+}
+
+}  // namespace zun::store

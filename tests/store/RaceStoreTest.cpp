@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "store/RaceStore.h"
+#include "store/SessionStore.h"
+#include "store/Sql.h"
+#include "store/StandingsStore.h"
+#include "support/TestDatabase.h"
+
+namespace zun::store {
+namespace {
+
+class RaceStoreDb : public testing::DbTest {
+  protected:
+    void enrol(const QString& id, const QString& nama, int skor = 0, int sisa = 0,
+               const QString& race = "G-0001", const QString& circuit = "S01") {
+        execute(db(), "INSERT INTO t_peserta (id_peserta, nama, warna) VALUES (?, ?, 2)",
+                {id, nama});
+        execute(db(),
+                "INSERT INTO t_race (id_race_det, id_peserta, kd_paket, kd_sirkuit, ijin, Status, "
+                "skor, sisa_wkt) VALUES (?, ?, 'T-B-S', ?, 1, 'Race', ?, ?)",
+                {race, id, circuit, skor, sisa});
+    }
+    AnswerRecord answer(const QString& id, int nilai, bool skipped, const QString& uid) {
+        AnswerRecord a;
+        a.raceCode = "G-0001";
+        a.participantId = id;
+        a.soal = "12+7";
+        a.jwbsiswa = skipped ? "-" : "19";
+        a.key = skipped ? "-" : "19 atau 19";
+        a.nilai = nilai;
+        a.skipped = skipped;
+        a.ket = skipped ? "bypass" : (nilai ? "Benar" : "Salah");
+        a.uid = uid;
+        return a;
+    }
+};
+
+TEST_F(RaceStoreDb, answerSumsCountRightWrongAndSkippedRowsOfTheCurrentPackageOnly) {
+    enrol("ani", "Ani");
+    int n = 0;
+    for (int nilai : {2, 2, 2, 0})
+        insertAnswer(db(), answer("ani", nilai, false, QString::number(++n)));
+    insertAnswer(db(), answer("ani", 0, true, "skip"));
+    // Another participant's answers do not count.
+    insertAnswer(db(), answer("budi", 2, false, "other"));
+
+    const AnswerSums s = answerSums(db(), "G-0001", "T-B-S", "ani");
+    EXPECT_EQ(s.rows, 5);
+    EXPECT_EQ(s.nilai, 6);
+    EXPECT_EQ(s.bypass, 1);
+    // Under another current package the record's answers are not selected.
+    EXPECT_EQ(answerSums(db(), "G-0001", "K-B-S", "ani").rows, 0);
+    // An answered row keeps the default bypass, which adds as 0.
+    EXPECT_EQ(scalar(db(), "SELECT SUM(bypass) FROM t_det_race WHERE ket = 'Benar'").toInt(), 0);
+}
+
+TEST_F(RaceStoreDb, anAnswerSentTwiceWithTheSameUidIsStoredOnce) {
+    enrol("ani", "Ani");
+    EXPECT_TRUE(insertAnswer(db(), answer("ani", 2, false, "u-1")));
+    insertAnswer(db(), answer("ani", 2, false, "u-1"));
+    insertAnswer(db(), answer("ani", 0, true, "u-2"));
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM t_det_race").toInt(), 2);
+}
+
+TEST_F(RaceStoreDb, recordChangesWriteOnlyWhatDiffersAndBumpTheChangeTime) {
+    enrol("ani", "Ani");
+    auto r = raceRecord(db(), "G-0001", "ani");
+    ASSERT_TRUE(r);
+    RaceRecordChanges c;
+    c.status = "race";  // the same text to the database
+    c.skor = 0;
+    EXPECT_TRUE(c.minus(*r).empty());
+    c.skor = 4;
+    c.sisaWkt = 300;
+    const RaceRecordChanges d = c.minus(*r);
+    EXPECT_FALSE(d.status);
+    EXPECT_EQ(updateRaceRecord(db(), r->id, d), 1);
+    r = raceRecord(db(), "G-0001", "ani");
+    EXPECT_EQ(r->skor, 4);
+    EXPECT_EQ(r->sisaWkt, 300);
+    EXPECT_EQ(r->status, "Race");
+
+    const QString before = standingsChangedSince(db(), "G-0001", {}, 0).at(0).updatedAt;
+    EXPECT_TRUE(standingsChangedSince(db(), "G-0001", before, 0).empty());
+    RaceRecordChanges k;
+    k.keterangan = "Finish";
+    EXPECT_EQ(updateRaceRecordOf(db(), "G-0001", "ani", k), 1);
+    const auto changed = standingsChangedSince(db(), "G-0001", before, 0);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_GT(changed[0].updatedAt, before);
+}
+
+TEST_F(RaceStoreDb, theLiteralStandingsRankByScoreThenRemainingTimeAndDropScoresWithoutAPoint) {
+    enrol("ani", "Ani", 10, 100);
+    enrol("budi", "Budi", 10, 200);
+    enrol("cici", "Cici", 12, 0);
+    enrol("dodi", "Dodi", 500, 0);               // no point for this score
+    enrol("eka", "Eka", 4, 0, "G-0001", "S02");  // another circuit
+    const auto rows = standings(db(), "S01", "G-0001");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].nama, "Cici");
+    EXPECT_EQ(rows[1].nama, "Budi");
+    EXPECT_EQ(rows[2].nama, "Ani");
+    const Track t = circuitTrack(db(), "S01");
+    EXPECT_TRUE(t.circuitExists);
+    EXPECT_EQ(t.points.size(), 60u);
+    EXPECT_EQ(rows[0].x, t.points[12].x);
+    EXPECT_FALSE(circuitTrack(db(), "NONE").circuitExists);
+}
+
+TEST_F(RaceStoreDb, sessionLookupsReadTheFirstRowAndNeverPastAnEmptySet) {
+    const auto a = lookupActiveSession(db());
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->raceCode, "R-0000");
+    EXPECT_TRUE(activeSessionRow(db(), "R-0000"));
+    EXPECT_FALSE(activeSessionRow(db(), "G-9999"));
+
+    EXPECT_EQ(writeKendali(db(), "R-0000", "P"), 1);
+    EXPECT_EQ(sessionRowsOf(db(), "R-0000").at(0).kendali, "P");
+    EXPECT_EQ(writeKendali(db(), "G-9999", "P"), 0);
+    EXPECT_EQ(writeSessionClock(db(), "R-0000", -5, 605, std::nullopt, QString("09:00:00")), 1);
+    const SessionRow r = sessionRowsOf(db(), "R-0000").at(0);
+    EXPECT_EQ(r.wkt, -5);
+    EXPECT_EQ(r.sisawkt, 605);
+    EXPECT_EQ(r.currentTime, "09:00:00");
+
+    execute(db(), "UPDATE t_penyisihan SET aktif = '0'");
+    EXPECT_FALSE(lookupActiveSession(db()));
+    EXPECT_FALSE(firstActive(sessionRowsOf(db(), "R-0000")));
+    execute(db(), "DELETE FROM t_penyisihan");
+    EXPECT_FALSE(lookupActiveSession(db()));
+    EXPECT_TRUE(sessionRowsOf(db(), "R-0000").empty());
+}
+
+TEST_F(RaceStoreDb, statementsAreCounted) {
+    const uint64_t before = statementCount();
+    currentPackage(db());
+    participantIdentity(db(), "nobody");
+    EXPECT_EQ(statementCount() - before, 2u);
+    EXPECT_EQ(currentPackage(db())->code, "T-B-S");
+}
+
+}  // namespace
+}  // namespace zun::store
