@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace zun::ui {
+
+// One car to draw: where it stands in circuit units, its colour, the participant's name,
+// the line width it is drawn with (pixels at the picture's design size) and whether it is
+// the car of the participant at this screen.
+struct CircuitCar {
+    QPointF at;
+    QColor colour;
+    QString name;
+    int lineWidth = 10;
+    bool own = false;
+};
+
+// The circuit picture: the track as an open line through its points in stored order, then
+// the cars in the order given (later cars on top). Renders what it is given and nothing
+// else; the circuit space (3000 x 2000 units) is fitted into the widget.
+class CircuitView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CircuitView(QWidget* parent = nullptr);
+
+    // Width of the picture the line widths are meant for; wider pictures draw thicker lines.
+    static constexpr int kDesignWidth = 480;
+
+    void setTrack(std::vector<QPointF> points, int lineWidth);
+    void setCars(std::vector<CircuitCar> cars);
+    // Clears the picture: no track and no cars.
+    void clearPicture();
+
+    const std::vector<QPointF>& track() const { return track_; }
+    const std::vector<CircuitCar>& cars() const { return cars_; }
+
+    QSize sizeHint() const override { return {kDesignWidth, kDesignWidth * 2 / 3}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::vector<QPointF> track_;
+    int trackLineWidth_ = 10;
+    std::vector<CircuitCar> cars_;
+};
+
+}  // namespace zun::ui
