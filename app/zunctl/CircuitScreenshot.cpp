@@ -4,6 +4,7 @@
 
 #include "Command.h"
 #include "Screenshots.h"
+#include "core/ColourCode.h"
 #include "ui/CircuitView.h"
 
 namespace zun::ctl {
@@ -34,7 +35,8 @@ QImage renderCircuit(const QStringList& args) {
         const int score = std::max(0, 40 - 6 * i - (i % 3) * 2);
         ui::CircuitCar car;
         car.at = lap[static_cast<size_t>(score)];
-        car.colour = colours[i % 11];
+        const Rgb c = colourOfCode(i % 11);
+        car.colour = QColor(c.r, c.g, c.b);
         car.name = names.value(i % names.size()) + (i >= names.size() ? QString::number(i) : "");
         car.own = i == 2;
         cars.push_back(car);
