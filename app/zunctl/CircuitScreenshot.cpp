@@ -26,9 +26,6 @@ QImage renderCircuit(const QStringList& args) {
     const int participants = std::clamp(
         option(args, QStringLiteral("--participants"), QStringLiteral("6")).toInt(), 0, 40);
     const std::vector<QPointF> lap = sampleLap(60);
-    const QColor colours[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {0, 255, 255},
-                              {255, 0, 255}, {25, 54, 255}, {255, 25, 0},  {10, 0, 25},
-                              {0, 10, 255},  {100, 0, 10},  {20, 100, 255}};
     const QStringList names = {"Ani", "Budi", "Citra", "Dewi", "Eko", "Fajar", "Gita", "Hadi"};
     std::vector<ui::CircuitCar> cars;
     for (int i = 0; i < participants; ++i) {
