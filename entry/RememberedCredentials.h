@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace zun {
+
+// The user id and password the entry screen remembers between starts, in temp.ini of the
+// home folder (section "Data": "user" in plain text, "pass" scrambled).
+struct RememberedLogin {
+    QString user;
+    QString password;  // unscrambled: letters come back in upper case
+};
+
+// Path of temp.ini in the given folder.
+QString tempIniPath(const QString& home);
+
+// The key that scrambles the remembered password: config.ini section "Sandi", key "Kunci";
+// the key every earlier temp.ini was written with when the setting is absent or empty.
+QString scramblingKey(const QString& home);
+
+// Reads temp.ini; a missing or unreadable file or key gives empty texts, without a message.
+RememberedLogin readRememberedLogin(const QString& home);
+
+// simpanini_temp: writes the user id as typed and the scrambled password to temp.ini.
+// Returns false when the file could not be written.
+bool simpanini_temp(const QString& home, const QString& user, const QString& password);
+
+}  // namespace zun
