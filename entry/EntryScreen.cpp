@@ -1,0 +1,148 @@
+#include "entry/EntryScreen.h"
+
+#include "config/ConnectionSettings.h"
+#include "config/Ini.h"
+#include "entry/RememberedCredentials.h"
+#include "store/Participants.h"
+#include "store/Sql.h"
+
+namespace zun {
+
+Form2::Form2(Messages& messages, Connection& conn, AppState& app, QString home, Options options)
+    : messages_(messages),
+      conn_(conn),
+      app_(app),
+      home_(std::move(home)),
+      options_(std::move(options)) {}
+
+void Form2::load() {
+    const RememberedLogin remembered = readRememberedLogin(home_);
+    state_.Text1 = remembered.user;
+    state_.Text2 = remembered.password;
+    state_.ipserver = bacaini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyServer),
+                              configIniPath(home_));
+    simpanini2();
+}
+
+void Form2::simpanini2() {
+    const QString path = configIniPath(home_);
+    const QString section = QString::fromLatin1(kIniSection);
+    tulisini(section, QString::fromLatin1(kKeyDatabase), options_.databaseName, path);
+    tulisini(section, QString::fromLatin1(kKeyServer),
+             state_.ipserverVisible ? state_.ipserver : QString::fromLatin1(kDefaultServer), path);
+}
+
+void Form2::saveTyped() {
+    simpanini2();
+    simpanini_temp(home_, state_.Text1, state_.Text2);
+}
+
+void Form2::cmbmode_Click(const QString& mode) {
+    state_.cmbmode = mode;
+    state_.cmbstatusVisible = mode == kModeGroup;
+    state_.ipserverVisible = false;
+}
+
+void Form2::cmbstatus_Click(const QString& status) {
+    state_.cmbstatus = status;
+    state_.ipserverVisible = status != kStatusServer;
+}
+
+Route Form2::pressEnter(Element in) {
+    switch (in) {
+        case Element::Text1:
+            state_.focus = Element::Text2;
+            return Route::None;
+        case Element::Text2:
+            state_.focus = Element::cmbmode;
+            return Route::None;
+        case Element::cmbmode:
+            return cmd_masuk_Click();
+        case Element::ipserver:
+            state_.focus = Element::cmd_masuk;
+            return Route::None;
+        default:
+            return Route::None;
+    }
+}
+
+bool Form2::isRefusedClientAddress(const QString& address) {
+    return address.isEmpty() || address == QStringLiteral("localhost") ||
+           address == QStringLiteral("127.0.0.1") || address.startsWith(QStringLiteral("127"));
+}
+
+Route Form2::cmd_masuk_Click() {
+    saveTyped();
+
+    const bool groupMode = state_.cmbstatusVisible;
+    const bool client =
+        groupMode && state_.cmbmode == kModeGroup && state_.cmbstatus == kStatusClient;
+    // A client never talks to a server on this machine: its address is refused before a
+    // connection to it is tried, so the participant reads why instead of "Cek Server".
+    if (client && isRefusedClientAddress(state_.ipserver)) {
+        app_.roleCode = QStringLiteral("client");
+        messages_.show(QStringLiteral("Jika Status sebagai Client Maka Tidak Perkenankan "
+                                      "Menggunakan IP ini\nPastikan IP Server Tujuan Sudah "
+                                      "Sesuai"),
+                       QStringLiteral("Perhatian"), MessageIcon::Critical);
+        state_.ipserver.clear();
+        state_.focus = Element::ipserver;
+        return Route::None;
+    }
+
+    conn_.bukakoneksi();
+    std::optional<store::Participant> participant;
+    try {
+        participant = store::findByCredentials(conn_.database(), state_.Text1, state_.Text2);
+    } catch (const store::DbError&) {
+        return Route::None;  // "Cek Server" has been shown, or the query failed: stop quietly
+    }
+
+    if (groupMode && state_.cmbstatus != kStatusServer && state_.cmbstatus != kStatusClient) {
+        messages_.show(QStringLiteral("Isi yang Benar"), QString(), MessageIcon::None);
+        return Route::None;
+    }
+    if (!participant) {
+        messages_.show(QStringLiteral("User atau Password Kamu Salah"), QStringLiteral(""),
+                       MessageIcon::Critical);
+        state_.focus = Element::Text1;
+        return Route::None;
+    }
+
+    app_.loggedPassword = state_.Text2;
+    app_.loggedUserId = state_.Text1;
+
+    Route next = Route::None;
+    if (state_.cmbmode == kModeSingle) {
+        app_.roleCode = QStringLiteral("tunggal");
+        next = Route::AdminScreen;
+    } else if (state_.cmbmode == kModeGroup && state_.cmbstatus == kStatusServer) {
+        app_.roleCode = QStringLiteral("server");
+        next = Route::AdminScreen;
+    } else if (state_.cmbmode == kModeGroup && state_.cmbstatus == kStatusClient) {
+        app_.roleCode = QStringLiteral("client");
+        handover_ = ClientHandover{state_.Text1, state_.Text2, state_.ipserver};
+        conn_.tutupkoneksi();  // the participant connects from the participant login
+        next = Route::ParticipantLogin;
+    }
+
+    if (next != Route::None) {
+        // The screen closes; what stays behind is a freshly loaded copy, whose save writes
+        // the local address and keeps the credentials just remembered.
+        state_.ipserverVisible = false;
+        state_.cmbstatusVisible = false;
+        state_.cmbmode = kModeSingle;
+        state_.cmbstatus = kStatusUnchosen;
+    }
+    saveTyped();
+    return next;
+}
+
+Route Form2::cmd_batal_Click() {
+    if (options_.killZUN) {
+        options_.killZUN();
+    }
+    return Route::Quit;
+}
+
+}  // namespace zun

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "config/Connection.h"
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "entry/Route.h"
+
+namespace zun {
+
+// The entry screen (Form2, title "LOGIN"): user id and password, play mode, role and, for a
+// client, the server's address. Its login checks the credentials against the participants,
+// sets the role code and tells where to go next.
+class Form2 {
+  public:
+    static inline const QString kModeSingle = QStringLiteral("Tunggal/Sendiri");
+    static inline const QString kModeGroup = QStringLiteral("Berkelompok");
+    static inline const QString kStatusClient = QStringLiteral("Client");
+    static inline const QString kStatusServer = QStringLiteral("Server");
+    static inline const QString kStatusUnchosen = QStringLiteral("--Pilih--");
+
+    enum class Element { None, Text1, Text2, cmbmode, cmbstatus, ipserver, cmd_masuk };
+
+    // What the widget renders.
+    struct State {
+        QString Text1;  // "Nama Pengguna"
+        QString Text2;  // "Kata Kunci", shown masked
+        QString cmbmode = kModeSingle;
+        QString cmbstatus = kStatusUnchosen;
+        bool cmbstatusVisible = false;  // with its label lbstatus
+        QString ipserver;
+        bool ipserverVisible = false;  // with its label lb_ipserver
+        Element focus = Element::None;
+    };
+
+    // What the participant login receives from a client's login here.
+    struct ClientHandover {
+        QString user;
+        QString password;
+        QString server;
+    };
+
+    struct Options {
+        // The database name the screen writes to config.ini each time it saves.
+        QString databaseName = QString::fromLatin1(kDefaultDatabase);
+        // Ends the other running copies of the program ("&Batal").
+        std::function<void()> killZUN;
+    };
+
+    // home: the folder of config.ini and temp.ini; conn: the program's connection.
+    Form2(Messages& messages, Connection& conn, AppState& app, QString home, Options options);
+
+    const State& state() const { return state_; }
+
+    // Load: the remembered credentials, the address of config.ini, then simpanini2.
+    void load();
+
+    void setUserId(const QString& text) { state_.Text1 = text; }
+    void setPassword(const QString& text) { state_.Text2 = text; }
+    void setServerAddress(const QString& text) { state_.ipserver = text; }
+    void setFocus(Element e) { state_.focus = e; }
+
+    // cmbmode changed: the status box shows only in group mode; the address box hides.
+    void cmbmode_Click(const QString& mode);
+
+    // cmbstatus changed: the address box shows for anything but "Server".
+    void cmbstatus_Click(const QString& status);
+
+    // Enter pressed in an element: moves the focus, or logs in from cmbmode.
+    Route pressEnter(Element in);
+
+    // "Masuk": the login. Returns where to go; Route::None keeps the screen.
+    Route cmd_masuk_Click();
+
+    // "&Batal": ends the other copies of the program, then this one.
+    Route cmd_batal_Click();
+
+    // "Buat User Baru": the registration screen.
+    Route Label3_Click() { return Route::Registration; }
+
+    // Writes "NAMA DATABASE" and "IPserver" (the address box when visible, else 127.0.0.1).
+    void simpanini2();
+
+    // The values a client's login hands to the participant login.
+    const ClientHandover& clientHandover() const { return handover_; }
+
+    // True for an address a client may not use: empty, "localhost", or beginning with
+    // "127" (exact comparisons).
+    static bool isRefusedClientAddress(const QString& address);
+
+  private:
+    void saveTyped();
+
+    Messages& messages_;
+    Connection& conn_;
+    AppState& app_;
+    QString home_;
+    Options options_;
+    State state_;
+    ClientHandover handover_;
+};
+
+}  // namespace zun

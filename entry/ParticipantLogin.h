@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "config/Connection.h"
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "entry/Route.h"
+
+namespace zun {
+
+// The participant login of a client (frmLogin): connects to the server through a settings
+// panel over config.ini, picks the active race session and the package index, checks the
+// participant and the race record, fills the race context, marks the record "Race" and sends
+// the participant to the race screen or, during a start countdown, to the waiting room.
+class FrmLogin {
+  public:
+    static inline const QString kConnect = QStringLiteral("Connect");
+    static inline const QString kDisconnect = QStringLiteral("Disconected");
+    static inline const QString kTitleConnected = QStringLiteral("Connected....");
+    static inline const QString kTitleDisconnected = QStringLiteral("Disconnected....");
+    static inline const QString kSettingsClosed = QStringLiteral("Settings >>");
+    static inline const QString kSettingsOpen = QStringLiteral("<< Settings");
+
+    enum class Element { None, cmbpenyisihan, Combo1, txtUserName, txtPassword, cmdOK, txtdb };
+
+    // What the widget renders. Sizes are in twips (15 per pixel).
+    struct State {
+        QString title = kTitleDisconnected;
+        QStringList cmbpenyisihanItems;
+        QString cmbpenyisihan;  // "ID Race"
+        QStringList Combo1Items;
+        QString Combo1 = QStringLiteral("1");  // "Indeks Paket Soal"
+        QString txtUserName;
+        QString txtPassword;  // masked
+        QString cmdconnect = kConnect;
+        bool cmdconnectGreen = false;  // red while disconnected
+        QString Command1 = kSettingsClosed;
+        bool settingsOpen = false;
+        // The settings panel ("Koneksi").
+        QString txtdb, txtserver, txtport, txtuser;
+        QString txtpass;  // the account's password from the settings; always shown masked
+        int Option1 = 0;  // 0 "LAN", 1 "Local"
+        bool settingsEnabled = true;
+        int widthTwips = 5805;
+        int heightTwips = 2490;
+        int buttonsTopTwips = 878;
+        Element focus = Element::None;
+    };
+
+    FrmLogin(Messages& messages, Connection& conn, AppState& app, QString home);
+
+    const State& state() const { return state_; }
+
+    // Load: the connection state on the button and the title, the panel closed, bacafileini.
+    void load();
+
+    // Filled by the entry screen after a client's login there.
+    void fillFromEntry(const QString& user, const QString& password, const QString& server);
+
+    void setUserName(const QString& t) { state_.txtUserName = t; }
+    void setPassword(const QString& t) { state_.txtPassword = t; }
+    void setSession(const QString& t) { state_.cmbpenyisihan = t; }
+    void setPackageIndex(const QString& t) { state_.Combo1 = t; }
+    void setDatabaseName(const QString& t) { state_.txtdb = t; }
+    void setServer(const QString& t) { state_.txtserver = t; }
+    void setPort(const QString& t) { state_.txtport = t; }
+    void setFocus(Element e) { state_.focus = e; }
+
+    // Settings panel: the three connection values of config.ini, and the account of the
+    // settings (never saved from here).
+    void bacafileini();
+    void simpanini();
+
+    // Both drop-down lists from the server (reconnecting first); failures end it quietly.
+    void loadpenyisihan();
+
+    // The countdown values of the chosen session into the race context. False when the
+    // session row is not there (or cannot be read): nothing is filled then.
+    bool loadhitmundur();
+
+    // "Connect" / "Disconected". Returns Route::Quit when it disconnected.
+    Route cmdconnect_Click();
+
+    // The session list is opened: fresh lists when connected.
+    void cmbpenyisihan_DropDown();
+
+    // "Settings >>" / "<< Settings".
+    void Command1_Click();
+
+    // "LAN" (0) or "Local" (1).
+    void Option1_Click(int index);
+
+    // Enter in the user name or the password box moves the focus on.
+    void pressEnter(Element in);
+
+    // Double click on the user name: back to the entry screen when connected.
+    Route txtUserName_DblClick();
+
+    // "Login": the checks in order; Route::RaceScreen or Route::WaitingRoom on success.
+    Route cmdOK_Click();
+
+    // "Cancel": the entry screen for a client, the administrator's screen otherwise.
+    Route cmdCancel_Click();
+
+    // Writes Status of the participant's record in the chosen session. For "Race" only a
+    // record that is "M" is taken, so two machines cannot both log the same participant in.
+    // Returns the rows written.
+    int update_stat_ujian(const QString& status);
+
+  private:
+    void gesertombolatas();
+    void gesertombolbawah();
+    void showConnected(bool connected);
+    Route refuse(const QString& text, const QString& title, MessageIcon icon);
+
+    Messages& messages_;
+    Connection& conn_;
+    AppState& app_;
+    QString home_;
+    State state_;
+};
+
+}  // namespace zun

@@ -1,0 +1,60 @@
+#include "entry/WaitingRoom.h"
+
+#include <cstdlib>
+
+#include "config/Long2Time.h"
+#include "store/LoginStore.h"
+#include "store/Sql.h"
+
+namespace zun {
+
+FrmWait::FrmWait(Messages& messages, Connection& conn, AppState& app, const Clock& clock)
+    : messages_(messages), conn_(conn), app_(app), clock_(clock) {}
+
+Route FrmWait::tickTimer1() {
+    if (!state_.Timer1Enabled) {
+        return Route::None;
+    }
+    std::optional<store::SessionRow> row;
+    try {
+        row = store::activeSession(conn_.database(), app_.activeSessionId);
+    } catch (const store::DbError& e) {
+        if (e.connectionLost()) {
+            conn_.reopenQuietly();
+        }
+        return Route::None;
+    }
+    if (!row) {
+        state_.Timer1Enabled = false;
+        state_.sessionGone = true;
+        messages_.show(QStringLiteral("Race %1 tidak aktif lagi: admin telah menghentikan "
+                                      "atau mengganti sesi race.\nSilakan login kembali.")
+                           .arg(app_.activeSessionId),
+                       QStringLiteral("Informasi"), MessageIcon::Exclamation);
+        leave();
+        return Route::ParticipantLogin;
+    }
+    const int32_t wkt = row->elapsed.toInt();
+    state_.lbwkt = Long2Time(wkt == INT32_MIN ? INT32_MAX : std::abs(wkt));
+    if (wkt <= 0) {
+        if (wkt >= -5 && wkt <= -1) {
+            state_.Shape1[static_cast<size_t>(wkt + 5)] = true;
+        }
+        return Route::None;
+    }
+    app_.race.startTime = clockText(clock_.timeOfDay());
+    state_.Timer1Enabled = false;
+    return Route::RaceScreen;
+}
+
+void FrmWait::leave() {
+    state_.Timer1Enabled = false;
+    try {
+        store::resetRaceStatus(conn_.database(), app_.race.chosenSessionId,
+                               app_.race.participantId);
+    } catch (const store::DbError&) {
+        // The administrator can still let the participant in again.
+    }
+}
+
+}  // namespace zun

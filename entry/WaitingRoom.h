@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "config/Connection.h"
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+#include "entry/Route.h"
+
+namespace zun {
+
+// The waiting room (frmwait) of a group race with a start countdown: polls the session's
+// elapsed-seconds counter once a second, shows the remaining countdown, lights a lamp for
+// each of the last five seconds and lets the race start once the counter is positive.
+class FrmWait {
+  public:
+    struct State {
+        QString lbwkt = QStringLiteral("00:00:00");
+        std::array<bool, 5> Shape1{};  // lamp k is lit (green) once the counter was k - 5
+        bool Timer1Enabled = true;
+        bool sessionGone = false;  // the session is no longer active: only a way back remains
+    };
+
+    FrmWait(Messages& messages, Connection& conn, AppState& app, const Clock& clock);
+
+    const State& state() const { return state_; }
+
+    // One poll (loadhitmundur of the waiting room), called by Timer1 every 1000 ms.
+    // Route::RaceScreen once the race has begun (the start time is then set);
+    // Route::ParticipantLogin when the session has gone (after one message); else None.
+    // A failed read changes nothing; the next tick tries again.
+    Route tickTimer1();
+
+    // The participant leaves before the race starts (double click on the picture, or the way
+    // back after the session went away): the record taken at login is let go ("M") so that
+    // the participant can log in again.
+    void leave();
+
+  private:
+    Messages& messages_;
+    Connection& conn_;
+    AppState& app_;
+    const Clock& clock_;
+    State state_;
+};
+
+}  // namespace zun

@@ -1,0 +1,110 @@
+#include "store/LoginStore.h"
+
+#include "store/Sql.h"
+
+namespace zun::store {
+
+QStringList activeSessionIds(const QSqlDatabase& db) {
+    QSqlQuery q = exec(db,
+                       QStringLiteral("select id_race_det from t_penyisihan where aktif = ? "
+                                      "order by id"),
+                       {QStringLiteral("1")});
+    QStringList ids;
+    while (q.next()) {
+        ids << text(q.value(0));
+    }
+    return ids;
+}
+
+QStringList packageIndexes(const QSqlDatabase& db) {
+    QSqlQuery q = exec(db, QStringLiteral("select indeks_paket from t_paket "
+                                          "where indeks_paket <> '' order by indeks_paket asc"));
+    QStringList indexes;
+    while (q.next()) {
+        indexes << text(q.value(0));
+    }
+    return indexes;
+}
+
+std::optional<SessionRow> activeSession(const QSqlDatabase& db, const QString& raceCode) {
+    QSqlQuery q = exec(db,
+                       QStringLiteral("select id_race_det, hit_mundur, lama, wkt, sisawkt, "
+                                      "wkt_mulai from t_penyisihan where aktif = ? and "
+                                      "id_race_det = ? order by id limit 1"),
+                       {QStringLiteral("1"), raceCode});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    SessionRow row;
+    row.raceCode = text(q.value(0));
+    row.countdownFlag = text(q.value(1));
+    row.minutes = q.value(2);
+    row.elapsed = q.value(3);
+    row.remaining = q.value(4);
+    row.startTime = text(q.value(5));
+    return row;
+}
+
+QList<RaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QString& raceCode,
+                                       const QString& participantId) {
+    QSqlQuery q = exec(db,
+                       QStringLiteral("select id_race_det, kd_paket, kd_sirkuit, Status "
+                                      "from t_race where id_race_det = ? and id_peserta = ? "
+                                      "and ijin = ? order by id"),
+                       {raceCode, participantId, QStringLiteral("1")});
+    QList<RaceRecord> records;
+    while (q.next()) {
+        records.append(
+            RaceRecord{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+    }
+    return records;
+}
+
+std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QString& participantId,
+                                             const QString& raceCode, double packageIndex) {
+    QSqlQuery q =
+        exec(db,
+             QStringLiteral("select t_race.kd_paket, t_paket.bil_negatif, t_paket.batas_bawah, "
+                            "t_paket.batas_atas from t_paket inner join t_race "
+                            "on t_paket.kd_paket = t_race.kd_paket "
+                            "where t_race.id_peserta = ? and t_race.id_race_det = ? "
+                            "and t_race.ijin = ? order by t_paket.id limit 1"),
+             {participantId, raceCode, packageIndex});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    return PackageBounds{text(q.value(0)), q.value(1), q.value(2), q.value(3)};
+}
+
+int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QString& participantId) {
+    return execute(db,
+                   QStringLiteral("update t_race set Status = ? where id_race_det = ? and "
+                                  "id_peserta = ? and ijin = ? and Status = ?"),
+                   {QStringLiteral("Race"), raceCode, participantId, QStringLiteral("1"),
+                    QStringLiteral("M")});
+}
+
+int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
+                  const QString& status) {
+    return execute(db,
+                   QStringLiteral("update t_race set Status = ? where id_race_det = ? and "
+                                  "id_peserta = ? and ijin = ?"),
+                   {status, raceCode, participantId, QStringLiteral("1")});
+}
+
+int resetRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId) {
+    return execute(db,
+                   QStringLiteral("update t_race set Status = ? where id_race_det = ? and "
+                                  "id_peserta = ? and Status = ?"),
+                   {QStringLiteral("M"), raceCode, participantId, QStringLiteral("Race")});
+}
+
+std::optional<QString> firstActiveSessionId(const QSqlDatabase& db) {
+    const QStringList ids = activeSessionIds(db);
+    if (ids.isEmpty()) {
+        return std::nullopt;
+    }
+    return ids.first();
+}
+
+}  // namespace zun::store

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// What the entry screens (participant login, waiting room) read and write: the active race
+// sessions, the package indexes, a participant's race record and its status.
+namespace zun::store {
+
+// id_race_det of every active session (aktif '1'), in the order the database returns them.
+QStringList activeSessionIds(const QSqlDatabase& db);
+
+// The non-empty package indexes (indeks_paket), ascending.
+QStringList packageIndexes(const QSqlDatabase& db);
+
+// The session row of an active session.
+struct SessionRow {
+    QString raceCode;       // id_race_det
+    QString countdownFlag;  // hit_mundur as text
+    QVariant minutes;       // lama
+    QVariant elapsed;       // wkt
+    QVariant remaining;     // sisawkt
+    QString startTime;      // wkt_mulai
+};
+
+// The first active session row with this race code; std::nullopt when there is none.
+std::optional<SessionRow> activeSession(const QSqlDatabase& db, const QString& raceCode);
+
+// A participant's race record in a session, as the login reads it.
+struct RaceRecord {
+    QString raceCode;     // id_race_det
+    QString packageCode;  // kd_paket
+    QString circuitCode;  // kd_sirkuit
+    QString status;       // Status
+};
+
+// The participant's permitted records (ijin 1) of the session, in the order of the table.
+QList<RaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QString& raceCode,
+                                       const QString& participantId);
+
+// The bounds of the package of the participant's record in the session whose permission
+// equals packageIndex (the first row of the package join); std::nullopt when none joins.
+struct PackageBounds {
+    QString packageCode;  // kd_paket
+    QVariant negatives;   // bil_negatif
+    QVariant lowerBound;  // batas_bawah
+    QVariant rangeLimit;  // batas_atas
+};
+std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QString& participantId,
+                                             const QString& raceCode, double packageIndex);
+
+// Marks the participant's permitted record "Race", only while it is "M": of two machines
+// logging the same participant in at once, exactly one wins. Returns the rows changed.
+int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QString& participantId);
+
+// Sets Status of the participant's permitted record(s) of the session. Returns rows changed.
+int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
+                  const QString& status);
+
+// Lets a participant whose program ended while logged in log in again: the record's status
+// "Race" goes back to "M". Records with another status are left alone. Returns rows changed.
+int resetRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId);
+
+// id_race_det of the first active session; std::nullopt when no session is active.
+std::optional<QString> firstActiveSessionId(const QSqlDatabase& db);
+
+}  // namespace zun::store

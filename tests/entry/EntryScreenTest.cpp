@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "LoginFixture.h"
+#include "config/ConnectionSettings.h"
+#include "config/Ini.h"
+#include "entry/EntryScreen.h"
+#include "entry/RememberedCredentials.h"
+
+namespace zun {
+namespace {
+
+using testing::LoginDb;
+using E = Form2::Element;
+
+class EntryScreenDb : public LoginDb {
+  protected:
+    void SetUp() override {
+        LoginDb::SetUp();
+        if (IsSkipped())
+            return;
+        Form2::Options options;
+        options.databaseName = scratch->settings().databaseName;
+        options.killZUN = [this] { ++killed; };
+        screen = std::make_unique<Form2>(messages, *conn, app, scratch->home(), options);
+        screen->load();
+    }
+
+    QString config(const char* key) {
+        return bacaini(QString::fromLatin1(kIniSection), QString::fromLatin1(key),
+                       configIniPath(scratch->home()));
+    }
+
+    // Types the credentials and chooses the mode, status and address as a user would.
+    void fill(const QString& user, const QString& pass, const QString& mode,
+              const QString& status = {}, const QString& address = {}) {
+        screen->setUserId(user);
+        screen->setPassword(pass);
+        screen->cmbmode_Click(mode);
+        if (!status.isEmpty())
+            screen->cmbstatus_Click(status);
+        if (!address.isNull())
+            screen->setServerAddress(address);
+    }
+
+    AppState app;
+    int killed = 0;
+    std::unique_ptr<Form2> screen;
+};
+
+TEST_F(EntryScreenDb, loadShowsTheRememberedLoginAndRewritesConfigToTheLocalServer) {
+    simpanini_temp(scratch->home(), QStringLiteral("budi"), QStringLiteral("rahasia"));
+    tulisini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyServer),
+             QStringLiteral("10.1.2.3"), configIniPath(scratch->home()));
+    Form2 fresh(messages, *conn, app, scratch->home(), {});
+    fresh.load();
+    EXPECT_EQ(fresh.state().Text1, QStringLiteral("budi"));
+    EXPECT_EQ(fresh.state().Text2, QStringLiteral("RAHASIA"));
+    EXPECT_EQ(fresh.state().ipserver, QStringLiteral("10.1.2.3"));  // shown as read before
+    EXPECT_FALSE(fresh.state().ipserverVisible);
+    EXPECT_FALSE(fresh.state().cmbstatusVisible);
+    EXPECT_EQ(config(kKeyServer), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(config(kKeyDatabase), QStringLiteral("vnkzgwp3561"));
+}
+
+TEST_F(EntryScreenDb, modeAndStatusShowAndHideTheirBoxesAndEnterMovesOn) {
+    screen->cmbmode_Click(Form2::kModeGroup);
+    EXPECT_TRUE(screen->state().cmbstatusVisible);
+    EXPECT_FALSE(screen->state().ipserverVisible);
+    screen->cmbstatus_Click(Form2::kStatusClient);
+    EXPECT_TRUE(screen->state().ipserverVisible);
+    screen->cmbstatus_Click(Form2::kStatusServer);
+    EXPECT_FALSE(screen->state().ipserverVisible);
+    screen->cmbstatus_Click(Form2::kStatusClient);
+    screen->cmbmode_Click(Form2::kModeSingle);
+    EXPECT_FALSE(screen->state().cmbstatusVisible);
+    EXPECT_FALSE(screen->state().ipserverVisible);
+
+    EXPECT_EQ(screen->pressEnter(E::Text1), Route::None);
+    EXPECT_EQ(screen->state().focus, E::Text2);
+    screen->pressEnter(E::Text2);
+    EXPECT_EQ(screen->state().focus, E::cmbmode);
+    screen->pressEnter(E::ipserver);
+    EXPECT_EQ(screen->state().focus, E::cmd_masuk);
+}
+
+TEST_F(EntryScreenDb, theLoginRefusesInOrderAnUnchosenStatusThenAWrongPassword) {
+    // Group mode without a status: refused after the credentials were read.
+    fill(QStringLiteral("budi"), QStringLiteral("salah"), Form2::kModeGroup);
+    EXPECT_EQ(screen->cmd_masuk_Click(), Route::None);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Isi yang Benar"));
+    EXPECT_TRUE(messages.last().title.isNull());
+
+    messages.clear();
+    screen->cmbmode_Click(Form2::kModeSingle);
+    screen->setFocus(E::Text2);
+    EXPECT_EQ(screen->cmd_masuk_Click(), Route::None);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.last().text, QStringLiteral("User atau Password Kamu Salah"));
+    EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
+    EXPECT_FALSE(messages.last().title.isNull());
+    EXPECT_TRUE(messages.last().title.isEmpty());
+    EXPECT_EQ(screen->state().focus, E::Text1);
+    EXPECT_TRUE(app.roleCode.isEmpty());
+    EXPECT_TRUE(app.loggedUserId.isEmpty());
+    // The attempt was remembered all the same.
+    EXPECT_EQ(readRememberedLogin(scratch->home()).password, QStringLiteral("SALAH"));
+}
+
+TEST_F(EntryScreenDb, singleAndServerLoginsGoToTheAdministratorsScreenWithTheirRole) {
+    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeSingle);
+    EXPECT_EQ(screen->cmd_masuk_Click(), Route::AdminScreen);
+    EXPECT_EQ(app.roleCode, QStringLiteral("tunggal"));
+    EXPECT_EQ(app.loggedUserId, QStringLiteral("budi"));
+    EXPECT_EQ(app.loggedPassword, QStringLiteral("rahasia"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(conn->isConnected());
+
+    // Enter in the mode box logs in at once; a remembered (upper-case) password still fits.
+    fill(QStringLiteral("BUDI"), QStringLiteral("RAHASIA"), Form2::kModeGroup,
+         Form2::kStatusServer);
+    EXPECT_EQ(screen->pressEnter(E::cmbmode), Route::AdminScreen);
+    EXPECT_EQ(app.roleCode, QStringLiteral("server"));
+    EXPECT_EQ(config(kKeyServer), QStringLiteral("127.0.0.1"));
+    const RememberedLogin kept = readRememberedLogin(scratch->home());
+    EXPECT_EQ(kept.user, QStringLiteral("BUDI"));
+    EXPECT_EQ(kept.password, QStringLiteral("RAHASIA"));
+}
+
+TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccepted) {
+    const char* refused[] = {"127.0.0.2", "127.0.0.1", "localhost", "", "127abc"};
+    for (const char* address : refused) {
+        messages.clear();
+        fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeGroup,
+             Form2::kStatusClient, QString::fromLatin1(address));
+        EXPECT_EQ(screen->cmd_masuk_Click(), Route::None) << address;
+        ASSERT_EQ(messages.shown.size(), 1u) << address;
+        EXPECT_EQ(messages.last().text,
+                  QStringLiteral("Jika Status sebagai Client Maka Tidak Perkenankan Menggunakan "
+                                 "IP ini\nPastikan IP Server Tujuan Sudah Sesuai"));
+        EXPECT_EQ(messages.last().title, QStringLiteral("Perhatian"));
+        EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
+        EXPECT_TRUE(screen->state().ipserver.isEmpty());
+        EXPECT_EQ(screen->state().focus, E::ipserver);
+        EXPECT_EQ(app.roleCode, QStringLiteral("client"));
+    }
+
+    messages.clear();
+    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeGroup, Form2::kStatusClient,
+         QStringLiteral("LOCALHOST"));
+    EXPECT_EQ(screen->cmd_masuk_Click(), Route::ParticipantLogin);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(app.roleCode, QStringLiteral("client"));
+    EXPECT_EQ(screen->clientHandover().server, QStringLiteral("LOCALHOST"));
+    EXPECT_EQ(screen->clientHandover().user, QStringLiteral("budi"));
+    EXPECT_EQ(screen->clientHandover().password, QStringLiteral("rahasia"));
+    // The participant connects from the participant login; the entry screen's last save
+    // leaves the local address behind.
+    EXPECT_EQ(conn->status(), Connection::kDisconnected);
+    EXPECT_EQ(config(kKeyServer), QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(EntryScreenDb, anUnreachableServerGivesOnlyTheServerMessage) {
+    tulisini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyPort), QStringLiteral("1"),
+             configIniPath(scratch->home()));
+    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeSingle);
+    EXPECT_EQ(screen->cmd_masuk_Click(), Route::None);
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(
+                  "Ada kesalahan dengan server, periksa apakah server sudah berjalan !")});
+    EXPECT_TRUE(app.roleCode.isEmpty());
+}
+
+TEST_F(EntryScreenDb, cancelEndsTheOtherCopiesThenTheProgram) {
+    EXPECT_EQ(screen->cmd_batal_Click(), Route::Quit);
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(screen->Label3_Click(), Route::Registration);
+}
+
+TEST(ClientAddress, isRefusedByExactRules) {
+    EXPECT_TRUE(Form2::isRefusedClientAddress(QString()));
+    EXPECT_TRUE(Form2::isRefusedClientAddress(QStringLiteral("127.1")));
+    EXPECT_TRUE(Form2::isRefusedClientAddress(QStringLiteral("localhost")));
+    EXPECT_FALSE(Form2::isRefusedClientAddress(QStringLiteral("LOCALHOST")));
+    EXPECT_FALSE(Form2::isRefusedClientAddress(QStringLiteral("Localhost")));
+    EXPECT_FALSE(Form2::isRefusedClientAddress(QStringLiteral(" 127.0.0.1")));
+    EXPECT_FALSE(Form2::isRefusedClientAddress(QStringLiteral("192.168.1.10")));
+}
+
+}  // namespace
+}  // namespace zun
