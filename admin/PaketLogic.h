@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <array>
+#include <functional>
+
+#include "admin/ResultsTableModel.h"
+#include "admin/SessionClock.h"
+#include "config/Connection.h"
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+
+namespace zun::admin {
+
+// What the administrator's screen shows; the widget renders it, the logic writes it.
+// Field names are the screen elements' names.
+struct PaketState {
+    // Session setup
+    QString Text2;                 // "Tgl Race", dd/MM/yyyy
+    QStringList sirkuitItems;      // txt_sirkuit entries
+    QString txt_sirkuit;           // chosen circuit code
+    QString txt_koderace;          // race code
+    bool koderaceReadOnly = true;  // read-only while Check3 is checked
+    bool Check3 = true;            // "Auto" race code
+    QString txt_durasi = QStringLiteral("10");
+    QString txt_maxsalah = QStringLiteral("10");
+    QString txt_maxbypass = QStringLiteral("20");
+    QString timelimit = QStringLiteral("4");
+    QStringList lstgrup;  // participant ids picked for a group race
+
+    // Package setting
+    QString Text1;             // model list file
+    QStringList List1;         // model codes
+    int List1Index = -1;       // selected entry, -1 for none
+    bool List1Locked = false;  // locked against manual picks while rotating
+    QString Text3;             // "Banyak Model"
+    bool Check1 = false;       // "Auto" rotation
+    bool chkserentak = false;  // "Wkt Serentak"
+    bool chkacak = false;      // "Acak"
+    bool rotationOptionsEnabled = false;
+    bool timelimitLocked = false;
+    bool timelimitGreen = false;
+    bool Timer1 = false;
+    int rotationTicks = 0;
+    int rotationIndex = 0;
+    // "Informasi Soal": operation, numbers, form, negatives, range, minutes
+    std::array<QString, 6> info;
+
+    // Supervision
+    QString title = QStringLiteral("Kontrol Paket");
+    QString Frame2;  // session frame caption
+    bool Timer2 = false;
+    bool chkpantau = false;
+    bool Timer3 = false;
+
+    // Results
+    bool Check2 = false;  // "Hapus History Tertentu"
+    bool Check2Enabled = true;
+    bool cmdHAPUSEnabled = true;
+    QStringList List2;       // answer lines of the last report
+    QString chosenRaceCode;  // of the last chosen results row
+    QString chosenParticipantId;
+    QString chosenName;
+    QString reportPath;
+};
+
+// Everything the screen logic needs from outside.
+struct PaketDeps {
+    Messages& messages;
+    const Clock& clock;
+    Connection& connection;
+    AppState& app;
+    QString home;                    // settingpaket.txt and paket/ live here
+    std::function<double()> random;  // uniform in [0, 1)
+    // The file dialog: start folder and filter ("Text Files(*.txt)|*.txt"); empty when
+    // nothing was chosen.
+    std::function<QString(const QString& startFolder, const QString& filter)> chooseFile;
+    // Opens a file or a folder with the desktop's program; false when that failed.
+    std::function<bool(const QUrl&)> openUrl;
+    QString preferredReportFolder;  // the user's documents + "Laporan ZUN"
+    QString fallbackReportFolder;   // home + "Laporan ZUN"
+    // Describes a model code into the six "Informasi Soal" texts; false when the code is
+    // malformed (the texts set before the fault stay).
+    std::function<bool(const QString& code, std::array<QString, 6>& info)> describe;
+};
+
+// The administrator's screen "Kontrol Paket": session setup and enrolment, the package files
+// and model rotation, the session clock and race control, results, reports and history.
+// QtCore only; the widget owns the one-second timers and calls the tick methods.
+class PaketLogic : public QObject {
+    Q_OBJECT
+  public:
+    explicit PaketLogic(PaketDeps deps, QObject* parent = nullptr);
+
+    PaketState& state() { return s_; }
+    const PaketState& state() const { return s_; }
+    ResultsTableModel& results() { return results_; }
+    SessionClock& sessionClock() { return clock_; }
+
+    // Opening the screen: connect, package files, circuits, date, model description.
+    void open();
+
+    // --- session setup and enrolment ---
+    // A typed character of a number box (minutes, limits, "Jeda"): false when refused, and
+    // then "Isi Berupa Angka! Coba Lagi!" has been shown.
+    bool acceptNumberKey(int code);
+    // "Jeda" changed; an emptied box gets "1" back.
+    void setTimelimit(const QString& text);
+    void loadkodesirkuit();
+    void autokoderace();
+    void autokoderacegroup();
+    // The next code for the role: autokoderace for "tunggal", autokoderacegroup otherwise.
+    void freshRaceCode();
+    bool validasi();
+    void setCheck3(bool checked);
+    // "Mulai Main".
+    void mulaiMain();
+    // "Logout".
+    void logout();
+
+    // --- package setting files ---
+    void cekadafilekonfig();
+    bool tulistxt();
+    void simpanfilekonfig();
+    void simpanfilekonfigmanual();
+    void bacasettingpaket();
+    // Fills List1 from Text1 and selects the first code; false (list and selection kept)
+    // when the file cannot be read.
+    bool loadtxt();
+    void simpan();
+    // A pick in List1 (ignored while rotation locks the list).
+    void pickModel(int index);
+    // Programmatic selection: simpan and the description.
+    void selectModel(int index);
+    // "..." button.
+    void cmdload();
+    void setCheck1(bool checked);
+    void setChkserentak(bool checked);
+    void setChkacak(bool checked) { s_.chkacak = checked && s_.rotationOptionsEnabled; }
+    void tickTimer1();
+
+    // --- supervision ---
+    void tickTimer2();
+    void setChkpantau(bool checked);
+    void tickTimer3() { tampilkanhasil(); }
+    // Writes a control letter into the running session ("P" pause, "R" resume, "S" stop).
+    void kontrollomba(const QString& code);
+    void pauseRace();
+    void resumeRace();
+    void stopRace();
+    // Lets the participant of the chosen results row back into a race after a crash.
+    void allowRejoin();
+
+    // --- results, reports and history ---
+    void tampilkanhasil();
+    // A results row chosen: report, or deletion while "Hapus History Tertentu" is checked.
+    void chooseRow(int row);
+    // Writes the report and opens it; false when nothing was written.
+    bool cetaklaporan(const QString& raceCode, const QString& name, const QString& path,
+                      const QString& participantId = {});
+    void tpreview(const QString& path);
+    void hapus(const QString& raceCode, const QString& participantId);
+    // "Hapus Semua".
+    void cmdHAPUS();
+    // "Pengaturan" label: "ada" when the preferred report path names a file, else "tdk".
+    void label12();
+    // Writes the listed results to a CSV file; false (after a message) when it failed.
+    bool exportCsv(const QString& path);
+
+    // The active-session lookup of this screen: loads the active session id and, with a
+    // hand-typed race code, the elapsed seconds of that session.
+    void loadActiveSession();
+
+  signals:
+    void stateChanged();
+    // Group enrolment: the group picking dialog should fill state().lstgrup (modal).
+    void groupPickRequested();
+    void hideRequested();
+    // Open the race screen for the logged-in user with this race code.
+    void raceScreenRequested(const QString& raceCode);
+    void logoutRequested();
+
+  private:
+    QSqlDatabase db() const { return deps_.connection.database(); }
+    bool isSingleRole() const;
+    QString nextCode(const QString& prefix, const QString& greatest) const;
+    void enrolGroup();
+    void enrolSingle();
+    void databaseFailure(const QString& what);
+    void describeSelected();
+
+    PaketDeps deps_;
+    PaketState s_;
+    ResultsTableModel results_;
+    SessionClock clock_;
+};
+
+}  // namespace zun::admin

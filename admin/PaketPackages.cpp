@@ -1,0 +1,221 @@
+// Package setting files, model selection and automatic model rotation.
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "admin/PackageFiles.h"
+#include "admin/PaketLogic.h"
+#include "config/Ini.h"
+#include "store/AdminStore.h"
+#include "store/Sql.h"
+
+namespace zun::admin {
+
+void PaketLogic::cekadafilekonfig() {
+    const QString settings = settingsFilePath(deps_.home);
+    if (!QFileInfo::exists(settings)) {
+        tulistxt();
+        simpanfilekonfig();
+    }
+    const QString list = readPackageSettings(settings).listPath;
+    if (!list.isEmpty() && QFileInfo(list).isFile()) {
+        bacasettingpaket();
+    } else {
+        // A lost list is replaced by the default one.
+        tulistxt();
+        simpanfilekonfig();
+        bacasettingpaket();
+    }
+}
+
+bool PaketLogic::tulistxt() {
+    if (!writeDefaultModelList(deps_.home)) {
+        deps_.messages.show(QStringLiteral("File Model Soal Tidak Dapat Ditulis: ") +
+                                QDir::toNativeSeparators(defaultModelListPath(deps_.home)),
+                            QStringLiteral("Perhatian"), MessageIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void PaketLogic::simpanfilekonfig() {
+    writePackageSettings(settingsFilePath(deps_.home),
+                         {defaultModelListPath(deps_.home), s_.txt_durasi, s_.txt_maxsalah,
+                          s_.txt_maxbypass, s_.timelimit});
+}
+
+void PaketLogic::simpanfilekonfigmanual() {
+    writePackageSettings(settingsFilePath(deps_.home), {s_.Text1, s_.txt_durasi, s_.txt_maxsalah,
+                                                        s_.txt_maxbypass, s_.timelimit});
+}
+
+void PaketLogic::bacasettingpaket() {
+    const PackageSettings settings = readPackageSettings(settingsFilePath(deps_.home));
+    s_.Text1 = settings.listPath;
+    loadtxt();
+    s_.txt_durasi = settings.minutes;
+    s_.txt_maxsalah = settings.maxWrong;
+    s_.txt_maxbypass = settings.maxBypass;
+    setTimelimit(settings.rotationMinutes);
+    emit stateChanged();
+}
+
+bool PaketLogic::loadtxt() {
+    const auto codes = readModelList(s_.Text1);
+    if (!codes) {
+        deps_.messages.show(QStringLiteral("File Model Soal Tidak Dapat Dibuka: ") + s_.Text1,
+                            QStringLiteral("Perhatian"), MessageIcon::Critical);
+        return false;
+    }
+    s_.List1 = *codes;
+    s_.List1Index = -1;
+    if (!s_.List1.isEmpty()) {
+        selectModel(0);
+    }
+    s_.Text3 = QString::number(s_.List1.size());
+    emit stateChanged();
+    return true;
+}
+
+void PaketLogic::simpan() {
+    if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size()) {
+        return;
+    }
+    const QStringList fields = s_.List1.at(s_.List1Index).split(QLatin1Char('#'));
+    // A malformed code leaves the stored package as it was.
+    if (fields.size() < 4) {
+        return;
+    }
+    try {
+        const auto result = store::storeCurrentPackage(db(), fields[0], leadingNumber(fields[1]),
+                                                       leadingNumber(fields[2]));
+        if (result == store::PackageResult::NoSinglePackageRow) {
+            deps_.messages.show(QStringLiteral("Periksa Kembali Tabel Paket"),
+                                QStringLiteral("Perhatian"), MessageIcon::Critical);
+            return;
+        }
+        deps_.app.currentPackageCode = fields[0];
+    } catch (const store::DbError&) {
+        // Silent: the next selection or rotation tries again.
+    }
+}
+
+void PaketLogic::describeSelected() {
+    if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size() || !deps_.describe) {
+        return;
+    }
+    if (!deps_.describe(s_.List1.at(s_.List1Index), s_.info)) {
+        deps_.messages.show(
+            QStringLiteral("Tedapat Kesalahan Periksa Kembali Format Penulisan Paket Soal"),
+            QStringLiteral("Pesan"), MessageIcon::Critical);
+    }
+}
+
+void PaketLogic::selectModel(int index) {
+    if (index < 0 || index >= s_.List1.size()) {
+        return;
+    }
+    s_.List1Index = index;
+    simpan();
+    describeSelected();
+    emit stateChanged();
+}
+
+void PaketLogic::pickModel(int index) {
+    if (s_.List1Locked) {
+        emit stateChanged();  // the widget puts the selection back
+        return;
+    }
+    selectModel(index);
+}
+
+void PaketLogic::cmdload() {
+    const QString folder = packageFolder(deps_.home);
+    const bool hasFiles = !QDir(folder).entryList(QDir::Files).isEmpty();
+    const QString chosen = deps_.chooseFile
+                               ? deps_.chooseFile(hasFiles ? folder : deps_.home,
+                                                  QStringLiteral("Text Files(*.txt)|*.txt"))
+                               : QString();
+    const QString previous = s_.Text1;
+    if (chosen.trimmed().isEmpty()) {
+        s_.Text1 = readPackageSettings(settingsFilePath(deps_.home)).listPath;
+        loadtxt();
+    } else {
+        s_.Text1 = chosen;
+        if (loadtxt()) {
+            simpanfilekonfigmanual();
+        } else {
+            s_.Text1 = previous;  // an unreadable file is not remembered
+        }
+    }
+    s_.Text3 = QString::number(s_.List1.size());
+    emit stateChanged();
+}
+
+void PaketLogic::setCheck1(bool checked) {
+    if (checked) {
+        s_.rotationOptionsEnabled = true;
+        if (s_.List1.isEmpty()) {
+            deps_.messages.show(QStringLiteral("Loading File Soal Terlebih Dahulu"),
+                                QStringLiteral("Perhatian"), MessageIcon::Critical);
+            s_.Check1 = false;
+            emit stateChanged();
+            return;
+        }
+        s_.Check1 = true;
+        s_.Timer1 = true;
+        s_.List1Locked = true;
+    } else {
+        s_.Check1 = false;
+        s_.chkserentak = false;
+        s_.chkacak = false;
+        s_.rotationOptionsEnabled = false;
+        s_.timelimitGreen = false;
+        // The minutes box was locked by the rotation; give it back to the administrator.
+        s_.timelimitLocked = false;
+        s_.Timer1 = false;
+        s_.List1Locked = false;
+    }
+    emit stateChanged();
+}
+
+void PaketLogic::setChkserentak(bool checked) {
+    s_.chkserentak = checked && s_.rotationOptionsEnabled;
+    s_.timelimitGreen = s_.chkserentak;
+    emit stateChanged();
+}
+
+void PaketLogic::tickTimer1() {
+    if (!s_.Timer1) {
+        return;
+    }
+    ++s_.rotationTicks;
+    s_.title = QString::number(s_.rotationTicks) + QStringLiteral(" acak:") +
+               QString::number(s_.rotationIndex);
+    if (!s_.chkserentak) {
+        if (s_.List1Index >= 0 && s_.List1Index < s_.List1.size()) {
+            const QStringList fields = s_.List1.at(s_.List1Index).split(QLatin1Char('#'));
+            if (fields.size() >= 4) {
+                s_.timelimit = fields[3];
+            }
+        }
+        s_.timelimitLocked = true;
+    } else {
+        s_.timelimitLocked = false;
+    }
+    if (s_.rotationTicks > leadingNumber(s_.timelimit) * 60 && !s_.List1.isEmpty()) {
+        const int n = static_cast<int>(s_.List1.size());
+        if (s_.chkacak) {
+            s_.rotationIndex =
+                std::clamp(static_cast<int>(std::floor(deps_.random() * n)), 0, n - 1);
+        } else {
+            s_.rotationIndex = s_.rotationIndex + 1 >= n ? 0 : s_.rotationIndex + 1;
+        }
+        selectModel(s_.rotationIndex);
+        s_.rotationTicks = 0;
+    }
+    emit stateChanged();
+}
+
+}  // namespace zun::admin

@@ -1,0 +1,115 @@
+#include "admin/ResultsTableModel.h"
+
+namespace zun::admin {
+
+void ResultsTableModel::setRows(QList<store::ResultRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+QString ResultsTableModel::caption(int column) {
+    static const char* const captions[kColumns] = {"KODE", "NAMA", "TGL",  "JSOAL", "B",
+                                                   "S",    "P",    "SKOR", "KEC",   ""};
+    return (column >= 0 && column < kColumns) ? QString::fromLatin1(captions[column]) : QString();
+}
+
+int ResultsTableModel::widthTwips(int column) {
+    static const int widths[kColumns] = {700, 1500, 1000, 500, 500, 500, 500, 500, 500, 0};
+    return (column >= 0 && column < kColumns) ? widths[column] : 0;
+}
+
+QString ResultsTableModel::cell(const store::ResultRow& r, int column) {
+    switch (column) {
+        case 0:
+            return r.raceCode;
+        case 1:
+            return r.name;
+        case 2:
+            return r.date;
+        case 3:
+            return r.totalQuestions;
+        case 4:
+            return r.right;
+        case 5:
+            return r.wrong;
+        case 6:
+            return r.skipped;
+        case 7:
+            return r.score;
+        case 8:
+            return r.speed;
+        case 9:
+            return r.participantId;
+        default:
+            return {};
+    }
+}
+
+int ResultsTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ResultsTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        return cell(rows_[index.row()], index.column());
+    }
+    if (role == Qt::TextAlignmentRole && index.column() >= 3 && index.column() <= 8) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    if (orientation == Qt::Horizontal) {
+        return caption(section);
+    }
+    return section + 1;
+}
+
+namespace {
+
+QString csvField(QString value, bool text) {
+    if (text && !value.isEmpty() && QStringLiteral("=+-@\t\r").contains(value.front())) {
+        value.prepend(QLatin1Char('\''));
+    }
+    if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
+        value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+        value.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        value = QLatin1Char('"') + value + QLatin1Char('"');
+    }
+    return value;
+}
+
+}  // namespace
+
+QByteArray resultsCsv(const QList<store::ResultRow>& rows) {
+    QStringList header;
+    for (int c = 0; c < ResultsTableModel::kParticipantColumn; ++c) {
+        header << ResultsTableModel::caption(c);
+    }
+    header << QStringLiteral("ID");
+    QByteArray out("\xEF\xBB\xBF");
+    out += header.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    for (const auto& r : rows) {
+        QStringList fields;
+        for (int c = 0; c < ResultsTableModel::kColumns; ++c) {
+            const bool text = c == 0 || c == 1 || c == 9;
+            fields << csvField(ResultsTableModel::cell(r, c), text);
+        }
+        out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    }
+    return out;
+}
+
+}  // namespace zun::admin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+
+#include "store/ResultsStore.h"
+
+namespace zun::admin {
+
+// The results grid's rows, fed from the store by the screen logic. Ten columns in the order
+// of the results query; the last one (participant id) has no caption and width 0 (hidden).
+class ResultsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    static constexpr int kColumns = 10;
+    static constexpr int kParticipantColumn = 9;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Replaces every row.
+    void setRows(QList<store::ResultRow> rows);
+    const QList<store::ResultRow>& rows() const { return rows_; }
+
+    // Caption of a column ("KODE", "NAMA", ...; empty for the hidden one).
+    static QString caption(int column);
+    // Design width of a column in twips (15 per pixel); 0 for the hidden one.
+    static int widthTwips(int column);
+    // The text of one cell.
+    static QString cell(const store::ResultRow& row, int column);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+  private:
+    QList<store::ResultRow> rows_;
+};
+
+// The rows as CSV (comma separated, CR LF, UTF-8 with a byte order mark so spreadsheets read
+// the names right): a caption line, then one line per row, the participant id last under
+// the caption "ID". Texts
+// that a spreadsheet would run as a formula get a leading apostrophe.
+QByteArray resultsCsv(const QList<store::ResultRow>& rows);
+
+}  // namespace zun::admin
