@@ -1,0 +1,188 @@
+#include <QFile>
+
+#include "PaketFixture.h"
+#include "admin/ReportFolder.h"
+
+namespace zun::testing {
+namespace {
+
+class ResultsTest : public PaketTest {
+  protected:
+    void SetUp() override {
+        PaketTest::SetUp();
+        if (IsSkipped())
+            return;
+        addParticipant("u1", "Ani", "SD 1");
+        addParticipant("u2", "Budi", "SD 2");
+    }
+    QString reportFolder() const { return QDir(home).filePath("Documents/Laporan ZUN"); }
+    int rowsOf(const QString& table) {
+        return value("SELECT COUNT(*) FROM " + table).toInt();  // fixed table names only
+    }
+};
+
+TEST_F(ResultsTest, eachRoleListsItsKindOfRaceInItsOrder) {
+    addRace("G-0002", "u1", 10);
+    addRace("G-0001", "u1", 4);
+    addRace("G-0001", "u2", 8);
+    addRace("R-0001", "u1", 2);
+    addRace("R-0001", "u2", 6);
+    app.roleCode = "server";
+    logic->tampilkanhasil();
+    QStringList listed;
+    for (const auto& r : logic->results().rows())
+        listed << r.raceCode + "/" + r.participantId;
+    EXPECT_EQ(listed, (QStringList{"G-0001/u2", "G-0001/u1", "G-0002/u1"}));
+
+    app.roleCode = "tunggal";
+    logic->tampilkanhasil();
+    listed.clear();
+    for (const auto& r : logic->results().rows())
+        listed << r.raceCode + "/" + r.name;
+    EXPECT_EQ(listed, (QStringList{"R-0001/Budi", "R-0001/Ani"}));
+
+    const auto& model = logic->results();
+    EXPECT_EQ(model.columnCount(), 10);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "KODE");
+    EXPECT_EQ(model.headerData(8, Qt::Horizontal).toString(), "KEC");
+    EXPECT_EQ(admin::ResultsTableModel::widthTwips(1), 1500);
+    EXPECT_EQ(admin::ResultsTableModel::widthTwips(9), 0);
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "2026-01-05");
+    EXPECT_EQ(model.data(model.index(0, 7)).toString(), "6");
+}
+
+TEST_F(ResultsTest, choosingARowWritesTheReportIntoTheReportFolderAndOpensIt) {
+    addRace("R-0003", "u1", 2);
+    addAnswer("R-0003", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
+    addAnswer("R-0003", "u1", "2+2", "-", "-", 0, "bypass");
+    logic->tampilkanhasil();
+    logic->chooseRow(0);
+    const QString path = QDir(reportFolder()).filePath("R-0003-Ani.txt");
+    EXPECT_EQ(logic->state().reportPath, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("VORTANIX\r\n"));
+    EXPECT_TRUE(text.contains("2).\t2+2\tjwb: -\t (bypass)\tkey: -\r\n"));
+    EXPECT_EQ(logic->state().List2.size(), 2);
+    EXPECT_EQ(opened, (QStringList{path, reportFolder()}));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ResultsTest, aRaceWithoutAnswersIsNotReportedAndAFailedOpenIsExplained) {
+    addRace("R-0003", "u1", 2);
+    logic->tampilkanhasil();
+    logic->chooseRow(0);
+    EXPECT_EQ(messages.texts(), QStringList{"Tidak Bisa Dicetak Karena Tidak Ada Nilai"});
+    EXPECT_FALSE(QFile::exists(QDir(reportFolder()).filePath("R-0003-Ani.txt")));
+
+    messages.clear();
+    addAnswer("R-0003", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
+    openSucceeds = false;
+    logic->chooseRow(0);
+    EXPECT_EQ(messages.texts(), QStringList{"No associated application"});
+    EXPECT_EQ(messages.last().title, "Error");
+    EXPECT_EQ(messages.last().icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(QFile::exists(QDir(reportFolder()).filePath("R-0003-Ani.txt")));
+}
+
+TEST_F(ResultsTest, theReportGoesToTheFallbackFolderWhenThePreferredOneCannotBeMade) {
+    // A file where the documents folder should be.
+    QFile blocker(QDir(home).filePath("Documents"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    addRace("R-0003", "u1", 2);
+    addAnswer("R-0003", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
+    logic->tampilkanhasil();
+    logic->chooseRow(0);
+    EXPECT_TRUE(QFile::exists(QDir(home).filePath("Laporan ZUN/R-0003-Ani.txt")));
+}
+
+TEST_F(ResultsTest, aHostileNameOrCodeCannotWriteOutsideTheReportFolder) {
+    const QStringList names = {"../../escape", "a/b\\c", QString::fromLatin1("nul\0x", 5), "..",
+                               "\x01\x1f"};
+    for (const QString& name : names) {
+        const QString path = admin::reportFilePath(reportFolder(), "../R-0001", name);
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(reportFolder()).absolutePath())
+            << name.toStdString();
+        EXPECT_FALSE(QFileInfo(path).fileName().contains('/'));
+    }
+    EXPECT_EQ(admin::reportFileName("R-0001", "../x"), "R-0001-.._x.txt");
+    EXPECT_EQ(admin::reportFileName("R-0001", "Dodo"), "R-0001-Dodo.txt");
+
+    addParticipant("evil", "../../../escape");
+    addRace("R-0009", "evil", 2);
+    addAnswer("R-0009", "evil", "1+1", "2", "2 atau 2", 2, "Benar");
+    logic->tampilkanhasil();
+    logic->chooseRow(0);
+    EXPECT_EQ(QDir(reportFolder()).entryList(QDir::Files),
+              QStringList{"R-0009-.._.._.._escape.txt"});
+    EXPECT_FALSE(QFile::exists(QDir(home).filePath("escape.txt")));
+}
+
+TEST_F(ResultsTest, deletingOneRaceLeavesTheOtherParticipantsRaceOfTheSameCodeAlone) {
+    addRace("R-0002", "u1", 2);
+    addRace("R-0002", "u2", 4);
+    addAnswer("R-0002", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
+    addAnswer("R-0002", "u2", "1+2", "3", "3 atau 3", 2, "Benar");
+    logic->tampilkanhasil();
+    logic->state().Check2 = true;
+    messages.yesNoAnswers = {false};
+    logic->chooseRow(1);  // Ani, lower score
+    EXPECT_EQ(messages.last().text, "Kamu Membatalkan Proses Penghapusan");
+    EXPECT_EQ(rowsOf("t_race"), 2);
+
+    messages.clear();
+    logic->chooseRow(1);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Apakah Kamu Ingin Menghapus", "Proses Penghapusan Berhasil"}));
+    EXPECT_EQ(messages.shown[1].title, "Informasi");
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(id_peserta) FROM t_race").toString(), "u2");
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(id_peserta) FROM t_det_race").toString(), "u2");
+    EXPECT_EQ(logic->results().rows().size(), 1);
+    EXPECT_EQ(logic->state().txt_koderace, "R-0001");  // u1 has no race left
+}
+
+TEST_F(ResultsTest, deletingAllHistoryKeepsTheOtherRolesRaces) {
+    addRace("R-0001", "u1", 2);
+    addRace("G-0001", "u1", 2);
+    addRace("G-0001", "u2", 2);
+    addAnswer("R-0001", "u1", "1+1", "2", "2", 2, "Benar");
+    addAnswer("G-0001", "u2", "1+1", "2", "2", 2, "Benar");
+    app.roleCode = "server";
+    messages.yesNoAnswers = {false};
+    logic->cmdHAPUS();
+    EXPECT_EQ(messages.last().text, "Penghapusan Data Dibatalkan");
+    EXPECT_EQ(messages.last().icon, MessageIcon::Exclamation);
+    EXPECT_EQ(rowsOf("t_race"), 3);
+
+    messages.clear();
+    logic->cmdHAPUS();
+    EXPECT_EQ(messages.last().text, "Hapus Data Berhasil");
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(id_race_det) FROM t_race").toString(), "R-0001");
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(id_race_det) FROM t_det_race").toString(), "R-0001");
+    EXPECT_EQ(logic->state().txt_koderace, "G-0001");
+
+    app.roleCode = "tunggal";
+    logic->cmdHAPUS();
+    EXPECT_EQ(rowsOf("t_race"), 0);
+    EXPECT_EQ(rowsOf("t_det_race"), 0);
+}
+
+TEST_F(ResultsTest, theListedResultsExportToCsv) {
+    addParticipant("u3", "=cmd, \"x\"");
+    addRace("R-0001", "u3", 6);
+    addRace("R-0001", "u1", 2);
+    logic->tampilkanhasil();
+    const QString path = QDir(home).filePath("hasil.csv");
+    ASSERT_TRUE(logic->exportCsv(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(),
+              "\xEF\xBB\xBFKODE,NAMA,TGL,JSOAL,B,S,P,SKOR,KEC,ID\r\n"
+              "R-0001,\"'=cmd, \"\"x\"\"\",2026-01-05,0,0,0,0,6,0,u3\r\n"
+              "R-0001,Ani,2026-01-05,0,0,0,0,2,0,u1\r\n");
+}
+
+}  // namespace
+}  // namespace zun::testing
