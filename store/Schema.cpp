@@ -60,9 +60,9 @@ QString dataFile(const QString& name) {
 }  // namespace
 
 QStringList tableNames() {
-    return {QStringLiteral("t_peserta"),    QStringLiteral("t_penyisihan"),
-            QStringLiteral("t_race"),       QStringLiteral("t_det_race"),
-            QStringLiteral("t_paket"),      QStringLiteral("t__sirkuit"),
+    return {QStringLiteral("t_peserta"),  QStringLiteral("t_penyisihan"),
+            QStringLiteral("t_race"),     QStringLiteral("t_det_race"),
+            QStringLiteral("t_paket"),    QStringLiteral("t__sirkuit"),
             QStringLiteral("t_det_sirkuit")};
 }
 
@@ -76,8 +76,8 @@ void createDatabaseIfMissing(const ConnectionSettings& settings) {
 
 void dropDatabase(const ConnectionSettings& settings) {
     withServer(settings, [&](const QSqlDatabase& db) {
-        exec(db,
-             QStringLiteral("DROP DATABASE IF EXISTS ") + quotedIdentifier(settings.databaseName));
+        exec(db, QStringLiteral("DROP DATABASE IF EXISTS ") +
+                     quotedIdentifier(settings.databaseName));
     });
 }
 
@@ -107,11 +107,10 @@ void applySqlFile(const QSqlDatabase& db, const QString& path) {
 QStringList missingTables(const QSqlDatabase& db) {
     QStringList missing;
     for (const QString& t : tableNames()) {
-        const QVariant n =
-            scalar(db,
-                   QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
-                                  "WHERE table_schema = DATABASE() AND table_name = ?"),
-                   {t});
+        const QVariant n = scalar(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                                 "WHERE table_schema = DATABASE() AND table_name = ?"),
+                                  {t});
         if (n.toInt() == 0) {
             missing << t;
         }
@@ -119,11 +118,7 @@ QStringList missingTables(const QSqlDatabase& db) {
     return missing;
 }
 
-QString schemaFile() {
-    return dataFile(QStringLiteral("schema.sql"));
-}
-QString seedFile() {
-    return dataFile(QStringLiteral("seed.sql"));
-}
+QString schemaFile() { return dataFile(QStringLiteral("schema.sql")); }
+QString seedFile() { return dataFile(QStringLiteral("seed.sql")); }
 
 }  // namespace zun::store
