@@ -4,6 +4,7 @@
 
 #include "admin/PaketLogic.h"
 #include "store/AdminStore.h"
+#include "store/SessionStore.h"
 #include "store/Sql.h"
 
 namespace zun::admin {
@@ -112,7 +113,7 @@ bool PaketLogic::validasi() {
 
 void PaketLogic::loadActiveSession() {
     try {
-        const auto active = store::firstActiveSession(db());
+        const auto active = store::lookupActiveSession(db());
         // Without an active row the clock has nothing to write to.
         deps_.app.activeSessionId = active ? active->raceCode : QString();
         if (active && !s_.Check3) {

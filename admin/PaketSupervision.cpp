@@ -1,6 +1,6 @@
 // The session clock, group watching and race control.
 #include "admin/PaketLogic.h"
-#include "store/AdminStore.h"
+#include "store/SessionStore.h"
 #include "store/Sql.h"
 
 namespace zun::admin {
@@ -50,11 +50,13 @@ void PaketLogic::kontrollomba(const QString& code) {
     if (deps_.app.activeSessionId.isEmpty()) {
         loadActiveSession();
     }
+    if (deps_.app.activeSessionId.isEmpty()) {
+        deps_.messages.show(QStringLiteral("Tidak Ada Sesi Lomba yang Aktif"),
+                            QStringLiteral("Informasi"), MessageIcon::Exclamation);
+        return;
+    }
     try {
-        if (!store::writeControlCode(db(), deps_.app.activeSessionId, code)) {
-            deps_.messages.show(QStringLiteral("Tidak Ada Sesi Lomba yang Aktif"),
-                                QStringLiteral("Informasi"), MessageIcon::Exclamation);
-        }
+        store::writeKendali(db(), deps_.app.activeSessionId, code);
     } catch (const store::DbError&) {
         databaseFailure(QStringLiteral("Perintah Kontrol Lomba Gagal Dikirim."));
     }

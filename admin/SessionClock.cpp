@@ -1,10 +1,12 @@
 #include "admin/SessionClock.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
 #include "config/Long2Time.h"
-#include "store/ClockStore.h"
+#include "store/SessionStore.h"
 #include "store/Sql.h"
 
 namespace zun::admin {
@@ -26,24 +28,28 @@ void SessionClock::tick(const QSqlDatabase& db) {
     const QString timeText = Long2Time(std::abs(counter));
     title_ = timeText;
     try {
-        const auto session = store::clockSession(db, app_.activeSessionId);
-        if (!session) {
+        const std::vector<store::SessionRow> rows = store::sessionRowsOf(db, app_.activeSessionId);
+        if (rows.empty()) {
             return;
         }
-        minutes_ = session->minutes;
-        store::writeElapsed(db, session->id, counter);
+        minutes_ = rows.front().lama;
         frameCaption_ = QString::number(counter) + QLatin1Char('/') + timeText;
         // 64-bit arithmetic: long sessions do not overflow.
         const qint64 total = static_cast<qint64>(minutes_) * 60;
-        const qint64 remaining = total - counter;
+        const qint64 remaining = std::clamp<qint64>(total - counter, INT32_MIN, INT32_MAX);
+        const QString now = clockText(clock_.timeOfDay());
+        // One statement per tick, so a reader never sees the new wkt with the old sisawkt.
         if (counter < 0) {
-            store::writeRemaining(db, session->id, remaining);
+            store::writeSessionClock(db, app_.activeSessionId, counter,
+                                     static_cast<int32_t>(remaining), std::nullopt, std::nullopt);
         } else if (counter == 0) {
-            store::writeStart(db, session->id, clockText(clock_.timeOfDay()), total);
+            store::writeSessionClock(db, app_.activeSessionId, counter,
+                                     static_cast<int32_t>(std::min<qint64>(total, INT32_MAX)), now,
+                                     std::nullopt);
         } else {
-            const qint64 readBack =
-                store::writeRunning(db, session->id, clockText(clock_.timeOfDay()), remaining);
-            if (readBack <= 0) {
+            store::writeSessionClock(db, app_.activeSessionId, counter,
+                                     static_cast<int32_t>(remaining), std::nullopt, now);
+            if (remaining <= 0) {
                 running_ = false;
             }
         }

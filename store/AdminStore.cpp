@@ -110,15 +110,6 @@ void rewriteRaceRecord(const QSqlDatabase& db, qint64 id, const Enrolment& e) {
          e.participantId, e.minutes, e.maxWrong, e.maxBypass, e.orderNumber, id});
 }
 
-std::optional<ActiveSession> firstActiveSession(const QSqlDatabase& db) {
-    QSqlQuery q = exec(db, QStringLiteral("SELECT id_race_det, wkt FROM t_penyisihan "
-                                          "WHERE aktif = '1' ORDER BY id LIMIT 1"));
-    if (!q.next()) {
-        return std::nullopt;
-    }
-    return ActiveSession{text(q.value(0)), q.value(1).toInt()};
-}
-
 PackageResult storeCurrentPackage(const QSqlDatabase& db, const QString& packageCode,
                                   double negatives, double upperBound) {
     PackageResult result = PackageResult::Stored;
@@ -137,17 +128,6 @@ PackageResult storeCurrentPackage(const QSqlDatabase& db, const QString& package
         execute(db, QStringLiteral("UPDATE t_race SET t_race.kd_paket = ?"), {packageCode});
     });
     return result;
-}
-
-bool writeControlCode(const QSqlDatabase& db, const QString& sessionId, const QString& code) {
-    // Matched rows, not changed ones: writing the same letter twice still counts.
-    const int before =
-        scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_penyisihan WHERE id_race_det = ?"),
-               {sessionId})
-            .toInt();
-    execute(db, QStringLiteral("UPDATE t_penyisihan SET kendali = ? WHERE id_race_det = ?"),
-            {code, sessionId});
-    return before > 0;
 }
 
 }  // namespace zun::store

@@ -62,13 +62,6 @@ std::optional<qint64> findRaceRecord(const QSqlDatabase& db, const QString& race
 // its other columns keep their values.
 void rewriteRaceRecord(const QSqlDatabase& db, qint64 id, const Enrolment& e);
 
-// The first active session (aktif '1'): its code and its elapsed seconds.
-struct ActiveSession {
-    QString raceCode;
-    int wkt = 0;
-};
-std::optional<ActiveSession> firstActiveSession(const QSqlDatabase& db);
-
 // Outcome of storing the selected package.
 enum class PackageResult { Stored, NoSinglePackageRow };
 
@@ -77,9 +70,5 @@ enum class PackageResult { Stored, NoSinglePackageRow };
 // exactly one current package row.
 PackageResult storeCurrentPackage(const QSqlDatabase& db, const QString& packageCode,
                                   double negatives, double upperBound);
-
-// Writes the control letter into kendali of the sessions with that code; returns whether a
-// row matched.
-bool writeControlCode(const QSqlDatabase& db, const QString& sessionId, const QString& code);
 
 }  // namespace zun::store
