@@ -1,0 +1,266 @@
+#include "ui/Automation.h"
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace zun::ui {
+namespace {
+
+QString oneLine(QString s) {
+    s.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return s;
+}
+
+int keyCode(const QString& name) {
+    static const std::pair<const char*, int> keys[] = {{"Return", Qt::Key_Return},
+                                                       {"Enter", Qt::Key_Enter},
+                                                       {"Down", Qt::Key_Down},
+                                                       {"Up", Qt::Key_Up},
+                                                       {"Tab", Qt::Key_Tab},
+                                                       {"Escape", Qt::Key_Escape},
+                                                       {"Backspace", Qt::Key_Backspace}};
+    for (const auto& [n, code] : keys) {
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) {
+            return code;
+        }
+    }
+    return 0;
+}
+
+void sendKey(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+void sendClick(QWidget* w, bool twice) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global = w->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+    if (twice) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(w, &dbl);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+}  // namespace
+
+void writeOutputLine(const QString& line) {
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void AutomationMessages::show(const QString& text, const QString& title, MessageIcon) {
+    writeOutputLine(QStringLiteral("box\t") + oneLine(title.isNull() ? applicationTitle() : title) +
+                    QLatin1Char('\t') + oneLine(text));
+}
+
+bool AutomationMessages::askYesNo(const QString& text, const QString& title, MessageIcon icon) {
+    show(text, title, icon);
+    if (yesNo_.empty()) {
+        return true;
+    }
+    const bool yes = yesNo_.front();
+    yesNo_.pop_front();
+    return yes;
+}
+
+std::optional<QString> AutomationMessages::inputBox(const QString& prompt, const QString& title,
+                                                    const QString& defaultText) {
+    show(prompt, title, MessageIcon::None);
+    if (inputs_.empty()) {
+        return defaultText;
+    }
+    const QString answer = inputs_.front();
+    inputs_.pop_front();
+    return answer;
+}
+
+QWidget* findVisibleWidget(const QString& objectName) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) {
+            continue;
+        }
+        if (top->objectName() == objectName) {
+            return top;
+        }
+        const auto children = top->findChildren<QWidget*>(objectName);
+        for (QWidget* w : children) {
+            if (w->isVisible()) {
+                return w;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QString widgetText(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* list = qobject_cast<const QListWidget*>(w)) {
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines.join(QLatin1Char('\n'));
+    }
+    return w->windowTitle();
+}
+
+AutomationDriver::AutomationDriver(AutomationMessages& messages, QObject* parent)
+    : QObject(parent), messages_(messages) {
+    notifier_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &AutomationDriver::readInput);
+}
+
+void AutomationDriver::readInput() {
+    char buffer[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        notifier_->setEnabled(false);  // the script closed its end: nothing more will come
+        return;
+    }
+    pending_.append(buffer, static_cast<qsizetype>(n));
+    qsizetype at;
+    while ((at = pending_.indexOf('\n')) >= 0) {
+        queue_ << QString::fromUtf8(pending_.left(at)).trimmed();
+        pending_.remove(0, at + 1);
+    }
+    while (!waiting_ && !queue_.isEmpty()) {
+        runLine(queue_.takeFirst());
+    }
+}
+
+void AutomationDriver::reply(const QString& line) {
+    writeOutputLine(line);
+    emit replied(line);
+}
+
+void AutomationDriver::runLine(const QString& line) {
+    if (line.isEmpty()) {
+        return;
+    }
+    const QString command = line.section(QLatin1Char(' '), 0, 0);
+    const QString name = line.section(QLatin1Char(' '), 1, 1);
+    const QString rest = line.section(QLatin1Char(' '), 2);
+    if (command == QStringLiteral("yes") || command == QStringLiteral("no")) {
+        messages_.queueYesNo(command == QStringLiteral("yes"));
+        return reply(QStringLiteral("ok"));
+    }
+    if (command == QStringLiteral("input")) {
+        messages_.queueInput(line.section(QLatin1Char(' '), 1));
+        return reply(QStringLiteral("ok"));
+    }
+    if (command == QStringLiteral("quit")) {
+        reply(QStringLiteral("ok"));
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (command == QStringLiteral("wait")) {
+        return waitFor(name, QString(), rest.isEmpty() ? 30000 : rest.toInt());
+    }
+    if (command == QStringLiteral("waittext")) {
+        const QString pattern = rest.section(QLatin1Char(' '), 0, 0);
+        const QString ms = rest.section(QLatin1Char(' '), 1, 1);
+        return waitFor(name, pattern, ms.isEmpty() ? 30000 : ms.toInt());
+    }
+    QWidget* w = findVisibleWidget(name);
+    if (!w) {
+        return reply(QStringLiteral("error no visible widget ") + name);
+    }
+    if (command == QStringLiteral("get")) {
+        return reply(QStringLiteral("ok ") + oneLine(widgetText(w)));
+    }
+    if (command == QStringLiteral("set")) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setFocus();
+            e->setText(rest);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentText(rest);
+        } else {
+            return reply(QStringLiteral("error not editable ") + name);
+        }
+        return reply(QStringLiteral("ok"));
+    }
+    if (command == QStringLiteral("select")) {
+        auto* c = qobject_cast<QComboBox*>(w);
+        const int index = c ? c->findText(rest) : -1;
+        if (index < 0) {
+            return reply(QStringLiteral("error no item ") + rest);
+        }
+        c->setCurrentIndex(index);
+        return reply(QStringLiteral("ok"));
+    }
+    if (command == QStringLiteral("key")) {
+        const int key = keyCode(rest);
+        if (!key) {
+            return reply(QStringLiteral("error unknown key ") + rest);
+        }
+        w->setFocus();
+        sendKey(w, key);
+        return reply(QStringLiteral("ok"));
+    }
+    if (command == QStringLiteral("click") || command == QStringLiteral("dblclick")) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && command == QStringLiteral("click")) {
+            b->click();
+        } else {
+            sendClick(w, command == QStringLiteral("dblclick"));
+        }
+        return reply(QStringLiteral("ok"));
+    }
+    reply(QStringLiteral("error unknown command ") + command);
+}
+
+void AutomationDriver::waitFor(const QString& name, const QString& pattern, int timeoutMs) {
+    waiting_ = true;
+    auto* timer = new QTimer(this);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const QRegularExpression re(pattern);
+    auto check = [this, timer, clock, name, pattern, re, timeoutMs] {
+        QWidget* w = findVisibleWidget(name);
+        const bool done = w && (pattern.isEmpty() || re.match(widgetText(w)).hasMatch());
+        if (!done && clock->elapsed() < timeoutMs) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        waiting_ = false;
+        reply(done ? (QStringLiteral("ok ") + (w ? oneLine(widgetText(w)) : QString()))
+                   : (QStringLiteral("error timeout ") + name));
+        while (!waiting_ && !queue_.isEmpty()) {
+            runLine(queue_.takeFirst());
+        }
+    };
+    connect(timer, &QTimer::timeout, this, check);
+    timer->start(50);
+}
+
+}  // namespace zun::ui

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+
+#include "core/Messages.h"
+
+class QWidget;
+
+namespace zun::ui {
+
+// Message service for a program driven by a script: every box is written to standard output
+// as one line ("box<TAB>title<TAB>text") instead of waiting for a click, and questions and
+// input boxes take the answers the script queued (Yes / the default text when none is queued).
+class AutomationMessages : public Messages {
+  public:
+    void show(const QString& text, const QString& title, MessageIcon icon) override;
+    bool askYesNo(const QString& text, const QString& title, MessageIcon icon) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+
+    void queueYesNo(bool yes) { yesNo_.push_back(yes); }
+    void queueInput(const QString& text) { inputs_.push_back(text); }
+
+  private:
+    std::deque<bool> yesNo_;
+    std::deque<QString> inputs_;
+};
+
+// The test hook of the desktop program (zun --automation): reads one command per line from
+// standard input and answers each with one line starting "ok" or "error". Widgets are found
+// by object name among the visible windows. Waiting commands poll the widget tree on a timer,
+// so the program keeps running its own timers while a script waits.
+//
+//   wait NAME [MS]            until a visible widget NAME exists
+//   waittext NAME REGEX [MS]  until NAME's text matches REGEX
+//   get NAME                  "ok TEXT"
+//   set NAME TEXT             text of a line edit / combo box (the rest of the line)
+//   select NAME TEXT          chooses a combo box item by its text
+//   key NAME KEY              Return, Enter, Down, Up, Tab, Escape, Backspace
+//   click NAME                clicks a button or check box (a plain widget gets a mouse click)
+//   dblclick NAME             double click
+//   yes | no                  answer of the next question box
+//   input TEXT                answer of the next input box
+//   quit                      ends the program
+class AutomationDriver : public QObject {
+    Q_OBJECT
+  public:
+    explicit AutomationDriver(AutomationMessages& messages, QObject* parent = nullptr);
+
+    // Runs one command line; used by the standard-input reader and by tests.
+    void runLine(const QString& line);
+
+  signals:
+    void replied(const QString& line);
+
+  private:
+    void readInput();
+    void reply(const QString& line);
+    void waitFor(const QString& name, const QString& pattern, int timeoutMs);
+
+    AutomationMessages& messages_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QByteArray pending_;
+    QStringList queue_;  // commands that arrived while a wait was running
+    bool waiting_ = false;
+};
+
+// The visible widget with this object name, or nullptr.
+QWidget* findVisibleWidget(const QString& objectName);
+
+// The text a widget shows (labels, line edits, combo boxes, buttons, list widgets: lines
+// joined by "\n").
+QString widgetText(const QWidget* w);
+
+// Writes one line to standard output and flushes it.
+void writeOutputLine(const QString& line);
+
+}  // namespace zun::ui
