@@ -26,6 +26,26 @@ bool GroupPicking::load() {
     return true;
 }
 
+bool GroupPicking::reload() {
+    QStringList selectedIds;
+    for (const auto& e : state_.List1) {
+        if (e.selected) {
+            selectedIds << e.id;
+        }
+    }
+    if (!load()) {
+        return false;
+    }
+    int count = 0;
+    for (auto& e : state_.List1) {
+        e.selected = selectedIds.contains(e.id);
+        count += e.selected ? 1 : 0;
+    }
+    state_.Label1 = QString::number(count);
+    emit stateChanged();
+    return true;
+}
+
 void GroupPicking::setParticipants(const QList<store::Participant>& rows) {
     state_.List1.clear();
     for (const auto& p : rows) {

@@ -48,6 +48,10 @@ class GroupPicking : public QObject {
     // click. False (list left as it was) when the database cannot be read.
     bool load();
 
+    // Reads the list again after a registration made from this dialog: the entries still
+    // listed keep their selection, Label1 counts them, lstgrup stays until the next click.
+    bool reload();
+
     // Shows the given participants, for previews without a database.
     void setParticipants(const QList<store::Participant>& rows);
 

@@ -82,5 +82,17 @@ TEST_F(GroupPickingDb, reopeningWithoutAClickKeepsThePreviousGroupAndListsNewcom
     EXPECT_EQ(lstgrup, QStringList({"p1", "p2"}));
 }
 
+TEST_F(GroupPickingDb, comingBackFromARegistrationListsTheNewcomerAndKeepsThePicks) {
+    click({1, 4});
+    store::insertParticipant(db(), {"baru", "Anak Baru", "", {}, ""}, "pw");
+    ASSERT_TRUE(picking->reload());
+    const auto& list = picking->state().List1;
+    ASSERT_EQ(list.size(), 8);
+    EXPECT_EQ(list.last().text, "baru/Anak Baru");
+    EXPECT_TRUE(list[1].selected && list[4].selected && !list.last().selected);
+    EXPECT_EQ(picking->state().Label1, "2");
+    EXPECT_EQ(lstgrup, QStringList({"p2", "kls5/p5"}));
+}
+
 }  // namespace
 }  // namespace zun::registry

@@ -1,0 +1,106 @@
+// zunctl screenshot register|participants|group: the participant screens, filled with
+// sample participants (no database needed).
+#include <QListWidget>
+#include <QTableView>
+#include <QTextStream>
+
+#include "Command.h"
+#include "Screenshots.h"
+#include "config/Connection.h"
+#include "core/Random.h"
+#include "ui/GroupPickingDialog.h"
+#include "ui/ParticipantListDialog.h"
+#include "ui/RegistrationForm.h"
+
+namespace zun::ctl {
+namespace {
+
+// A preview asks nothing and shows nothing.
+class SilentMessages : public Messages {
+  public:
+    void show(const QString&, const QString&, MessageIcon) override {}
+    bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+QList<store::Participant> sampleParticipants() {
+    const struct {
+        const char* id;
+        const char* nama;
+        int warna;
+    } rows[] = {
+        {"ani01", "Ani Lestari", 3},
+        {"budi.s", "Budi Santoso", 0},
+        {"citra", "Citra Dewi Anggraini", 5},
+        {"dodo", "Dodo Prasetyo", 9},
+        {"eka_p", "Eka Putri", 1},
+        {"kls6/farhan", "Farhan Hidayat", 10},
+        {"gita", "Gita Maharani", 4},
+    };
+    QList<store::Participant> out;
+    for (const auto& r : rows) {
+        store::Participant p;
+        p.id = QString::fromUtf8(r.id);
+        p.nama = QString::fromUtf8(r.nama);
+        p.warna = r.warna;
+        p.kelas = QStringLiteral("6A");
+        p.kategori = QStringLiteral("SD");
+        out << p;
+    }
+    return out;
+}
+
+struct Preview {
+    SilentMessages messages;
+    Connection connection{messages, QString()};
+    SeededRandom random{4};
+};
+
+QImage renderRegister(const QStringList& args) {
+    Preview pv;
+    const bool fromGroup = option(args, QStringLiteral("--mode")) == QStringLiteral("group");
+    ui::RegistrationForm form(pv.connection, pv.messages, pv.random,
+                              fromGroup ? registry::RegistrationMode::FromGroupPicking
+                                        : registry::RegistrationMode::FromEntry);
+    if (!hasFlag(args, QStringLiteral("--empty"))) {
+        auto& s = form.logic().editableState();
+        s.txt_nama = QStringLiteral("Ani Lestari");
+        s.txt_user = QStringLiteral("ani01");
+        s.txt_pass = QStringLiteral("rahasia");
+        s.txt_kls = QStringLiteral("SDN 3 Sukamaju");
+        s.cmb_warna = QStringLiteral("3");
+        emit form.logic().stateChanged();
+    }
+    return renderWidget(form);
+}
+
+QImage renderParticipants(const QStringList&) {
+    Preview pv;
+    ui::ParticipantListDialog dialog(pv.connection, pv.messages);
+    dialog.logic().setRows(sampleParticipants());
+    dialog.logic().setCurrentRow(2);
+    emit dialog.logic().stateChanged();
+    return renderWidget(dialog);
+}
+
+QImage renderGroup(const QStringList&) {
+    Preview pv;
+    QStringList lstgrup;
+    ui::GroupPickingDialog dialog(pv.connection, pv.messages, pv.random, lstgrup);
+    dialog.logic().setParticipants(sampleParticipants());
+    dialog.logic().setSelectedRows({0, 2, 5});
+    dialog.logic().klikList1();
+    return renderWidget(dialog);
+}
+
+const ScreenshotRegistrar regRegister(QStringLiteral("register"),
+                                      QStringLiteral("[--mode entry|group] [--empty]"),
+                                      renderRegister);
+const ScreenshotRegistrar regParticipants(QStringLiteral("participants"), QString(),
+                                          renderParticipants);
+const ScreenshotRegistrar regGroup(QStringLiteral("group"), QString(), renderGroup);
+
+}  // namespace
+}  // namespace zun::ctl

@@ -1,0 +1,113 @@
+#include "ui/GroupPickingDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/RegistrationForm.h"
+
+namespace zun::ui {
+
+using registry::GroupPicking;
+
+GroupPickingDialog::GroupPickingDialog(Connection& connection, Messages& messages, Random& random,
+                                       QStringList& lstgrup, QWidget* parent)
+    : QDialog(parent),
+      connection_(connection),
+      messages_(messages),
+      random_(random),
+      logic_(connection, messages, lstgrup) {
+    setWindowTitle(GroupPicking::kTitle);
+
+    List1_ = new QListWidget;
+    // A click toggles an entry, so several can be picked without holding a key.
+    List1_->setSelectionMode(QAbstractItemView::MultiSelection);
+    List1_->setMinimumSize(360, 300);
+    connect(List1_, &QListWidget::itemSelectionChanged, this,
+            &GroupPickingDialog::selectionClicked);
+
+    auto* countCaption = new QLabel(QStringLiteral("Jumlah Peserta Terpilih:"));
+    Label1_ = new QLabel;
+    QFont bold = Label1_->font();
+    bold.setBold(true);
+    Label1_->setFont(bold);
+
+    auto* Command1 = new QPushButton(QStringLiteral("Baru Daftar"));
+    auto* Command2 = new QPushButton(QStringLiteral("Pilih"));
+    for (QPushButton* b : {Command1, Command2}) {
+        b->setAutoDefault(false);
+    }
+    connect(Command1, &QPushButton::clicked, this, [this] { logic_.baruDaftar(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { logic_.pilih(); });
+    connect(&logic_, &GroupPicking::registrationRequested, this,
+            &GroupPickingDialog::openRegistration);
+    connect(&logic_, &GroupPicking::closeRequested, this, &QDialog::accept);
+    connect(&logic_, &GroupPicking::stateChanged, this, &GroupPickingDialog::render);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(countCaption);
+    bottom->addWidget(Label1_);
+    bottom->addStretch();
+    bottom->addWidget(Command1);
+    bottom->addWidget(Command2);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 8);  // the list sits in the top left corner, full width
+    root->addWidget(List1_);
+    bottom->setContentsMargins(8, 0, 8, 0);
+    root->addLayout(bottom);
+    render();
+}
+
+void GroupPickingDialog::pickGroup(Connection& connection, Messages& messages, Random& random,
+                                   QStringList& lstgrup, QWidget* parent) {
+    GroupPickingDialog dialog(connection, messages, random, lstgrup, parent);
+    dialog.logic().load();
+    dialog.exec();
+}
+
+void GroupPickingDialog::render() {
+    rendering_ = true;
+    const auto& entries = logic_.state().List1;
+    if (List1_->count() != entries.size()) {
+        List1_->clear();
+        for (const auto& e : entries) {
+            List1_->addItem(e.text);
+        }
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        QListWidgetItem* item = List1_->item(i);
+        item->setText(entries.at(i).text);
+        item->setSelected(entries.at(i).selected);
+    }
+    Label1_->setText(logic_.state().Label1);
+    rendering_ = false;
+}
+
+void GroupPickingDialog::selectionClicked() {
+    if (rendering_) {
+        return;
+    }
+    QList<int> rows;
+    for (int i = 0; i < List1_->count(); ++i) {
+        if (List1_->item(i)->isSelected()) {
+            rows << i;
+        }
+    }
+    logic_.setSelectedRows(rows);
+    logic_.klikList1();
+}
+
+void GroupPickingDialog::openRegistration() {
+    // The registration screen opens over this dialog and comes back to it ("KEMBALI"); the
+    // list is read again so the newcomers can be picked at once.
+    RegistrationForm form(connection_, messages_, random_,
+                          registry::RegistrationMode::FromGroupPicking, this);
+    connect(&form.logic(), &registry::Registration::registered, this,
+            &GroupPickingDialog::registered);
+    form.exec();
+    logic_.reload();
+}
+
+}  // namespace zun::ui

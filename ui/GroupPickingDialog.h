@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include "config/Connection.h"
+#include "core/Messages.h"
+#include "core/Random.h"
+#include "registry/GroupPicking.h"
+
+class QLabel;
+class QListWidget;
+
+namespace zun::ui {
+
+// The group picking dialog "Daftar Grup": a multi-selection list of every participant whose
+// selection is copied into lstgrup at each click, "Baru Daftar" and "Pilih".
+class GroupPickingDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // lstgrup must outlive the dialog. Does not touch the database; call logic().load() (or
+    // pickGroup) to fill the list.
+    GroupPickingDialog(Connection& connection, Messages& messages, Random& random,
+                       QStringList& lstgrup, QWidget* parent = nullptr);
+
+    // Lists every participant and lets the administrator pick until "Pilih"; lstgrup holds the
+    // selection of the last click (untouched when nothing was clicked).
+    static void pickGroup(Connection& connection, Messages& messages, Random& random,
+                          QStringList& lstgrup, QWidget* parent);
+
+    registry::GroupPicking& logic() { return logic_; }
+    QListWidget* list() const { return List1_; }
+
+  signals:
+    // A participant registered through "Baru Daftar" (the entry screen's boxes may take them).
+    void registered(const QString& userId, const QString& password);
+
+  private:
+    void render();
+    void selectionClicked();
+    void openRegistration();
+
+    Connection& connection_;
+    Messages& messages_;
+    Random& random_;
+    registry::GroupPicking logic_;
+    QListWidget* List1_;
+    QLabel* Label1_;
+    bool rendering_ = false;
+};
+
+}  // namespace zun::ui

@@ -1,0 +1,71 @@
+#include "ui/ParticipantListDialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace zun::ui {
+
+using registry::ParticipantList;
+
+ParticipantListDialog::ParticipantListDialog(Connection& connection, Messages& messages,
+                                             QWidget* parent)
+    : QDialog(parent), logic_(connection, messages), model_(logic_) {
+    setWindowTitle(kTitle);
+
+    DataGrid1_ = new QTableView;
+    DataGrid1_->setModel(&model_);
+    DataGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1_->verticalHeader()->setDefaultSectionSize(22);
+    const auto cols = ParticipantList::columns();
+    QHeaderView* header = DataGrid1_->horizontalHeader();
+    int gridWidth = DataGrid1_->verticalHeader()->sizeHint().width() + 2 * DataGrid1_->frameWidth();
+    for (int i = 0; i < cols.size(); ++i) {
+        DataGrid1_->setColumnWidth(i, cols.at(i).widthPixels());
+        // The grid is made wide enough for every heading in full.
+        gridWidth += std::max(cols.at(i).widthPixels(), header->sectionSizeHint(i));
+    }
+    DataGrid1_->setMinimumSize(gridWidth + 24, 260);  // room for the scroll bar
+    // The last column takes the room left, so its heading is never cut.
+    header->setStretchLastSection(true);
+    connect(DataGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { logic_.setCurrentRow(current.row()); });
+
+    auto* Command1 = new QPushButton(QStringLiteral("HAPUS"));
+    auto* Command2 = new QPushButton(QStringLiteral("TUTUP"));
+    for (QPushButton* b : {Command1, Command2}) {
+        b->setAutoDefault(false);
+    }
+    connect(Command1, &QPushButton::clicked, this, [this] { logic_.hapus(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { logic_.tutup(); });
+    connect(&logic_, &ParticipantList::closeRequested, this, &QDialog::accept);
+    connect(&logic_, &ParticipantList::stateChanged, this, &ParticipantListDialog::render);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(DataGrid1_);
+    root->addLayout(buttons);
+}
+
+void ParticipantListDialog::showModal(Connection& connection, Messages& messages, QWidget* parent) {
+    ParticipantListDialog dialog(connection, messages, parent);
+    dialog.logic().loaddaftarnama();
+    dialog.exec();
+}
+
+void ParticipantListDialog::render() {
+    const int row = logic_.state().currentRow;
+    model_.reload();
+    if (row >= 0) {
+        DataGrid1_->selectRow(row);
+    }
+}
+
+}  // namespace zun::ui

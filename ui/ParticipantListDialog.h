@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+#include "config/Connection.h"
+#include "core/Messages.h"
+#include "registry/ParticipantList.h"
+#include "ui/ParticipantTableModel.h"
+
+class QTableView;
+
+namespace zun::ui {
+
+// The participant list: every registered participant, "HAPUS" and "TUTUP".
+class ParticipantListDialog : public QDialog {
+    Q_OBJECT
+  public:
+    static inline const QString kTitle = QStringLiteral("Daftar Pengguna");
+
+    // Does not touch the database; call logic().loaddaftarnama() (or showModal) to fill it.
+    ParticipantListDialog(Connection& connection, Messages& messages, QWidget* parent = nullptr);
+
+    // Loads every participant and shows the list modally until "TUTUP".
+    static void showModal(Connection& connection, Messages& messages, QWidget* parent);
+
+    registry::ParticipantList& logic() { return logic_; }
+    QTableView* grid() const { return DataGrid1_; }
+
+  private:
+    void render();
+
+    registry::ParticipantList logic_;
+    ParticipantTableModel model_;
+    QTableView* DataGrid1_;
+};
+
+}  // namespace zun::ui
