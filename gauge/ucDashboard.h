@@ -85,7 +85,7 @@ class ucDashboard : public QWidget {
     void setErrorSink(ErrorSink sink);
 
     // The size the dial is laid out for; the drawing scales with the widget from it.
-    static QSize naturalSize() { return {300, 240}; }
+    static QSize naturalSize() { return {270, 216}; }
     QSize sizeHint() const override { return naturalSize(); }
 
     // The picture as it is now drawn.

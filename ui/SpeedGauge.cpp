@@ -4,22 +4,32 @@
 
 namespace zun::ui {
 
-void feedSpeedGauge(gauge::ucDashboard& dial, double speed) {
-    using gauge::rgbValue;
-    const double needle = speed <= 0 ? 0.01 : speed;
+namespace {
+gauge::RgbValue rgbOf(const QColor& c) {
+    return gauge::rgbValue(c.red(), c.green(), c.blue());
+}
+}  // namespace
+
+void feedGauge(gauge::ucDashboard& dial, const GaugeFeed& feed) {
     dial.Clear_Segments();
-    dial.setBackColor(rgbValue(255, 255, 255));
-    dial.setTitle(QStringLiteral("Answer Speed Meter"));
-    dial.setFooter(QStringLiteral("Kec.Hitung"));
-    dial.setCurrencyAs(0);
-    dial.setDisplayAs(1);
-    dial.setDisplayValue(true);
-    dial.setNeedleValue(needle);
-    dial.setNeedleColour(rgbValue(0, 0, 0));
-    dial.Segments(0, 0.5, rgbValue(255, 0, 0));
-    dial.Segments(0.5, 1.0, rgbValue(255, 128, 0));
-    dial.Segments(1.0, 1.5, rgbValue(0, 255, 0));
-    dial.Segments(1.5, 2.0, rgbValue(255, 0, 255));
+    dial.setBackColor(rgbOf(toQColor(feed.background)));
+    dial.setTitle(feed.title);
+    dial.setFooter(feed.footer);
+    dial.setCurrencyAs(feed.currencyStyle);
+    dial.setDisplayAs(feed.displayStyle);
+    dial.setDisplayValue(feed.valueDisplay);
+    dial.setNeedleValue(feed.needle);
+    dial.setNeedleColour(rgbOf(toQColor(feed.needleColour)));
+    for (const GaugeSegment& s : feed.segments) {
+        dial.Segments(s.from, s.to, rgbOf(toQColor(s.colour)));
+    }
+}
+
+void feedSpeedGauge(gauge::ucDashboard& dial, double speed) {
+    GaugeFeed feed;
+    feed.fed = true;
+    feed.needle = speed <= 0 ? 0.01 : speed;
+    feedGauge(dial, feed);
 }
 
 }  // namespace zun::ui

@@ -93,11 +93,13 @@ TEST(ucDashboard, bandsAndNeedleAreDrawnWhereTheGeometrySays) {
     dial.setNeedleValue(1.0);
     dial.Segments(0, 1, rgbValue(255, 0, 0));
     dial.Segments(1, 2, rgbValue(0, 0, 255));
-    // No title: the centre is at (150, 150). Left band red, right band blue, needle up.
-    EXPECT_EQ(pixelAt(dial, {150 - 75, 148}), QColor(255, 0, 0));
-    EXPECT_EQ(pixelAt(dial, {150 + 75, 148}), QColor(0, 0, 255));
-    EXPECT_EQ(pixelAt(dial, {150, 150 - 75}), QColor(0, 0, 0));
-    EXPECT_EQ(pixelAt(dial, {150, 150 - 120}), QColor(255, 255, 255));
+    // No title: the centre is at (half the width, 150). Left band red, right band blue,
+    // needle up.
+    const double cx = ucDashboard::naturalSize().width() / 2.0;
+    EXPECT_EQ(pixelAt(dial, {cx - 75, 148}), QColor(255, 0, 0));
+    EXPECT_EQ(pixelAt(dial, {cx + 75, 148}), QColor(0, 0, 255));
+    EXPECT_EQ(pixelAt(dial, {cx, 150 - 75}), QColor(0, 0, 0));
+    EXPECT_EQ(pixelAt(dial, {cx, 150 - 120}), QColor(255, 255, 255));
 }
 
 TEST(ucDashboard, aRangeOfZeroLeavesTheGaugeBlank) {
@@ -124,7 +126,8 @@ TEST(ucDashboard, anUnplottableNeedleIsReportedAndTheDialStaysDrawn) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(),
               "Error Number: 6\nError found in ' :- Main() (Private Sub)'\nOverflow");
-    EXPECT_EQ(pixelAt(dial, {150 - 75, 148}), QColor(0, 0, 255));
+    EXPECT_EQ(pixelAt(dial, {ucDashboard::naturalSize().width() / 2.0 - 75, 148}),
+              QColor(0, 0, 255));
 }
 
 TEST(ucDashboard, editCopyPutsThePictureOnTheClipboard) {

@@ -1,0 +1,501 @@
+#include "ui/Form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "core/Messages.h"
+#include "gauge/ucDashboard.h"
+#include "ui/CircuitView.h"
+#include "ui/SpeedGauge.h"
+
+namespace zun::ui {
+
+namespace {
+
+constexpr int kTimerCount = 7;
+
+int intervalOf(RaceTimer t) {
+    switch (t) {
+        case RaceTimer::Timer1:
+            return kTimer1IntervalMs;
+        case RaceTimer::Timer2:
+            return kTimer2IntervalMs;
+        case RaceTimer::Timer3:
+            return kTimer3IntervalMs;
+        case RaceTimer::timerjawabotomatis:
+            return kTimerjawabotomatisIntervalMs;
+        case RaceTimer::timerkendali:
+            return kTimerkendaliIntervalMs;
+        case RaceTimer::timerpantau:
+            return kTimerpantauIntervalMs;
+        case RaceTimer::timerupdatekode:
+            return kTimerupdatekodeIntervalMs;
+    }
+    return 1000;
+}
+
+const char* nameOf(RaceTimer t) {
+    switch (t) {
+        case RaceTimer::Timer1:
+            return "Timer1";
+        case RaceTimer::Timer2:
+            return "Timer2";
+        case RaceTimer::Timer3:
+            return "Timer3";
+        case RaceTimer::timerjawabotomatis:
+            return "timerjawabotomatis";
+        case RaceTimer::timerkendali:
+            return "timerkendali";
+        case RaceTimer::timerpantau:
+            return "timerpantau";
+        case RaceTimer::timerupdatekode:
+            return "timerupdatekode";
+    }
+    return "";
+}
+
+bool shouldRun(const RaceTimers& t, RaceTimer which) {
+    switch (which) {
+        case RaceTimer::Timer1:
+            return t.Timer1;
+        case RaceTimer::Timer2:
+            return t.Timer2;
+        case RaceTimer::Timer3:
+            return t.Timer3;
+        case RaceTimer::timerjawabotomatis:
+            return t.timerjawabotomatis;
+        case RaceTimer::timerkendali:
+            return t.timerkendali;
+        case RaceTimer::timerpantau:
+            return t.timerpantau;
+        case RaceTimer::timerupdatekode:
+            return t.timerupdatekode;
+    }
+    return false;
+}
+
+QFont pixelFont(int pixels, bool bold = false) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const QString& name, QRect geometry, const QFont& font,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setFont(font);
+    l->setAlignment(align);
+    return l;
+}
+
+QFrame* card(QWidget* parent, const QString& name, QRect geometry) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setGeometry(geometry);
+    return f;
+}
+
+// Colours of the screen; fonts are set per element so that the layout scaling can scale them.
+const char* kStyle = R"(
+Form1 { background: #eef2f6; }
+#header { background: #1e3a5f; }
+#header QLabel { color: #ffffff; }
+#header QLabel[caption="true"] { color: #9fb6d3; }
+#lbidpeserta, #lbkelas { color: #c9d6e8; }
+#connection { color: #ffd0d0; }
+#questionCard, #timeCard, #positionCard, #tileBenar, #tileSalah, #tileSkip, #tileKec {
+    background: #ffffff; border: 1px solid #d3dae3; border-radius: 8px; }
+#questionCard QLabel, #timeCard QLabel, #positionCard QLabel { color: #1b2733; border: none; }
+QLabel[caption="true"] { color: #6b7a8c; border: none; }
+#lbbenar { color: #1d8a3a; border: none; }
+#lbsalah { color: #c62828; border: none; }
+#lbskip { color: #c77700; border: none; }
+#lbkec { color: #1b2733; border: none; }
+#timeCard #lbsisamundur { color: #b3261e; }
+#Text2 { border: 2px solid #1e3a5f; border-radius: 6px; padding: 0 6px; background: #fffdf0;
+         color: #1b2733; }
+#Text2:disabled { border-color: #b8c2cc; background: #f1f3f5; color: #8a96a3; }
+#Command1 { background: #c62828; color: white; border: none; border-radius: 6px; }
+#Command1:hover { background: #e53935; }
+#List2 { background: #ffffff; border: 1px solid #d3dae3; border-radius: 8px; color: #1b2733; }
+#List2::item { padding: 1px 6px; }
+#Picture3 { border: none; }
+)";
+
+}  // namespace
+
+Form1::Form1(RaceScreenPort& logic, const QString& ownName, QWidget* parent)
+    : QWidget(parent), logic_(logic), ownName_(ownName) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(applicationTitle());
+    build();
+    scaler_ = std::make_unique<ScreenScaler>(this);
+    for (int i = 0; i < kTimerCount; ++i) {
+        const auto which = static_cast<RaceTimer>(i);
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(nameOf(which)));
+        t->setInterval(intervalOf(which));
+        connect(t, &QTimer::timeout, this, [this, which] { onTick(which); });
+        timers_[static_cast<size_t>(i)] = t;
+    }
+    logic_.setChangedCallback([this] { render(); });
+}
+
+Form1::~Form1() {
+    logic_.setChangedCallback({});
+}
+
+void Form1::build() {
+    setStyleSheet(QString::fromLatin1(kStyle));
+    setGeometry(0, 0, kDesignWidth, kDesignHeight);
+    const auto caption = [](QLabel* l) {
+        l->setProperty("caption", true);
+        return l;
+    };
+
+    // Identity and the "X" button.
+    header_ = card(this, QStringLiteral("header"), {0, 0, 800, 60});
+    Shape1_ = label(header_, QStringLiteral("Shape1"), {14, 14, 32, 32}, pixelFont(12));
+    lbnama_ = label(header_, QStringLiteral("lbnama"), {56, 5, 300, 28}, pixelFont(20, true));
+    lbidpeserta_ = label(header_, QStringLiteral("lbidpeserta"), {56, 34, 150, 20}, pixelFont(13));
+    lbkelas_ = label(header_, QStringLiteral("lbkelas"), {206, 34, 150, 20}, pixelFont(13));
+    caption(label(header_, QStringLiteral("captionPaket"), {380, 7, 130, 16}, pixelFont(11, true),
+                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PAKET")));
+    lbkdpaket_ =
+        label(header_, QStringLiteral("lbkdpaket"), {380, 23, 150, 30}, pixelFont(20, true));
+    caption(label(header_, QStringLiteral("captionLama"), {540, 7, 110, 16}, pixelFont(11, true),
+                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LAMA")));
+    lblama_ = label(header_, QStringLiteral("lblama"), {540, 23, 110, 30}, pixelFont(18));
+    connection_ = label(header_, QStringLiteral("connection"), {630, 8, 106, 44},
+                        pixelFont(11, true), Qt::AlignRight | Qt::AlignVCenter);
+    connection_->setWordWrap(true);
+    Command1_ = new QPushButton(QStringLiteral("X"), header_);
+    Command1_->setObjectName(QStringLiteral("Command1"));
+    Command1_->setGeometry(746, 10, 40, 40);
+    Command1_->setFont(pixelFont(20, true));
+    Command1_->setFocusPolicy(Qt::NoFocus);
+    connect(Command1_, &QPushButton::clicked, this, [this] {
+        logic_.pressX();
+        if (logic_.state().phase == RacePhase::Closed) {
+            closing_ = true;
+            close();
+        }
+    });
+
+    // The question and the answer box.
+    QFrame* question = card(this, QStringLiteral("questionCard"), {10, 70, 590, 110});
+    const QFont questionFont = pixelFont(30, true);
+    Label1_ = label(question, QStringLiteral("Label1"), {8, 14, 152, 52}, questionFont,
+                    Qt::AlignRight | Qt::AlignVCenter);
+    Label2_ =
+        label(question, QStringLiteral("Label2"), {160, 14, 46, 52}, questionFont, Qt::AlignCenter);
+    Label3_ = label(question, QStringLiteral("Label3"), {206, 14, 138, 52}, questionFont);
+    Label5_ = label(question, QStringLiteral("Label5"), {344, 14, 66, 52}, questionFont);
+    Text2_ = new QLineEdit(question);
+    Text2_->setObjectName(QStringLiteral("Text2"));
+    Text2_->setGeometry(412, 14, 166, 52);
+    Text2_->setFont(pixelFont(28, true));
+    Text2_->installEventFilter(this);
+    connect(Text2_, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setText2(t); });
+    lbbelakang_ = label(question, QStringLiteral("lbbelakang"), {412, 68, 172, 38}, pixelFont(17),
+                        Qt::AlignLeft | Qt::AlignTop);
+    lbbelakang_->setWordWrap(true);
+
+    // Remaining and elapsed time.
+    QFrame* time = card(this, QStringLiteral("timeCard"), {610, 70, 180, 110});
+    caption(label(time, QStringLiteral("captionSisa"), {14, 8, 152, 16}, pixelFont(12, true),
+                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("SISA")));
+    lbsisamundur_ =
+        label(time, QStringLiteral("lbsisamundur"), {14, 24, 152, 38}, pixelFont(28, true));
+    caption(label(time, QStringLiteral("captionTerpakai"), {14, 64, 152, 16}, pixelFont(12, true),
+                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TERPAKAI")));
+    Label7_ = label(time, QStringLiteral("Label7"), {14, 80, 152, 24}, pixelFont(20));
+
+    // The circuit with everybody's car.
+    Picture3_ = new CircuitView(this);
+    Picture3_->setObjectName(QStringLiteral("Picture3"));
+    Picture3_->setGeometry(10, 190, 510, 340);
+
+    // The three counts and the speed.
+    const auto tile = [&](const QString& name, QRect geometry, const QString& title,
+                          const QString& valueName, int valuePixels) {
+        QFrame* f = card(this, name, geometry);
+        caption(label(f, name + QStringLiteral("Caption"), {10, 4, geometry.width() - 20, 16},
+                      pixelFont(11, true), Qt::AlignLeft | Qt::AlignVCenter, title));
+        return label(f, valueName, {10, 20, geometry.width() - 20, 30},
+                     pixelFont(valuePixels, true));
+    };
+    lbbenar_ = tile(QStringLiteral("tileBenar"), {10, 538, 100, 54}, QStringLiteral("BENAR"),
+                    QStringLiteral("lbbenar"), 24);
+    lbsalah_ = tile(QStringLiteral("tileSalah"), {116, 538, 100, 54}, QStringLiteral("SALAH"),
+                    QStringLiteral("lbsalah"), 24);
+    lbskip_ = tile(QStringLiteral("tileSkip"), {222, 538, 100, 54}, QStringLiteral("BYPASS"),
+                   QStringLiteral("lbskip"), 24);
+    lbkec_ = tile(QStringLiteral("tileKec"), {328, 538, 192, 54}, QStringLiteral("KECEPATAN"),
+                  QStringLiteral("lbkec"), 17);
+
+    // The speed dial, the position and the standings.
+    ucDashboard1_ = new gauge::ucDashboard(this);
+    ucDashboard1_->setObjectName(QStringLiteral("ucDashboard1"));
+    ucDashboard1_->setGeometry(530, 190, 260, 200);
+    QFrame* position = card(this, QStringLiteral("positionCard"), {530, 396, 260, 50});
+    caption(label(position, QStringLiteral("captionPosisi"), {10, 3, 240, 16}, pixelFont(12, true),
+                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Posisi saat ini")));
+    Label16_ = label(position, QStringLiteral("Label16"), {10, 19, 240, 28}, pixelFont(18, true));
+    List2_ = new QListWidget(this);
+    List2_->setObjectName(QStringLiteral("List2"));
+    List2_->setGeometry(530, 452, 260, 140);
+    List2_->setFont(pixelFont(16));
+    List2_->setFocusPolicy(Qt::NoFocus);
+    List2_->setSelectionMode(QAbstractItemView::NoSelection);
+    List2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QTimer* Form1::timer(RaceTimer which) const {
+    return timers_[static_cast<size_t>(which)];
+}
+
+QLabel* Form1::element(const QString& name) const {
+    return findChild<QLabel*>(name);
+}
+
+void Form1::load(std::optional<QSize> display) {
+    aturresolusi(display);
+    logic_.load();
+    render();
+}
+
+void Form1::aturresolusi(std::optional<QSize> display) {
+    const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QSize size = display ? *display : on != nullptr ? on->geometry().size() : designSize();
+    const ScaleFactors f = resolutionFactors(size);
+    scaler_->scale(f, true, true);
+    fontScale_ *= f.font();
+    resizeTracker_.remember(this->size());
+    resolutionNotice_ = resolutionText(size);
+}
+
+void Form1::aturresize() {
+    const std::optional<ScaleFactors> f = resizeTracker_.onResize(size());
+    if (!f) {
+        return;
+    }
+    // The window already has its new size: only the elements follow it.
+    scaler_->scale(*f, true, false);
+    fontScale_ *= f->font();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    aturresize();
+    layoutQuestionRow();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    for (QTimer* t : timers_) {
+        t->stop();
+    }
+    if (!closing_ && logic_.state().phase != RacePhase::Closed) {
+        closing_ = true;
+        logic_.close();
+    }
+    event->accept();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text2_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            logic_.setText2(Text2_->text());
+            logic_.Text2_KeyDown(13);
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            logic_.Text2_KeyDown(40);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::onTick(RaceTimer which) {
+    // A message box opened by a tick runs its own event loop: no other tick may start inside
+    // it, and none while the box is open.
+    if (inTick_ || logic_.messageOpen() || QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    inTick_ = true;
+    logic_.tick(which);
+    inTick_ = false;
+    render();
+}
+
+void Form1::syncTimers(const RaceTimers& timers) {
+    for (int i = 0; i < kTimerCount; ++i) {
+        const auto which = static_cast<RaceTimer>(i);
+        QTimer* t = timers_[static_cast<size_t>(i)];
+        const bool run = !closing_ && shouldRun(timers, which);
+        if (run && !t->isActive()) {
+            t->start();
+        } else if (!run && t->isActive()) {
+            t->stop();
+        }
+    }
+}
+
+bool Form1::isOwnName(const QString& name) const {
+    return !ownName_.isEmpty() && name.compare(ownName_, Qt::CaseInsensitive) == 0;
+}
+
+void Form1::render() {
+    const RaceScreenState& s = logic_.state();
+    lbnama_->setText(s.lbnama);
+    lbidpeserta_->setText(s.lbidpeserta);
+    lbkelas_->setText(s.lbkelas);
+    lbkdpaket_->setText(s.lbkdpaket);
+    lblama_->setText(s.lblama);
+    if (s.Shape1) {
+        const QColor c = toQColor(*s.Shape1);
+        Shape1_->setStyleSheet(QStringLiteral("background: %1; border: 2px solid white; "
+                                              "border-radius: %2px;")
+                                   .arg(c.name())
+                                   .arg(std::min(Shape1_->width(), Shape1_->height()) / 2 - 1));
+    } else {
+        Shape1_->setStyleSheet(QString());
+    }
+    connection_->setText(
+        s.connectionDown
+            ? QStringLiteral("Disconnected") +
+                  (s.answersWaiting > 0 ? QStringLiteral(" (%1)").arg(s.answersWaiting) : QString())
+            : QString());
+    lbsisamundur_->setText(s.lbsisamundur);
+    Label7_->setText(s.Label7);
+    lbbenar_->setText(s.lbbenar);
+    lbsalah_->setText(s.lbsalah);
+    lbskip_->setText(s.lbskip);
+    lbkec_->setText(s.lbkec);
+    Label16_->setText(s.Label16);
+    renderQuestion(s);
+    renderStandings(s);
+    renderCircuit(s);
+    renderGauge(s);
+    syncTimers(s.timers);
+}
+
+void Form1::renderQuestion(const RaceScreenState& s) {
+    if (!s.Label1.isEmpty()) {
+        resolutionNotice_.clear();
+    }
+    Label1_->setText(s.Label1.isEmpty() ? resolutionNotice_ : s.Label1);
+    Label2_->setText(s.Label2);
+    Label3_->setText(s.Label3);
+    Label5_->setText(s.Label5);
+    QFont small = lbbelakang_->font();
+    if (s.lbbelakangSmall) {
+        small.setPointSizeF(10 * fontScale_);
+    } else {
+        small.setPixelSize(std::max(1, static_cast<int>(17 * fontScale_ + 0.5)));
+    }
+    if (small != lbbelakang_->font()) {
+        lbbelakang_->setFont(small);
+    }
+    lbbelakang_->setText(s.lbbelakang);
+    if (Text2_->text() != s.Text2) {
+        Text2_->setText(s.Text2);
+    }
+    Text2_->setEnabled(s.Text2Enabled);
+    layoutQuestionRow();
+    if (s.Text2Enabled && isVisible() && !Text2_->hasFocus()) {
+        Text2_->setFocus();
+    }
+}
+
+// The question reads as one line ending at the answer box: each part of the question is as
+// wide as its text, and the parts stand right next to the box.
+void Form1::layoutQuestionRow() {
+    const QWidget* questionCard = Label1_->parentWidget();
+    const double sx = questionCard->width() / 590.0;
+    const int left = static_cast<int>(8 * sx);
+    const int right = Text2_->x() - static_cast<int>(10 * sx);
+    const int pad = static_cast<int>(5 * sx);
+    QLabel* const parts[] = {Label1_, Label2_, Label3_, Label5_};
+    int widths[4] = {};
+    int total = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QString text = parts[i]->text();
+        widths[i] =
+            text.isEmpty() ? 0 : QFontMetrics(parts[i]->font()).horizontalAdvance(text) + 2 * pad;
+        total += widths[i];
+    }
+    int x = std::max(left, right - total);
+    for (int i = 0; i < 4; ++i) {
+        const int w = std::max(0, std::min(widths[i], right - x));
+        parts[i]->setAlignment(Qt::AlignCenter);
+        parts[i]->setGeometry(x, parts[i]->y(), w, parts[i]->height());
+        x += w;
+    }
+}
+
+void Form1::renderStandings(const RaceScreenState& s) {
+    if (s.List2 == shownStandings_) {
+        return;
+    }
+    shownStandings_ = s.List2;
+    List2_->clear();
+    QListWidgetItem* own = nullptr;
+    for (const QString& line : s.List2) {
+        auto* item = new QListWidgetItem(line, List2_);
+        // A line reads "Urutan-rank:name:score"; the participant's own one stands out.
+        if (isOwnName(line.section(QLatin1Char(':'), 1, 1))) {
+            QFont f = List2_->font();
+            f.setBold(true);
+            item->setFont(f);
+            item->setBackground(QColor(255, 236, 140));
+            own = item;
+        }
+    }
+    if (own != nullptr) {
+        List2_->scrollToItem(own);
+    }
+}
+
+void Form1::renderCircuit(const RaceScreenState& s) {
+    std::vector<QPointF> track;
+    track.reserve(s.track.size());
+    for (const CircuitPoint& p : s.track) {
+        track.emplace_back(p.x, p.y);
+    }
+    std::vector<CircuitCar> cars;
+    cars.reserve(s.cars.size());
+    for (const CarMark& c : s.cars) {
+        cars.push_back(
+            {QPointF(c.at.x, c.at.y), toQColor(c.colour), c.nama, c.lineWidth, isOwnName(c.nama)});
+    }
+    Picture3_->setTrack(std::move(track), s.trackLineWidth);
+    Picture3_->setCars(std::move(cars));
+}
+
+void Form1::renderGauge(const RaceScreenState& s) {
+    if (!s.gauge.fed) {
+        return;
+    }
+    if (gaugeFed_ && s.gauge.needle == fedNeedle_) {
+        return;
+    }
+    feedGauge(*ucDashboard1_, s.gauge);
+    gaugeFed_ = true;
+    fedNeedle_ = s.gauge.needle;
+}
+
+}  // namespace zun::ui

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "race/RaceState.h"
+#include "ui/LayoutScaling.h"
+#include "ui/RaceScreenPort.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace zun::gauge {
+class ucDashboard;
+}
+
+namespace zun::ui {
+
+class CircuitView;
+
+// The race screen a participant races on, laid out for 800 x 600 and scaled to the display.
+// It renders the race logic's state, owns the seven timers (started and stopped as the
+// logic's state says) and forwards the answer box's typing, Enter and Down arrow and the
+// "X" button to the logic. While a message box of the logic is open the timers hold.
+class Form1 : public QWidget {
+    Q_OBJECT
+  public:
+    // ownName is the participant's name: their car and standings line stand out.
+    Form1(RaceScreenPort& logic, const QString& ownName, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Opens the screen: adapts it to the display (aturresolusi; display overrides the size
+    // of the screen the window is on), loads the logic and starts the timers it asks for.
+    void load(std::optional<QSize> display = std::nullopt);
+
+    // Draws the logic's current state into the elements and starts or stops the timers.
+    void render();
+
+    // Elements, for the tests and the screenshots.
+    QLineEdit* answerBox() const { return Text2_; }
+    QTimer* timer(RaceTimer which) const;
+    CircuitView* circuit() const { return Picture3_; }
+    gauge::ucDashboard* dial() const { return ucDashboard1_; }
+    QListWidget* standings() const { return List2_; }
+    QLabel* element(const QString& name) const;
+
+    // The size the screen is laid out for.
+    static QSize designSize() { return {kDesignWidth, kDesignHeight}; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void build();
+    void aturresolusi(std::optional<QSize> display);
+    void aturresize();
+    void onTick(RaceTimer which);
+    void syncTimers(const RaceTimers& timers);
+    void renderCircuit(const RaceScreenState& s);
+    void renderStandings(const RaceScreenState& s);
+    void renderGauge(const RaceScreenState& s);
+    void renderQuestion(const RaceScreenState& s);
+    void layoutQuestionRow();
+    bool isOwnName(const QString& name) const;
+
+    RaceScreenPort& logic_;
+    QString ownName_;
+    std::unique_ptr<ScreenScaler> scaler_;
+    ResizeTracker resizeTracker_;
+    double fontScale_ = 1.0;  // product of the font factors applied so far
+    QString resolutionNotice_;
+    bool inTick_ = false;
+    bool closing_ = false;
+    std::array<QTimer*, 7> timers_{};
+    QStringList shownStandings_;
+    double fedNeedle_ = -1;
+    bool gaugeFed_ = false;
+
+    QFrame* header_ = nullptr;
+    QLabel* Shape1_ = nullptr;
+    QLabel* lbnama_ = nullptr;
+    QLabel* lbidpeserta_ = nullptr;
+    QLabel* lbkelas_ = nullptr;
+    QLabel* lbkdpaket_ = nullptr;
+    QLabel* lblama_ = nullptr;
+    QLabel* connection_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    QLabel* Label5_ = nullptr;
+    QLineEdit* Text2_ = nullptr;
+    QLabel* lbbelakang_ = nullptr;
+    QLabel* lbsisamundur_ = nullptr;
+    QLabel* Label7_ = nullptr;
+    QLabel* lbbenar_ = nullptr;
+    QLabel* lbsalah_ = nullptr;
+    QLabel* lbskip_ = nullptr;
+    QLabel* lbkec_ = nullptr;
+    QLabel* Label16_ = nullptr;
+    QListWidget* List2_ = nullptr;
+    CircuitView* Picture3_ = nullptr;
+    gauge::ucDashboard* ucDashboard1_ = nullptr;
+};
+
+}  // namespace zun::ui

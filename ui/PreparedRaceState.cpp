@@ -1,0 +1,77 @@
+#include "ui/PreparedRaceState.h"
+
+#include <QtMath>
+#include <algorithm>
+
+namespace zun::ui {
+
+namespace {
+
+// The colours of colour codes 0 to 10, as aggregate initialisers of the state's colour type.
+constexpr int kSample[11][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {0, 255, 255},
+                                {255, 0, 255}, {25, 54, 255}, {255, 25, 0},  {10, 0, 25},
+                                {0, 10, 255},  {100, 0, 10},  {20, 100, 255}};
+
+template <typename C>
+C sampleColour(int code) {
+    const int* c = kSample[code % 11];
+    return C{c[0], c[1], c[2]};
+}
+
+}  // namespace
+
+RaceScreenState sampleRaceState(int participants) {
+    RaceScreenState s;
+    const int laps = 60;
+    for (int i = 0; i < laps; ++i) {
+        const double a = 2 * M_PI * i / laps;
+        s.track.push_back({1500 + 1250 * std::cos(a), 1000 + 760 * std::sin(a)});
+    }
+    s.track.push_back(s.track.front());
+    s.trackLineWidth = 10;
+    const QStringList names = {"Ani",  "Budi", "Citra", "Dewi", "Eko",     "Fajar",
+                               "Gita", "Hadi", "Intan", "Joko", "Kartika", "Lukman"};
+    std::vector<std::pair<int, QString>> scores;
+    for (int i = 0; i < participants; ++i) {
+        const int score = std::max(0, 40 - 4 * i - (i % 3) * 2);
+        scores.emplace_back(score, names.value(i % names.size()) +
+                                       (i >= names.size() ? QString::number(i) : QString()));
+    }
+    int rank = 0;
+    for (const auto& [score, name] : scores) {
+        CarMark car;
+        car.at = s.track[static_cast<size_t>(std::min(score, laps))];
+        car.colour = sampleColour<decltype(car.colour)>(rank);
+        car.lineWidth = 10;
+        car.nama = name;
+        s.cars.push_back(car);
+        s.List2 << QStringLiteral("Urutan-%1:%2:%3").arg(++rank).arg(name).arg(score);
+    }
+    s.lbidpeserta = QStringLiteral("citra06");
+    s.lbnama = QStringLiteral("Citra");
+    s.lbkelas = QStringLiteral("6A");
+    s.lbkdpaket = QStringLiteral("T-B-S");
+    s.lblama = QStringLiteral("10 menit");
+    s.Shape1 = sampleColour<decltype(s.Shape1)::value_type>(2);
+    s.lbsisamundur = QStringLiteral("00:07:12");
+    s.Label7 = QStringLiteral("00:02:48");
+    s.lbbenar = QStringLiteral("16");
+    s.lbsalah = QStringLiteral("2");
+    s.lbskip = QStringLiteral("1");
+    s.Label9 = s.lbbenar;
+    s.lbkec = QStringLiteral("0.1 soal / detik");
+    const int own = participants > 2 ? 3 : 1;
+    s.Label16 = QStringLiteral("%1 dari %2 peserta").arg(own).arg(std::max(1, participants));
+    s.gauge.fed = true;
+    s.gauge.needle = 0.42;
+    s.Label1 = QStringLiteral("12");
+    s.Label2 = QStringLiteral("+");
+    s.Label3 = QStringLiteral("7");
+    s.Label5 = QStringLiteral("=");
+    s.Text2 = QStringLiteral("19");
+    s.Text2Enabled = true;
+    s.phase = RacePhase::Running;
+    return s;
+}
+
+}  // namespace zun::ui

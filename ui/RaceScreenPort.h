@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "race/RaceState.h"
+
+namespace zun::ui {
+
+// The race screen's timers, by the names the logic gives them.
+enum class RaceTimer {
+    Timer1,
+    Timer2,
+    Timer3,
+    timerjawabotomatis,
+    timerkendali,
+    timerpantau,
+    timerupdatekode
+};
+
+// What the race screen widget needs from the race logic: its state to render, its timer
+// ticks and the answer box's events. The widget owns the QTimers and calls tick(); the
+// logic decides which timers run (state().timers).
+class RaceScreenPort {
+  public:
+    virtual ~RaceScreenPort() = default;
+
+    virtual const RaceScreenState& state() const = 0;
+    // Loads the screen: session, circuit, identity, first question.
+    virtual void load() = 0;
+    virtual void tick(RaceTimer timer) = 0;
+    // The answer box's text as the participant typed it.
+    virtual void setText2(const QString& text) = 0;
+    // A key pressed in the answer box: 13 (Enter) submits, 40 (Down) skips.
+    virtual void Text2_KeyDown(int key) = 0;
+    // Button "X".
+    virtual void pressX() = 0;
+    // The screen closes (any way).
+    virtual void close() = 0;
+    // Whether a message box raised by the logic is open; the timers hold meanwhile.
+    virtual bool messageOpen() const = 0;
+
+    // Called after every change of state().
+    void setChangedCallback(std::function<void()> callback) { changed_ = std::move(callback); }
+
+  protected:
+    void notifyChanged() {
+        if (changed_) {
+            changed_();
+        }
+    }
+
+  private:
+    std::function<void()> changed_;
+};
+
+}  // namespace zun::ui
