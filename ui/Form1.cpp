@@ -146,7 +146,7 @@ Form1::Form1(RaceScreenPort& logic, const QString& ownName, QWidget* parent)
         auto* t = new QTimer(this);
         t->setObjectName(QString::fromLatin1(nameOf(which)));
         t->setInterval(intervalOf(which));
-        connect(t, &QTimer::timeout, this, [this, which] { onTick(which); });
+        connect(t, &QTimer::timeout, this, [this, which] { tick(which); });
         timers_[static_cast<size_t>(i)] = t;
     }
     logic_.setChangedCallback([this] { render(); });
@@ -329,7 +329,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::onTick(RaceTimer which) {
+void Form1::tick(RaceTimer which) {
     // A message box opened by a tick runs its own event loop: no other tick may start inside
     // it, and none while the box is open.
     if (inTick_ || logic_.messageOpen() || QApplication::activeModalWidget() != nullptr) {

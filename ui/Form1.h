@@ -40,6 +40,10 @@ class Form1 : public QWidget {
     // of the screen the window is on), loads the logic and starts the timers it asks for.
     void load(std::optional<QSize> display = std::nullopt);
 
+    // What a timer's timeout runs: the logic's tick, unless a message box is open or another
+    // tick is still running (then the tick is skipped).
+    void tick(RaceTimer which);
+
     // Draws the logic's current state into the elements and starts or stops the timers.
     void render();
 
@@ -63,7 +67,6 @@ class Form1 : public QWidget {
     void build();
     void aturresolusi(std::optional<QSize> display);
     void aturresize();
-    void onTick(RaceTimer which);
     void syncTimers(const RaceTimers& timers);
     void renderCircuit(const RaceScreenState& s);
     void renderStandings(const RaceScreenState& s);

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/CircuitView.h"
+#include "ui/Form1.h"
+
+using namespace zun;
+using namespace zun::ui;
+
+namespace {
+
+// A race logic that records what the screen asks of it and whose state the test sets.
+class RecordingPort : public RaceScreenPort {
+  public:
+    const RaceScreenState& state() const override { return state_; }
+    void load() override {
+        events << "load";
+        state_.timers = {true, true, true, false, true, true, true};
+        state_.Text2Enabled = true;
+        state_.phase = RacePhase::Running;
+        notifyChanged();
+    }
+    void tick(RaceTimer t) override {
+        ticks.push_back(t);
+        if (t == RaceTimer::Timer1) {
+            state_.timers.Timer1 = false;  // one question per enabling
+            state_.Label1 = "12";
+            notifyChanged();
+        }
+    }
+    void setText2(const QString& text) override {
+        state_.Text2 = text;
+        events << "text:" + text;
+    }
+    void Text2_KeyDown(int key) override {
+        events << "key:" + QString::number(key);
+        state_.Text2.clear();
+        state_.timers.Timer1 = true;
+        notifyChanged();
+    }
+    void pressX() override {
+        events << "X";
+        state_.phase = RacePhase::Closed;
+    }
+    void close() override { events << "close"; }
+    bool messageOpen() const override { return messageIsOpen; }
+
+    void change(const std::function<void(RaceScreenState&)>& f) {
+        f(state_);
+        notifyChanged();
+    }
+
+    QStringList events;
+    std::vector<RaceTimer> ticks;
+    bool messageIsOpen = false;
+
+  private:
+    RaceScreenState state_;
+};
+
+struct Form1Test : ::testing::Test {
+    RecordingPort port;
+    Form1 screen{port, "Citra"};
+    void SetUp() override { screen.load(QSize(800, 600)); }
+};
+
+}  // namespace
+
+TEST_F(Form1Test, theTimersHaveTheirIntervalsAndRunAsTheLogicSays) {
+    const std::pair<RaceTimer, int> intervals[] = {
+        {RaceTimer::Timer1, 10},          {RaceTimer::Timer2, 800},
+        {RaceTimer::Timer3, 800},         {RaceTimer::timerjawabotomatis, 3000},
+        {RaceTimer::timerkendali, 800},   {RaceTimer::timerpantau, 100},
+        {RaceTimer::timerupdatekode, 800}};
+    for (const auto& [t, ms] : intervals) {
+        EXPECT_EQ(screen.timer(t)->interval(), ms);
+    }
+    EXPECT_TRUE(screen.timer(RaceTimer::timerpantau)->isActive());
+    EXPECT_FALSE(screen.timer(RaceTimer::timerjawabotomatis)->isActive());
+
+    // The logic stops the clock and the standings (a pause) and later starts them again.
+    port.change([](RaceScreenState& s) {
+        s.timers.Timer2 = s.timers.Timer3 = s.timers.timerpantau = false;
+    });
+    EXPECT_FALSE(screen.timer(RaceTimer::Timer2)->isActive());
+    EXPECT_FALSE(screen.timer(RaceTimer::timerpantau)->isActive());
+    EXPECT_TRUE(screen.timer(RaceTimer::timerkendali)->isActive());
+    port.change([](RaceScreenState& s) { s.timers.timerpantau = true; });
+    EXPECT_TRUE(screen.timer(RaceTimer::timerpantau)->isActive());
+}
+
+TEST_F(Form1Test, theQuestionTimerTicksOnceAndTheAnswerKeysReachTheLogic) {
+    ASSERT_TRUE(screen.timer(RaceTimer::Timer1)->isActive());
+    screen.tick(RaceTimer::Timer1);
+    EXPECT_FALSE(screen.timer(RaceTimer::Timer1)->isActive());
+
+    QTest::keyClicks(screen.answerBox(), "19");
+    QTest::keyClick(screen.answerBox(), Qt::Key_Return);
+    EXPECT_TRUE(port.events.contains("text:19"));
+    EXPECT_EQ(port.events.last(), "key:13");
+    EXPECT_TRUE(screen.answerBox()->text().isEmpty());  // the logic emptied the box
+    EXPECT_TRUE(screen.timer(RaceTimer::Timer1)->isActive());
+
+    QTest::keyClick(screen.answerBox(), Qt::Key_Down);
+    EXPECT_EQ(port.events.last(), "key:40");
+}
+
+TEST_F(Form1Test, noTickRunsWhileAMessageOfTheLogicIsOpen) {
+    port.messageIsOpen = true;
+    port.ticks.clear();
+    screen.tick(RaceTimer::timerpantau);
+    screen.tick(RaceTimer::Timer2);
+    EXPECT_TRUE(port.ticks.empty());
+    port.messageIsOpen = false;
+    screen.tick(RaceTimer::timerpantau);
+    EXPECT_EQ(port.ticks.size(), 1u);
+}
+
+TEST_F(Form1Test, theParticipantsOwnCarAndStandingsLineStandOut) {
+    port.change([](RaceScreenState& s) {
+        s.List2 = {"Urutan-1:Ani:24", "Urutan-2:citra:20"};
+        s.cars = {CarMark{{100, 100}, {255, 0, 0}, 10, "Ani"},
+                  CarMark{{200, 100}, {0, 0, 255}, 10, "citra"}};
+        s.Label16 = "2 dari 2 peserta";
+    });
+    ASSERT_EQ(screen.standings()->count(), 2);
+    EXPECT_FALSE(screen.standings()->item(0)->font().bold());
+    EXPECT_TRUE(screen.standings()->item(1)->font().bold());
+    ASSERT_EQ(screen.circuit()->cars().size(), 2u);
+    EXPECT_FALSE(screen.circuit()->cars()[0].own);
+    EXPECT_TRUE(screen.circuit()->cars()[1].own);
+    EXPECT_EQ(screen.element("Label16")->text(), "2 dari 2 peserta");
+}
+
+TEST_F(Form1Test, theXButtonAsksTheLogicAndClosesTheScreenOnce) {
+    screen.show();
+    auto* x = screen.findChild<QPushButton*>("Command1");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->text(), "X");
+    x->click();
+    EXPECT_EQ(port.events.filter("X").size(), 1);
+    EXPECT_FALSE(port.events.contains("close"));  // the logic closed itself with "X"
+    EXPECT_FALSE(screen.isVisible());
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_FALSE(screen.timer(static_cast<RaceTimer>(i))->isActive());
+    }
+}
+
+TEST_F(Form1Test, closingTheWindowClosesTheLogic) {
+    screen.show();
+    screen.close();
+    EXPECT_EQ(port.events.filter("close").size(), 1);
+}
+
+TEST(Form1Scaling, aLargerDisplayScalesTheScreenAndALaterResizeScalesItsElements) {
+    RecordingPort port;
+    Form1 screen(port, "Citra");
+    screen.load(QSize(1024, 768));
+    EXPECT_EQ(screen.size(), QSize(1024, 768));
+    EXPECT_EQ(screen.circuit()->geometry(), QRect(13, 243, 653, 435));
+    // The first size change (the window showing at its new size) scales nothing.
+    screen.show();
+    QApplication::processEvents();
+    EXPECT_EQ(screen.circuit()->geometry(), QRect(13, 243, 653, 435));
+    screen.resize(512, 768);
+    QApplication::processEvents();
+    EXPECT_EQ(screen.circuit()->geometry(), QRect(6, 243, 327, 435));
+}
