@@ -34,7 +34,10 @@ Route FrmWait::tickTimer1() {
         leave();
         return Route::ParticipantLogin;
     }
-    const int32_t wkt = row->elapsed.toInt();
+    return applyCounter(row->elapsed.toInt());
+}
+
+Route FrmWait::applyCounter(int32_t wkt) {
     state_.lbwkt = Long2Time(wkt == INT32_MIN ? INT32_MAX : std::abs(wkt));
     if (wkt <= 0) {
         if (wkt >= -5 && wkt <= -1) {

@@ -33,6 +33,10 @@ class FrmWait {
     // A failed read changes nothing; the next tick tries again.
     Route tickTimer1();
 
+    // What one poll does with the counter it read: the clock, the lamps, and the start once
+    // the counter is positive (Route::RaceScreen, the start time set, Timer1 stopped).
+    Route applyCounter(int32_t wkt);
+
     // The participant leaves before the race starts (double click on the picture, or the way
     // back after the session went away): the record taken at login is let go ("M") so that
     // the participant can log in again.

@@ -1,0 +1,95 @@
+// zunctl screenshot entry|login|wait: the screens between starting the program and the race.
+// They render from a throwaway home folder, so no setting of this machine is touched.
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "Command.h"
+#include "Screenshots.h"
+#include "config/Connection.h"
+#include "config/ConnectionSettings.h"
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "entry/EntryScreen.h"
+#include "entry/ParticipantLogin.h"
+#include "entry/WaitingRoom.h"
+#include "ui/BoxMessages.h"
+#include "ui/EntryScreenWidget.h"
+#include "ui/ParticipantLoginWidget.h"
+#include "ui/WaitingRoomWidget.h"
+
+namespace zun::ctl {
+namespace {
+
+// What a screen needs around it, without a database.
+struct Scene {
+    Scene() { createConfigIfMissing(home.path()); }
+    QTemporaryDir home;
+    ui::BoxMessages messages;
+    Connection conn{messages, home.path()};
+    AppState app;
+    ManualClock clock;
+};
+
+QImage renderEntry(const QStringList& args) {
+    Scene scene;
+    Form2 logic(scene.messages, scene.conn, scene.app, scene.home.path(), {});
+    logic.load();
+    logic.setUserId(option(args, QStringLiteral("--user"), QStringLiteral("budi")));
+    logic.setPassword(QStringLiteral("********"));
+    const QString status = option(args, QStringLiteral("--status"));
+    if (!status.isEmpty()) {
+        logic.cmbmode_Click(Form2::kModeGroup);
+        logic.cmbstatus_Click(status);
+        logic.setServerAddress(
+            option(args, QStringLiteral("--address"), QStringLiteral("192.168.1.10")));
+    }
+    ui::EntryScreenWidget widget(logic);
+    return renderWidget(widget);
+}
+
+QImage renderLogin(const QStringList& args) {
+    Scene scene;
+    FrmLogin logic(scene.messages, scene.conn, scene.app, scene.home.path());
+    logic.load();
+    logic.fillFromEntry(option(args, QStringLiteral("--user"), QStringLiteral("budi")),
+                        QStringLiteral("********"),
+                        option(args, QStringLiteral("--address"), QStringLiteral("192.168.1.10")));
+    if (hasFlag(args, QStringLiteral("--settings"))) {
+        logic.Command1_Click();
+    }
+    ui::ParticipantLoginWidget widget(logic);
+    return renderWidget(widget);
+}
+
+QImage renderWait(const QStringList& args) {
+    bool ok = true;
+    const int counter = option(args, QStringLiteral("--counter"), QStringLiteral("-3")).toInt(&ok);
+    if (!ok || counter > 0) {
+        QTextStream(stderr) << "screenshot wait: --counter must be a whole number up to 0\n";
+        return {};
+    }
+    Scene scene;
+    FrmWait logic(scene.messages, scene.conn, scene.app, scene.clock);
+    // The lamps of every second already passed stay lit.
+    for (int wkt = -5; wkt <= counter; ++wkt) {
+        logic.applyCounter(wkt);
+    }
+    logic.applyCounter(counter);
+    ui::WaitingRoomWidget widget(logic, nullptr);
+    widget.timer().stop();
+    widget.resize(1280, 720);
+    return renderWidget(widget);
+}
+
+const ScreenshotRegistrar entry(QStringLiteral("entry"),
+                                QStringLiteral("[--user ID] [--status Client|Server] "
+                                               "[--address IP]"),
+                                renderEntry);
+const ScreenshotRegistrar login(QStringLiteral("login"),
+                                QStringLiteral("[--user ID] [--address IP] [--settings]"),
+                                renderLogin);
+const ScreenshotRegistrar wait(QStringLiteral("wait"), QStringLiteral("[--counter -N]"),
+                               renderWait);
+
+}  // namespace
+}  // namespace zun::ctl

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/Clock.h"
+#include "store/Participants.h"
+#include "store/Sql.h"
+#include "support/TestDatabase.h"
+#include "ui/EntryScreenWidget.h"
+#include "ui/Navigation.h"
+#include "ui/ParticipantLoginWidget.h"
+#include "ui/WaitingRoomWidget.h"
+
+namespace zun::ui {
+namespace {
+
+// Types text into a box key by key, as a user does, then optionally presses Enter.
+void type(QWidget* w, const QString& text, bool enter = false) {
+    w->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+    if (enter) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+template <typename W>
+W* child(QWidget* screen, const char* name) {
+    W* w = screen->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Picks an entry of a drop-down as the user would.
+void choose(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text));
+    emit box->textActivated(text);
+}
+
+class EntryNavigation : public testing::DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        store::insertParticipant(db(),
+                                 {QStringLiteral("budi"), QStringLiteral("Budi"),
+                                  QStringLiteral("5A"), 1, QStringLiteral("SD")},
+                                 QStringLiteral("rahasia"));
+        store::execute(db(), QStringLiteral("update t_penyisihan set id_race_det = 'G-0001', "
+                                            "hit_mundur = 'yes', wkt = -4, sisawkt = 600"));
+        store::execute(db(), QStringLiteral("insert into t_race (id_race_det, id_peserta, "
+                                            "kd_paket, kd_sirkuit, ijin, Status) values "
+                                            "('G-0001', 'budi', 'T-B-S', 'S01', 1, 'M')"));
+        Navigation::Options options;
+        options.databaseName = scratch->settings().databaseName;
+        options.killZUN = [this] { ++killed; };
+        options.quit = [this] { ++quits; };
+        options.fullScreenWaitingRoom = false;
+        nav = std::make_unique<Navigation>(
+            Program{messages, *conn, app, clock, scratch->home(), nullptr}, options);
+        nav->showEntry();
+    }
+    void TearDown() override {
+        nav.reset();
+        DbTest::TearDown();
+    }
+
+    AppState app;
+    ManualClock clock;
+    int killed = 0;
+    int quits = 0;
+    std::unique_ptr<Navigation> nav;
+};
+
+TEST_F(EntryNavigation, aPupilTypesTheLoginAndGoesOnToTheAdministratorsScreen) {
+    QWidget* entry = nav->current();
+    ASSERT_TRUE(qobject_cast<EntryScreenWidget*>(entry));
+    EXPECT_EQ(entry->windowTitle(), QStringLiteral("LOGIN"));
+    EXPECT_TRUE(child<QComboBox>(entry, "cmbstatus")->isHidden());
+
+    type(child<QLineEdit>(entry, "Text1"), QStringLiteral("budi"), true);
+    type(child<QLineEdit>(entry, "Text2"), QStringLiteral("rahasia"));
+    EXPECT_EQ(child<QLineEdit>(entry, "Text2")->echoMode(), QLineEdit::Password);
+    // Enter in the mode box logs in at once.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(child<QComboBox>(entry, "cmbmode"), &enter);
+
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(app.roleCode, QStringLiteral("tunggal"));
+    EXPECT_EQ(app.loggedUserId, QStringLiteral("budi"));
+    // No administrator's screen is plugged in here: its placeholder leads back.
+    ASSERT_NE(nav->current(), entry);
+    EXPECT_EQ(nav->current()->objectName(), QStringLiteral("placeholder"));
+}
+
+TEST_F(EntryNavigation, aClientGoesFromTheEntryScreenThroughTheWaitingRoomToTheRace) {
+    QWidget* entry = nav->current();
+    type(child<QLineEdit>(entry, "Text1"), QStringLiteral("budi"));
+    type(child<QLineEdit>(entry, "Text2"), QStringLiteral("rahasia"));
+    choose(child<QComboBox>(entry, "cmbmode"), QStringLiteral("Berkelompok"));
+    EXPECT_FALSE(child<QComboBox>(entry, "cmbstatus")->isHidden());
+    choose(child<QComboBox>(entry, "cmbstatus"), QStringLiteral("Client"));
+    QLineEdit* address = child<QLineEdit>(entry, "ipserver");
+    EXPECT_FALSE(address->isHidden());
+
+    // A local address is refused and the box emptied.
+    type(address, QStringLiteral("127.0.0.2"), true);
+    child<QPushButton>(entry, "cmd_masuk")->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Perhatian"));
+    EXPECT_TRUE(address->text().isEmpty());
+    EXPECT_EQ(nav->current(), entry);
+
+    messages.clear();
+    type(address, QStringLiteral("LOCALHOST"));
+    child<QPushButton>(entry, "cmd_masuk")->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
+    auto* login = qobject_cast<ParticipantLoginWidget*>(nav->current());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("Disconnected...."));
+    EXPECT_EQ(child<QLineEdit>(login, "txtUserName")->text(), QStringLiteral("budi"));
+    EXPECT_EQ(child<QLineEdit>(login, "txtserver")->text(), QStringLiteral("LOCALHOST"));
+    EXPECT_EQ(conn->status(), Connection::kDisconnected);
+
+    child<QPushButton>(login, "cmdconnect")->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("Connected...."));
+    EXPECT_EQ(child<QComboBox>(login, "cmbpenyisihan")->currentText(), QStringLiteral("G-0001"));
+    child<QPushButton>(login, "cmdOK")->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
+
+    auto* room = qobject_cast<WaitingRoomWidget*>(nav->current());
+    ASSERT_TRUE(room);
+    room->tick();
+    EXPECT_EQ(room->logic().state().lbwkt, QStringLiteral("00:00:04"));
+    EXPECT_TRUE(room->logic().state().Shape1[1]);
+    store::execute(db(), QStringLiteral("update t_penyisihan set wkt = 1"));
+    room->tick();
+    // No race screen is plugged in here: its placeholder stands in.
+    EXPECT_EQ(nav->current()->objectName(), QStringLiteral("placeholder"));
+    EXPECT_EQ(app.race.startTime, QStringLiteral("09:00:00"));
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(EntryNavigation, cancelEndsTheOtherCopiesAndTheProgram) {
+    child<QPushButton>(nav->current(), "cmd_batal")->click();
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(quits, 1);
+}
+
+}  // namespace
+}  // namespace zun::ui

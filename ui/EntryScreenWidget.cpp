@@ -1,0 +1,181 @@
+#include "ui/EntryScreenWidget.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zun::ui {
+namespace {
+
+using E = Form2::Element;
+
+template <typename W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+void setTextQuietly(QLineEdit* edit, const QString& text) {
+    if (edit->text() != text) {
+        edit->setText(text);
+    }
+}
+
+}  // namespace
+
+EntryScreenWidget::EntryScreenWidget(Form2& logic, QWidget* parent)
+    : QWidget(parent), logic_(logic) {
+    setWindowTitle(QStringLiteral("LOGIN"));
+    setObjectName(QStringLiteral("Form2"));
+
+    auto* banner = named(new QLabel(QStringLiteral("ZUN  ·  Lomba Balap Berhitung")), "banner");
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setStyleSheet(QStringLiteral(
+        "QLabel#banner { color: white; font-size: 15pt; font-weight: bold; padding: 14px;"
+        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1b4f9c, stop:1 #2b8a3e);"
+        " }"));
+
+    Text1_ = named(new QLineEdit, "Text1");
+    Text2_ = named(new QLineEdit, "Text2");
+    Text2_->setEchoMode(QLineEdit::Password);
+    cmbmode_ = named(new QComboBox, "cmbmode");
+    cmbmode_->addItems({Form2::kModeSingle, Form2::kModeGroup});
+    lbstatus_ = named(new QLabel(QStringLiteral("Status Sebagai")), "lbstatus");
+    cmbstatus_ = named(new QComboBox, "cmbstatus");
+    cmbstatus_->setPlaceholderText(Form2::kStatusUnchosen);
+    cmbstatus_->addItems({Form2::kStatusClient, Form2::kStatusServer});
+    lb_ipserver_ = named(new QLabel(QStringLiteral("IP Server")), "lb_ipserver");
+    ipserver_ = named(new QLineEdit, "ipserver");
+    cmd_masuk_ = named(new QPushButton(QStringLiteral("Masuk")), "cmd_masuk");
+    cmd_masuk_->setDefault(false);
+    cmd_masuk_->setAutoDefault(false);
+    cmd_batal_ = named(new QPushButton(QStringLiteral("&Batal")), "cmd_batal");
+    cmd_batal_->setAutoDefault(false);
+    Label3_ = named(new QLabel(QStringLiteral("<a href=\"#\">Buat User Baru</a>")), "Label3");
+    Label3_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+
+    form_ = new QFormLayout;
+    auto* form = form_;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(QStringLiteral("Nama Pengguna"), Text1_);
+    form->addRow(QStringLiteral("Kata Kunci"), Text2_);
+    form->addRow(QStringLiteral("Mode Race"), cmbmode_);
+    form->addRow(lbstatus_, cmbstatus_);
+    form->addRow(lb_ipserver_, ipserver_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Label3_);
+    buttons->addStretch();
+    buttons->addWidget(cmd_masuk_);
+    buttons->addWidget(cmd_batal_);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(18, 14, 18, 14);
+    body->setSpacing(12);
+    body->addLayout(form);
+    body->addLayout(buttons);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(banner);
+    outer->addLayout(body);
+    setMinimumWidth(380);
+
+    connect(Text1_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { logic_.setUserId(t); });
+    connect(Text2_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { logic_.setPassword(t); });
+    connect(ipserver_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { logic_.setServerAddress(t); });
+    connect(Text1_, &QLineEdit::returnPressed, this,
+            [this] { follow(logic_.pressEnter(E::Text1)); });
+    connect(Text2_, &QLineEdit::returnPressed, this,
+            [this] { follow(logic_.pressEnter(E::Text2)); });
+    connect(ipserver_, &QLineEdit::returnPressed, this,
+            [this] { follow(logic_.pressEnter(E::ipserver)); });
+    connect(cmbmode_, &QComboBox::textActivated, this, [this](const QString& t) {
+        if (!rendering_) {
+            logic_.cmbmode_Click(t);
+            render();
+        }
+    });
+    connect(cmbstatus_, &QComboBox::textActivated, this, [this](const QString& t) {
+        if (!rendering_) {
+            logic_.cmbstatus_Click(t);
+            render();
+        }
+    });
+    connect(cmd_masuk_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_masuk_Click()); });
+    connect(cmd_batal_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_batal_Click()); });
+    connect(Label3_, &QLabel::linkActivated, this, [this] { follow(logic_.Label3_Click()); });
+    cmbmode_->installEventFilter(this);
+
+    render();
+}
+
+bool EntryScreenWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmbmode_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            follow(logic_.pressEnter(E::cmbmode));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EntryScreenWidget::follow(Route route) {
+    render();
+    if (route != Route::None) {
+        emit routed(route);
+    }
+}
+
+void EntryScreenWidget::render() {
+    rendering_ = true;
+    const Form2::State& s = logic_.state();
+    setTextQuietly(Text1_, s.Text1);
+    setTextQuietly(Text2_, s.Text2);
+    setTextQuietly(ipserver_, s.ipserver);
+    cmbmode_->setCurrentText(s.cmbmode);
+    const int status = cmbstatus_->findText(s.cmbstatus);
+    cmbstatus_->setCurrentIndex(status);  // -1 shows "--Pilih--"
+    form_->setRowVisible(cmbstatus_, s.cmbstatusVisible);
+    form_->setRowVisible(ipserver_, s.ipserverVisible);
+    QWidget* focus = nullptr;
+    switch (s.focus) {
+        case E::Text1:
+            focus = Text1_;
+            break;
+        case E::Text2:
+            focus = Text2_;
+            break;
+        case E::cmbmode:
+            focus = cmbmode_;
+            break;
+        case E::cmbstatus:
+            focus = cmbstatus_;
+            break;
+        case E::ipserver:
+            focus = ipserver_;
+            break;
+        case E::cmd_masuk:
+            focus = cmd_masuk_;
+            break;
+        case E::None:
+            break;
+    }
+    if (focus && !focus->isHidden()) {
+        focus->setFocus();
+    }
+    adjustSize();
+    rendering_ = false;
+}
+
+}  // namespace zun::ui

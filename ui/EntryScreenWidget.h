@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include "entry/EntryScreen.h"
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zun::ui {
+
+// The entry screen "LOGIN": renders Form2's state and forwards the user's actions to it.
+// Every element carries its name as objectName, so tests and tools can find it.
+class EntryScreenWidget : public QWidget {
+    Q_OBJECT
+  public:
+    EntryScreenWidget(Form2& logic, QWidget* parent = nullptr);
+
+    Form2& logic() { return logic_; }
+
+    // Shows the state of the logic.
+    void render();
+
+  signals:
+    // Where an action of the user leads (never Route::None).
+    void routed(zun::Route route);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void follow(Route route);
+
+    Form2& logic_;
+    QFormLayout* form_;
+    QLineEdit* Text1_;
+    QLineEdit* Text2_;
+    QComboBox* cmbmode_;
+    QLabel* lbstatus_;
+    QComboBox* cmbstatus_;
+    QLabel* lb_ipserver_;
+    QLineEdit* ipserver_;
+    QPushButton* cmd_masuk_;
+    QPushButton* cmd_batal_;
+    QLabel* Label3_;
+    bool rendering_ = false;
+};
+
+}  // namespace zun::ui

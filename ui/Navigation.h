@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "config/Connection.h"
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "entry/EntryScreen.h"
+#include "entry/Route.h"
+#include "ui/BoxMessages.h"
+
+namespace zun::ui {
+
+// What every screen of one running program shares.
+struct Program {
+    Messages& messages;
+    Connection& conn;
+    AppState& app;
+    const Clock& clock;
+    QString home;  // config.ini, temp.ini, settingpaket.txt, paket/
+    // The message boxes when messages are shown as boxes: screen timers hold still while one
+    // is open, and boxes centre on the screen on show. Null in tests.
+    BoxMessages* boxes = nullptr;
+};
+
+// Moves the user between the program's screens: one top-level screen at a time; the screen
+// left behind is closed and deleted. A screen the user closes with the window's close button
+// ends the program (the race screen and the administrator's screen may intercept their own
+// close events first).
+class Navigation : public QObject {
+    Q_OBJECT
+  public:
+    // Makes a screen; the navigation owns and shows it.
+    using ScreenFactory = std::function<QWidget*(Navigation&)>;
+
+    // Screens built elsewhere plug in here (see installScreens in ui/Screens.cpp). A screen
+    // without a factory shows a placeholder that leads back to the entry screen.
+    struct ScreenHooks {
+        // The administrator's screen for app().roleCode "tunggal" or "server". It prepares
+        // its next race code and results itself when shown; after the participant login's
+        // Cancel it also runs the active-session lookup and starts its session clock.
+        ScreenFactory adminScreen;
+        // The race screen, reading app().race. Its exit calls afterRace().
+        ScreenFactory raceScreen;
+        // Registration of a new participant; when done it calls showEntry().
+        ScreenFactory registration;
+    };
+
+    struct Options {
+        // The database name the entry screen writes to config.ini.
+        QString databaseName = QString::fromLatin1(kDefaultDatabase);
+        // Ends the other running copies of the program ("&Batal" of the entry screen).
+        std::function<void()> killZUN;
+        // Ends the program (tests replace it).
+        std::function<void()> quit;
+        // The waiting room covers the whole display.
+        bool fullScreenWaitingRoom = true;
+    };
+
+    Navigation(Program program, Options options);
+    ~Navigation() override;
+
+    Program& program() { return program_; }
+    ScreenHooks& hooks() { return hooks_; }
+
+    void showEntry();
+    // The administrator's screen for the current role.
+    void showAdmin();
+    // The participant login; filled from the entry screen when a handover is given.
+    void showParticipantLogin(std::optional<Form2::ClientHandover> handover = std::nullopt);
+    void showWaitingRoom();
+    void showRace();
+    void showRegistration();
+    // Leaving the race screen: the administrator's screen for "tunggal" and "server", the
+    // entry screen for a client.
+    void afterRace();
+    // Carries out a screen's route.
+    void go(Route route);
+    void quit();
+
+    // The screen on show.
+    QWidget* current() const { return current_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void present(QWidget* screen, bool fullScreen = false);
+    QWidget* placeholder(const QString& what);
+
+    Program program_;
+    Options options_;
+    ScreenHooks hooks_;
+    QPointer<QWidget> current_;
+    bool switching_ = false;
+};
+
+// Plugs the screens of the program into the navigation.
+void installScreens(Navigation& navigation);
+
+}  // namespace zun::ui

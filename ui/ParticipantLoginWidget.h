@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QComboBox>
+#include <QWidget>
+#include <functional>
+
+#include "entry/ParticipantLogin.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zun::ui {
+
+// A drop-down that tells before its list opens, so the list can be reloaded first.
+class RefreshingComboBox : public QComboBox {
+    Q_OBJECT
+  public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+    void showPopup() override;
+};
+
+// The participant login: renders FrmLogin's state and forwards the user's actions.
+class ParticipantLoginWidget : public QWidget {
+    Q_OBJECT
+  public:
+    ParticipantLoginWidget(FrmLogin& logic, QWidget* parent = nullptr);
+
+    FrmLogin& logic() { return logic_; }
+    void render();
+
+  signals:
+    void routed(zun::Route route);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void follow(Route route);
+
+    FrmLogin& logic_;
+    RefreshingComboBox* cmbpenyisihan_;
+    QComboBox* Combo1_;
+    QLineEdit* txtUserName_;
+    QLineEdit* txtPassword_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancel_;
+    QPushButton* cmdconnect_;
+    QPushButton* Command1_;
+    QGroupBox* panel_;
+    QLineEdit* txtdb_;
+    QLineEdit* txtserver_;
+    QLineEdit* txtport_;
+    QLineEdit* txtuser_;
+    QLineEdit* txtpass_;
+    QRadioButton* lan_;
+    QRadioButton* local_;
+    bool rendering_ = false;
+};
+
+}  // namespace zun::ui

@@ -1,0 +1,18 @@
+#include "ui/Navigation.h"
+
+namespace zun::ui {
+
+// The place where the screens built in their own files join the program. Each sets its
+// factory on navigation.hooks(); a hook left empty shows a placeholder screen.
+//
+//   navigation.hooks().adminScreen  = [](Navigation& nav) -> QWidget* { ... };
+//   navigation.hooks().raceScreen   = [](Navigation& nav) -> QWidget* { ... };
+//   navigation.hooks().registration = [](Navigation& nav) -> QWidget* { ... };
+//
+// nav.program() gives the shared messages, connection, process-wide values, clock and home
+// folder; nav.afterRace(), nav.showEntry() and nav.go(route) move on from a screen.
+void installScreens(Navigation& navigation) {
+    (void)navigation;
+}
+
+}  // namespace zun::ui
