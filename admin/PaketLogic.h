@@ -83,9 +83,9 @@ struct PaketDeps {
     std::function<bool(const QUrl&)> openUrl;
     QString preferredReportFolder;  // the user's documents + "Laporan ZUN"
     QString fallbackReportFolder;   // home + "Laporan ZUN"
-    // Describes a model code into the six "Informasi Soal" texts; false when the code is
-    // malformed (the texts set before the fault stay).
-    std::function<bool(const QString& code, std::array<QString, 6>& info)> describe;
+    // Lets a participant whose program ended during a race log in again (asks first and
+    // tells the outcome); true when the record was reset.
+    std::function<bool(const QString& raceCode, const QString& participantId)> rejoin;
 };
 
 // The administrator's screen "Kontrol Paket": session setup and enrolment, the package files
@@ -152,8 +152,8 @@ class PaketLogic : public QObject {
     void pauseRace();
     void resumeRace();
     void stopRace();
-    // Lets the participant of the chosen results row back into a race after a crash.
-    void allowRejoin();
+    // Lets the participant of a results row back into its race after a crash.
+    void allowRejoin(int row);
 
     // --- results, reports and history ---
     void tampilkanhasil();

@@ -7,6 +7,7 @@
 #include "admin/PackageFiles.h"
 #include "admin/PaketLogic.h"
 #include "config/Ini.h"
+#include "questions/ModelCode.h"
 #include "store/AdminStore.h"
 #include "store/Sql.h"
 
@@ -102,13 +103,26 @@ void PaketLogic::simpan() {
 }
 
 void PaketLogic::describeSelected() {
-    if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size() || !deps_.describe) {
+    if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size()) {
         return;
     }
-    if (!deps_.describe(s_.List1.at(s_.List1Index), s_.info)) {
-        deps_.messages.show(
-            QStringLiteral("Tedapat Kesalahan Periksa Kembali Format Penulisan Paket Soal"),
-            QStringLiteral("Pesan"), MessageIcon::Critical);
+    questions::Description previous;
+    for (size_t i = 0; i < s_.info.size(); ++i) {
+        previous.texts[i] = s_.info[i].toStdString();
+    }
+    const questions::DescriptionResult described =
+        questions::konversiku(s_.List1.at(s_.List1Index).toStdString(), previous);
+    for (size_t i = 0; i < s_.info.size(); ++i) {
+        s_.info[i] = QString::fromStdString(described.description.texts[i]);
+    }
+    if (described.error) {
+        const auto& e = *described.error;
+        const MessageIcon icon =
+            e.icon == questions::MessageIconKind::Critical      ? MessageIcon::Critical
+            : e.icon == questions::MessageIconKind::Exclamation ? MessageIcon::Exclamation
+                                                                : MessageIcon::Information;
+        deps_.messages.show(QString::fromStdString(e.text),
+                            e.title ? QString::fromStdString(*e.title) : QString(), icon);
     }
 }
 

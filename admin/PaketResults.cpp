@@ -159,8 +159,14 @@ bool PaketLogic::exportCsv(const QString& path) {
     return true;
 }
 
-void PaketLogic::allowRejoin() {
-    // Filled in with the race record reset of the entry screen's store.
+void PaketLogic::allowRejoin(int row) {
+    if (row < 0 || row >= results_.rows().size() || !deps_.rejoin) {
+        return;
+    }
+    const store::ResultRow r = results_.rows().at(row);
+    if (deps_.rejoin(r.raceCode, r.participantId)) {
+        tampilkanhasil();
+    }
 }
 
 }  // namespace zun::admin

@@ -44,6 +44,9 @@ TEST_F(PaketTest, aFreshHomeGetsBothFilesWithTheDefaultsAndStoresTheFirstModel) 
     EXPECT_EQ(value("SELECT bil_negatif FROM t_paket WHERE indeks_paket = '1'").toDouble(), 0.0);
     EXPECT_EQ(value("SELECT batas_atas FROM t_paket WHERE indeks_paket = '1'").toDouble(), 20.0);
     EXPECT_EQ(app.currentPackageCode, "T-B-S");
+    EXPECT_EQ(s.info,
+              (std::array<QString, 6>{"Penjumlahan (+)", "Bilangan Bulat", "Standar",
+                                      "Tidak Ada Bil. Negatif ", "0 sampai 20", "1 menit"}));
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -90,12 +93,8 @@ TEST_F(PaketTest, aMissingPackageRowIsReportedAndNothingIsStored) {
 }
 
 TEST_F(PaketTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInForce) {
-    describe = [](const QString& code, std::array<QString, 6>& info) {
-        info[0] = code;
-        return code.split('#').size() >= 4;
-    };
-    makeLogic();
     logic->open();
+    EXPECT_EQ(logic->state().info[5], "1 menit");
     const QString bad = QDir(home).filePath("bad.txt");
     writeFile(bad, "K-B-S#1#10\r\n");
     chosenFile = bad;
@@ -105,6 +104,9 @@ TEST_F(PaketTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInFor
     EXPECT_EQ(app.currentPackageCode, "T-B-S");
     EXPECT_EQ(messages.last().text,
               "Tedapat Kesalahan Periksa Kembali Format Penulisan Paket Soal");
+    EXPECT_EQ(messages.last().title, "Pesan");
+    EXPECT_EQ(logic->state().info[0], "Pengurangan (-)");
+    EXPECT_EQ(logic->state().info[5], "1 menit");  // kept from the previous code
     // The file dialog started in the paket folder, which holds the default list.
     EXPECT_EQ(dialogFolder, admin::packageFolder(home));
     EXPECT_EQ(dialogFilter, "Text Files(*.txt)|*.txt");

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "admin/PaketLogic.h"
+#include "entry/Rejoin.h"
 #include "store/Sql.h"
 #include "support/TestDatabase.h"
 
@@ -48,7 +49,10 @@ class PaketTest : public DbTest {
                                  return openSucceeds;
                              },
                              QDir(home).filePath(QStringLiteral("Documents/Laporan ZUN")),
-                             QDir(home).filePath(QStringLiteral("Laporan ZUN")), describe});
+                             QDir(home).filePath(QStringLiteral("Laporan ZUN")),
+                             [this](const QString& code, const QString& participant) {
+                                 return letParticipantRejoin(db(), messages, code, participant);
+                             }});
         QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
                          [this] { logic->state().lstgrup = picked; });
         QObject::connect(logic.get(), &admin::PaketLogic::raceScreenRequested,
@@ -93,7 +97,6 @@ class PaketTest : public DbTest {
     bool openSucceeds = true;
     QStringList picked;
     QStringList raceScreens;
-    std::function<bool(const QString&, std::array<QString, 6>&)> describe;
     QString home;
     std::unique_ptr<admin::PaketLogic> logic;
 };

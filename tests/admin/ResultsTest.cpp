@@ -169,6 +169,17 @@ TEST_F(ResultsTest, deletingAllHistoryKeepsTheOtherRolesRaces) {
     EXPECT_EQ(rowsOf("t_det_race"), 0);
 }
 
+TEST_F(ResultsTest, aCrashedParticipantIsLetBackIntoTheRace) {
+    addRace("G-0001", "u1", 4);
+    addRace("G-0001", "u2", 2);
+    store::execute(db(), "UPDATE t_race SET Status = 'Race'");
+    app.roleCode = "server";
+    logic->tampilkanhasil();
+    logic->allowRejoin(1);  // Budi
+    EXPECT_EQ(value("SELECT Status FROM t_race WHERE id_peserta = 'u2'").toString(), "M");
+    EXPECT_EQ(value("SELECT Status FROM t_race WHERE id_peserta = 'u1'").toString(), "Race");
+}
+
 TEST_F(ResultsTest, theListedResultsExportToCsv) {
     addParticipant("u3", "=cmd, \"x\"");
     addRace("R-0001", "u3", 6);

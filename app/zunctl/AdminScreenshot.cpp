@@ -1,0 +1,86 @@
+// zunctl screenshot admin: the administrator's screen with sample settings, a running group
+// session and a filled results grid. Needs no database: the screen is filled by hand in a
+// throwaway home folder.
+#include <QTemporaryDir>
+
+#include "Command.h"
+#include "Screenshots.h"
+#include "admin/PaketLogic.h"
+#include "ui/FrmPaket.h"
+
+namespace zun::ctl {
+namespace {
+
+// Nothing is asked or shown while rendering.
+class SilentMessages : public Messages {
+  public:
+    void show(const QString&, const QString&, MessageIcon) override {}
+    bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+store::ResultRow sampleRow(const char* code, const char* name, int total, int right, int wrong,
+                           int skipped, const char* speed, const char* id) {
+    store::ResultRow r;
+    r.raceCode = QString::fromLatin1(code);
+    r.name = QString::fromLatin1(name);
+    r.date = QStringLiteral("2026-01-05");
+    r.totalQuestions = QString::number(total);
+    r.right = QString::number(right);
+    r.wrong = QString::number(wrong);
+    r.skipped = QString::number(skipped);
+    r.score = QString::number(right * 2);
+    r.speed = QString::fromLatin1(speed);
+    r.participantId = QString::fromLatin1(id);
+    return r;
+}
+
+QImage renderAdmin(const QStringList&) {
+    QTemporaryDir home;
+    SilentMessages messages;
+    ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 12, 30)));
+    Connection connection(messages, home.path());  // never opened: database calls fail quietly
+    AppState app;
+    app.roleCode = QStringLiteral("server");
+    admin::PaketDeps deps{messages,
+                          clock,
+                          connection,
+                          app,
+                          home.path(),
+                          [] { return 0.0; },
+                          {},
+                          {},
+                          home.filePath(QStringLiteral("Laporan ZUN")),
+                          home.filePath(QStringLiteral("Laporan ZUN")),
+                          {}};
+    admin::PaketLogic logic(deps);
+    logic.cekadafilekonfig();
+    logic.selectModel(1);
+    auto& s = logic.state();
+    s.Text2 = QStringLiteral("05/01/2026");
+    s.sirkuitItems = {QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S03")};
+    s.txt_sirkuit = QStringLiteral("S02");
+    s.txt_koderace = QStringLiteral("G-0002");
+    s.title = QStringLiteral("00:03:25");
+    s.Frame2 = QStringLiteral("205/00:03:25");
+    logic.results().setRows({
+        sampleRow("G-0001", "Ani Lestari", 48, 41, 4, 3, "0.23", "ani"),
+        sampleRow("G-0001", "Budi Santoso", 44, 36, 6, 2, "0.20", "budi"),
+        sampleRow("G-0001", "Citra Dewi", 40, 30, 7, 3, "0.17", "citra"),
+        sampleRow("G-0001", "Dodo Prasetyo", 35, 24, 9, 2, "0.13", "dodo"),
+        sampleRow("G-0002", "Eko Wibowo", 21, 19, 1, 1, "0.09", "eko"),
+        sampleRow("G-0002", "Fajar Nugroho", 18, 15, 2, 1, "0.07", "fajar"),
+        sampleRow("G-0002", "Gita Purnama", 17, 12, 4, 1, "0.06", "gita"),
+    });
+    ui::FrmPaket screen(logic);
+    screen.render();
+    screen.resize(1000, 720);
+    return renderWidget(screen);
+}
+
+const ScreenshotRegistrar reg(QStringLiteral("admin"), QString(), renderAdmin);
+
+}  // namespace
+}  // namespace zun::ctl

@@ -1,0 +1,92 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+
+#include "support/TestDatabase.h"
+#include "ui/FrmPaket.h"
+
+namespace zun::testing {
+namespace {
+
+class FrmPaketTest : public DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        app.roleCode = QStringLiteral("server");
+        app.loggedUserId = QStringLiteral("admin");
+        logic =
+            std::make_unique<admin::PaketLogic>(admin::PaketDeps{messages,
+                                                                 clock,
+                                                                 *conn,
+                                                                 app,
+                                                                 scratch->home(),
+                                                                 [] { return 0.0; },
+                                                                 {},
+                                                                 [](const QUrl&) { return true; },
+                                                                 scratch->home() + "/reports",
+                                                                 scratch->home() + "/reports",
+                                                                 {}});
+        logic->open();
+        messages.clear();
+        screen = std::make_unique<ui::FrmPaket>(*logic);
+    }
+
+    // The widget found by its on-screen text among the screen's children of type T.
+    template <typename T>
+    T* find(const QString& text) {
+        for (T* w : screen->findChildren<T*>()) {
+            if (w->text() == text)
+                return w;
+        }
+        return nullptr;
+    }
+
+    void type(QWidget* target, QChar c) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+
+    AppState app;
+    ManualClock clock;
+    std::unique_ptr<admin::PaketLogic> logic;
+    std::unique_ptr<ui::FrmPaket> screen;
+};
+
+TEST_F(FrmPaketTest, theScreenShowsTheModelListAndTheSessionDefaults) {
+    EXPECT_EQ(screen->windowTitle(), "Kontrol Paket");
+    auto* list = screen->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 8);
+    EXPECT_EQ(list->currentRow(), 0);
+    auto* minutes = find<QLineEdit>("10");
+    ASSERT_NE(minutes, nullptr);
+
+    // Only digits reach a number box.
+    type(minutes, 'a');
+    EXPECT_EQ(messages.texts(), QStringList{"Isi Berupa Angka! Coba Lagi!"});
+    EXPECT_EQ(minutes->text(), "10");
+
+    // The results grid hides the participant id column.
+    auto* grid = screen->DataGrid1();
+    EXPECT_TRUE(grid->isColumnHidden(9));
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "NAMA");
+}
+
+TEST_F(FrmPaketTest, rotationOptionsFollowTheAutoBox) {
+    auto* serentak = find<QCheckBox>("Wkt Serentak");
+    ASSERT_NE(serentak, nullptr);
+    EXPECT_FALSE(serentak->isEnabled());
+    logic->setCheck1(true);
+    EXPECT_TRUE(serentak->isEnabled());
+    logic->setCheck1(false);
+    EXPECT_FALSE(serentak->isEnabled());
+}
+
+}  // namespace
+}  // namespace zun::testing

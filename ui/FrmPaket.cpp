@@ -1,0 +1,434 @@
+#include "ui/FrmPaket.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "entry/Rejoin.h"
+#include "questions/ModelCode.h"
+
+namespace zun::ui {
+
+admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connection& connection,
+                                  AppState& app, const QString& home,
+                                  std::function<double()> random, QWidget* dialogParent) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString reports = QStringLiteral("Laporan ZUN");
+    return admin::PaketDeps{
+        messages,
+        clock,
+        connection,
+        app,
+        home,
+        std::move(random),
+        [dialogParent](const QString& folder, const QString&) {
+            // The dialog's own filter syntax for "Text Files(*.txt)|*.txt".
+            return QFileDialog::getOpenFileName(dialogParent, QString(), folder,
+                                                QStringLiteral("Text Files (*.txt)"));
+        },
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        documents.isEmpty() ? QString() : QDir(documents).filePath(reports),
+        QDir(home).filePath(reports),
+        [&messages, &connection](const QString& raceCode, const QString& participantId) {
+            return letParticipantRejoin(connection.database(), messages, raceCode, participantId);
+        }};
+}
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    return new QLabel(text, parent);
+}
+
+void setChecked(QCheckBox* box, bool checked) {
+    const QSignalBlocker block(box);
+    box->setChecked(checked);
+}
+
+void setText(QLineEdit* box, const QString& text) {
+    if (box->text() != text) {
+        const QSignalBlocker block(box);
+        box->setText(text);
+    }
+}
+
+}  // namespace
+
+FrmPaket::FrmPaket(admin::PaketLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
+    setWindowTitle(QStringLiteral("Kontrol Paket"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildSession(), 3);
+    top->addWidget(buildPackage(), 3);
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildInfo());
+    right->addWidget(buildControl());
+    top->addLayout(right, 3);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(buildResults(), 1);
+    resize(1000, 720);
+
+    connectTimer(Timer1_, &admin::PaketLogic::tickTimer1);
+    connectTimer(Timer2_, &admin::PaketLogic::tickTimer2);
+    connectTimer(Timer3_, &admin::PaketLogic::tickTimer3);
+    connect(&logic_, &admin::PaketLogic::stateChanged, this, &FrmPaket::render);
+    connect(&logic_, &admin::PaketLogic::hideRequested, this, &QWidget::hide);
+    render();
+}
+
+QLineEdit* FrmPaket::numberBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setAlignment(Qt::AlignRight);
+    box->setMaximumWidth(70);
+    box->installEventFilter(this);
+    return box;
+}
+
+QWidget* FrmPaket::buildSession() {
+    Frame2_ = new QGroupBox(QStringLiteral("Sesi Lomba"), this);
+    auto* g = new QGridLayout(Frame2_);
+    Text2_ = new QLineEdit(Frame2_);
+    Text2_->setReadOnly(true);
+    txt_sirkuit_ = new QComboBox(Frame2_);
+    txt_koderace_ = new QLineEdit(Frame2_);
+    Check3_ = new QCheckBox(QStringLiteral("Auto"), Frame2_);
+    txt_durasi_ = numberBox(Frame2_);
+    txt_maxsalah_ = numberBox(Frame2_);
+    txt_maxbypass_ = numberBox(Frame2_);
+    Command1_ = new QPushButton(QStringLiteral("Mulai Main"), Frame2_);
+    Command1_->setDefault(true);
+    Command2_ = new QPushButton(QStringLiteral("Logout"), Frame2_);
+
+    int row = 0;
+    g->addWidget(caption(QStringLiteral("Tgl Race"), Frame2_), row, 0);
+    g->addWidget(Text2_, row++, 1, 1, 2);
+    g->addWidget(caption(QStringLiteral("Sirkuit"), Frame2_), row, 0);
+    g->addWidget(txt_sirkuit_, row++, 1, 1, 2);
+    g->addWidget(caption(QStringLiteral("Kode Race"), Frame2_), row, 0);
+    g->addWidget(txt_koderace_, row, 1);
+    g->addWidget(Check3_, row++, 2);
+    g->addWidget(caption(QStringLiteral("Total Waktu"), Frame2_), row, 0);
+    g->addWidget(txt_durasi_, row, 1);
+    g->addWidget(caption(QStringLiteral("Menit"), Frame2_), row++, 2);
+    g->addWidget(caption(QStringLiteral("Maks Salah"), Frame2_), row, 0);
+    g->addWidget(txt_maxsalah_, row, 1);
+    g->addWidget(caption(QStringLiteral("Soal"), Frame2_), row++, 2);
+    g->addWidget(caption(QStringLiteral("Maks Bypass"), Frame2_), row, 0);
+    g->addWidget(txt_maxbypass_, row, 1);
+    g->addWidget(caption(QStringLiteral("Soal"), Frame2_), row++, 2);
+    g->setRowStretch(row++, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1_);
+    buttons->addWidget(Command2_);
+    g->addLayout(buttons, row, 0, 1, 3);
+
+    auto& s = logic_.state();
+    connect(txt_sirkuit_, &QComboBox::currentTextChanged, this, [this, &s](const QString& t) {
+        if (!rendering_)
+            s.txt_sirkuit = t;
+    });
+    connect(txt_koderace_, &QLineEdit::textEdited, this,
+            [&s](const QString& t) { s.txt_koderace = t; });
+    connect(Check3_, &QCheckBox::toggled, this, [this](bool on) { logic_.setCheck3(on); });
+    connect(txt_durasi_, &QLineEdit::textEdited, this,
+            [&s](const QString& t) { s.txt_durasi = t; });
+    connect(txt_maxsalah_, &QLineEdit::textEdited, this,
+            [&s](const QString& t) { s.txt_maxsalah = t; });
+    connect(txt_maxbypass_, &QLineEdit::textEdited, this,
+            [&s](const QString& t) { s.txt_maxbypass = t; });
+    connect(Command1_, &QPushButton::clicked, this, [this] {
+        logic_.mulaiMain();
+        syncTimers();
+    });
+    connect(Command2_, &QPushButton::clicked, this, [this] {
+        logic_.logout();
+        syncTimers();
+    });
+    return Frame2_;
+}
+
+QWidget* FrmPaket::buildPackage() {
+    auto* box = new QGroupBox(QStringLiteral("Paket Soal"), this);
+    auto* g = new QGridLayout(box);
+    Text1_ = new QLineEdit(box);
+    Text1_->setReadOnly(true);
+    cmdload_ = new QPushButton(QStringLiteral("..."), box);
+    cmdload_->setMaximumWidth(32);
+    List1_ = new QListWidget(box);
+    Text3_ = new QLineEdit(box);
+    Text3_->setReadOnly(true);
+    Text3_->setMaximumWidth(50);
+    Check1_ = new QCheckBox(QStringLiteral("Auto"), box);
+    chkserentak_ = new QCheckBox(QStringLiteral("Wkt Serentak"), box);
+    chkacak_ = new QCheckBox(QStringLiteral("Acak"), box);
+    timelimit_ = numberBox(box);
+
+    g->addWidget(Text1_, 0, 0, 1, 3);
+    g->addWidget(cmdload_, 0, 3);
+    g->addWidget(List1_, 1, 0, 1, 4);
+    g->addWidget(caption(QStringLiteral("Banyak Model"), box), 2, 0);
+    g->addWidget(Text3_, 2, 1);
+    auto* rotation = new QHBoxLayout;
+    rotation->addWidget(Check1_);
+    rotation->addWidget(chkserentak_);
+    rotation->addWidget(chkacak_);
+    rotation->addStretch();
+    g->addLayout(rotation, 3, 0, 1, 4);
+    g->addWidget(caption(QStringLiteral("Jeda"), box), 4, 0);
+    g->addWidget(timelimit_, 4, 1);
+    g->addWidget(caption(QStringLiteral("Menit"), box), 4, 2);
+
+    connect(cmdload_, &QPushButton::clicked, this, [this] { logic_.cmdload(); });
+    connect(List1_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!rendering_)
+            logic_.pickModel(row);
+    });
+    connect(List1_, &QListWidget::itemDoubleClicked, this, [this] { logic_.loadtxt(); });
+    connect(Check1_, &QCheckBox::toggled, this, [this](bool on) {
+        logic_.setCheck1(on);
+        syncTimers();
+    });
+    connect(chkserentak_, &QCheckBox::toggled, this,
+            [this](bool on) { logic_.setChkserentak(on); });
+    connect(chkacak_, &QCheckBox::toggled, this, [this](bool on) {
+        logic_.setChkacak(on);
+        render();
+    });
+    connect(timelimit_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        logic_.setTimelimit(t);
+        render();
+    });
+    return box;
+}
+
+QWidget* FrmPaket::buildInfo() {
+    auto* box = new QGroupBox(QStringLiteral("Informasi Soal"), this);
+    auto* g = new QGridLayout(box);
+    for (int i = 0; i < 6; ++i) {
+        g->addWidget(
+            caption(QString::fromLatin1(questions::Description::kCaptions[static_cast<size_t>(i)]),
+                    box),
+            i, 0);
+        info_[static_cast<size_t>(i)] = new QLabel(box);
+        g->addWidget(info_[static_cast<size_t>(i)], i, 1);
+    }
+    g->setColumnStretch(1, 1);
+    return box;
+}
+
+QWidget* FrmPaket::buildControl() {
+    auto* box = new QGroupBox(QStringLiteral("Kontrol Lomba"), this);
+    auto* g = new QGridLayout(box);
+    chkpantau_ = new QCheckBox(QStringLiteral("Pantau Race Kelompok "), box);
+    pause_ = new QPushButton(QStringLiteral("Jeda Lomba"), box);
+    resume_ = new QPushButton(QStringLiteral("Lanjutkan"), box);
+    stop_ = new QPushButton(QStringLiteral("Hentikan Lomba"), box);
+    rejoin_ = new QPushButton(QStringLiteral("Izinkan Login Ulang"), box);
+    rejoin_->setToolTip(
+        QStringLiteral("Peserta pada baris terpilih boleh login kembali setelah "
+                       "programnya tertutup saat lomba"));
+    g->addWidget(chkpantau_, 0, 0, 1, 3);
+    g->addWidget(pause_, 1, 0);
+    g->addWidget(resume_, 1, 1);
+    g->addWidget(stop_, 1, 2);
+    g->addWidget(rejoin_, 2, 0, 1, 3);
+
+    connect(chkpantau_, &QCheckBox::toggled, this, [this](bool on) {
+        logic_.setChkpantau(on);
+        syncTimers();
+    });
+    connect(pause_, &QPushButton::clicked, this, [this] { logic_.pauseRace(); });
+    connect(resume_, &QPushButton::clicked, this, [this] { logic_.resumeRace(); });
+    connect(stop_, &QPushButton::clicked, this, [this] { logic_.stopRace(); });
+    connect(rejoin_, &QPushButton::clicked, this, [this] {
+        const QModelIndex current = grid_->currentIndex();
+        if (current.isValid()) {
+            logic_.allowRejoin(current.row());
+        }
+    });
+    return box;
+}
+
+QWidget* FrmPaket::buildResults() {
+    auto* box = new QGroupBox(QStringLiteral("Hasil Lomba"), this);
+    auto* v = new QVBoxLayout(box);
+    grid_ = new QTableView(box);
+    grid_->setObjectName(QStringLiteral("DataGrid1"));
+    grid_->setModel(&logic_.results());
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setAlternatingRowColors(true);
+    grid_->verticalHeader()->setDefaultSectionSize(22);
+    grid_->setToolTip(
+        QStringLiteral("Klik dua kali: cetak laporan (atau hapus bila \"Hapus "
+                       "History Tertentu\" dicentang)"));
+    for (int c = 0; c < admin::ResultsTableModel::kColumns; ++c) {
+        const int twips = admin::ResultsTableModel::widthTwips(c);
+        if (twips == 0) {
+            grid_->setColumnHidden(c, true);
+        } else {
+            // Design widths in twips, with room for the captions' font.
+            grid_->setColumnWidth(c, std::max(twips / 15, 40) + 12);
+        }
+    }
+    // The names take the room the window gives; the numbers keep their design widths.
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    v->addWidget(grid_, 1);
+
+    Check2_ = new QCheckBox(QStringLiteral("Hapus History Tertentu"), box);
+    cmdHAPUS_ = new QPushButton(QStringLiteral("Hapus Semua"), box);
+    export_ = new QPushButton(QStringLiteral("Ekspor CSV..."), box);
+    Label12_ = new QLabel(QStringLiteral("Pengaturan"), box);
+    Label12_->installEventFilter(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Check2_);
+    row->addStretch();
+    row->addWidget(Label12_);
+    row->addWidget(export_);
+    row->addWidget(cmdHAPUS_);
+    v->addLayout(row);
+
+    connect(grid_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { logic_.chooseRow(index.row()); });
+    connect(Check2_, &QCheckBox::toggled, this, [this](bool on) { logic_.state().Check2 = on; });
+    connect(cmdHAPUS_, &QPushButton::clicked, this, [this] { logic_.cmdHAPUS(); });
+    connect(export_, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor Hasil Lomba"),
+                                         QDir::home().filePath(QStringLiteral("hasil-lomba.csv")),
+                                         QStringLiteral("CSV (*.csv)"));
+        if (!path.isEmpty())
+            logic_.exportCsv(path);
+    });
+    return box;
+}
+
+void FrmPaket::connectTimer(QTimer& timer, void (admin::PaketLogic::*tick)()) {
+    timer.setInterval(1000);
+    connect(&timer, &QTimer::timeout, this, [this, tick] {
+        // A box left open must not be joined by more boxes from the next ticks.
+        if (QApplication::activeModalWidget() != nullptr) {
+            return;
+        }
+        (logic_.*tick)();
+        syncTimers();
+    });
+}
+
+void FrmPaket::syncTimers() {
+    const auto& s = logic_.state();
+    const auto apply = [](QTimer& t, bool on) {
+        if (on && !t.isActive())
+            t.start();
+        if (!on && t.isActive())
+            t.stop();
+    };
+    apply(Timer1_, s.Timer1);
+    apply(Timer2_, s.Timer2);
+    apply(Timer3_, s.Timer3);
+}
+
+bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label12_ && event->type() == QEvent::MouseButtonRelease) {
+        logic_.label12();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        QWidget* next = watched == txt_durasi_      ? static_cast<QWidget*>(txt_maxsalah_)
+                        : watched == txt_maxsalah_  ? static_cast<QWidget*>(txt_maxbypass_)
+                        : watched == txt_maxbypass_ ? static_cast<QWidget*>(Check1_)
+                        : watched == timelimit_     ? static_cast<QWidget*>(Command1_)
+                                                    : nullptr;
+        if (next != nullptr) {
+            next->setFocus();
+            return true;
+        }
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && !logic_.acceptNumberKey(text.front().unicode())) {
+        return true;  // refused
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmPaket::render() {
+    rendering_ = true;
+    const auto& s = logic_.state();
+    setWindowTitle(s.title.isEmpty() ? QStringLiteral("Kontrol Paket") : s.title);
+    Frame2_->setTitle(s.Frame2.isEmpty() ? QStringLiteral("Sesi Lomba")
+                                         : QStringLiteral("Sesi Lomba  ") + s.Frame2);
+    setText(Text2_, s.Text2);
+    {
+        const QSignalBlocker block(txt_sirkuit_);
+        QStringList shown;
+        for (int i = 0; i < txt_sirkuit_->count(); ++i)
+            shown << txt_sirkuit_->itemText(i);
+        if (shown != s.sirkuitItems) {
+            txt_sirkuit_->clear();
+            txt_sirkuit_->addItems(s.sirkuitItems);
+        }
+        txt_sirkuit_->setCurrentIndex(static_cast<int>(s.sirkuitItems.indexOf(s.txt_sirkuit)));
+    }
+    setText(txt_koderace_, s.txt_koderace);
+    txt_koderace_->setReadOnly(s.koderaceReadOnly);
+    setChecked(Check3_, s.Check3);
+    setText(txt_durasi_, s.txt_durasi);
+    setText(txt_maxsalah_, s.txt_maxsalah);
+    setText(txt_maxbypass_, s.txt_maxbypass);
+
+    setText(Text1_, QDir::toNativeSeparators(s.Text1));
+    {
+        const QSignalBlocker block(List1_);
+        QStringList shown;
+        for (int i = 0; i < List1_->count(); ++i)
+            shown << List1_->item(i)->text();
+        if (shown != s.List1) {
+            List1_->clear();
+            List1_->addItems(s.List1);
+        }
+        List1_->setCurrentRow(s.List1Index);
+    }
+    setText(Text3_, s.Text3);
+    setChecked(Check1_, s.Check1);
+    setChecked(chkserentak_, s.chkserentak);
+    setChecked(chkacak_, s.chkacak);
+    chkserentak_->setEnabled(s.rotationOptionsEnabled);
+    chkacak_->setEnabled(s.rotationOptionsEnabled);
+    setText(timelimit_, s.timelimit);
+    timelimit_->setReadOnly(s.timelimitLocked);
+    timelimit_->setStyleSheet(
+        s.timelimitGreen ? QStringLiteral("QLineEdit { background: rgb(0, 255, 0); }") : QString());
+    for (size_t i = 0; i < info_.size(); ++i) {
+        info_[i]->setText(QStringLiteral(": ") + s.info[i]);
+    }
+
+    setChecked(chkpantau_, s.chkpantau);
+    setChecked(Check2_, s.Check2);
+    Check2_->setEnabled(s.Check2Enabled);
+    cmdHAPUS_->setEnabled(s.cmdHAPUSEnabled);
+    syncTimers();
+    rendering_ = false;
+}
+
+}  // namespace zun::ui

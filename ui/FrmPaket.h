@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include "admin/PaketLogic.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+
+namespace zun::ui {
+
+// The desktop's services for the administrator's screen: the file dialog, the desktop's file
+// opener, the report folders (the user's documents, else the program's home) and the
+// rejoin question. The other members are the caller's.
+admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connection& connection,
+                                  AppState& app, const QString& home,
+                                  std::function<double()> random, QWidget* dialogParent);
+
+// The administrator's screen "Kontrol Paket": renders PaketLogic's state, forwards the
+// user's actions to it and runs its one-second timers (rotation, session clock, group
+// watching). While a modal box is open the timers hold still.
+class FrmPaket : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrmPaket(admin::PaketLogic& logic, QWidget* parent = nullptr);
+
+    // Shows the logic's state.
+    void render();
+
+    admin::PaketLogic& logic() { return logic_; }
+    QTableView* DataGrid1() const { return grid_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* buildSession();
+    QWidget* buildPackage();
+    QWidget* buildInfo();
+    QWidget* buildControl();
+    QWidget* buildResults();
+    void connectTimer(QTimer& timer, void (admin::PaketLogic::*tick)());
+    void syncTimers();
+    QLineEdit* numberBox(QWidget* parent);
+
+    admin::PaketLogic& logic_;
+    bool rendering_ = false;
+
+    QGroupBox* Frame2_ = nullptr;
+    QLineEdit* Text2_ = nullptr;
+    QComboBox* txt_sirkuit_ = nullptr;
+    QLineEdit* txt_koderace_ = nullptr;
+    QCheckBox* Check3_ = nullptr;
+    QLineEdit* txt_durasi_ = nullptr;
+    QLineEdit* txt_maxsalah_ = nullptr;
+    QLineEdit* txt_maxbypass_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+
+    QLineEdit* Text1_ = nullptr;
+    QPushButton* cmdload_ = nullptr;
+    QListWidget* List1_ = nullptr;
+    QLineEdit* Text3_ = nullptr;
+    QCheckBox* Check1_ = nullptr;
+    QCheckBox* chkserentak_ = nullptr;
+    QCheckBox* chkacak_ = nullptr;
+    QLineEdit* timelimit_ = nullptr;
+    std::array<QLabel*, 6> info_{};
+
+    QCheckBox* chkpantau_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QPushButton* resume_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* rejoin_ = nullptr;
+
+    QTableView* grid_ = nullptr;
+    QCheckBox* Check2_ = nullptr;
+    QPushButton* cmdHAPUS_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QLabel* Label12_ = nullptr;
+
+    QTimer Timer1_;
+    QTimer Timer2_;
+    QTimer Timer3_;
+};
+
+}  // namespace zun::ui
