@@ -6,18 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/ColourCode.h"
+
 namespace zun {
 
-// A colour as red, green and blue components 0-255 (QtCore has no colour type).
-struct Rgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    bool operator==(const Rgb&) const = default;
-};
-
-// The colour of a participant's warna code: 0 to 9 name fixed colours, anything else
-// (NULL, text, other numbers) the default colour.
+// The colour of a participant's warna value as stored: a whole number 0 to 9 names a fixed
+// colour, anything else (NULL, text, other numbers) the default colour.
 Rgb warnaColour(const QVariant& warna);
 
 // Which timers of the race screen run. The widget starts and stops its QTimers to match

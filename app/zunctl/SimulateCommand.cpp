@@ -1,0 +1,94 @@
+// zunctl simulate --participants N --seconds S [--answer-every MS] [--fast] [--seed N]
+#include <QTextStream>
+
+#include "Command.h"
+#include "Simulation.h"
+#include "config/Home.h"
+#include "store/Sql.h"
+
+namespace zun::ctl {
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "simulate --participants N --seconds S [--answer-every MS] [--fast] [--seed N]");
+
+int positive(const QStringList& args, const QString& name, int fallback, bool* ok) {
+    const QString v = option(args, name, QString::number(fallback));
+    bool good = false;
+    const int n = v.toInt(&good);
+    if (!good || n <= 0) {
+        QTextStream(stderr) << name << " needs a whole number above 0, not \"" << v << "\"\n";
+        *ok = false;
+    }
+    return n;
+}
+
+QString row(const QString& name, const Percentiles& p, const QString& unit) {
+    return QStringLiteral("  %1 p50 %2 %4, p99 %3 %4 (%5 samples)")
+        .arg(name, -20)
+        .arg(p.p50, 0, 'f', 1)
+        .arg(p.p99, 0, 'f', 1)
+        .arg(unit)
+        .arg(p.count);
+}
+
+int simulate(const QStringList& args) {
+    bool ok = true;
+    SimulationOptions o;
+    o.participants = positive(args, QStringLiteral("--participants"), 10, &ok);
+    o.seconds = positive(args, QStringLiteral("--seconds"), 60, &ok);
+    o.answerEveryMs = positive(args, QStringLiteral("--answer-every"), 3000, &ok);
+    o.seed = static_cast<uint64_t>(positive(args, QStringLiteral("--seed"), 1, &ok));
+    o.realTime = !hasFlag(args, QStringLiteral("--fast"));
+    o.home = homeFolder();
+    if (!ok) {
+        QTextStream(stderr) << "usage: zunctl " << kUsage << "\n";
+        return 2;
+    }
+    QTextStream out(stdout);
+    out << "simulating " << o.participants << " participants for " << o.seconds << " s ("
+        << (o.realTime ? "real time" : "as fast as possible") << ", an answer every "
+        << o.answerEveryMs << " ms)\n";
+    out.flush();
+    SimulationReport r;
+    try {
+        r = runSimulation(o);
+    } catch (const store::DbError& e) {
+        QTextStream(stderr) << "simulate failed: " << e.what() << "\n";
+        return 1;
+    }
+    const double perSecond = r.statements / r.simulatedSeconds;
+    out << "race code                 " << r.raceCode << "\n";
+    out << "simulated / wall / cpu    " << r.simulatedSeconds << " s / " << r.wallSeconds
+        << " s / " << r.cpuSeconds << " s\n";
+    if (o.realTime) {
+        out << row(QStringLiteral("ticks late"), r.lateMs, QStringLiteral("ms")) << "\n";
+    }
+    out << "answers written           " << r.answersWritten << "\n";
+    out << "answers still waiting     " << r.answersWaiting << "\n";
+    out << "answer rows / distinct    " << r.answerRows << " / " << r.distinctAnswers << "\n";
+    out << "answers counted           " << r.answersCounted << "\n";
+    out << "standings ticks           " << r.standingsTicks << "\n";
+    out << "messages shown            " << r.messagesShown << "\n";
+    out << "statements                " << r.statements << " (" << QString::number(perSecond, 'f', 1)
+        << " per second, " << QString::number(perSecond / r.participants, 'f', 2)
+        << " per second per participant)\n";
+    out << "tick duration\n";
+    for (const auto& [name, p] : r.tickUs) {
+        if (p.count > 0) {
+            out << row(name, p, QStringLiteral("us")) << "\n";
+        }
+    }
+    out << row(QStringLiteral("answer to standings"), r.answerToStandingsMs, QStringLiteral("ms"))
+        << "\n";
+    const bool consistent = r.answersWritten == r.answersCounted &&
+                            r.answerRows == r.answersWritten && r.distinctAnswers == r.answerRows;
+    out << (consistent ? "OK: every answer written is counted once\n"
+                       : "MISMATCH: answers written and counted differ\n");
+    return consistent ? 0 : 1;
+}
+
+const Registrar reg(QStringLiteral("simulate"), kUsage, simulate);
+
+}  // namespace
+}  // namespace zun::ctl

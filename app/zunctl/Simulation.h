@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace zun::ctl {
+
+// What a load simulation runs.
+struct SimulationOptions {
+    int participants = 10;
+    int seconds = 60;
+    int answerEveryMs = 3000;  // interval of automatic answering
+    bool realTime = true;      // ticks run at their real moments; false: as fast as possible
+    uint64_t seed = 1;
+    QString home;  // folder of config.ini naming the server
+};
+
+// Percentiles of a set of samples.
+struct Percentiles {
+    size_t count = 0;
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+Percentiles percentiles(std::vector<double> samples);
+
+// What a load simulation measured.
+struct SimulationReport {
+    QString raceCode;
+    int participants = 0;
+    double simulatedSeconds = 0;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;    // of this process (the simulated machines and the clock)
+    Percentiles lateMs;       // how late ticks ran behind their moment (real-time runs)
+    int answersWritten = 0;   // answers the race screens stored
+    int answersWaiting = 0;   // answers still kept by a race screen at the end
+    int answerRows = 0;       // answer rows of the session in the database
+    int distinctAnswers = 0;  // distinct answers among them
+    int answersCounted = 0;   // the sum of totalsoal over the session's race records
+    int standingsTicks = 0;
+    int messagesShown = 0;
+    uint64_t statements = 0;  // sent during the race
+    std::map<QString, Percentiles> tickUs;  // tick duration per timer, microseconds
+    Percentiles answerToStandingsMs;
+};
+
+// Enrols the participants in a fresh group session, runs the session clock and one race
+// screen per participant with automatic answering on one thread, against the server named
+// in the home's config.ini. Throws store::DbError when the server cannot be reached.
+SimulationReport runSimulation(const SimulationOptions& options);
+
+}  // namespace zun::ctl

@@ -1,0 +1,87 @@
+#include "race/StandingsBoard.h"
+
+#include <algorithm>
+
+namespace zun {
+namespace {
+
+// Text equality as the database's collation sees it: case-insensitive, trailing blanks
+// ignored.
+bool sameText(const QString& a, const QString& b) {
+    auto trimmed = [](QString s) {
+        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+        return s;
+    };
+    return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void StandingsBoard::replaceAll(std::vector<store::StandingsRow> rows) {
+    rows_.clear();
+    QString keepWatermark = watermark_;
+    for (auto& r : rows) {
+        noteWatermark(r.updatedAt);
+        const int64_t id = r.recordId;
+        rows_[id] = std::move(r);
+    }
+    if (watermark_ < keepWatermark) {
+        watermark_ = keepWatermark;
+    }
+    dirty_ = true;
+}
+
+void StandingsBoard::merge(std::vector<store::StandingsRow> rows) {
+    for (auto& r : rows) {
+        noteWatermark(r.updatedAt);
+        const int64_t id = r.recordId;
+        rows_[id] = std::move(r);
+        dirty_ = true;
+    }
+}
+
+void StandingsBoard::noteWatermark(const QString& updatedAt) {
+    // The fixed "yyyy-MM-dd hh:mm:ss.zzzzzz" form orders like the times it writes.
+    if (updatedAt > watermark_) {
+        watermark_ = updatedAt;
+    }
+}
+
+void StandingsBoard::setTrack(const store::Track& track) {
+    pointOfScore_.clear();
+    for (const auto& p : track.points) {
+        pointOfScore_.try_emplace(p.skor, CircuitPoint{p.x, p.y});
+    }
+    circuitExists_ = track.circuitExists;
+    hasTrack_ = true;
+    dirty_ = true;
+}
+
+const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& circuitCode) {
+    if (!dirty_ && rankedFor_ == circuitCode) {
+        return ranked_;
+    }
+    ranked_.clear();
+    if (circuitExists_) {
+        for (const auto& [id, r] : rows_) {
+            if (!r.allowed || !sameText(r.circuitCode, circuitCode)) {
+                continue;
+            }
+            const auto point = pointOfScore_.find(r.skor);
+            if (point == pointOfScore_.end()) {
+                continue;
+            }
+            ranked_.push_back({r, point->second});
+        }
+    }
+    std::sort(ranked_.begin(), ranked_.end(), [](const Line& a, const Line& b) {
+        if (a.row.skor != b.row.skor) return a.row.skor > b.row.skor;
+        if (a.row.sisaWkt != b.row.sisaWkt) return a.row.sisaWkt > b.row.sisaWkt;
+        return a.row.recordId < b.row.recordId;
+    });
+    rankedFor_ = circuitCode;
+    dirty_ = false;
+    return ranked_;
+}
+
+}  // namespace zun

@@ -1,0 +1,88 @@
+#include "store/SimulationStore.h"
+
+#include "store/Sql.h"
+
+namespace zun::store {
+
+void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama,
+                             int maxSalah, int maxBypass, const QString& modeJawab) {
+    const QVariantList values{raceCode, lama, maxSalah, maxBypass, modeJawab, lama * 60};
+    const int changed = execute(
+        db,
+        QStringLiteral("UPDATE t_penyisihan SET id_race_det = ?, aktif = '1', lama = ?, "
+                       "max_salah = ?, max_bypass = ?, hit_mundur = '', mode_jawab = ?, wkt = 0, "
+                       "sisawkt = ?, wkt_mulai = '', currenttime = '', kendali = '' "
+                       "ORDER BY id LIMIT 1"),
+        values);
+    if (changed == 0 && scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_penyisihan")).toInt() == 0) {
+        execute(db,
+                QStringLiteral("INSERT INTO t_penyisihan (id_race_det, aktif, lama, max_salah, "
+                               "max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, wkt_mulai, "
+                               "currenttime, kendali) VALUES (?, '1', ?, ?, ?, '', ?, 0, ?, '', "
+                               "'', '')"),
+                values);
+    }
+}
+
+void enrolSimulatedParticipant(const QSqlDatabase& db, const QString& raceCode,
+                               const QString& participantId, const QString& nama, int warna,
+                               const QString& circuitCode, const QString& packageCode) {
+    execute(db,
+            QStringLiteral("INSERT IGNORE INTO t_peserta (id_peserta, pass, nama, kelas, warna, "
+                           "kategori) VALUES (?, '', ?, 'Simulasi', ?, 'SD')"),
+            {participantId, nama, warna});
+    execute(db,
+            QStringLiteral("INSERT INTO t_race (id_race_det, id_peserta, tgl_race, kd_paket, "
+                           "kd_sirkuit, lama, maks_salah, maks_bypass, ijin, nourut, Status) "
+                           "SELECT id_race_det, ?, CURDATE(), ?, ?, lama, max_salah, max_bypass, "
+                           "1, 0, 'Race' FROM t_penyisihan WHERE id_race_det = ? ORDER BY id "
+                           "LIMIT 1"),
+            {participantId, packageCode, circuitCode, raceCode});
+}
+
+void ensureCircuit(const QSqlDatabase& db, const QString& circuitCode,
+                   const std::vector<TrackPoint>& points) {
+    if (scalar(db, QStringLiteral("SELECT COUNT(*) FROM t__sirkuit WHERE kd_sirkuit = ?"),
+               {circuitCode})
+            .toInt() > 0) {
+        return;
+    }
+    execute(db, QStringLiteral("INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES (?, ?)"),
+            {circuitCode, static_cast<int>(points.size())});
+    for (const TrackPoint& p : points) {
+        execute(db,
+                QStringLiteral("INSERT INTO t_det_sirkuit (kd_sirkuit, skor, pos_X, pos_Y) "
+                               "VALUES (?, ?, ?, ?)"),
+                {circuitCode, p.skor, qRound(p.x), qRound(p.y)});
+    }
+}
+
+StoredAnswers storedAnswers(const QSqlDatabase& db, const QString& raceCode) {
+    StoredAnswers s;
+    s.rows = scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_det_race WHERE id_race_det = ?"),
+                    {raceCode})
+                 .toInt();
+    s.distinctUids =
+        scalar(db,
+               QStringLiteral("SELECT COUNT(DISTINCT answer_uid) FROM t_det_race WHERE "
+                              "id_race_det = ?"),
+               {raceCode})
+            .toInt();
+    s.countedInRecords =
+        scalar(db,
+               QStringLiteral("SELECT COALESCE(SUM(totalsoal), 0) FROM t_race WHERE id_race_det "
+                              "= ?"),
+               {raceCode})
+            .toInt();
+    return s;
+}
+
+int highestRaceNumber(const QSqlDatabase& db, const QString& prefix) {
+    return scalar(db,
+                  QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING(id_race_det, 3) AS UNSIGNED)), "
+                                 "0) FROM t_race WHERE id_race_det LIKE CONCAT(?, '%')"),
+                  {prefix})
+        .toInt();
+}
+
+}  // namespace zun::store

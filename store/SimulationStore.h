@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <vector>
+
+#include "store/StandingsStore.h"
+
+namespace zun::store {
+
+// Writes a load simulation needs to set up a group race without the administration screen.
+
+// Makes the race code the one current session: overwrites the first session row (adding one
+// when the table is empty) with the code, active, the given limits and answer mode, the clock
+// at 0 and no control code. Throws DbError.
+void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama,
+                             int maxSalah, int maxBypass, const QString& modeJawab);
+
+// Adds the participant when the id is new, and a race record for the session (ijin 1,
+// Status "Race", as after the participant's login). Throws DbError.
+void enrolSimulatedParticipant(const QSqlDatabase& db, const QString& raceCode,
+                               const QString& participantId, const QString& nama, int warna,
+                               const QString& circuitCode, const QString& packageCode);
+
+// Creates the circuit with the given points when it does not exist. Throws DbError.
+void ensureCircuit(const QSqlDatabase& db, const QString& circuitCode,
+                   const std::vector<TrackPoint>& points);
+
+// Answer records of a session: rows, and the distinct answers among them (a row stored twice
+// would make rows exceed distinctUids).
+struct StoredAnswers {
+    int rows = 0;
+    int distinctUids = 0;
+    int countedInRecords = 0;  // the sum of totalsoal over the session's race records
+};
+StoredAnswers storedAnswers(const QSqlDatabase& db, const QString& raceCode);
+
+// The highest race code number in use with the given prefix ("G-"), 0 when none.
+int highestRaceNumber(const QSqlDatabase& db, const QString& prefix);
+
+}  // namespace zun::store

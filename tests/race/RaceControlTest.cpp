@@ -1,0 +1,231 @@
+// The wrong-answer limit, time up, race control codes, closing and messages raised by ticks.
+#include "RaceFixture.h"
+
+namespace zun::testing {
+namespace {
+
+using RaceControl = RaceDb;
+
+const QString kOut = "Jumlah Jawaban yg salah melebihi batas kesalahan Maksimum (%1)";
+
+TEST_F(RaceControl, theLastChanceWarningComesOnceAndTheLimitPutsTheParticipantOut) {
+    setSession("max_salah = 3");
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    answer(r, false);
+    cycle(r);
+    EXPECT_TRUE(messages.shown.empty());
+    answer(r, false);
+    cycle(r);
+    cycle(r);
+    ASSERT_EQ(messages.texts(),
+              QStringList({"Salah Anda Sudah2 bila salah lagi maka Anda Keluar dari lomba"}));
+    EXPECT_TRUE(messages.last().title.isNull());
+
+    answer(r, false);
+    cycle(r);
+    EXPECT_EQ(messages.last().text, kOut.arg(3));
+    EXPECT_EQ(messages.last().title, "Informasi");
+    EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
+    EXPECT_EQ(r.state().phase, RacePhase::Out);
+    EXPECT_FALSE(r.state().timers.Timer2);
+    EXPECT_FALSE(r.state().timers.Timer3);
+    EXPECT_FALSE(r.state().timers.timerkendali);
+    EXPECT_TRUE(r.state().timers.timerpantau);  // the standings stay live
+    EXPECT_FALSE(r.state().Text2Enabled);
+    EXPECT_EQ(record("ani").keterangan, "Out");
+    EXPECT_EQ(record("ani").status, "S");
+    // Later standings ticks keep the reason the race ended with.
+    r.tickTimerpantau();
+    EXPECT_EQ(record("ani").keterangan, "Out");
+}
+
+TEST_F(RaceControl, smallWrongLimitsActAtTheFirstTick) {
+    struct Case {
+        int limit;
+        QString message;
+        RacePhase phase;
+    };
+    const Case cases[] = {
+        {1, "Salah Anda Sudah0 bila salah lagi maka Anda Keluar dari lomba", RacePhase::Running},
+        {0, kOut.arg(0), RacePhase::Out},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        messages.clear();
+        setSession("max_salah = ?", {c.limit});
+        const QString id = QString("p%1").arg(c.limit);
+        enrol(id, "P" + id);
+        RaceLogic& r = open(id, "P" + id);
+        clock.advanceMs(800);
+        r.tickTimer3();
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(messages.last().text, c.message);
+        EXPECT_EQ(r.state().phase, c.phase);
+    }
+}
+
+TEST_F(RaceControl, theRaceEndsWhenTheTimeIsUp) {
+    setSession("sisawkt = 0");
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    cycle(r);
+    ASSERT_EQ(messages.texts(), QStringList({"Waktu ujian telah habis xxx"}));
+    EXPECT_EQ(messages.last().title, "Informasi");
+    EXPECT_EQ(messages.last().icon, MessageIcon::None);
+    EXPECT_EQ(r.state().phase, RacePhase::TimeUp);
+    EXPECT_FALSE(r.state().timers.timerpantau);
+    EXPECT_FALSE(r.state().timers.Timer3);
+    EXPECT_TRUE(r.state().timers.Timer2);
+    EXPECT_FALSE(r.state().Text2Enabled);
+    EXPECT_EQ(r.exitReason(), "wkthabis");
+    EXPECT_EQ(record("ani").keterangan, "Game Over");
+    EXPECT_EQ(record("ani").status, "Race");
+    // "X" after the time is up: the closing rule overwrites "M" with "S".
+    std::optional<BackTarget> back;
+    QObject::connect(&r, &RaceLogic::navigateBack, [&](BackTarget t) { back = t; });
+    r.pressX();
+    EXPECT_EQ(record("ani").status, "S");
+    EXPECT_EQ(back, BackTarget::Entry);
+}
+
+TEST_F(RaceControl, xDuringARunningRaceLetsTheParticipantComeBack) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani", "server");
+    std::optional<BackTarget> back;
+    QObject::connect(&r, &RaceLogic::navigateBack, [&](BackTarget t) { back = t; });
+    bool closed = false;
+    QObject::connect(&r, &RaceLogic::closed, [&] { closed = true; });
+    cycle(r);
+    r.pressX();
+    EXPECT_EQ(record("ani").status, "M");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(back, BackTarget::Administration);
+    EXPECT_EQ(r.state().timers, RaceTimers{});
+    EXPECT_EQ(r.state().phase, RacePhase::Closed);
+}
+
+TEST_F(RaceControl, stopCodesEndTheRaceForEveryScreenOnce) {
+    for (const QString code : {"S", "W"}) {
+        SCOPED_TRACE(code.toStdString());
+        messages.clear();
+        setSession("kendali = ''");
+        const QString id = "p" + code;
+        enrol(id, "P" + code);
+        RaceLogic& r = open(id, "P" + code);
+        r.tickTimer1();
+        setSession("kendali = ?", {code});
+        cycle(r);
+        cycle(r);
+        EXPECT_EQ(messages.texts(), QStringList({"Race Dihentikan oleh Admin"}));
+        EXPECT_EQ(messages.last().title, "Informasi");
+        EXPECT_EQ(r.state().phase, RacePhase::Stopped);
+        EXPECT_EQ(r.state().Label1, "0");
+        EXPECT_EQ(r.state().Label3, "0");
+        EXPECT_FALSE(r.state().Text2Enabled);
+        RaceTimers left;
+        left.timerupdatekode = true;
+        left.Timer1 = r.state().timers.Timer1;
+        EXPECT_EQ(r.state().timers, left);
+    }
+}
+
+TEST_F(RaceControl, pauseIsShownOncePerOccurrenceAndRResumes) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    r.tickTimer1();
+    const QString question = r.state().Label1;
+    r.setText2("12");
+    setSession("kendali = 'P'");
+    for (int i = 0; i < 3; ++i) cycle(r);
+    EXPECT_EQ(messages.texts(), QStringList({"Race di pause oleh Admin"}));
+    EXPECT_EQ(r.state().phase, RacePhase::Paused);
+    EXPECT_FALSE(r.state().timers.Timer2);
+    EXPECT_FALSE(r.state().timers.Timer3);
+    EXPECT_FALSE(r.state().timers.timerpantau);
+    EXPECT_TRUE(r.state().timers.timerkendali);
+    EXPECT_TRUE(r.state().Text2Enabled);  // the answer box stays as it was
+    EXPECT_EQ(r.state().Text2, "12");
+    EXPECT_EQ(r.state().Label1, question);
+
+    setSession("kendali = 'R'");
+    cycle(r);
+    EXPECT_EQ(r.state().phase, RacePhase::Running);
+    EXPECT_TRUE(r.state().timers.Timer2);
+    EXPECT_TRUE(r.state().timers.Timer3);
+    EXPECT_TRUE(r.state().timers.timerpantau);
+    // "R" on a running race changes nothing; a new pause is shown again.
+    cycle(r);
+    EXPECT_EQ(messages.texts().size(), 1);
+    setSession("kendali = 'P'");
+    cycle(r);
+    EXPECT_EQ(messages.texts().size(), 2);
+}
+
+TEST_F(RaceControl, kontrollombaWritesTheCodeOfTheActiveSession) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    EXPECT_TRUE(r.kontrollomba("P"));
+    EXPECT_EQ(store::scalar(db(), "SELECT kendali FROM t_penyisihan").toString(), "P");
+    cycle(r);
+    EXPECT_EQ(r.state().phase, RacePhase::Paused);
+}
+
+TEST_F(RaceControl, aMissingPackageIsReportedOncePerOccurrence) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
+    for (int i = 0; i < 3; ++i) r.tickTimerupdatekode();
+    EXPECT_EQ(messages.texts(), QStringList({"Tidak Ada Data"}));
+    EXPECT_TRUE(messages.last().title.isNull());
+    store::execute(db(), "UPDATE t_paket SET indeks_paket = '1'");
+    r.tickTimerupdatekode();
+    store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
+    r.tickTimerupdatekode();
+    EXPECT_EQ(messages.texts().size(), 2);
+}
+
+// A message service that, like a modal box with its own event loop, lets the timers fire
+// while it is open.
+class ReentrantMessages : public FakeMessages {
+public:
+    void show(const QString& text, const QString& title, MessageIcon icon) override {
+        FakeMessages::show(text, title, icon);
+        if (logic) {
+            openDuringShow = logic->messageOpen();
+            logic->tickTimerkendali();
+            logic->tickTimer3();
+            logic->tickTimerupdatekode();
+            logic->tickTimerpantau();
+        }
+    }
+    RaceLogic* logic = nullptr;
+    bool openDuringShow = false;
+};
+
+TEST_F(RaceControl, aMessageFromATickNeverStacksAndTheOtherTimersHoldWhileItIsOpen) {
+    enrol("ani", "Ani");
+    ReentrantMessages modal;
+    AppState app;
+    app.roleCode = "client";
+    app.activeSessionId = "G-0001";
+    app.race.participantId = "ani";
+    app.race.participantName = "Ani";
+    app.race.chosenSessionId = "G-0001";
+    app.race.raceRecordCode = "G-0001";
+    app.race.packageCode = "T-B-S";
+    app.race.circuitCode = "S01";
+    RaceLogic r(*conn, app, modal, clock, random, '.');
+    modal.logic = &r;
+    r.load();
+    setSession("kendali = 'P', max_salah = 0");
+    store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
+    clock.advanceMs(800);
+    r.tickTimerkendali();
+    EXPECT_TRUE(modal.openDuringShow);
+    EXPECT_EQ(modal.texts(), QStringList({"Race di pause oleh Admin"}));
+    EXPECT_FALSE(r.messageOpen());
+}
+
+}  // namespace
+}  // namespace zun::testing

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "questions/Random.h"
+#include "race/RaceLogic.h"
+#include "store/RaceStore.h"
+#include "store/Sql.h"
+#include "support/TestDatabase.h"
+
+namespace zun::testing {
+
+// A group session "G-0001" on circuit S01 with package T-B-S, ten minutes, 590 s left,
+// limits of 5 wrong and 3 skipped answers, typed answering, and participants enrolled on it.
+class RaceDb : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        store::execute(db(),
+                       "UPDATE t_penyisihan SET id_race_det = 'G-0001', aktif = '1', lama = 10, "
+                       "max_salah = 5, max_bypass = 3, hit_mundur = '', mode_jawab = '', "
+                       "wkt = 10, sisawkt = 590, wkt_mulai = '09:00:00', kendali = ''");
+    }
+
+    // A participant with a race record in the session.
+    void enrol(const QString& id, const QString& nama, int skor = 0, int sisa = 0,
+               const QString& circuit = "S01", int warna = 3) {
+        store::execute(db(),
+                       "INSERT INTO t_peserta (id_peserta, nama, kelas, warna) VALUES (?, ?, '6A', ?)",
+                       {id, nama, warna});
+        store::execute(db(),
+                       "INSERT INTO t_race (id_race_det, id_peserta, kd_paket, kd_sirkuit, ijin, "
+                       "Status, skor, sisa_wkt) VALUES ('G-0001', ?, 'T-B-S', ?, 1, 'Race', ?, ?)",
+                       {id, circuit, skor, sisa});
+    }
+
+    void setSession(const char* assignment, const QVariantList& values = {}) {
+        store::execute(db(), QString("UPDATE t_penyisihan SET ") + assignment, values);
+    }
+
+    // A race screen for an enrolled participant, on the fixture's connection unless given.
+    RaceLogic& open(const QString& id, const QString& nama, const QString& role = "client",
+                    Connection* on = nullptr, const QString& circuit = "S01") {
+        apps.emplace_back();
+        AppState& app = apps.back();
+        app.roleCode = role;
+        app.activeSessionId = "G-0001";
+        app.currentPackageCode = "T-B-S";
+        app.race.participantId = id;
+        app.race.participantName = nama;
+        app.race.chosenSessionId = "G-0001";
+        app.race.raceRecordCode = "G-0001";
+        app.race.packageCode = "T-B-S";
+        app.race.negativesFlag = 0;
+        app.race.rangeLimit = 20;
+        app.race.circuitCode = circuit;
+        logics.push_back(std::make_unique<RaceLogic>(on ? *on : *conn, app, messages, clock,
+                                                     random, '.'));
+        logics.back()->load();
+        return *logics.back();
+    }
+
+    // One 800 ms round of the screen's timers, then a standings tick.
+    void cycle(RaceLogic& r) {
+        clock.advanceMs(800);
+        r.tickTimer2();
+        r.tickTimer3();
+        r.tickTimerkendali();
+        r.tickTimerupdatekode();
+        r.tickTimerpantau();
+    }
+
+    // The expected answer of the whole-number question on display.
+    static long expected(const RaceLogic& r) {
+        const long a = r.state().Label1.toLong();
+        const long b = r.state().Label3.toLong();
+        const QString op = r.state().Label2;
+        return op == "+" ? a + b : op == "-" ? a - b : a * b;
+    }
+
+    // Shows the next question (when one is due) and types a right or wrong answer.
+    void answer(RaceLogic& r, bool right) {
+        r.tickTimer1();
+        r.setText2(QString::number(expected(r) + (right ? 0 : 1)));
+        r.Text2_KeyDown(kKeyEnter);
+        r.tickTimer1();
+    }
+
+    void skip(RaceLogic& r) {
+        r.tickTimer1();
+        r.Text2_KeyDown(kKeyDown);
+        r.tickTimer1();
+    }
+
+    store::RaceRecord record(const QString& id) {
+        auto r = store::raceRecord(db(), "G-0001", id);
+        EXPECT_TRUE(r.has_value());
+        return r.value_or(store::RaceRecord{});
+    }
+
+    int answerRows() { return store::scalar(db(), "SELECT COUNT(*) FROM t_det_race").toInt(); }
+
+    ManualClock clock;
+    questions::SeededRandom random{7};
+    std::list<AppState> apps;
+    std::vector<std::unique_ptr<RaceLogic>> logics;
+};
+
+}  // namespace zun::testing

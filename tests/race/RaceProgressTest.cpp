@@ -1,0 +1,220 @@
+// Answers, progress accounting, standings and the finish, played through the tick methods.
+#include "RaceFixture.h"
+
+namespace zun::testing {
+namespace {
+
+using RaceProgress = RaceDb;
+
+TEST_F(RaceProgress, threeRightOneWrongAndOneSkippedGiveScoreSixAndTheCounts) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    for (bool right : {true, false, true, true}) answer(r, right);
+    skip(r);
+    cycle(r);
+
+    const store::RaceRecord rec = record("ani");
+    EXPECT_EQ(rec.skor, 6);
+    EXPECT_EQ(rec.benar, 3);
+    EXPECT_EQ(rec.salah, 1);
+    EXPECT_EQ(rec.totBypass, 1);
+    EXPECT_EQ(rec.totalsoal, 5);
+    EXPECT_EQ(r.state().lbbenar, "3");
+    EXPECT_EQ(r.state().lbsalah, "1");
+    EXPECT_EQ(r.state().lbskip, "1");
+    EXPECT_EQ(r.scoreSum(), 6);
+    // The records carry what was asked and answered.
+    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(*) FROM t_det_race WHERE ket = 'bypass' AND "
+                                  "jwbsiswa = '-' AND `key` = '-' AND bypass = 1")
+                  .toInt(),
+              1);
+    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(*) FROM t_det_race WHERE ket = 'Benar' AND "
+                                  "nilai = 2 AND `key` LIKE '% atau %'")
+                  .toInt(),
+              3);
+    // Speed: 3 right answers over the session's 10 elapsed seconds, shown on the next tick.
+    cycle(r);
+    EXPECT_EQ(r.state().lbkec, "0.3 soal / detik");
+    EXPECT_DOUBLE_EQ(r.state().gauge.needle, 0.3);
+    EXPECT_DOUBLE_EQ(record("ani").kecepatan, 0.3);
+    EXPECT_EQ(record("ani").sisaWkt, 590);
+    EXPECT_EQ(r.state().Label7, "00:00:10");
+    EXPECT_EQ(r.state().lbsisamundur, "00:09:50");
+}
+
+TEST_F(RaceProgress, noAnswersYetGiveZeroCountsAndTheNeedleAtItsFloor) {
+    setSession("wkt = 0");
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    cycle(r);
+    EXPECT_EQ(r.state().lbbenar, "0");
+    EXPECT_EQ(r.state().lbsalah, "0");
+    EXPECT_EQ(r.state().lbskip, "0");
+    EXPECT_EQ(r.state().lbkec, "0 soal / detik");
+    EXPECT_DOUBLE_EQ(r.state().gauge.needle, 0.01);
+    EXPECT_EQ(record("ani").totalsoal, 0);
+}
+
+TEST_F(RaceProgress, aSkipAtTheLimitIsRefusedAndWritesNothing) {
+    setSession("max_bypass = 1");
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    skip(r);
+    skip(r);
+    EXPECT_EQ(answerRows(), 1);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.last().text, "Anda Tidak Perkenankan Melewati soal lagi Maks ByPass:1");
+}
+
+TEST_F(RaceProgress, identityAndTrackAreShownAtLoad) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    EXPECT_EQ(r.state().lbidpeserta, "ani");
+    EXPECT_EQ(r.state().lbnama, "Ani");
+    EXPECT_EQ(r.state().lbkelas, "6A");
+    EXPECT_EQ(r.state().lbkdpaket, "T-B-S");
+    EXPECT_EQ(r.state().lblama, "10 menit");
+    EXPECT_EQ(r.state().lbsisamundur, "00:10:00");
+    EXPECT_EQ(r.state().Shape1, (Rgb{0, 255, 255}));
+    EXPECT_EQ(r.finishScore(), 60);
+    EXPECT_EQ(r.state().track.size(), 60u);
+    EXPECT_TRUE(r.state().Text2Enabled);
+    EXPECT_TRUE(r.state().timers.Timer1);
+    EXPECT_FALSE(r.state().timers.timerjawabotomatis);
+}
+
+TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
+    enrol("ani", "Ani", 10, 100);
+    enrol("budi", "Budi", 10, 200);
+    enrol("cici", "Cici", 12, 0);
+    RaceLogic& r = open("ani", "Ani");
+    r.tickTimerpantau();
+    EXPECT_EQ(r.state().List2,
+              QStringList({"Urutan-1:Cici:12", "Urutan-2:Budi:10", "Urutan-3:Ani:10"}));
+    ASSERT_EQ(r.state().cars.size(), 3u);
+    EXPECT_EQ(r.state().cars[1].at.x, r.state().cars[2].at.x);  // same score, same point
+    EXPECT_EQ(r.state().cars[0].lineWidth, kInitialLineWidth);
+    EXPECT_EQ(r.state().cars[1].lineWidth, kCarLineWidth);
+
+    // Ani's screen copies the session's 590 s into her record: she now ranks above Budi.
+    cycle(r);
+    EXPECT_EQ(r.state().List2,
+              QStringList({"Urutan-1:Cici:12", "Urutan-2:Ani:10", "Urutan-3:Budi:10"}));
+    clock.advanceMs(800);
+    r.tickTimer3();
+    EXPECT_EQ(r.state().Label16, "2 dari 3 peserta");
+    EXPECT_EQ(record("ani").keterangan, "Race");
+}
+
+TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
+    enrol("ani", "Ani");
+    enrol("budi", "Budi");
+    enrol("eka", "Eka", 4, 0, "S02");  // another circuit: never listed
+    RaceLogic& ani = open("ani", "Ani");
+    RaceLogic& budi = open("budi", "Budi");
+    ani.tickTimerpantau();
+    EXPECT_EQ(ani.state().List2.size(), 2);
+    answer(budi, true);
+    answer(budi, true);
+    ani.tickTimerpantau();
+    EXPECT_EQ(ani.state().List2.first(), "Urutan-1:Budi:4");
+    // A score with no point on the circuit leaves the participant out of the standings.
+    store::execute(db(), "UPDATE t_race SET skor = 999 WHERE id_peserta = 'budi'");
+    ani.tickTimerpantau();
+    EXPECT_EQ(ani.state().List2, QStringList({"Urutan-1:Ani:0"}));
+}
+
+TEST_F(RaceProgress, reachingTheCircuitsPointCountFinishesTheRace) {
+    store::execute(db(), "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('T4', 4)");
+    store::execute(db(), "INSERT INTO t_det_sirkuit (kd_sirkuit, skor, pos_X, pos_Y) VALUES "
+                         "('T4', 0, 100, 100), ('T4', 1, 2900, 100), ('T4', 2, 2900, 1900), "
+                         "('T4', 3, 100, 1900)");
+    for (const QString role : {"client", "server"}) {
+        SCOPED_TRACE(role.toStdString());
+        const QString id = "p-" + role;
+        enrol(id, "Pupil " + role, 0, 0, "T4");
+        RaceLogic& r = open(id, "Pupil " + role, role, nullptr, "T4");
+        EXPECT_EQ(r.finishScore(), 4);
+        std::optional<FinishAction> action;
+        QObject::connect(&r, &RaceLogic::raceFinished, [&](FinishAction a) { action = a; });
+        answer(r, true);
+        cycle(r);
+        EXPECT_EQ(r.state().phase, RacePhase::Running);
+        answer(r, true);
+        r.tickTimerpantau();
+        EXPECT_EQ(r.state().phase, RacePhase::Finished);
+        EXPECT_EQ(messages.last().text, "Anda Telah Menyelesaikan Lomba");
+        EXPECT_EQ(messages.last().title, "Informasi");
+        EXPECT_EQ(r.state().timers, RaceTimers{});
+        EXPECT_FALSE(r.state().Text2Enabled);
+        EXPECT_EQ(record(id).status, "S");
+        EXPECT_EQ(record(id).keterangan, "Finish");
+        ASSERT_TRUE(action);
+        EXPECT_EQ(*action, role == "client" ? FinishAction::EndProgram : FinishAction::CloseScreen);
+        r.close();
+        EXPECT_EQ(record(id).status, "S");
+    }
+}
+
+TEST_F(RaceProgress, aPackageChangeReachesTheRunningRace) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    answer(r, true);
+    cycle(r);
+    EXPECT_EQ(r.state().lbbenar, "1");
+
+    // The package is switched: first the package row, then (as the selection does) every
+    // race record. Answers count under the record's package only.
+    store::execute(db(), "UPDATE t_paket SET kd_paket = 'K-B-S' WHERE indeks_paket = '1'");
+    cycle(r);
+    EXPECT_EQ(r.state().lbkdpaket, "K-B-S");
+    EXPECT_EQ(r.state().lbbenar, "0");
+    store::execute(db(), "UPDATE t_race SET kd_paket = 'K-B-S'");
+    r.tickTimer1();
+    EXPECT_EQ(r.state().Label2, "-");
+    answer(r, true);
+    cycle(r);
+    EXPECT_EQ(r.state().lbbenar, "2");
+    EXPECT_EQ(record("ani").skor, 4);
+}
+
+TEST_F(RaceProgress, automaticAnsweringRecordsTheExpectedAnswerEveryTick) {
+    setSession("mode_jawab = 'O'");
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    EXPECT_FALSE(r.state().Text2Enabled);
+    EXPECT_TRUE(r.state().timers.timerjawabotomatis);
+    for (int i = 0; i < 3; ++i) {
+        r.tickTimer1();
+        const long want = expected(r);
+        r.tickTimerjawabotomatis();
+        EXPECT_EQ(r.state().Text2, QString::number(want));
+        EXPECT_TRUE(r.state().timers.Timer1);
+    }
+    cycle(r);
+    EXPECT_EQ(record("ani").skor, 6);
+    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(*) FROM t_det_race WHERE ket = 'Benar'").toInt(), 3);
+}
+
+TEST_F(RaceProgress, aLowerCaseAnswerModeLeavesTypedAnswering) {
+    setSession("mode_jawab = 'o'");
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    EXPECT_TRUE(r.state().Text2Enabled);
+    EXPECT_FALSE(r.state().timers.timerjawabotomatis);
+}
+
+TEST_F(RaceProgress, ticksOfTheSameRoundShareTheirReadsAndUnchangedValuesAreNotWritten) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    cycle(r);
+    cycle(r);
+    const uint64_t before = store::statementCount();
+    cycle(r);
+    // Session rows, own record, answer sums, package, standings: nothing changed, nothing
+    // written.
+    EXPECT_EQ(store::statementCount() - before, 5u);
+}
+
+}  // namespace
+}  // namespace zun::testing
