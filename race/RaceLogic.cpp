@@ -28,8 +28,12 @@ const QString kNormal = QStringLiteral("normal");
 const QString kEnded = QStringLiteral("wkthabis");
 const QString kInformasi = QStringLiteral("Informasi");
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& q) { return q.toStdString(); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string s(const QString& q) {
+    return q.toStdString();
+}
 
 MessageIcon iconOf(questions::MessageIconKind k) {
     switch (k) {
@@ -85,7 +89,7 @@ const std::vector<store::SessionRow>& RaceLogic::sessionRows(Consumer who) {
 }
 
 const std::optional<store::RaceRecord>& RaceLogic::ownRecord(Consumer who,
-                                                            const QString& raceCode) {
+                                                             const QString& raceCode) {
     return shared(recordRead_, who, raceCode, [&] {
         return store::raceRecord(conn_.database(), raceCode, app_.race.participantId);
     });
@@ -269,7 +273,9 @@ void RaceLogic::tickTimer1() {
 
 // ---------------------------------------------------------------- answers
 
-void RaceLogic::setText2(const QString& text) { state_.Text2 = text; }
+void RaceLogic::setText2(const QString& text) {
+    state_.Text2 = text;
+}
 
 void RaceLogic::Text2_KeyDown(int key) {
     if (holding() || !state_.Text2Enabled) {
@@ -358,8 +364,16 @@ void RaceLogic::flushPending() {
     }
     state_.answersWaiting = static_cast<int>(pending_.size());
     if (stored && !down_) {
-        // Count at once, so the car moves without waiting for the next Timer2 tick.
-        cekhasilWith(recordRead_.value ? *recordRead_.value : std::nullopt);
+        // Count at once, so the car moves without waiting for the next Timer2 tick. The
+        // record read last serves (only its key and the values already stored are needed).
+        try {
+            if (!recordRead_.value || recordRead_.key != activeSession()) {
+                ownRecord(kByAnswer, activeSession());
+            }
+            cekhasilWith(*recordRead_.value);
+        } catch (const std::exception& e) {
+            noteFailure(e);
+        }
     }
 }
 
@@ -406,8 +420,8 @@ void RaceLogic::cekhasil() {
 void RaceLogic::cekhasilWith(const std::optional<store::RaceRecord>& record) {
     try {
         const store::AnswerSums sums =
-            store::answerSums(conn_.database(), app_.race.raceRecordCode,
-                              app_.race.packageCode, app_.race.participantId);
+            store::answerSums(conn_.database(), app_.race.raceRecordCode, app_.race.packageCode,
+                              app_.race.participantId);
         const auto scoreSum = static_cast<int16_t>(sums.nilai);
         const auto skipped = static_cast<int16_t>(sums.bypass);
         const double correct = scoreSum / 2.0;
@@ -449,8 +463,8 @@ void RaceLogic::tickTimer2() {
             elapsed = 1;
         }
         speed_ = static_cast<float>(questions::roundHalfEven(correct / elapsed, 2));
-        state_.lbkec =
-            q(questions::numberText(asShownSingle(speed_), separator_)) + QStringLiteral(" soal / detik");
+        state_.lbkec = q(questions::numberText(asShownSingle(speed_), separator_)) +
+                       QStringLiteral(" soal / detik");
         cekhasilWith(ownRecord(kByTimer2, activeSession()));
         state_.gauge.fed = true;
         state_.gauge.needle = speed_ <= 0 ? 0.01 : asShownSingle(speed_);
@@ -660,7 +674,8 @@ void RaceLogic::tickTimerpantau() {
         }
         const bool full = board_.watermark().isEmpty() || pantauTicks_ % kFullStandingsEvery == 0;
         if (full) {
-            board_.replaceAll(store::standingsChangedSince(conn_.database(), activeSession(), {}, 0));
+            board_.replaceAll(
+                store::standingsChangedSince(conn_.database(), activeSession(), {}, 0));
         } else {
             board_.merge(store::standingsChangedSince(conn_.database(), activeSession(),
                                                       board_.watermark(), kStandingsOverlapUs));
@@ -683,7 +698,8 @@ void RaceLogic::tickTimerpantau() {
         state_.List2.clear();
         int rank = 0;
         for (const auto& line : board_.ranked(circuit())) {
-            state_.cars.push_back({line.at, warnaColour(line.row.warna), lineWidth_, line.row.nama});
+            state_.cars.push_back(
+                {line.at, warnaColour(line.row.warna), lineWidth_, line.row.nama});
             ++rank;
             state_.List2 << QStringLiteral("Urutan-") + QString::number(rank) + QLatin1Char(':') +
                                 line.row.nama + QLatin1Char(':') + QString::number(line.row.skor);
@@ -719,7 +735,7 @@ void RaceLogic::finish() {
     changed();
     say(QStringLiteral("Anda Telah Menyelesaikan Lomba"), kInformasi, MessageIcon::Information);
     emit raceFinished(app_.roleCode == QStringLiteral("client") ? FinishAction::EndProgram
-                                                                 : FinishAction::CloseScreen);
+                                                                : FinishAction::CloseScreen);
 }
 
 // ---------------------------------------------------------------- record writes, closing
@@ -776,8 +792,8 @@ void RaceLogic::pressX() {
     }
     perbaharui_status(QStringLiteral("M"));
     close();
-    const bool admin = app_.roleCode == QStringLiteral("tunggal") ||
-                       app_.roleCode == QStringLiteral("server");
+    const bool admin =
+        app_.roleCode == QStringLiteral("tunggal") || app_.roleCode == QStringLiteral("server");
     emit navigateBack(admin ? BackTarget::Administration : BackTarget::Entry);
 }
 

@@ -41,15 +41,15 @@ enum class BackTarget {
 
 // The session parameters the race screen keeps (loadt_penyisihan).
 struct SessionParameters {
-    QString countdownFlag;      // hit_mundur
+    QString countdownFlag;         // hit_mundur
     int32_t remainingSeconds = 0;  // sisawkt
     int32_t totalSeconds = 0;      // lama x 60
-    QString startTime;          // wkt_mulai
+    QString startTime;             // wkt_mulai
     int32_t elapsedSeconds = 0;    // wkt
-    int duration = 0;           // lama, minutes
-    QString answerMode;         // mode_jawab, "O" = automatic
-    int16_t skipLimit = 0;      // max_bypass
-    int16_t wrongLimit = 0;     // max_salah
+    int duration = 0;              // lama, minutes
+    QString answerMode;            // mode_jawab, "O" = automatic
+    int16_t skipLimit = 0;         // max_bypass
+    int16_t wrongLimit = 0;        // max_salah
 };
 
 // The race screen without its window: loading, the seven timers as tick methods, answer
@@ -64,7 +64,7 @@ struct SessionParameters {
 // stored, in order and once, when it answers again.
 class RaceLogic : public QObject {
     Q_OBJECT
-public:
+  public:
     // conn: the program's connection (opened by the caller); app: process-wide values, with
     // app.race filled by the login and app.activeSessionId by the active-session lookup;
     // decimalSeparator: of the number texts shown and recorded.
@@ -127,7 +127,7 @@ public:
     // The standings as last read (for measurements and the end-to-end checks).
     const std::vector<StandingsBoard::Line>& standingsLines() { return board_.ranked(circuit()); }
 
-signals:
+  signals:
     void stateChanged();
     // A message box raised by a tick opened (true) or closed (false).
     void messageOpenChanged(bool open);
@@ -140,8 +140,8 @@ signals:
     // An answer or skip record was stored (uid of the answer); for measurements.
     void answerStored(const QString& uid);
 
-private:
-    enum Consumer { kByTimer2, kByTimer3, kByKendali, kConsumers };
+  private:
+    enum Consumer { kByTimer2, kByTimer3, kByKendali, kByAnswer, kConsumers };
 
     // A read shared by the ticks of the same 800 ms: reused by another consumer within the
     // window, read afresh when a consumer asks twice or the window has passed.

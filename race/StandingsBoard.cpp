@@ -9,7 +9,8 @@ namespace {
 // ignored.
 bool sameText(const QString& a, const QString& b) {
     auto trimmed = [](QString s) {
-        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
         return s;
     };
     return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
@@ -75,8 +76,10 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
         }
     }
     std::sort(ranked_.begin(), ranked_.end(), [](const Line& a, const Line& b) {
-        if (a.row.skor != b.row.skor) return a.row.skor > b.row.skor;
-        if (a.row.sisaWkt != b.row.sisaWkt) return a.row.sisaWkt > b.row.sisaWkt;
+        if (a.row.skor != b.row.skor)
+            return a.row.skor > b.row.skor;
+        if (a.row.sisaWkt != b.row.sisaWkt)
+            return a.row.sisaWkt > b.row.sisaWkt;
         return a.row.recordId < b.row.recordId;
     });
     rankedFor_ = circuitCode;

@@ -14,7 +14,8 @@ void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, in
                        "sisawkt = ?, wkt_mulai = '', currenttime = '', kendali = '' "
                        "ORDER BY id LIMIT 1"),
         values);
-    if (changed == 0 && scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_penyisihan")).toInt() == 0) {
+    if (changed == 0 &&
+        scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_penyisihan")).toInt() == 0) {
         execute(db,
                 QStringLiteral("INSERT INTO t_penyisihan (id_race_det, aktif, lama, max_salah, "
                                "max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, wkt_mulai, "
@@ -78,10 +79,11 @@ StoredAnswers storedAnswers(const QSqlDatabase& db, const QString& raceCode) {
 }
 
 int highestRaceNumber(const QSqlDatabase& db, const QString& prefix) {
-    return scalar(db,
-                  QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING(id_race_det, 3) AS UNSIGNED)), "
-                                 "0) FROM t_race WHERE id_race_det LIKE CONCAT(?, '%')"),
-                  {prefix})
+    return scalar(
+               db,
+               QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING(id_race_det, 3) AS UNSIGNED)), "
+                              "0) FROM t_race WHERE id_race_det LIKE CONCAT(?, '%')"),
+               {prefix})
         .toInt();
 }
 

@@ -9,8 +9,8 @@
 namespace zun::ctl {
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "simulate --participants N --seconds S [--answer-every MS] [--fast] [--seed N]");
+const QString kUsage =
+    QStringLiteral("simulate --participants N --seconds S [--answer-every MS] [--fast] [--seed N]");
 
 int positive(const QStringList& args, const QString& name, int fallback, bool* ok) {
     const QString v = option(args, name, QString::number(fallback));
@@ -59,8 +59,8 @@ int simulate(const QStringList& args) {
     }
     const double perSecond = r.statements / r.simulatedSeconds;
     out << "race code                 " << r.raceCode << "\n";
-    out << "simulated / wall / cpu    " << r.simulatedSeconds << " s / " << r.wallSeconds
-        << " s / " << r.cpuSeconds << " s\n";
+    out << "simulated / wall / cpu    " << r.simulatedSeconds << " s / " << r.wallSeconds << " s / "
+        << r.cpuSeconds << " s\n";
     if (o.realTime) {
         out << row(QStringLiteral("ticks late"), r.lateMs, QStringLiteral("ms")) << "\n";
     }
@@ -70,9 +70,9 @@ int simulate(const QStringList& args) {
     out << "answers counted           " << r.answersCounted << "\n";
     out << "standings ticks           " << r.standingsTicks << "\n";
     out << "messages shown            " << r.messagesShown << "\n";
-    out << "statements                " << r.statements << " (" << QString::number(perSecond, 'f', 1)
-        << " per second, " << QString::number(perSecond / r.participants, 'f', 2)
-        << " per second per participant)\n";
+    out << "statements                " << r.statements << " ("
+        << QString::number(perSecond, 'f', 1) << " per second, "
+        << QString::number(perSecond / r.participants, 'f', 2) << " per second per participant)\n";
     out << "tick duration\n";
     for (const auto& [name, p] : r.tickUs) {
         if (p.count > 0) {

@@ -27,7 +27,7 @@ namespace {
 
 // Messages are counted, never shown; questions answer No.
 class CountingMessages final : public Messages {
-public:
+  public:
     void show(const QString&, const QString&, MessageIcon) override { ++shown; }
     bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
@@ -37,8 +37,9 @@ public:
 };
 
 enum Kind { kT1, kT2, kT3, kAuto, kKendali, kPantau, kKode, kClock, kKinds };
-const char* kKindNames[kKinds] = {"Timer1",  "Timer2",      "Timer3",          "timerjawabotomatis",
-                                  "timerkendali", "timerpantau", "timerupdatekode", "clock"};
+const char* kKindNames[kKinds] = {
+    "Timer1",       "Timer2",      "Timer3",          "timerjawabotomatis",
+    "timerkendali", "timerpantau", "timerupdatekode", "clock"};
 
 struct Event {
     int64_t at;  // simulated ms
@@ -72,27 +73,43 @@ std::vector<store::TrackPoint> ovalTrack(int points) {
 
 int intervalOf(Kind k, int answerEveryMs) {
     switch (k) {
-        case kT1: return kTimer1IntervalMs;
-        case kT2: return kTimer2IntervalMs;
-        case kT3: return kTimer3IntervalMs;
-        case kAuto: return answerEveryMs;
-        case kKendali: return kTimerkendaliIntervalMs;
-        case kPantau: return kTimerpantauIntervalMs;
-        case kKode: return kTimerupdatekodeIntervalMs;
-        default: return 1000;
+        case kT1:
+            return kTimer1IntervalMs;
+        case kT2:
+            return kTimer2IntervalMs;
+        case kT3:
+            return kTimer3IntervalMs;
+        case kAuto:
+            return answerEveryMs;
+        case kKendali:
+            return kTimerkendaliIntervalMs;
+        case kPantau:
+            return kTimerpantauIntervalMs;
+        case kKode:
+            return kTimerupdatekodeIntervalMs;
+        default:
+            return 1000;
     }
 }
 
 bool enabled(const RaceTimers& t, Kind k) {
     switch (k) {
-        case kT1: return t.Timer1;
-        case kT2: return t.Timer2;
-        case kT3: return t.Timer3;
-        case kAuto: return t.timerjawabotomatis;
-        case kKendali: return t.timerkendali;
-        case kPantau: return t.timerpantau;
-        case kKode: return t.timerupdatekode;
-        default: return false;
+        case kT1:
+            return t.Timer1;
+        case kT2:
+            return t.Timer2;
+        case kT3:
+            return t.Timer3;
+        case kAuto:
+            return t.timerjawabotomatis;
+        case kKendali:
+            return t.timerkendali;
+        case kPantau:
+            return t.timerpantau;
+        case kKode:
+            return t.timerupdatekode;
+        default:
+            return false;
     }
 }
 
@@ -133,9 +150,8 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     const QSqlDatabase db = admin.database();
 
     // A fresh group session with automatic answering and limits nobody reaches.
-    const QString raceCode =
-        QStringLiteral("G-%1").arg(store::highestRaceNumber(db, QStringLiteral("G-")) + 1, 4, 10,
-                                   QLatin1Char('0'));
+    const QString raceCode = QStringLiteral("G-%1").arg(
+        store::highestRaceNumber(db, QStringLiteral("G-")) + 1, 4, 10, QLatin1Char('0'));
     report.raceCode = raceCode;
     const int lama = o.seconds / 60 + 2;
     const QString circuit = QStringLiteral("SIMOVAL");
@@ -151,7 +167,8 @@ SimulationReport runSimulation(const SimulationOptions& o) {
 
     std::vector<std::unique_ptr<Machine>> machines;
     for (int i = 0; i < o.participants; ++i) {
-        const QString id = QStringLiteral("sim%1-%2").arg(raceCode).arg(i + 1, 4, 10, QLatin1Char('0'));
+        const QString id =
+            QStringLiteral("sim%1-%2").arg(raceCode).arg(i + 1, 4, 10, QLatin1Char('0'));
         store::enrolSimulatedParticipant(db, raceCode, id, QStringLiteral("Peserta %1").arg(i + 1),
                                          i % 10, circuit, packageCode);
         auto m = std::make_unique<Machine>();
@@ -173,8 +190,8 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         m->conn = std::make_unique<Connection>(m->messages, o.home);
         m->conn->bukakoneksi();
         m->random = std::make_unique<questions::SeededRandom>(o.seed * 1000003 + i);
-        m->logic = std::make_unique<RaceLogic>(*m->conn, m->app, m->messages, clock, *m->random,
-                                               ',');
+        m->logic =
+            std::make_unique<RaceLogic>(*m->conn, m->app, m->messages, clock, *m->random, ',');
         machines.push_back(std::move(m));
     }
 
@@ -246,14 +263,30 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         const bool wasEnabled = enabled(logic.state().timers, e.kind);
         const int scoreBefore = logic.scoreSum();
         switch (e.kind) {
-            case kT1: m.t1Queued = false; logic.tickTimer1(); break;
-            case kT2: logic.tickTimer2(); break;
-            case kT3: logic.tickTimer3(); break;
-            case kAuto: logic.tickTimerjawabotomatis(); break;
-            case kKendali: logic.tickTimerkendali(); break;
-            case kPantau: logic.tickTimerpantau(); break;
-            case kKode: logic.tickTimerupdatekode(); break;
-            default: break;
+            case kT1:
+                m.t1Queued = false;
+                logic.tickTimer1();
+                break;
+            case kT2:
+                logic.tickTimer2();
+                break;
+            case kT3:
+                logic.tickTimer3();
+                break;
+            case kAuto:
+                logic.tickTimerjawabotomatis();
+                break;
+            case kKendali:
+                logic.tickTimerkendali();
+                break;
+            case kPantau:
+                logic.tickTimerpantau();
+                break;
+            case kKode:
+                logic.tickTimerupdatekode();
+                break;
+            default:
+                break;
         }
         if (wasEnabled) {
             tickUs[e.kind].push_back(tickTimer.nsecsElapsed() / 1000.0);
@@ -267,7 +300,8 @@ SimulationReport runSimulation(const SimulationOptions& o) {
                 auto& mine = seen[e.machine];
                 for (const auto& line : logic.standingsLines()) {
                     // Participant numbers are in the id; find the machine by its id suffix.
-                    const int other = line.row.participantId.section(QLatin1Char('-'), -1).toInt() - 1;
+                    const int other =
+                        line.row.participantId.section(QLatin1Char('-'), -1).toInt() - 1;
                     if (other < 0 || other >= o.participants || other == e.machine) {
                         continue;
                     }

@@ -41,7 +41,7 @@ struct SimulationReport {
     int answersCounted = 0;   // the sum of totalsoal over the session's race records
     int standingsTicks = 0;
     int messagesShown = 0;
-    uint64_t statements = 0;  // sent during the race
+    uint64_t statements = 0;                // sent during the race
     std::map<QString, Percentiles> tickUs;  // tick duration per timer, microseconds
     Percentiles answerToStandingsMs;
 };

@@ -8,7 +8,7 @@ namespace {
 // The race screen talks through its own database account, so the test can take the server
 // away from it (kill its connection, refuse new ones) and give it back.
 class RaceConnection : public RaceDb {
-protected:
+  protected:
     void SetUp() override {
         RaceDb::SetUp();
         if (IsSkipped()) {
@@ -39,7 +39,9 @@ protected:
         store::execute(db(), "ALTER USER '" + account + "'@'%' ACCOUNT LOCK");
         store::execute(db(), "KILL CONNECTION " + QString::number(id.toLongLong()));
     }
-    void giveServerBack() { store::execute(db(), "ALTER USER '" + account + "'@'%' ACCOUNT UNLOCK"); }
+    void giveServerBack() {
+        store::execute(db(), "ALTER USER '" + account + "'@'%' ACCOUNT UNLOCK");
+    }
 
     QString account;
     std::unique_ptr<Connection> racer;
@@ -66,7 +68,8 @@ TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenI
     EXPECT_EQ(answerRows(), 1);
     EXPECT_TRUE(r.state().Text2Enabled);  // the participant carries on
     EXPECT_EQ(r.state().Text2, "");
-    for (int i = 0; i < 5; ++i) cycle(r);
+    for (int i = 0; i < 5; ++i)
+        cycle(r);
     EXPECT_EQ(answerRows(), 1);
 
     giveServerBack();
@@ -77,11 +80,13 @@ TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenI
     typed << "-";
     QSqlQuery q = store::exec(db(), "SELECT jwbsiswa FROM t_det_race ORDER BY id");
     QStringList stored;
-    while (q.next()) stored << q.value(0).toString();
+    while (q.next())
+        stored << q.value(0).toString();
     EXPECT_EQ(stored.mid(1), typed);
     EXPECT_EQ(record("ani").skor, 6);
     EXPECT_EQ(record("ani").totalsoal, 5);
-    for (int i = 0; i < 3; ++i) cycle(r);
+    for (int i = 0; i < 3; ++i)
+        cycle(r);
     EXPECT_EQ(answerRows(), 5);
     // No box was raised for the lost connection.
     EXPECT_TRUE(messages.shown.empty());

@@ -137,7 +137,8 @@ TEST_F(RaceControl, pauseIsShownOncePerOccurrenceAndRResumes) {
     const QString question = r.state().Label1;
     r.setText2("12");
     setSession("kendali = 'P'");
-    for (int i = 0; i < 3; ++i) cycle(r);
+    for (int i = 0; i < 3; ++i)
+        cycle(r);
     EXPECT_EQ(messages.texts(), QStringList({"Race di pause oleh Admin"}));
     EXPECT_EQ(r.state().phase, RacePhase::Paused);
     EXPECT_FALSE(r.state().timers.Timer2);
@@ -175,7 +176,8 @@ TEST_F(RaceControl, aMissingPackageIsReportedOncePerOccurrence) {
     enrol("ani", "Ani");
     RaceLogic& r = open("ani", "Ani");
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
-    for (int i = 0; i < 3; ++i) r.tickTimerupdatekode();
+    for (int i = 0; i < 3; ++i)
+        r.tickTimerupdatekode();
     EXPECT_EQ(messages.texts(), QStringList({"Tidak Ada Data"}));
     EXPECT_TRUE(messages.last().title.isNull());
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '1'");
@@ -188,7 +190,7 @@ TEST_F(RaceControl, aMissingPackageIsReportedOncePerOccurrence) {
 // A message service that, like a modal box with its own event loop, lets the timers fire
 // while it is open.
 class ReentrantMessages : public FakeMessages {
-public:
+  public:
     void show(const QString& text, const QString& title, MessageIcon icon) override {
         FakeMessages::show(text, title, icon);
         if (logic) {

@@ -13,12 +13,17 @@
 #include "store/Sql.h"
 #include "support/TestDatabase.h"
 
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace zun::testing {
 
 // A group session "G-0001" on circuit S01 with package T-B-S, ten minutes, 590 s left,
 // limits of 5 wrong and 3 skipped answers, typed answering, and participants enrolled on it.
 class RaceDb : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) {
@@ -33,9 +38,9 @@ protected:
     // A participant with a race record in the session.
     void enrol(const QString& id, const QString& nama, int skor = 0, int sisa = 0,
                const QString& circuit = "S01", int warna = 3) {
-        store::execute(db(),
-                       "INSERT INTO t_peserta (id_peserta, nama, kelas, warna) VALUES (?, ?, '6A', ?)",
-                       {id, nama, warna});
+        store::execute(
+            db(), "INSERT INTO t_peserta (id_peserta, nama, kelas, warna) VALUES (?, ?, '6A', ?)",
+            {id, nama, warna});
         store::execute(db(),
                        "INSERT INTO t_race (id_race_det, id_peserta, kd_paket, kd_sirkuit, ijin, "
                        "Status, skor, sisa_wkt) VALUES ('G-0001', ?, 'T-B-S', ?, 1, 'Race', ?, ?)",
@@ -62,8 +67,8 @@ protected:
         app.race.negativesFlag = 0;
         app.race.rangeLimit = 20;
         app.race.circuitCode = circuit;
-        logics.push_back(std::make_unique<RaceLogic>(on ? *on : *conn, app, messages, clock,
-                                                     random, '.'));
+        logics.push_back(
+            std::make_unique<RaceLogic>(on ? *on : *conn, app, messages, clock, random, '.'));
         logics.back()->load();
         return *logics.back();
     }

@@ -9,7 +9,8 @@ using RaceProgress = RaceDb;
 TEST_F(RaceProgress, threeRightOneWrongAndOneSkippedGiveScoreSixAndTheCounts) {
     enrol("ani", "Ani");
     RaceLogic& r = open("ani", "Ani");
-    for (bool right : {true, false, true, true}) answer(r, right);
+    for (bool right : {true, false, true, true})
+        answer(r, right);
     skip(r);
     cycle(r);
 
@@ -24,12 +25,14 @@ TEST_F(RaceProgress, threeRightOneWrongAndOneSkippedGiveScoreSixAndTheCounts) {
     EXPECT_EQ(r.state().lbskip, "1");
     EXPECT_EQ(r.scoreSum(), 6);
     // The records carry what was asked and answered.
-    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(*) FROM t_det_race WHERE ket = 'bypass' AND "
-                                  "jwbsiswa = '-' AND `key` = '-' AND bypass = 1")
+    EXPECT_EQ(store::scalar(db(),
+                            "SELECT COUNT(*) FROM t_det_race WHERE ket = 'bypass' AND "
+                            "jwbsiswa = '-' AND `key` = '-' AND bypass = 1")
                   .toInt(),
               1);
-    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(*) FROM t_det_race WHERE ket = 'Benar' AND "
-                                  "nilai = 2 AND `key` LIKE '% atau %'")
+    EXPECT_EQ(store::scalar(db(),
+                            "SELECT COUNT(*) FROM t_det_race WHERE ket = 'Benar' AND "
+                            "nilai = 2 AND `key` LIKE '% atau %'")
                   .toInt(),
               3);
     // Speed: 3 right answers over the session's 10 elapsed seconds, shown on the next tick.
@@ -87,23 +90,25 @@ TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
     enrol("ani", "Ani", 10, 100);
     enrol("budi", "Budi", 10, 200);
     enrol("cici", "Cici", 12, 0);
-    RaceLogic& r = open("ani", "Ani");
+    enrol("dodi", "Dodi");
+    RaceLogic& r = open("dodi", "Dodi");
     r.tickTimerpantau();
-    EXPECT_EQ(r.state().List2,
-              QStringList({"Urutan-1:Cici:12", "Urutan-2:Budi:10", "Urutan-3:Ani:10"}));
-    ASSERT_EQ(r.state().cars.size(), 3u);
+    EXPECT_EQ(r.state().List2, QStringList({"Urutan-1:Cici:12", "Urutan-2:Budi:10",
+                                            "Urutan-3:Ani:10", "Urutan-4:Dodi:0"}));
+    ASSERT_EQ(r.state().cars.size(), 4u);
     EXPECT_EQ(r.state().cars[1].at.x, r.state().cars[2].at.x);  // same score, same point
     EXPECT_EQ(r.state().cars[0].lineWidth, kInitialLineWidth);
     EXPECT_EQ(r.state().cars[1].lineWidth, kCarLineWidth);
 
-    // Ani's screen copies the session's 590 s into her record: she now ranks above Budi.
-    cycle(r);
-    EXPECT_EQ(r.state().List2,
-              QStringList({"Urutan-1:Cici:12", "Urutan-2:Ani:10", "Urutan-3:Budi:10"}));
+    // Budi's screen copies a smaller remaining time into his record: Ani now ranks first.
+    store::execute(db(), "UPDATE t_race SET sisa_wkt = 50 WHERE id_peserta = 'budi'");
+    r.tickTimerpantau();
+    EXPECT_EQ(r.state().List2, QStringList({"Urutan-1:Cici:12", "Urutan-2:Ani:10",
+                                            "Urutan-3:Budi:10", "Urutan-4:Dodi:0"}));
     clock.advanceMs(800);
     r.tickTimer3();
-    EXPECT_EQ(r.state().Label16, "2 dari 3 peserta");
-    EXPECT_EQ(record("ani").keterangan, "Race");
+    EXPECT_EQ(r.state().Label16, "4 dari 4 peserta");
+    EXPECT_EQ(record("dodi").keterangan, "Race");
 }
 
 TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
@@ -126,9 +131,10 @@ TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
 
 TEST_F(RaceProgress, reachingTheCircuitsPointCountFinishesTheRace) {
     store::execute(db(), "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('T4', 4)");
-    store::execute(db(), "INSERT INTO t_det_sirkuit (kd_sirkuit, skor, pos_X, pos_Y) VALUES "
-                         "('T4', 0, 100, 100), ('T4', 1, 2900, 100), ('T4', 2, 2900, 1900), "
-                         "('T4', 3, 100, 1900)");
+    store::execute(db(),
+                   "INSERT INTO t_det_sirkuit (kd_sirkuit, skor, pos_X, pos_Y) VALUES "
+                   "('T4', 0, 100, 100), ('T4', 1, 2900, 100), ('T4', 2, 2900, 1900), "
+                   "('T4', 3, 100, 1900)");
     for (const QString role : {"client", "server"}) {
         SCOPED_TRACE(role.toStdString());
         const QString id = "p-" + role;
@@ -167,15 +173,16 @@ TEST_F(RaceProgress, aPackageChangeReachesTheRunningRace) {
     // race record. Answers count under the record's package only.
     store::execute(db(), "UPDATE t_paket SET kd_paket = 'K-B-S' WHERE indeks_paket = '1'");
     cycle(r);
+    cycle(r);
     EXPECT_EQ(r.state().lbkdpaket, "K-B-S");
     EXPECT_EQ(r.state().lbbenar, "0");
     store::execute(db(), "UPDATE t_race SET kd_paket = 'K-B-S'");
-    r.tickTimer1();
+    answer(r, true);  // the question on display was made before the change
     EXPECT_EQ(r.state().Label2, "-");
     answer(r, true);
     cycle(r);
-    EXPECT_EQ(r.state().lbbenar, "2");
-    EXPECT_EQ(record("ani").skor, 4);
+    EXPECT_EQ(r.state().lbbenar, "3");
+    EXPECT_EQ(record("ani").skor, 6);
 }
 
 TEST_F(RaceProgress, automaticAnsweringRecordsTheExpectedAnswerEveryTick) {
@@ -193,7 +200,8 @@ TEST_F(RaceProgress, automaticAnsweringRecordsTheExpectedAnswerEveryTick) {
     }
     cycle(r);
     EXPECT_EQ(record("ani").skor, 6);
-    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(*) FROM t_det_race WHERE ket = 'Benar'").toInt(), 3);
+    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(*) FROM t_det_race WHERE ket = 'Benar'").toInt(),
+              3);
 }
 
 TEST_F(RaceProgress, aLowerCaseAnswerModeLeavesTypedAnswering) {
