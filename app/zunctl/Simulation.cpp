@@ -12,6 +12,7 @@
 #include <queue>
 #include <random>
 
+#include "admin/SessionClock.h"
 #include "config/Connection.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
@@ -225,7 +226,12 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     std::vector<double> latencies;
     std::vector<double> tickUs[kKinds];
     std::vector<double> late;
-    int32_t counter = 0;
+    // The session clock of the administrator's machine, on its own connection.
+    AppState adminApp;
+    adminApp.roleCode = QStringLiteral("server");
+    adminApp.activeSessionId = raceCode;
+    admin::SessionClock sessionClock(adminApp, clock);
+    sessionClock.start(0);
 
     const int64_t endMs = static_cast<int64_t>(o.seconds) * 1000;
     const uint64_t statementsBefore = store::statementCount();
@@ -247,13 +253,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         clock.set(start.addMSecs(e.at));
         tickTimer.start();
         if (e.kind == kClock) {
-            ++counter;
-            try {
-                store::writeSessionClock(db, raceCode, counter, lama * 60 - counter, std::nullopt,
-                                         clockText(clock.now().time()));
-            } catch (const store::DbError&) {
-                // As the clock does: the next second tries again.
-            }
+            sessionClock.tick(db);
             tickUs[kClock].push_back(tickTimer.nsecsElapsed() / 1000.0);
             schedule(e.at + 1000, -1, kClock);
             continue;
