@@ -12,16 +12,19 @@ namespace zun::ui {
 
 using registry::GroupPicking;
 
-GroupPickingDialog::GroupPickingDialog(Connection& connection, Messages& messages, Random& random,
-                                       QStringList& lstgrup, QWidget* parent)
+GroupPickingDialog::GroupPickingDialog(Connection& connection, Messages& messages,
+                                       QStringList& lstgrup, QWidget* parent, Random* random)
     : QDialog(parent),
       connection_(connection),
       messages_(messages),
-      random_(random),
+      ownRandom_(random ? nullptr : std::make_unique<SeededRandom>()),
+      random_(random ? *random : *ownRandom_),
       logic_(connection, messages, lstgrup) {
     setWindowTitle(GroupPicking::kTitle);
 
+    setObjectName(QStringLiteral("frmpesertagrup"));
     List1_ = new QListWidget;
+    List1_->setObjectName(QStringLiteral("List1"));
     // A click toggles an entry, so several can be picked without holding a key.
     List1_->setSelectionMode(QAbstractItemView::MultiSelection);
     List1_->setMinimumSize(360, 300);
@@ -30,12 +33,15 @@ GroupPickingDialog::GroupPickingDialog(Connection& connection, Messages& message
 
     auto* countCaption = new QLabel(QStringLiteral("Jumlah Peserta Terpilih:"));
     Label1_ = new QLabel;
+    Label1_->setObjectName(QStringLiteral("Label1"));
     QFont bold = Label1_->font();
     bold.setBold(true);
     Label1_->setFont(bold);
 
     auto* Command1 = new QPushButton(QStringLiteral("Baru Daftar"));
     auto* Command2 = new QPushButton(QStringLiteral("Pilih"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
     for (QPushButton* b : {Command1, Command2}) {
         b->setAutoDefault(false);
     }
@@ -60,9 +66,9 @@ GroupPickingDialog::GroupPickingDialog(Connection& connection, Messages& message
     render();
 }
 
-void GroupPickingDialog::pickGroup(Connection& connection, Messages& messages, Random& random,
-                                   QStringList& lstgrup, QWidget* parent) {
-    GroupPickingDialog dialog(connection, messages, random, lstgrup, parent);
+void GroupPickingDialog::pickGroup(Connection& connection, Messages& messages, QStringList& lstgrup,
+                                   QWidget* parent, Random* random) {
+    GroupPickingDialog dialog(connection, messages, lstgrup, parent, random);
     dialog.logic().load();
     dialog.exec();
 }

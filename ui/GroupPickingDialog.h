@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 #include "config/Connection.h"
 #include "core/Messages.h"
@@ -18,15 +19,16 @@ namespace zun::ui {
 class GroupPickingDialog : public QDialog {
     Q_OBJECT
   public:
-    // lstgrup must outlive the dialog. Does not touch the database; call logic().load() (or
+    // lstgrup must outlive the dialog. random gives the registration's initial colour code
+    // (seeded by the dialog when null). Does not touch the database; call logic().load() (or
     // pickGroup) to fill the list.
-    GroupPickingDialog(Connection& connection, Messages& messages, Random& random,
-                       QStringList& lstgrup, QWidget* parent = nullptr);
+    GroupPickingDialog(Connection& connection, Messages& messages, QStringList& lstgrup,
+                       QWidget* parent = nullptr, Random* random = nullptr);
 
-    // Lists every participant and lets the administrator pick until "Pilih"; lstgrup holds the
-    // selection of the last click (untouched when nothing was clicked).
-    static void pickGroup(Connection& connection, Messages& messages, Random& random,
-                          QStringList& lstgrup, QWidget* parent);
+    // Lists every participant and lets the administrator pick, modally, until "Pilih";
+    // lstgrup then holds the selection of the last click (untouched when nothing was clicked).
+    static void pickGroup(Connection& connection, Messages& messages, QStringList& lstgrup,
+                          QWidget* parent = nullptr, Random* random = nullptr);
 
     registry::GroupPicking& logic() { return logic_; }
     QListWidget* list() const { return List1_; }
@@ -42,6 +44,7 @@ class GroupPickingDialog : public QDialog {
 
     Connection& connection_;
     Messages& messages_;
+    std::unique_ptr<Random> ownRandom_;  // set when no random source was given
     Random& random_;
     registry::GroupPicking logic_;
     QListWidget* List1_;

@@ -15,7 +15,9 @@ ParticipantListDialog::ParticipantListDialog(Connection& connection, Messages& m
     : QDialog(parent), logic_(connection, messages), model_(logic_) {
     setWindowTitle(kTitle);
 
+    setObjectName(QStringLiteral("frmRegistrasix"));
     DataGrid1_ = new QTableView;
+    DataGrid1_->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1_->setModel(&model_);
     DataGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -37,6 +39,8 @@ ParticipantListDialog::ParticipantListDialog(Connection& connection, Messages& m
 
     auto* Command1 = new QPushButton(QStringLiteral("HAPUS"));
     auto* Command2 = new QPushButton(QStringLiteral("TUTUP"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
     for (QPushButton* b : {Command1, Command2}) {
         b->setAutoDefault(false);
     }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ui/ColourSwatch.h"
 #include "ui/ParticipantListDialog.h"
@@ -36,10 +37,19 @@ using registry::Registration;
 
 RegistrationForm::RegistrationForm(Connection& connection, Messages& messages, Random& random,
                                    registry::RegistrationMode mode, QWidget* parent)
+    : RegistrationForm(connection, messages, &random, mode, parent) {}
+
+RegistrationForm::RegistrationForm(Connection& connection, Messages& messages,
+                                   registry::RegistrationMode mode, QWidget* parent)
+    : RegistrationForm(connection, messages, nullptr, mode, parent) {}
+
+RegistrationForm::RegistrationForm(Connection& connection, Messages& messages, Random* random,
+                                   registry::RegistrationMode mode, QWidget* parent)
     : QDialog(parent),
       connection_(connection),
       messages_(messages),
-      logic_(connection, messages, random) {
+      ownRandom_(random ? nullptr : std::make_unique<SeededRandom>()),
+      logic_(connection, messages, random ? *random : *ownRandom_) {
     setWindowTitle(Registration::kTitle);
 
     txt_nama_ = new QLineEdit;
@@ -100,8 +110,10 @@ RegistrationForm::RegistrationForm(Connection& connection, Messages& messages, R
         {QStringLiteral("Command1"), Command1_},   {QStringLiteral("Command2"), Command2_},
         {QStringLiteral("Command3"), Command3_},
     };
-    for (QWidget* w : elements_) {
-        w->installEventFilter(this);
+    setObjectName(QStringLiteral("frmRegistrasi"));
+    for (auto it = elements_.cbegin(); it != elements_.cend(); ++it) {
+        it.value()->setObjectName(it.key());  // scripts and tests find elements by name
+        it.value()->installEventFilter(this);
     }
     // Typed keys of an editable drop-down reach its line edit, not the drop-down.
     for (QComboBox* c : {cmb_warna_, cmb_kategori_}) {
@@ -134,7 +146,17 @@ RegistrationForm::RegistrationForm(Connection& connection, Messages& messages, R
     connect(&logic_, &Registration::participantListRequested, this,
             &RegistrationForm::openParticipantList);
     connect(&logic_, &Registration::stateChanged, this, &RegistrationForm::render);
-    connect(&logic_, &Registration::closeToEntry, this, [this] { QDialog::done(Accepted); });
+    connect(&logic_, &Registration::registered, this,
+            [this](const QString& id, const QString& password) {
+                savedId_ = id;
+                savedPassword_ = password;
+            });
+    connect(&logic_, &Registration::closeToEntry, this, [this] {
+        const QString id = std::exchange(savedId_, QString());
+        const QString password = std::exchange(savedPassword_, QString());
+        QDialog::done(Accepted);
+        emit returnToEntry(id, password);
+    });
     connect(&logic_, &Registration::closeToGroupPicking, this, [this] { QDialog::done(Rejected); });
 
     logic_.load(mode);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <memory>
 
 #include "config/Connection.h"
 #include "core/Messages.h"
@@ -15,14 +16,18 @@ class QPushButton;
 
 namespace zun::ui {
 
-// The registration screen "Registrasi Pengguna Baru". Owns its logic; the navigation connects
-// logic().registered (fill the entry screen's boxes) and logic().closeToEntry /
-// closeToGroupPicking (show that screen). The form closes itself on either close signal.
+// The registration screen "Registrasi Pengguna Baru". Owns its logic. Opened from the entry
+// screen, the navigation connects returnToEntry (show the entry screen, with the new
+// credentials in its boxes when a participant was saved). The form closes itself when it
+// leaves; logic() offers the finer signals (registered, closeToGroupPicking).
 class RegistrationForm : public QDialog {
     Q_OBJECT
   public:
+    // random gives the initial colour code; the form seeds its own when none is given.
     RegistrationForm(Connection& connection, Messages& messages, Random& random,
                      registry::RegistrationMode mode, QWidget* parent = nullptr);
+    RegistrationForm(Connection& connection, Messages& messages, registry::RegistrationMode mode,
+                     QWidget* parent = nullptr);
 
     registry::Registration& logic() { return logic_; }
 
@@ -32,17 +37,27 @@ class RegistrationForm : public QDialog {
     // Leaving by Escape or the window's close button works like the leave button.
     void reject() override;
 
+  signals:
+    // Leaving for the entry screen: after a save from the entry screen with the new user id
+    // and password (for its boxes), after "TUTUP" with null strings (boxes left as they are).
+    void returnToEntry(const QString& userId, const QString& password);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    RegistrationForm(Connection& connection, Messages& messages, Random* random,
+                     registry::RegistrationMode mode, QWidget* parent);
     void render();
     void updateSwatch();
     void openParticipantList();
 
     Connection& connection_;
     Messages& messages_;
+    std::unique_ptr<Random> ownRandom_;  // set when no random source was given
     registry::Registration logic_;
+    QString savedId_;  // credentials of the last save, for returnToEntry
+    QString savedPassword_;
     QLineEdit* txt_nama_;
     QLineEdit* txt_user_;
     QLineEdit* txt_pass_;

@@ -88,7 +88,7 @@ QImage renderParticipants(const QStringList&) {
 QImage renderGroup(const QStringList&) {
     Preview pv;
     QStringList lstgrup;
-    ui::GroupPickingDialog dialog(pv.connection, pv.messages, pv.random, lstgrup);
+    ui::GroupPickingDialog dialog(pv.connection, pv.messages, lstgrup, nullptr, &pv.random);
     dialog.logic().setParticipants(sampleParticipants());
     dialog.logic().setSelectedRows({0, 2, 5});
     dialog.logic().klikList1();

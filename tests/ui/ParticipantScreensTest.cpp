@@ -127,6 +127,31 @@ class ParticipantScreensDb : public testing::DbTest {
     SeededRandom random{3};
 };
 
+TEST_F(ParticipantScreensDb, savingFromTheEntryScreenReturnsThereWithTheNewCredentials) {
+    RegistrationForm form(*conn, messages, RegistrationMode::FromEntry);
+    QStringList returned;
+    QObject::connect(&form, &RegistrationForm::returnToEntry,
+                     [&](const QString& id, const QString& pw) { returned << id << pw; });
+    form.show();
+    static_cast<QLineEdit*>(form.element("txt_nama"))->insert("Nina");
+    static_cast<QLineEdit*>(form.element("txt_user"))->insert("nina7");
+    static_cast<QLineEdit*>(form.element("txt_pass"))->insert("Rahasia7");
+    static_cast<QPushButton*>(form.element("Command1"))->click();
+    EXPECT_EQ(returned, QStringList({"nina7", "Rahasia7"}));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(store::findByCredentials(db(), "nina7", "Rahasia7"));
+
+    RegistrationForm closing(*conn, messages, RegistrationMode::FromEntry);
+    returned.clear();
+    QObject::connect(&closing, &RegistrationForm::returnToEntry,
+                     [&](const QString& id, const QString& pw) { returned << id << pw; });
+    closing.show();
+    closing.close();  // the window's close button works like "TUTUP"
+    ASSERT_EQ(returned.size(), 2);
+    EXPECT_TRUE(returned[0].isNull() && returned[1].isNull());
+    EXPECT_FALSE(closing.isVisible());
+}
+
 TEST_F(ParticipantScreensDb, theParticipantGridHasItsHeadingsWidthsAndDeletesTheChosenRow) {
     ParticipantListDialog dialog(*conn, messages);
     ASSERT_TRUE(dialog.logic().loaddaftarnama());
@@ -149,7 +174,7 @@ TEST_F(ParticipantScreensDb, theParticipantGridHasItsHeadingsWidthsAndDeletesThe
 
 TEST_F(ParticipantScreensDb, clickingInTheGroupListCopiesTheWholeIdsAndWarnsFromFive) {
     QStringList lstgrup;
-    GroupPickingDialog dialog(*conn, messages, random, lstgrup);
+    GroupPickingDialog dialog(*conn, messages, lstgrup, nullptr, &random);
     ASSERT_TRUE(dialog.logic().load());
     EXPECT_EQ(dialog.windowTitle(), "Daftar Grup");
     QListWidget* list = dialog.list();
