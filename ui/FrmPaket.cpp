@@ -1,6 +1,5 @@
 #include "ui/FrmPaket.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -70,7 +69,8 @@ void setText(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-FrmPaket::FrmPaket(admin::PaketLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
+FrmPaket::FrmPaket(PaketHost& host, QWidget* parent)
+    : QWidget(parent), host_(host), logic_(host.logic()) {
     setWindowTitle(QStringLiteral("Kontrol Paket"));
     auto* top = new QHBoxLayout;
     top->addWidget(buildSession(), 3);
@@ -84,9 +84,6 @@ FrmPaket::FrmPaket(admin::PaketLogic& logic, QWidget* parent) : QWidget(parent),
     main->addWidget(buildResults(), 1);
     resize(1000, 720);
 
-    connectTimer(Timer1_, &admin::PaketLogic::tickTimer1);
-    connectTimer(Timer2_, &admin::PaketLogic::tickTimer2);
-    connectTimer(Timer3_, &admin::PaketLogic::tickTimer3);
     connect(&logic_, &admin::PaketLogic::stateChanged, this, &FrmPaket::render);
     connect(&logic_, &admin::PaketLogic::hideRequested, this, &QWidget::hide);
     render();
@@ -318,31 +315,6 @@ QWidget* FrmPaket::buildResults() {
             logic_.exportCsv(path);
     });
     return box;
-}
-
-void FrmPaket::connectTimer(QTimer& timer, void (admin::PaketLogic::*tick)()) {
-    timer.setInterval(1000);
-    connect(&timer, &QTimer::timeout, this, [this, tick] {
-        // A box left open must not be joined by more boxes from the next ticks.
-        if (QApplication::activeModalWidget() != nullptr) {
-            return;
-        }
-        (logic_.*tick)();
-        syncTimers();
-    });
-}
-
-void FrmPaket::syncTimers() {
-    const auto& s = logic_.state();
-    const auto apply = [](QTimer& t, bool on) {
-        if (on && !t.isActive())
-            t.start();
-        if (!on && t.isActive())
-            t.stop();
-    };
-    apply(Timer1_, s.Timer1);
-    apply(Timer2_, s.Timer2);
-    apply(Timer3_, s.Timer3);
 }
 
 bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {

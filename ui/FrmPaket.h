@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 #include "admin/PaketLogic.h"
+#include "ui/PaketHost.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,13 +23,12 @@ admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connec
                                   AppState& app, const QString& home,
                                   std::function<double()> random, QWidget* dialogParent);
 
-// The administrator's screen "Kontrol Paket": renders PaketLogic's state, forwards the
-// user's actions to it and runs its one-second timers (rotation, session clock, group
-// watching). While a modal box is open the timers hold still.
+// The administrator's screen "Kontrol Paket": renders the logic's state and forwards the
+// user's actions to it; the host runs the timers.
 class FrmPaket : public QWidget {
     Q_OBJECT
   public:
-    explicit FrmPaket(admin::PaketLogic& logic, QWidget* parent = nullptr);
+    explicit FrmPaket(PaketHost& host, QWidget* parent = nullptr);
 
     // Shows the logic's state.
     void render();
@@ -46,10 +45,10 @@ class FrmPaket : public QWidget {
     QWidget* buildInfo();
     QWidget* buildControl();
     QWidget* buildResults();
-    void connectTimer(QTimer& timer, void (admin::PaketLogic::*tick)());
-    void syncTimers();
+    void syncTimers() { host_.syncTimers(); }
     QLineEdit* numberBox(QWidget* parent);
 
+    PaketHost& host_;
     admin::PaketLogic& logic_;
     bool rendering_ = false;
 
@@ -85,10 +84,6 @@ class FrmPaket : public QWidget {
     QPushButton* cmdHAPUS_ = nullptr;
     QPushButton* export_ = nullptr;
     QLabel* Label12_ = nullptr;
-
-    QTimer Timer1_;
-    QTimer Timer2_;
-    QTimer Timer3_;
 };
 
 }  // namespace zun::ui

@@ -1,3 +1,4 @@
+#include "ui/AdminScreenHook.h"
 #include "ui/Navigation.h"
 
 namespace zun::ui {
@@ -12,7 +13,7 @@ namespace zun::ui {
 // nav.program() gives the shared messages, connection, process-wide values, clock and home
 // folder; nav.afterRace(), nav.showEntry() and nav.go(route) move on from a screen.
 void installScreens(Navigation& navigation) {
-    (void)navigation;
+    installAdminScreen(navigation);
 }
 
 }  // namespace zun::ui

@@ -55,7 +55,8 @@ QImage renderAdmin(const QStringList&) {
                           home.filePath(QStringLiteral("Laporan ZUN")),
                           home.filePath(QStringLiteral("Laporan ZUN")),
                           {}};
-    admin::PaketLogic logic(deps);
+    ui::PaketHost host(deps);
+    admin::PaketLogic& logic = host.logic();
     logic.cekadafilekonfig();
     logic.selectModel(1);
     auto& s = logic.state();
@@ -74,7 +75,7 @@ QImage renderAdmin(const QStringList&) {
         sampleRow("G-0002", "Fajar Nugroho", 18, 15, 2, 1, "0.07", "fajar"),
         sampleRow("G-0002", "Gita Purnama", 17, 12, 4, 1, "0.06", "gita"),
     });
-    ui::FrmPaket screen(logic);
+    ui::FrmPaket screen(host);
     screen.render();
     screen.resize(1000, 720);
     return renderWidget(screen);

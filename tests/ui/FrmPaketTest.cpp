@@ -20,21 +20,21 @@ class FrmPaketTest : public DbTest {
             return;
         app.roleCode = QStringLiteral("server");
         app.loggedUserId = QStringLiteral("admin");
-        logic =
-            std::make_unique<admin::PaketLogic>(admin::PaketDeps{messages,
-                                                                 clock,
-                                                                 *conn,
-                                                                 app,
-                                                                 scratch->home(),
-                                                                 [] { return 0.0; },
-                                                                 {},
-                                                                 [](const QUrl&) { return true; },
-                                                                 scratch->home() + "/reports",
-                                                                 scratch->home() + "/reports",
-                                                                 {}});
+        host = std::make_unique<ui::PaketHost>(admin::PaketDeps{messages,
+                                                                clock,
+                                                                *conn,
+                                                                app,
+                                                                scratch->home(),
+                                                                [] { return 0.0; },
+                                                                {},
+                                                                [](const QUrl&) { return true; },
+                                                                scratch->home() + "/reports",
+                                                                scratch->home() + "/reports",
+                                                                {}});
+        logic = &host->logic();
         logic->open();
         messages.clear();
-        screen = std::make_unique<ui::FrmPaket>(*logic);
+        screen = std::make_unique<ui::FrmPaket>(*host);
     }
 
     // The widget found by its on-screen text among the screen's children of type T.
@@ -54,7 +54,8 @@ class FrmPaketTest : public DbTest {
 
     AppState app;
     ManualClock clock;
-    std::unique_ptr<admin::PaketLogic> logic;
+    std::unique_ptr<ui::PaketHost> host;
+    admin::PaketLogic* logic = nullptr;
     std::unique_ptr<ui::FrmPaket> screen;
 };
 
@@ -84,8 +85,10 @@ TEST_F(FrmPaketTest, rotationOptionsFollowTheAutoBox) {
     EXPECT_FALSE(serentak->isEnabled());
     logic->setCheck1(true);
     EXPECT_TRUE(serentak->isEnabled());
+    EXPECT_TRUE(host->timerActive(1));
     logic->setCheck1(false);
     EXPECT_FALSE(serentak->isEnabled());
+    EXPECT_FALSE(host->timerActive(1));
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// The administrator's screen in the program's navigation.
+#include "ui/AdminScreenHook.h"
+
+#include "ui/FrmPaket.h"
+#include "ui/GroupPickingDialog.h"
+
+namespace zun::ui {
+namespace {
+
+const char* const kHostName = "zunPaketHost";
+
+// The logic and its timers live with the navigation until "Logout", so the session clock
+// keeps ticking while the race screen is shown.
+PaketHost* makeHost(Navigation& nav) {
+    Program& p = nav.program();
+    auto random = std::make_shared<SeededRandom>();
+    auto* host = new PaketHost(desktopPaketDeps(p.messages, p.clock, p.conn, p.app, p.home,
+                                                randomFunction(random), nullptr),
+                               &nav);
+    host->setObjectName(QString::fromLatin1(kHostName));
+    admin::PaketLogic& logic = host->logic();
+    QObject::connect(&logic, &admin::PaketLogic::groupPickRequested, host, [&nav, host, random] {
+        Program& p = nav.program();
+        GroupPickingDialog::pickGroup(p.conn, p.messages, *random, host->logic().state().lstgrup,
+                                      nav.current());
+    });
+    QObject::connect(&logic, &admin::PaketLogic::raceScreenRequested, host,
+                     [&nav](const QString& raceCode) {
+                         AppState& app = nav.program().app;
+                         app.race.participantId = app.loggedUserId;
+                         app.race.chosenSessionId = raceCode;
+                         app.race.raceRecordCode = raceCode;
+                         nav.showRace();
+                     });
+    QObject::connect(&logic, &admin::PaketLogic::logoutRequested, host, [&nav, host] {
+        host->deleteLater();
+        nav.showEntry();
+    });
+    logic.open();
+    return host;
+}
+
+}  // namespace
+
+QWidget* showAdminScreen(Navigation& nav) {
+    auto* host =
+        nav.findChild<PaketHost*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly);
+    if (host == nullptr) {
+        host = makeHost(nav);
+    }
+    // Each arrival (after login or after a race) gets a fresh race code and results.
+    host->logic().freshRaceCode();
+    host->logic().tampilkanhasil();
+    return new FrmPaket(*host);
+}
+
+void installAdminScreen(Navigation& navigation) {
+    navigation.hooks().adminScreen = showAdminScreen;
+}
+
+}  // namespace zun::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+#include "admin/PaketLogic.h"
+#include "core/Random.h"
+
+namespace zun::ui {
+
+// The administrator's screen logic with its three one-second timers (model rotation, session
+// clock, group watching). It outlives the screen's window: the window is closed while the
+// race screen is shown, but the session clock and the rotation keep running. While a modal
+// box is open the timers hold still, so a tick never stacks a second box.
+class PaketHost : public QObject {
+    Q_OBJECT
+  public:
+    explicit PaketHost(admin::PaketDeps deps, QObject* parent = nullptr);
+
+    admin::PaketLogic& logic() { return logic_; }
+    // Starts or stops each timer as the logic's state says.
+    void syncTimers();
+    bool timerActive(int which) const;  // 1, 2 or 3
+
+  private:
+    void connectTimer(QTimer& timer, void (admin::PaketLogic::*tick)());
+
+    admin::PaketLogic logic_;
+    QTimer Timer1_;
+    QTimer Timer2_;
+    QTimer Timer3_;
+};
+
+// A random source for the logic's deps that lives as long as the program.
+std::function<double()> randomFunction(std::shared_ptr<Random> random);
+
+}  // namespace zun::ui
