@@ -6,6 +6,7 @@
 #include "config/Ini.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
+#include "store/SessionStore.h"
 #include "store/Sql.h"
 
 namespace zun {
@@ -119,17 +120,17 @@ bool FrmLogin::loadhitmundur() {
         return false;
     }
     try {
-        const auto row = store::activeSession(conn_.database(), state_.cmbpenyisihan);
+        const auto row = store::activeSessionRow(conn_.database(), state_.cmbpenyisihan);
         if (!row) {
             return false;
         }
-        const std::optional<int16_t> minutes = toInt16(row->minutes);
-        const int seconds = minutes ? *minutes * 60 : std::numeric_limits<int>::max();
-        if (seconds > std::numeric_limits<int16_t>::max()) {
+        const int64_t seconds = int64_t{row->lama} * 60;
+        if (seconds > std::numeric_limits<int16_t>::max() ||
+            seconds < std::numeric_limits<int16_t>::min()) {
             return false;
         }
-        app_.race.countdownFlag = row->countdownFlag;
-        app_.race.remainingSeconds = row->remaining;
+        app_.race.countdownFlag = row->hitMundur;
+        app_.race.remainingSeconds = row->sisawkt;
         app_.race.totalSeconds = static_cast<int16_t>(seconds);
         return true;
     } catch (const store::DbError&) {
@@ -314,7 +315,9 @@ Route FrmLogin::cmdOK_Click() {
         race.lowerBound = *lower;
         race.rangeLimit = package->rangeLimit;
 
-        app_.activeSessionId = store::firstActiveSessionId(db).value_or(QString());
+        if (const auto active = store::lookupActiveSession(db)) {
+            app_.activeSessionId = active->raceCode;
+        }
         if (!loadhitmundur()) {
             return refuse(QStringLiteral("Race %1 tidak aktif lagi atau datanya tidak "
                                          "lengkap.\nHubungi Admin.")
@@ -324,15 +327,14 @@ Route FrmLogin::cmdOK_Click() {
 
         Route next = Route::WaitingRoom;
         if (race.countdownFlag != QStringLiteral("yes")) {
-            const auto session = store::activeSession(conn_.database(), state_.cmbpenyisihan);
-            const bool running =
-                session && session->remaining.toInt() > 0 && !session->startTime.isEmpty();
+            const auto session = store::activeSessionRow(conn_.database(), state_.cmbpenyisihan);
+            const bool running = session && session->sisawkt > 0 && !session->wktMulai.isEmpty();
             if (!running) {
                 return refuse(
                     QStringLiteral("Waktu ujian sedang berjalan tetapi tidak ada wkt patokan"),
                     QStringLiteral("Peringatan"), MessageIcon::Critical);
             }
-            race.startTime = session->startTime;
+            race.startTime = session->wktMulai;
             next = Route::RaceScreen;
         }
 

@@ -4,6 +4,7 @@
 
 #include "config/Long2Time.h"
 #include "store/LoginStore.h"
+#include "store/SessionStore.h"
 #include "store/Sql.h"
 
 namespace zun {
@@ -17,7 +18,7 @@ Route FrmWait::tickTimer1() {
     }
     std::optional<store::SessionRow> row;
     try {
-        row = store::activeSession(conn_.database(), app_.activeSessionId);
+        row = store::activeSessionRow(conn_.database(), app_.activeSessionId);
     } catch (const store::DbError& e) {
         if (e.connectionLost()) {
             conn_.reopenQuietly();
@@ -34,7 +35,7 @@ Route FrmWait::tickTimer1() {
         leave();
         return Route::ParticipantLogin;
     }
-    return applyCounter(row->elapsed.toInt());
+    return applyCounter(row->wkt);
 }
 
 Route FrmWait::applyCounter(int32_t wkt) {

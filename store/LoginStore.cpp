@@ -26,25 +26,6 @@ QStringList packageIndexes(const QSqlDatabase& db) {
     return indexes;
 }
 
-std::optional<SessionRow> activeSession(const QSqlDatabase& db, const QString& raceCode) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("select id_race_det, hit_mundur, lama, wkt, sisawkt, "
-                                      "wkt_mulai from t_penyisihan where aktif = ? and "
-                                      "id_race_det = ? order by id limit 1"),
-                       {QStringLiteral("1"), raceCode});
-    if (!q.next()) {
-        return std::nullopt;
-    }
-    SessionRow row;
-    row.raceCode = text(q.value(0));
-    row.countdownFlag = text(q.value(1));
-    row.minutes = q.value(2);
-    row.elapsed = q.value(3);
-    row.remaining = q.value(4);
-    row.startTime = text(q.value(5));
-    return row;
-}
-
 QList<RaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QString& raceCode,
                                        const QString& participantId) {
     QSqlQuery q = exec(db,
@@ -97,14 +78,6 @@ int resetRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QStri
                    QStringLiteral("update t_race set Status = ? where id_race_det = ? and "
                                   "id_peserta = ? and Status = ?"),
                    {QStringLiteral("M"), raceCode, participantId, QStringLiteral("Race")});
-}
-
-std::optional<QString> firstActiveSessionId(const QSqlDatabase& db) {
-    const QStringList ids = activeSessionIds(db);
-    if (ids.isEmpty()) {
-        return std::nullopt;
-    }
-    return ids.first();
 }
 
 }  // namespace zun::store

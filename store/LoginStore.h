@@ -8,7 +8,8 @@
 #include <optional>
 
 // What the entry screens (participant login, waiting room) read and write: the active race
-// sessions, the package indexes, a participant's race record and its status.
+// sessions, the package indexes, a participant's race record and its status. The session row
+// itself and the active-session lookup are in store/SessionStore.h.
 namespace zun::store {
 
 // id_race_det of every active session (aktif '1'), in the order the database returns them.
@@ -16,19 +17,6 @@ QStringList activeSessionIds(const QSqlDatabase& db);
 
 // The non-empty package indexes (indeks_paket), ascending.
 QStringList packageIndexes(const QSqlDatabase& db);
-
-// The session row of an active session.
-struct SessionRow {
-    QString raceCode;       // id_race_det
-    QString countdownFlag;  // hit_mundur as text
-    QVariant minutes;       // lama
-    QVariant elapsed;       // wkt
-    QVariant remaining;     // sisawkt
-    QString startTime;      // wkt_mulai
-};
-
-// The first active session row with this race code; std::nullopt when there is none.
-std::optional<SessionRow> activeSession(const QSqlDatabase& db, const QString& raceCode);
 
 // A participant's race record in a session, as the login reads it.
 struct RaceRecord {
@@ -64,8 +52,5 @@ int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString
 // Lets a participant whose program ended while logged in log in again: the record's status
 // "Race" goes back to "M". Records with another status are left alone. Returns rows changed.
 int resetRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId);
-
-// id_race_det of the first active session; std::nullopt when no session is active.
-std::optional<QString> firstActiveSessionId(const QSqlDatabase& db);
 
 }  // namespace zun::store
