@@ -29,6 +29,10 @@ class GroupPickingDialog : public QDialog {
     // lstgrup then holds the selection of the last click (untouched when nothing was clicked).
     static void pickGroup(Connection& connection, Messages& messages, QStringList& lstgrup,
                           QWidget* parent = nullptr, Random* random = nullptr);
+    static void pickGroup(Connection& connection, Messages& messages, Random& random,
+                          QStringList& lstgrup, QWidget* parent) {
+        pickGroup(connection, messages, lstgrup, parent, &random);
+    }
 
     registry::GroupPicking& logic() { return logic_; }
     QListWidget* list() const { return List1_; }
