@@ -1,5 +1,6 @@
 #include "ui/AdminScreenHook.h"
 #include "ui/Navigation.h"
+#include "ui/RegistrationHook.h"
 
 namespace zun::ui {
 
@@ -14,6 +15,7 @@ namespace zun::ui {
 // folder; nav.afterRace(), nav.showEntry() and nav.go(route) move on from a screen.
 void installScreens(Navigation& navigation) {
     installAdminScreen(navigation);
+    installRegistrationScreen(navigation);
 }
 
 }  // namespace zun::ui

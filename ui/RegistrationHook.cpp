@@ -1,0 +1,29 @@
+#include "ui/RegistrationHook.h"
+
+#include "ui/EntryScreenWidget.h"
+#include "ui/RegistrationForm.h"
+
+namespace zun::ui {
+
+void installRegistrationScreen(Navigation& navigation) {
+    navigation.hooks().registration = [](Navigation& nav) -> QWidget* {
+        Program& p = nav.program();
+        auto* form =
+            new RegistrationForm(p.conn, p.messages, registry::RegistrationMode::FromEntry);
+        QObject::connect(form, &RegistrationForm::returnToEntry, &nav,
+                         [&nav](const QString& userId, const QString& password) {
+                             nav.showEntry();
+                             auto* entry = qobject_cast<EntryScreenWidget*>(nav.current());
+                             if (entry == nullptr || userId.isNull()) {
+                                 return;
+                             }
+                             entry->logic().setUserId(userId);
+                             entry->logic().setPassword(password);
+                             entry->logic().setFocus(Form2::Element::cmd_masuk);
+                             entry->render();
+                         });
+        return form;
+    };
+}
+
+}  // namespace zun::ui
