@@ -180,7 +180,8 @@ class PaketLogic : public QObject {
     // Group enrolment: the group picking dialog should fill state().lstgrup (modal).
     void groupPickRequested();
     void hideRequested();
-    // Open the race screen for the logged-in user with this race code.
+    // Open the race screen for the logged-in user with this race code (AppState::race is
+    // filled).
     void raceScreenRequested(const QString& raceCode);
     void logoutRequested();
 
@@ -191,6 +192,9 @@ class PaketLogic : public QObject {
     void enrolGroup();
     void enrolSingle();
     void databaseFailure(const QString& what);
+    // The race values the race screen of this machine reads: the logged-in participant, the
+    // race code, the circuit and the current package.
+    void prepareRaceContext();
     void describeSelected();
 
     PaketDeps deps_;

@@ -4,6 +4,7 @@
 
 #include "admin/PaketLogic.h"
 #include "store/AdminStore.h"
+#include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/Sql.h"
 
@@ -220,6 +221,7 @@ void PaketLogic::enrolGroup() {
         deps_.messages.inputBox(QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
     clock_.start(-waitingSeconds(answer));
     s_.Timer2 = true;
+    prepareRaceContext();
     emit raceScreenRequested(s_.txt_koderace);
 }
 
@@ -258,7 +260,27 @@ void PaketLogic::enrolSingle() {
     emit hideRequested();
     clock_.start(0);
     s_.Timer2 = true;
+    prepareRaceContext();
     emit raceScreenRequested(s_.txt_koderace);
+}
+
+void PaketLogic::prepareRaceContext() {
+    RaceContext& race = deps_.app.race;
+    race.participantId = deps_.app.loggedUserId;
+    race.chosenSessionId = s_.txt_koderace;
+    race.raceRecordCode = s_.txt_koderace;
+    race.circuitCode = s_.txt_sirkuit;
+    race.packageCode = deps_.app.currentPackageCode;
+    try {
+        if (const auto package = store::currentPackage(db())) {
+            race.packageCode = package->code;
+            race.negativesFlag = package->negatives;
+            race.lowerBound = package->lowerBound;
+            race.rangeLimit = package->rangeLimit;
+        }
+    } catch (const store::DbError&) {
+        // The race screen rereads the package row on its own timer.
+    }
 }
 
 void PaketLogic::logout() {

@@ -21,17 +21,11 @@ PaketHost* makeHost(Navigation& nav) {
     admin::PaketLogic& logic = host->logic();
     QObject::connect(&logic, &admin::PaketLogic::groupPickRequested, host, [&nav, host, random] {
         Program& p = nav.program();
-        GroupPickingDialog::pickGroup(p.conn, p.messages, *random, host->logic().state().lstgrup,
-                                      nav.current());
+        GroupPickingDialog::pickGroup(p.conn, p.messages, host->logic().state().lstgrup,
+                                      nav.current(), random.get());
     });
     QObject::connect(&logic, &admin::PaketLogic::raceScreenRequested, host,
-                     [&nav](const QString& raceCode) {
-                         AppState& app = nav.program().app;
-                         app.race.participantId = app.loggedUserId;
-                         app.race.chosenSessionId = raceCode;
-                         app.race.raceRecordCode = raceCode;
-                         nav.showRace();
-                     });
+                     [&nav](const QString&) { nav.showRace(); });
     QObject::connect(&logic, &admin::PaketLogic::logoutRequested, host, [&nav, host] {
         host->deleteLater();
         nav.showEntry();

@@ -125,6 +125,13 @@ TEST_F(PaketTest, aSingleRaceIsEnrolledAndItsClockStartsAtZero) {
     EXPECT_EQ(app.elapsedSeconds, 0);
     EXPECT_TRUE(logic->state().Timer2);
     EXPECT_EQ(raceScreens, QStringList{"R-0001"});
+    // The race screen of this machine gets its participant, code, circuit and package.
+    EXPECT_EQ(app.race.participantId, "u1");
+    EXPECT_EQ(app.race.raceRecordCode, "R-0001");
+    EXPECT_EQ(app.race.chosenSessionId, "R-0001");
+    EXPECT_EQ(app.race.circuitCode, logic->state().txt_sirkuit);
+    EXPECT_EQ(app.race.packageCode, "T-B-S");
+    EXPECT_EQ(app.race.rangeLimit.toDouble(), 20.0);
 }
 
 TEST_F(PaketTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
