@@ -7,47 +7,11 @@
 
 #include "Command.h"
 #include "questions/ModelCode.h"
+#include "questions/Preview.h"
 #include "questions/QuestionEngine.h"
 
 namespace zun::ctl {
 namespace {
-
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 0xF];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
-std::string jsonOrNull(const std::optional<std::string>& s) {
-    return s ? jsonString(*s) : "null";
-}
 
 // The decimal separator of the system locale when it is "," or ".", else ",".
 char defaultSeparator() {
@@ -101,24 +65,7 @@ int run(const QStringList& args) {
             ++failures;
             continue;
         }
-        const QuestionState& s = engine.state();
-        const QuestionDisplay& d = s.display;
-        const std::optional<std::string> key = keyText(s, separator);
-        const AutoAnswer automatic = autoAnswer(s, separator);
-        std::cout << "{\"Label1\":" << jsonString(d.Label1)
-                  << ",\"Label2\":" << jsonString(d.Label2)
-                  << ",\"Label3\":" << jsonString(d.Label3)
-                  << ",\"Label5\":" << jsonString(d.Label5)
-                  << ",\"lbbelakang\":" << jsonString(d.lbbelakang)
-                  << ",\"soal\":" << jsonString(s.soal) << ",\"question_kind\":" << s.questionKind
-                  << ",\"number_kind\":" << s.numberKind << ",\"sub_type\":"
-                  << (s.questionKind == kSimplification ? std::to_string(s.simplificationSubType)
-                                                        : std::string("null"))
-                  << ",\"key\":" << jsonOrNull(key) << ",\"auto_answer\":"
-                  << jsonOrNull(automatic.result.outcome == MarkOutcome::Recorded
-                                    ? std::optional<std::string>(automatic.text)
-                                    : std::nullopt)
-                  << "}\n";
+        std::cout << previewJson(engine.state(), separator) << "\n";
     }
     std::cout.flush();
     return failures == 0 ? 0 : 1;
