@@ -186,10 +186,12 @@ void Form1::build() {
     Command1_->setFont(pixelFont(20, true));
     Command1_->setFocusPolicy(Qt::NoFocus);
     connect(Command1_, &QPushButton::clicked, this, [this] {
+        // The logic closes the race and says where to go; the navigation replaces this
+        // screen. Its timers are off from here on.
         logic_.pressX();
         if (logic_.state().phase == RacePhase::Closed) {
             closing_ = true;
-            close();
+            syncTimers(logic_.state().timers);
         }
     });
 

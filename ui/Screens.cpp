@@ -1,5 +1,6 @@
 #include "ui/AdminScreenHook.h"
 #include "ui/Navigation.h"
+#include "ui/RaceScreenHook.h"
 #include "ui/RegistrationHook.h"
 
 namespace zun::ui {
@@ -16,6 +17,7 @@ namespace zun::ui {
 void installScreens(Navigation& navigation) {
     installAdminScreen(navigation);
     installRegistrationScreen(navigation);
+    installRaceScreen(navigation);
 }
 
 }  // namespace zun::ui

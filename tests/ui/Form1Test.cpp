@@ -139,15 +139,17 @@ TEST_F(Form1Test, theParticipantsOwnCarAndStandingsLineStandOut) {
     EXPECT_EQ(screen.element("Label16")->text(), "2 dari 2 peserta");
 }
 
-TEST_F(Form1Test, theXButtonAsksTheLogicAndClosesTheScreenOnce) {
+TEST_F(Form1Test, theXButtonClosesTheRaceOnceAndStopsEveryTimer) {
     screen.show();
     auto* x = screen.findChild<QPushButton*>("Command1");
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->text(), "X");
     x->click();
     EXPECT_EQ(port.events.filter("X").size(), 1);
-    EXPECT_FALSE(port.events.contains("close"));  // the logic closed itself with "X"
-    EXPECT_FALSE(screen.isVisible());
+    // The logic closed the race itself with "X"; closing the window later closes nothing
+    // twice.
+    screen.close();
+    EXPECT_FALSE(port.events.contains("close"));
     for (int i = 0; i < 7; ++i) {
         EXPECT_FALSE(screen.timer(static_cast<RaceTimer>(i))->isActive());
     }

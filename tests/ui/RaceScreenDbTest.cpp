@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "race/RaceFixture.h"
+#include "ui/CircuitView.h"
+#include "ui/Form1.h"
+#include "ui/RaceLogicPort.h"
+
+using namespace zun;
+using namespace zun::ui;
+
+namespace {
+
+// The race screen widget over the real race logic, on the race fixture's session.
+class RaceScreenDb : public zun::testing::RaceDb {
+  protected:
+    void openScreen(const QString& id, const QString& nama) {
+        app.roleCode = "client";
+        app.activeSessionId = "G-0001";
+        app.currentPackageCode = "T-B-S";
+        app.race.participantId = id;
+        app.race.participantName = nama;
+        app.race.chosenSessionId = "G-0001";
+        app.race.raceRecordCode = "G-0001";
+        app.race.packageCode = "T-B-S";
+        app.race.negativesFlag = 0;
+        app.race.rangeLimit = 20;
+        app.race.circuitCode = "S01";
+        logic = std::make_unique<RaceLogic>(*conn, app, messages, clock, random, '.');
+        port = std::make_unique<RaceLogicPort>(*logic);
+        screen = std::make_unique<Form1>(*port, nama);
+        screen->load(QSize(800, 600));
+    }
+
+    bool running(RaceTimer t) const { return screen->timer(t)->isActive(); }
+
+    void TearDown() override {
+        screen.reset();
+        port.reset();
+        logic.reset();
+        RaceDb::TearDown();
+    }
+
+    AppState app;
+    std::unique_ptr<RaceLogic> logic;
+    std::unique_ptr<RaceLogicPort> port;
+    std::unique_ptr<Form1> screen;
+};
+
+}  // namespace
+
+TEST_F(RaceScreenDb, typingTheAnswerAndPressingEnterWritesTheAnswerRecord) {
+    enrol("u1", "Ani");
+    openScreen("u1", "Ani");
+    screen->tick(RaceTimer::Timer1);  // the first question
+    ASSERT_FALSE(screen->element("Label1")->text().isEmpty());
+    ASSERT_TRUE(screen->answerBox()->isEnabled());
+    QTest::keyClicks(screen->answerBox(), QString::number(expected(*logic)));
+    QTest::keyClick(screen->answerBox(), Qt::Key_Return);
+    EXPECT_EQ(answerRows(), 1);
+    EXPECT_EQ(store::scalar(db(), "SELECT nilai FROM t_det_race").toInt(), 2);
+    EXPECT_TRUE(screen->answerBox()->text().isEmpty());
+    EXPECT_TRUE(running(RaceTimer::Timer1));  // the next question is on its way
+
+    // The next speed and counts tick counts it into the race record and onto the screen.
+    clock.advanceMs(800);
+    screen->tick(RaceTimer::Timer2);
+    EXPECT_EQ(record("u1").skor, 2);
+    EXPECT_EQ(screen->element("lbbenar")->text(), "1");
+}
+
+TEST_F(RaceScreenDb, theDownArrowSkipsTheQuestion) {
+    enrol("u1", "Ani");
+    openScreen("u1", "Ani");
+    screen->tick(RaceTimer::Timer1);
+    QTest::keyClick(screen->answerBox(), Qt::Key_Down);
+    EXPECT_EQ(answerRows(), 1);
+    EXPECT_EQ(store::scalar(db(), "SELECT bypass FROM t_det_race").toInt(), 1);
+    clock.advanceMs(800);
+    screen->tick(RaceTimer::Timer2);
+    EXPECT_EQ(screen->element("lbskip")->text(), "1");
+}
+
+TEST_F(RaceScreenDb, theTimersFollowTheRaceFromRunningToPausedToStopped) {
+    enrol("u1", "Ani");
+    openScreen("u1", "Ani");
+    for (RaceTimer t : {RaceTimer::Timer2, RaceTimer::Timer3, RaceTimer::timerkendali,
+                        RaceTimer::timerpantau, RaceTimer::timerupdatekode}) {
+        EXPECT_TRUE(running(t)) << static_cast<int>(t);
+    }
+    EXPECT_FALSE(running(RaceTimer::timerjawabotomatis));
+
+    setSession("kendali = 'P'");
+    screen->tick(RaceTimer::timerkendali);
+    EXPECT_EQ(messages.last().text, "Race di pause oleh Admin");
+    EXPECT_FALSE(running(RaceTimer::Timer2));
+    EXPECT_FALSE(running(RaceTimer::Timer3));
+    EXPECT_FALSE(running(RaceTimer::timerpantau));
+    EXPECT_TRUE(running(RaceTimer::timerkendali));
+
+    setSession("kendali = 'S'");
+    screen->tick(RaceTimer::timerkendali);
+    EXPECT_FALSE(running(RaceTimer::timerkendali));
+    EXPECT_FALSE(screen->answerBox()->isEnabled());
+    EXPECT_EQ(screen->element("Label1")->text(), "0");
+}
+
+TEST_F(RaceScreenDb, theStandingsAndCarsOfEveryParticipantReachTheScreen) {
+    enrol("u1", "Ani", 4, 500);
+    enrol("u2", "Budi", 2, 500);
+    openScreen("u2", "Budi");
+    screen->tick(RaceTimer::timerpantau);
+    ASSERT_EQ(screen->standings()->count(), 2);
+    EXPECT_EQ(screen->standings()->item(0)->text(), "Urutan-1:Ani:4");
+    EXPECT_TRUE(screen->standings()->item(1)->font().bold());
+    ASSERT_EQ(screen->circuit()->cars().size(), 2u);
+    EXPECT_TRUE(screen->circuit()->cars()[1].own);
+    EXPECT_GT(screen->circuit()->track().size(), 2u);
+}

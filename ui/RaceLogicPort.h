@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+#include "race/RaceLogic.h"
+#include "ui/RaceScreenPort.h"
+
+namespace zun::ui {
+
+// The race screen port over the race logic: ticks, answer keys and closing go to the logic,
+// and every stateChanged of the logic reaches the screen.
+class RaceLogicPort : public RaceScreenPort {
+  public:
+    explicit RaceLogicPort(RaceLogic& logic);
+    ~RaceLogicPort() override;
+
+    const RaceScreenState& state() const override { return logic_.state(); }
+    void load() override { logic_.load(); }
+    void tick(RaceTimer timer) override;
+    void setText2(const QString& text) override { logic_.setText2(text); }
+    void Text2_KeyDown(int key) override { logic_.Text2_KeyDown(key); }
+    void pressX() override { logic_.pressX(); }
+    void close() override { logic_.close(); }
+    bool messageOpen() const override { return logic_.messageOpen(); }
+
+    RaceLogic& logic() { return logic_; }
+
+  private:
+    RaceLogic& logic_;
+    QMetaObject::Connection changed_;
+};
+
+}  // namespace zun::ui

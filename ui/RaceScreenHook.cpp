@@ -1,0 +1,63 @@
+#include "ui/RaceScreenHook.h"
+
+#include <QLocale>
+#include <QTimer>
+#include <memory>
+
+#include "questions/Random.h"
+#include "race/RaceLogic.h"
+#include "ui/Form1.h"
+#include "ui/Navigation.h"
+#include "ui/RaceLogicPort.h"
+
+namespace zun::ui {
+
+namespace {
+
+// The race logic and what it needs, living as long as the screen.
+class RaceScreenParts : public QObject {
+  public:
+    RaceScreenParts(Program& p, char separator)
+        : random(std::nullopt),
+          logic(p.conn, p.app, p.messages, p.clock, random, separator),
+          port(logic) {}
+
+    questions::SeededRandom random;
+    RaceLogic logic;
+    RaceLogicPort port;
+};
+
+char decimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point == QStringLiteral(",") ? ',' : '.';
+}
+
+}  // namespace
+
+void installRaceScreen(Navigation& navigation) {
+    navigation.hooks().raceScreen = [](Navigation& nav) -> QWidget* {
+        Program& p = nav.program();
+        auto* parts = new RaceScreenParts(p, decimalSeparator());
+        auto* screen = new Form1(parts->port, p.app.race.participantName);
+        // The parts go with the screen; Form1 lets go of the port in its destructor first.
+        parts->setParent(screen);
+        // Leave once the current event is done: the screen is deleted on the way.
+        QObject::connect(&parts->logic, &RaceLogic::navigateBack, &nav, [&nav](BackTarget) {
+            QTimer::singleShot(0, &nav, [&nav] { nav.afterRace(); });
+        });
+        QObject::connect(&parts->logic, &RaceLogic::raceFinished, &nav,
+                         [&nav](FinishAction action) {
+                             QTimer::singleShot(0, &nav, [&nav, action] {
+                                 if (action == FinishAction::EndProgram) {
+                                     nav.quit();
+                                 } else {
+                                     nav.afterRace();
+                                 }
+                             });
+                         });
+        screen->load();
+        return screen;
+    };
+}
+
+}  // namespace zun::ui
