@@ -95,13 +95,17 @@ QWidget* Navigation::placeholder(const QString& what) {
     return w;
 }
 
-void Navigation::showEntry() {
+void Navigation::showEntry(const QString& userId, const QString& password) {
     Form2::Options options;
     options.databaseName = options_.databaseName;
     options.killZUN = options_.killZUN;
     auto logic = std::make_unique<Form2>(program_.messages, program_.conn, program_.app,
                                          program_.home, options);
     logic->load();
+    if (!userId.isNull()) {
+        logic->setUserId(userId);
+        logic->setPassword(password);
+    }
     auto* widget = new EntryScreenWidget(*logic);
     keepWith(widget, std::move(logic));
     connect(widget, &EntryScreenWidget::routed, this, [this, widget](Route route) {

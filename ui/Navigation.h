@@ -68,7 +68,9 @@ class Navigation : public QObject {
     Program& program() { return program_; }
     ScreenHooks& hooks() { return hooks_; }
 
-    void showEntry();
+    // The entry screen; a non-null userId and password replace the remembered ones in its
+    // boxes (after a registration).
+    void showEntry(const QString& userId = QString(), const QString& password = QString());
     // The administrator's screen for the current role.
     void showAdmin();
     // The participant login; filled from the entry screen when a handover is given.

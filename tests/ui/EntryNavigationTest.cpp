@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -13,6 +14,7 @@
 #include "ui/EntryScreenWidget.h"
 #include "ui/Navigation.h"
 #include "ui/ParticipantLoginWidget.h"
+#include "ui/RegistrationForm.h"
 #include "ui/WaitingRoomWidget.h"
 
 namespace zun::ui {
@@ -147,6 +149,20 @@ TEST_F(EntryNavigation, aClientGoesFromTheEntryScreenThroughTheWaitingRoomToTheR
     // No race screen is plugged in here: its placeholder stands in.
     EXPECT_EQ(nav->current()->objectName(), QStringLiteral("placeholder"));
     EXPECT_EQ(app.race.startTime, QStringLiteral("09:00:00"));
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(EntryNavigation, newUsersRegisterAndComeBackWithTheirCredentialsInTheBoxes) {
+    installScreens(*nav);
+    QWidget* entry = nav->current();
+    emit child<QLabel>(entry, "Label3")->linkActivated(QStringLiteral("#"));
+    auto* form = qobject_cast<RegistrationForm*>(nav->current());
+    ASSERT_TRUE(form);
+    emit form->returnToEntry(QStringLiteral("ani"), QStringLiteral("baru"));
+    QWidget* back = nav->current();
+    ASSERT_TRUE(qobject_cast<EntryScreenWidget*>(back));
+    EXPECT_EQ(child<QLineEdit>(back, "Text1")->text(), QStringLiteral("ani"));
+    EXPECT_EQ(child<QLineEdit>(back, "Text2")->text(), QStringLiteral("baru"));
     EXPECT_EQ(quits, 0);
 }
 
