@@ -1,26 +1,217 @@
-// zunctl screenshot race [--participants N]: the race screen in the middle of a race.
+// zunctl screenshot race [--participants N] [--display WxH] [--prepared]: the race screen in
+// the middle of a race. A throwaway database on the configured server holds a group session
+// in which every participant has answered for a while through the real race logic; the
+// configured database itself is never touched. --prepared (or a server that does not
+// answer) shows a prepared state instead.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
 #include "Command.h"
 #include "Screenshots.h"
+#include "admin/SessionClock.h"
+#include "config/ConnectionSettings.h"
+#include "config/Home.h"
+#include "config/Ini.h"
+#include "questions/Random.h"
+#include "race/RaceLogic.h"
+#include "store/Schema.h"
+#include "store/SimulationStore.h"
+#include "store/Sql.h"
 #include "ui/Form1.h"
 #include "ui/PreparedRaceState.h"
+#include "ui/RaceLogicPort.h"
 
 namespace zun::ctl {
 namespace {
 
+const QString kRace = QStringLiteral("G-0001");
+const QStringList kNames = {"Ani",  "Budi", "Citra", "Dewi", "Eko",     "Fajar",
+                            "Gita", "Hadi", "Intan", "Joko", "Kartika", "Lukman"};
+constexpr int kOwn = 2;  // the participant at the screen
+
+class QuietMessages : public Messages {
+  public:
+    void show(const QString&, const QString&, MessageIcon) override {}
+    bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+QString nameOf(int i) {
+    return kNames.value(i % kNames.size()) + (i >= kNames.size() ? QString::number(i) : QString());
+}
+
+// The right answer of the whole-number question on display.
+long rightAnswer(const RaceScreenState& s) {
+    const long a = s.Label1.toLong();
+    const long b = s.Label3.toLong();
+    return s.Label2 == QStringLiteral("+")   ? a + b
+           : s.Label2 == QStringLiteral("-") ? a - b
+                                             : a * b;
+}
+
+void fillRaceContext(AppState& app, int i) {
+    app.roleCode = QStringLiteral("client");
+    app.activeSessionId = kRace;
+    app.currentPackageCode = QStringLiteral("T-B-S");
+    app.race.participantId = QStringLiteral("p%1").arg(i);
+    app.race.participantName = nameOf(i);
+    app.race.chosenSessionId = kRace;
+    app.race.raceRecordCode = kRace;
+    app.race.packageCode = QStringLiteral("T-B-S");
+    app.race.negativesFlag = 0;
+    app.race.rangeLimit = 20;
+    app.race.circuitCode = QStringLiteral("S01");
+}
+
+void typeInto(QLineEdit* box, const QString& text, int key) {
+    box->setText(QString());
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &press);
+    }
+    if (key != 0) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &press);
+    }
+}
+
+QImage renderFromDatabase(int participants, QSize display) {
+    QTextStream err(stderr);
+    QuietMessages quiet;
+    ConnectionSettings settings = readConnectionSettings(homeFolder());
+    settings.databaseName =
+        QStringLiteral("zun_screenshot_%1").arg(QCoreApplication::applicationPid());
+    QTemporaryDir home;
+    const QString ini = configIniPath(home.path());
+    const QString section = QString::fromLatin1(kIniSection);
+    tulisini(section, QString::fromLatin1(kKeyDatabase), settings.databaseName, ini);
+    tulisini(section, QString::fromLatin1(kKeyServer), settings.server, ini);
+    tulisini(section, QString::fromLatin1(kKeyPort), settings.port, ini);
+    tulisini(section, QString::fromLatin1(kKeyUser), settings.user, ini);
+    tulisini(section, QString::fromLatin1(kKeyPassword), settings.password, ini);
+    try {
+        store::createDatabaseIfMissing(settings);
+    } catch (const store::DbError& e) {
+        err << "screenshot race: no database server (" << e.what()
+            << "); showing a prepared state\n";
+        return {};
+    }
+    QImage image;
+    try {
+        Connection conn(quiet, home.path());
+        conn.bukakoneksi();
+        if (!conn.isConnected()) {
+            throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
+        }
+        const QSqlDatabase db = conn.database();
+        store::applySqlFile(db, store::schemaFile());
+        store::applySqlFile(db, store::seedFile());
+        store::prepareSimulatedSession(db, kRace, 10, 99, 99, QString());
+        for (int i = 0; i < participants; ++i) {
+            store::enrolSimulatedParticipant(db, kRace, QStringLiteral("p%1").arg(i), nameOf(i),
+                                             i % 10, QStringLiteral("S01"),
+                                             QStringLiteral("T-B-S"));
+        }
+        // Half a minute of the session clock.
+        ManualClock clock;
+        AppState admin;
+        admin.roleCode = QStringLiteral("server");
+        admin.activeSessionId = kRace;
+        admin::SessionClock sessionClock(admin, clock);
+        sessionClock.start(0);
+        for (int s = 0; s < 30; ++s) {
+            clock.advanceSeconds(1);
+            sessionClock.tick(db);
+        }
+        // Everybody else answers through their own race screen logic.
+        questions::SeededRandom random(11);
+        for (int i = 0; i < participants; ++i) {
+            if (i == kOwn) {
+                continue;
+            }
+            AppState app;
+            fillRaceContext(app, i);
+            RaceLogic other(conn, app, quiet, clock, random, '.');
+            other.load();
+            const int answers = std::max(1, 18 - 3 * i + static_cast<int>(random.next() * 4));
+            for (int k = 0; k < answers; ++k) {
+                other.tickTimer1();
+                const bool right = k % 5 != 4;
+                other.setText2(QString::number(rightAnswer(other.state()) + (right ? 0 : 1)));
+                other.Text2_KeyDown(kKeyEnter);
+            }
+            clock.advanceMs(800);
+            other.tickTimer2();
+            other.tickTimer3();
+            other.close();
+        }
+        // The participant at this screen answers through the widget.
+        AppState app;
+        fillRaceContext(app, kOwn);
+        RaceLogic logic(conn, app, quiet, clock, random, '.');
+        ui::RaceLogicPort port(logic);
+        ui::Form1 screen(port, app.race.participantName);
+        screen.load(display);
+        for (int k = 0; k < 12; ++k) {
+            screen.tick(ui::RaceTimer::Timer1);
+            const long want = rightAnswer(logic.state()) + (k == 6 ? 1 : 0);
+            typeInto(screen.answerBox(), QString::number(want),
+                     k == 9 ? Qt::Key_Down : Qt::Key_Return);
+        }
+        clock.advanceMs(800);
+        // Two rounds of the screen's timers: counts, clock, standings (the second round
+        // draws with the line width set after the first car), then the next question.
+        for (ui::RaceTimer t :
+             {ui::RaceTimer::Timer2, ui::RaceTimer::timerkendali, ui::RaceTimer::timerupdatekode,
+              ui::RaceTimer::timerpantau, ui::RaceTimer::Timer3, ui::RaceTimer::Timer2,
+              ui::RaceTimer::timerpantau, ui::RaceTimer::Timer3, ui::RaceTimer::Timer1}) {
+            screen.tick(t);
+        }
+        typeInto(screen.answerBox(), QString::number(rightAnswer(logic.state())), 0);
+        image = renderWidget(screen);
+        for (int i = 0; i < 7; ++i) {
+            screen.timer(static_cast<ui::RaceTimer>(i))->stop();
+        }
+    } catch (const store::DbError& e) {
+        err << "screenshot race: " << e.what() << "; showing a prepared state\n";
+        image = QImage();
+    }
+    try {
+        store::dropDatabase(settings);
+    } catch (const store::DbError&) {
+        // Nothing more to clean up on a server that went away.
+    }
+    return image;
+}
+
 QImage renderRace(const QStringList& args) {
     const int participants = std::clamp(
         option(args, QStringLiteral("--participants"), QStringLiteral("6")).toInt(), 1, 40);
+    // The display the screen adapts to: its design size unless asked otherwise.
+    const QStringList wh =
+        option(args, QStringLiteral("--display"), QStringLiteral("800x600")).split('x');
+    const QSize display(wh.value(0).toInt(), wh.value(1).toInt());
+    if (!hasFlag(args, QStringLiteral("--prepared"))) {
+        const QImage image = renderFromDatabase(std::max(participants, kOwn + 1), display);
+        if (!image.isNull()) {
+            return image;
+        }
+    }
     ui::PreparedRacePort port(ui::sampleRaceState(participants));
     ui::Form1 screen(port, port.state().lbnama);
-    // The display the screen adapts to: its design size unless asked otherwise.
-    const QStringList display =
-        option(args, QStringLiteral("--display"), QStringLiteral("800x600")).split('x');
-    screen.load(QSize(display.value(0).toInt(), display.value(1).toInt()));
+    screen.load(display);
     return renderWidget(screen);
 }
 
 const ScreenshotRegistrar reg(QStringLiteral("race"),
-                              QStringLiteral("[--participants N] [--display WxH]"), renderRace);
+                              QStringLiteral("[--participants N] [--display WxH] [--prepared]"),
+                              renderRace);
 
 }  // namespace
 }  // namespace zun::ctl
