@@ -115,13 +115,25 @@ ParticipantLoginWidget::ParticipantLoginWidget(FrmLogin& logic, QWidget* parent)
     panelForm->addRow(QStringLiteral("User"), txtuser_);
     panelForm->addRow(QStringLiteral("Password"), txtpass_);
 
+    auto* banner = named(new QLabel(QStringLiteral("Login Peserta")), "banner");
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setStyleSheet(QStringLiteral(
+        "QLabel#banner { color: white; font-size: 13pt; font-weight: bold; padding: 10px;"
+        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1b4f9c, stop:1 #2b8a3e);"
+        " }"));
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 14);
+    body->setSpacing(10);
+    body->addLayout(form);
+    body->addLayout(buttons);
+    body->addWidget(panel_);
+    body->addStretch();
+
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 14, 16, 14);
-    outer->setSpacing(10);
-    outer->addLayout(form);
-    outer->addLayout(buttons);
-    outer->addWidget(panel_);
-    outer->addStretch();
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(banner);
+    outer->addLayout(body);
     setFixedWidth(5805 / kTwipsPerPixel + 60);
 
     connect(txtUserName_, &QLineEdit::textEdited, this,

@@ -112,6 +112,7 @@ TEST_F(EntryNavigation, aClientGoesFromTheEntryScreenThroughTheWaitingRoomToTheR
     choose(child<QComboBox>(entry, "cmbstatus"), QStringLiteral("Client"));
     QLineEdit* address = child<QLineEdit>(entry, "ipserver");
     EXPECT_FALSE(address->isHidden());
+    address->clear();  // it shows the address of config.ini
 
     // A local address is refused and the box emptied.
     type(address, QStringLiteral("127.0.0.2"), true);
@@ -164,6 +165,29 @@ TEST_F(EntryNavigation, newUsersRegisterAndComeBackWithTheirCredentialsInTheBoxe
     EXPECT_EQ(child<QLineEdit>(back, "Text1")->text(), QStringLiteral("ani"));
     EXPECT_EQ(child<QLineEdit>(back, "Text2")->text(), QStringLiteral("baru"));
     EXPECT_EQ(quits, 0);
+}
+
+TEST_F(EntryNavigation, aClientLoggingIntoARunningRaceLandsOnTheRaceScreenOfTheProgram) {
+    installScreens(*nav);
+    store::execute(db(), QStringLiteral("update t_penyisihan set hit_mundur = 'no', wkt = 5, "
+                                        "sisawkt = 595, wkt_mulai = '08:59:55'"));
+    QWidget* entry = nav->current();
+    type(child<QLineEdit>(entry, "Text1"), QStringLiteral("budi"));
+    type(child<QLineEdit>(entry, "Text2"), QStringLiteral("rahasia"));
+    choose(child<QComboBox>(entry, "cmbmode"), QStringLiteral("Berkelompok"));
+    choose(child<QComboBox>(entry, "cmbstatus"), QStringLiteral("Client"));
+    child<QLineEdit>(entry, "ipserver")->clear();  // it shows the address of config.ini
+    type(child<QLineEdit>(entry, "ipserver"), QStringLiteral("LOCALHOST"));
+    child<QPushButton>(entry, "cmd_masuk")->click();
+    QWidget* login = nav->current();
+    ASSERT_TRUE(qobject_cast<ParticipantLoginWidget*>(login))
+        << messages.texts().join(u'|').toStdString();
+    child<QPushButton>(login, "cmdconnect")->click();
+    child<QPushButton>(login, "cmdOK")->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
+    ASSERT_NE(nav->current(), login);
+    EXPECT_EQ(nav->current()->objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(app.race.startTime, QStringLiteral("08:59:55"));
 }
 
 TEST_F(EntryNavigation, cancelEndsTheOtherCopiesAndTheProgram) {
