@@ -10,6 +10,11 @@ void PaketLogic::tickTimer2() {
         s_.Timer2 = false;
         return;
     }
+    // A server that went away and came back needs a new connection; reopened quietly, as
+    // a box every second would bury the screen.
+    if (clock_.connectionLost()) {
+        deps_.connection.reopenQuietly();
+    }
     clock_.tick(db());
     s_.title = clock_.title();
     if (!clock_.frameCaption().isEmpty()) {

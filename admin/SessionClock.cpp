@@ -27,6 +27,7 @@ void SessionClock::tick(const QSqlDatabase& db) {
     const int32_t counter = ++app_.elapsedSeconds;
     const QString timeText = Long2Time(std::abs(counter));
     title_ = timeText;
+    connectionLost_ = false;
     try {
         const std::vector<store::SessionRow> rows = store::sessionRowsOf(db, app_.activeSessionId);
         if (rows.empty()) {
@@ -53,8 +54,9 @@ void SessionClock::tick(const QSqlDatabase& db) {
                 running_ = false;
             }
         }
-    } catch (const store::DbError&) {
+    } catch (const store::DbError& e) {
         // The next tick tries again.
+        connectionLost_ = e.connectionLost();
     }
 }
 

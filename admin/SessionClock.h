@@ -34,12 +34,16 @@ class SessionClock {
     const QString& frameCaption() const { return frameCaption_; }
     // Session minutes (lama) of the last row read; 0 until one was read.
     int minutes() const { return minutes_; }
+    // True when the last tick failed because the server went away: the caller reopens the
+    // connection before the next tick, so the clock carries on once the server is back.
+    bool connectionLost() const { return connectionLost_; }
 
   private:
     AppState& app_;
     const Clock& clock_;
     bool running_ = false;
     int minutes_ = 0;
+    bool connectionLost_ = false;
     QString title_;
     QString frameCaption_;
 };
