@@ -109,6 +109,18 @@ bool PaketLogic::validasi() {
                             QStringLiteral("Peringatan"), MessageIcon::Critical);
         return false;
     }
+    // The number boxes filter typed keys, but a pasted text or a hand-edited
+    // settingpaket.txt can still hold something else: refuse it here, before anything is
+    // written, rather than as a failed database write.
+    for (const QString* box : {&s_.txt_durasi, &s_.txt_maxsalah, &s_.txt_maxbypass}) {
+        bool whole = false;
+        box->trimmed().toInt(&whole);
+        if (!whole) {
+            deps_.messages.show(QStringLiteral("Isi Berupa Angka! Coba Lagi!"), QString(),
+                                MessageIcon::None);
+            return false;
+        }
+    }
     return true;
 }
 

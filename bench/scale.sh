@@ -54,7 +54,7 @@ Port=$port
 User=root
 Password=$password
 INI
-export ZUN_HOME="$home"
+export ZUN_HOME="$home" QT_QPA_PLATFORM=offscreen
 ZUN_DB_USER=root ZUN_DB_PASSWORD="$password" scripts/db-server start "$db" "$port" >/dev/null
 "$zunctl" db init >/dev/null
 server_pid=$(cat "$db/mariadbd.pid")
@@ -110,11 +110,28 @@ for n in "${counts[@]}"; do
     rows+=("| $n | ${per_participant:-?} | $tick50_ms / $tick99_ms | ${ans50:-?} / ${ans99:-?} | $server_cpu | ${written:-?} / ${counted:-?} | $lost / $duplicated | ${late50:-?} / ${late99:-?} | $wall | $rss_mb | $verdict |")
 done
 
-# The desktop program's own share: one race screen's logic in a process of its own.
-echo "== one participant, for the memory of a single race screen" >&2
-/usr/bin/time -f "%M" -o "$tmp/rss-one" "$zunctl" simulate --participants 1 --seconds 20 \
-    >"$tmp/simulate-one.txt" 2>&1 || true
-one_mb=$(awk '{ printf "%.0f", $1 / 1024 }' "$tmp/rss-one")
+# The desktop program's share, measured in parts: one race screen's logic in a process of its
+# own, and the widgets: the race screen itself when zunctl can render it, else the circuit
+# (with a full class of cars) and the gauge.
+peak_mb() {  # peak resident MB of a command
+    /usr/bin/time -f "%M" -o "$tmp/rss" "$@" >/dev/null 2>&1 || true
+    awk '{ printf "%.0f", $1 / 1024 }' "$tmp/rss"
+}
+echo "== memory of one race screen" >&2
+one_mb=$(peak_mb "$zunctl" simulate --participants 1 --seconds 20)
+largest=${counts[${#counts[@]}-1]}
+if "$zunctl" screenshot 2>&1 | grep -qw race; then
+    widgets="the race screen (\`zunctl screenshot race\`)"
+    widget_mb=$(peak_mb "$zunctl" screenshot race --out "$tmp/race.png")
+else
+    widgets="the circuit with $largest cars and the speed gauge (\`zunctl screenshot circuit\` / \`gauge\`; no race screen widget to render yet)"
+    circuit_mb=$(peak_mb "$zunctl" screenshot circuit --participants "$largest" --out "$tmp/circuit.png")
+    gauge_mb=$(peak_mb "$zunctl" screenshot gauge --out "$tmp/gauge.png")
+    widget_mb=$(( circuit_mb > gauge_mb ? circuit_mb : gauge_mb ))
+fi
+# What each further screen adds in the simulator: its share of the largest run.
+per_screen_mb=$(awk -v big="$(cat "$tmp/rss-$largest")" -v n="$largest" -v one="$one_mb" \
+    'BEGIN { printf "%.2f", (big / 1024 - one) / (n - 1) }')
 
 {
     echo "# Scale benchmark"
@@ -152,9 +169,19 @@ one_mb=$(awk '{ printf "%.0f", $1 / 1024 }' "$tmp/rss-one")
     echo "  the server) is the bottleneck and the row understates the server's load per second."
     echo "- simulator peak RSS: VmHWM of the whole simulating process (all N screens)."
     echo
-    echo "Memory of one race screen: a \`zunctl simulate --participants 1\` process (the race logic,"
-    echo "Qt Core, Qt SQL and the MariaDB client, without widgets) peaked at **$one_mb MB** resident."
-    echo "The widgets of the race screen add the Qt GUI libraries and the circuit picture on top;"
-    echo "see the note below when it was measured."
+    echo "## Memory of the desktop program during a race"
+    echo
+    echo "Measured as peak resident memory (VmHWM, from \`/usr/bin/time\`), in parts, since the"
+    echo "logic and the widgets of the race screen can be run apart:"
+    echo
+    echo "- one race screen's logic with Qt Core, Qt SQL and the MariaDB client, racing for 20 s"
+    echo "  (\`zunctl simulate --participants 1\`): **$one_mb MB**;"
+    echo "- each further race screen in the simulator adds about **$per_screen_mb MB** (its share of"
+    echo "  the $largest-participant run), the most a screen's own state can weigh;"
+    echo "- the widgets: $widgets: **$widget_mb MB** peak."
+    echo
+    echo "The program racing holds one logic and one set of widgets in one process, so its peak is"
+    echo "at most about $((one_mb + widget_mb)) MB (the shared Qt libraries are counted twice in"
+    echo "that sum); the target is under 150 MB."
 } >"$results"
 echo "scale: wrote $results" >&2

@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString firstLine = QString::fromUtf8(bytes.left(bytes.indexOf('\n')));
     const QString section = firstLine.section(QLatin1Char('='), 0, 0);
     const QString key = firstLine.section(QLatin1Char('='), 1);
-    for (const auto& [s, k] : {std::pair{QStringLiteral("Koneksi"), QStringLiteral("Port")},
-                              std::pair{QStringLiteral("Data"), QStringLiteral("user")},
-                              std::pair{section, key}}) {
+    for (const auto& [s, k] :
+         {std::pair{QStringLiteral("Koneksi"), QStringLiteral("Port")},
+          std::pair{QStringLiteral("Data"), QStringLiteral("user")}, std::pair{section, key}}) {
         if (bacaini(s, k, found).size() > 254) {
             __builtin_trap();
         }

@@ -8,7 +8,7 @@
 namespace zun::testing {
 
 DatabaseSnapshot snapshotOf(const QSqlDatabase& db) {
-    static const char* const kTables[] = {"t_peserta", "t_penyisihan", "t_race", "t_det_race",
+    static const char* const kTables[] = {"t_peserta", "t_penyisihan", "t_race",       "t_det_race",
                                           "t_paket",   "t__sirkuit",   "t_det_sirkuit"};
     DatabaseSnapshot snapshot;
     for (const char* table : kTables) {

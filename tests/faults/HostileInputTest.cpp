@@ -39,16 +39,16 @@ class HostileRegistration : public testing::DbTest {
   protected:
     QVariant column(const QString& name, const QString& id) {
         // Column names come from this test, never from input.
-        return store::scalar(db(), "SELECT " + name + " FROM t_peserta WHERE id_peserta = ?",
-                             {id});
+        return store::scalar(db(), "SELECT " + name + " FROM t_peserta WHERE id_peserta = ?", {id});
     }
     FixedRandom random;
 };
 
 TEST_F(HostileRegistration, everyFieldStoresAHostileTextExactlyOrRefusesItWithOneMessage) {
-    const char* const fields[] = {"txt_user", "txt_pass", "txt_nama", "txt_kls", "cmb_kategori",
-                                  "cmb_warna"};
+    const char* const fields[] = {"txt_user", "txt_pass",     "txt_nama",
+                                  "txt_kls",  "cmb_kategori", "cmb_warna"};
     int n = 0;
+    int saved = 0;
     for (const auto& h : hostileTexts()) {
         for (const char* field : fields) {
             SCOPED_TRACE(std::string(h.label) + " in " + field);
@@ -62,10 +62,10 @@ TEST_F(HostileRegistration, everyFieldStoresAHostileTextExactlyOrRefusesItWithOn
             s.txt_kls = QStringLiteral("5A");
             s.cmb_kategori = QStringLiteral("SD");
             s.cmb_warna = QStringLiteral("3");
-            QString& typed = field == std::string("txt_user")   ? s.txt_user
-                             : field == std::string("txt_pass") ? s.txt_pass
-                             : field == std::string("txt_nama") ? s.txt_nama
-                             : field == std::string("txt_kls")  ? s.txt_kls
+            QString& typed = field == std::string("txt_user")       ? s.txt_user
+                             : field == std::string("txt_pass")     ? s.txt_pass
+                             : field == std::string("txt_nama")     ? s.txt_nama
+                             : field == std::string("txt_kls")      ? s.txt_kls
                              : field == std::string("cmb_kategori") ? s.cmb_kategori
                                                                     : s.cmb_warna;
             typed = h.text;
@@ -85,6 +85,7 @@ TEST_F(HostileRegistration, everyFieldStoresAHostileTextExactlyOrRefusesItWithOn
                 continue;
             }
             // Saved: one new participant row and nothing else.
+            ++saved;
             ASSERT_EQ(changes.size(), 1u) << changedTables(changes).join(", ").toStdString();
             EXPECT_EQ(changes.begin()->first, "t_peserta");
             EXPECT_EQ(changes.begin()->second.added.size(), 1);
@@ -93,13 +94,15 @@ TEST_F(HostileRegistration, everyFieldStoresAHostileTextExactlyOrRefusesItWithOn
             if (field == std::string("txt_pass")) {
                 EXPECT_TRUE(store::verifyPassword(column("pass", storedId).toString(), h.text));
             } else if (field != std::string("txt_user") && field != std::string("cmb_warna")) {
-                const QString columnName = field == std::string("txt_nama") ? "nama"
+                const QString columnName = field == std::string("txt_nama")  ? "nama"
                                            : field == std::string("txt_kls") ? "kelas"
                                                                              : "kategori";
                 EXPECT_EQ(column(columnName, storedId).toString(), h.text);
             }
         }
     }
+    // Most hostile texts are a participant's data like any other.
+    EXPECT_GT(saved, 40);
 }
 
 // A participant registered with a hostile id and password logs in with exactly those texts,
@@ -117,9 +120,9 @@ TEST_F(HostileRegistration, aHostileIdLogsInOnlyWithItsOwnPassword) {
         EXPECT_FALSE(store::findByCredentials(db(), h.text, QStringLiteral("x")).has_value());
     }
     // The always-true condition is a password like any other.
-    EXPECT_FALSE(store::findByCredentials(db(), QStringLiteral("O'Brien"),
-                                          QStringLiteral("' OR '1'='1"))
-                     .has_value());
+    EXPECT_FALSE(
+        store::findByCredentials(db(), QStringLiteral("O'Brien"), QStringLiteral("' OR '1'='1"))
+            .has_value());
 }
 
 // --- entry screen ----------------------------------------------------------------------------
@@ -190,8 +193,7 @@ class HostileParticipantLogin : public HostileEntry {
         if (IsSkipped()) {
             return;
         }
-        store::insertParticipant(db(),
-                                 {QStringLiteral("budi"), QStringLiteral("Budi"), {}, 1, {}},
+        store::insertParticipant(db(), {QStringLiteral("budi"), QStringLiteral("Budi"), {}, 1, {}},
                                  QStringLiteral("rahasia"));
         store::execute(db(),
                        "update t_penyisihan set id_race_det = 'G-0001', aktif = '1', lama = 10, "
@@ -275,6 +277,7 @@ class HostileAdministration : public testing::PaketTest {
 TEST_F(HostileAdministration, sessionSetupStoresAHostileTextExactlyOrRefusesItWithoutAChange) {
     const char* const boxes[] = {"txt_koderace", "txt_sirkuit", "txt_durasi", "txt_maxsalah",
                                  "txt_maxbypass"};
+    int stored = 0;
     for (const auto& h : hostileTexts()) {
         for (const char* box : boxes) {
             SCOPED_TRACE(std::string(h.label) + " in " + box);
@@ -312,17 +315,19 @@ TEST_F(HostileAdministration, sessionSetupStoresAHostileTextExactlyOrRefusesItWi
                 continue;
             }
             // Stored: the session row and the participant's own race record, nothing else.
+            ++stored;
             for (const auto& [table, change] : changes) {
                 EXPECT_TRUE(table == "t_penyisihan" || table == "t_race") << table.toStdString();
                 EXPECT_LE(change.added.size(), 1);
             }
-            EXPECT_EQ(store::text(value("select id_race_det from t_penyisihan order by id limit 1")),
-                      code);
+            EXPECT_EQ(
+                store::text(value("select id_race_det from t_penyisihan order by id limit 1")),
+                code);
             EXPECT_EQ(value("select count(*) from t_race where id_peserta = 'lain'").toInt(), 1);
             if (b == "txt_sirkuit") {
-                EXPECT_EQ(store::text(value(
-                              "select kd_sirkuit from t_race where id_peserta = 'u1'")),
-                          h.text);
+                EXPECT_EQ(
+                    store::text(value("select kd_sirkuit from t_race where id_peserta = 'u1'")),
+                    h.text);
             }
             EXPECT_EQ(value("select count(*) from t_race where id_peserta = 'u1' and "
                             "id_race_det = ?",
@@ -331,6 +336,8 @@ TEST_F(HostileAdministration, sessionSetupStoresAHostileTextExactlyOrRefusesItWi
                       1);
         }
     }
+    // Race codes and circuit codes of every kind but the overlong are stored.
+    EXPECT_EQ(stored, 2 * (static_cast<int>(hostileTexts().size()) - 1));
 }
 
 TEST_F(HostileAdministration, aReportOfAHostileNameAndCodeStaysInTheReportFolder) {
@@ -358,13 +365,16 @@ TEST_F(HostileAdministration, aReportOfAHostileNameAndCodeStaysInTheReportFolder
         logic->chooseRow(row);
 
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
-        ASSERT_EQ(opened.size(), 1);
+        // The report is opened, then its folder is shown.
+        ASSERT_FALSE(opened.isEmpty());
         const QFileInfo report(opened.front());
+        EXPECT_TRUE(report.isFile());
         EXPECT_TRUE(report.exists());
         EXPECT_EQ(QDir(report.absolutePath()).canonicalPath(), QDir(folder).canonicalPath());
         EXPECT_TRUE(report.fileName().endsWith(QStringLiteral(".txt")));
         for (const QChar c : report.fileName()) {
-            EXPECT_GE(c.unicode(), 32) << "control character in " << report.fileName().toStdString();
+            EXPECT_GE(c.unicode(), 32)
+                << "control character in " << report.fileName().toStdString();
         }
     }
     // Nothing was written anywhere else in the home folder.

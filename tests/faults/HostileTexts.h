@@ -1,7 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <ostream>
 #include <vector>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace zun::testing {
 
@@ -29,12 +35,12 @@ inline std::vector<HostileText> hostileTexts() {
     };
 }
 
-// The one-line form an INI value takes: line breaks become blanks, at most 254 characters
-// come back.
+// The one-line form an INI value takes: line breaks become blanks, surrounding blanks are not
+// kept (as the private-profile reader never kept them), at most 254 characters come back.
 inline QString iniValueOf(const QString& typed) {
     QString v = typed;
     v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return v.left(254);
+    return v.trimmed().left(254);
 }
 
 }  // namespace zun::testing

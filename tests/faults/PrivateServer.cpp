@@ -78,8 +78,8 @@ bool PrivateServer::run(const QStringList& args) {
 }
 
 bool PrivateServer::start() {
-    return run({QStringLiteral("start"), dir_.filePath(QStringLiteral("db")),
-                QString::number(port_)});
+    return run(
+        {QStringLiteral("start"), dir_.filePath(QStringLiteral("db")), QString::number(port_)});
 }
 
 bool PrivateServer::stop() {
