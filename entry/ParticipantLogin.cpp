@@ -287,13 +287,13 @@ Route FrmLogin::cmdOK_Click() {
         race.participantName = participant->nama;
         race.chosenSessionId = state_.cmbpenyisihan;
 
-        const QList<store::RaceRecord> records =
+        const QList<store::LoginRaceRecord> records =
             store::permittedRaceRecords(db, race.chosenSessionId, state_.txtUserName);
         if (records.size() != 1) {
             return refuse(QStringLiteral("Yang bersangkutan tidak diizikan ujian....."), QString(),
                           MessageIcon::None);
         }
-        const store::RaceRecord& record = records.first();
+        const store::LoginRaceRecord& record = records.first();
         race.raceRecordCode = record.raceCode;
         race.packageCode = record.packageCode;
         race.circuitCode = record.circuitCode;
@@ -340,7 +340,7 @@ Route FrmLogin::cmdOK_Click() {
 
         if (update_stat_ujian(QStringLiteral("Race")) != 1) {
             // Someone took the record between the check and the write, or it went away.
-            const QList<store::RaceRecord> now = store::permittedRaceRecords(
+            const QList<store::LoginRaceRecord> now = store::permittedRaceRecords(
                 conn_.database(), race.chosenSessionId, state_.txtUserName);
             if (now.size() == 1) {
                 if (const auto refusal = refusalForStatus(now.first().status)) {

@@ -26,17 +26,17 @@ QStringList packageIndexes(const QSqlDatabase& db) {
     return indexes;
 }
 
-QList<RaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QString& raceCode,
-                                       const QString& participantId) {
+QList<LoginRaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QString& raceCode,
+                                            const QString& participantId) {
     QSqlQuery q = exec(db,
                        QStringLiteral("select id_race_det, kd_paket, kd_sirkuit, Status "
                                       "from t_race where id_race_det = ? and id_peserta = ? "
                                       "and ijin = ? order by id"),
                        {raceCode, participantId, QStringLiteral("1")});
-    QList<RaceRecord> records;
+    QList<LoginRaceRecord> records;
     while (q.next()) {
-        records.append(
-            RaceRecord{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+        records.append(LoginRaceRecord{text(q.value(0)), text(q.value(1)), text(q.value(2)),
+                                       text(q.value(3))});
     }
     return records;
 }

@@ -18,8 +18,10 @@ QStringList activeSessionIds(const QSqlDatabase& db);
 // The non-empty package indexes (indeks_paket), ascending.
 QStringList packageIndexes(const QSqlDatabase& db);
 
-// A participant's race record in a session, as the login reads it.
-struct RaceRecord {
+// A participant's race record in a session, as the login reads it. (Named apart from
+// RaceStore.h's record: two types of one name in one namespace are one type to the linker,
+// and a program linking both crashed.)
+struct LoginRaceRecord {
     QString raceCode;     // id_race_det
     QString packageCode;  // kd_paket
     QString circuitCode;  // kd_sirkuit
@@ -27,8 +29,8 @@ struct RaceRecord {
 };
 
 // The participant's permitted records (ijin 1) of the session, in the order of the table.
-QList<RaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QString& raceCode,
-                                       const QString& participantId);
+QList<LoginRaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QString& raceCode,
+                                            const QString& participantId);
 
 // The bounds of the package of the participant's record in the session whose permission
 // equals packageIndex (the first row of the package join); std::nullopt when none joins.

@@ -1,0 +1,154 @@
+// A pupil's program killed in the middle of a race: after the administrator lets the pupil
+// back in, the pupil logs in again and carries on with every earlier answer counted.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "config/Connection.h"
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "entry/ParticipantLogin.h"
+#include "entry/Rejoin.h"
+#include "questions/Random.h"
+#include "race/RaceLogic.h"
+#include "store/Participants.h"
+#include "store/RaceStore.h"
+#include "store/Sql.h"
+#include "support/TestDatabase.h"
+
+namespace zun {
+namespace {
+
+using testing::FakeMessages;
+
+const QString kRace = QStringLiteral("G-0001");
+
+// One run of the pupil's program: its own connection, login screen and, after a successful
+// login, race screen. Destroying it without close() is what a killed process leaves behind.
+struct PupilProgram {
+    PupilProgram(const QString& home, const Clock& clock)
+        : conn(messages, home), login(messages, conn, app, home), clock(clock) {
+        login.load();
+        login.cmdconnect_Click();
+        login.setUserName(QStringLiteral("budi"));
+        login.setPassword(QStringLiteral("rahasia"));
+    }
+    // Opens the race screen as the login's route asks.
+    void openRace() {
+        race = std::make_unique<RaceLogic>(conn, app, messages, clock, random, '.');
+        race->load();
+    }
+    void answer(bool right) {
+        race->tickTimer1();
+        const long a = race->state().Label1.toLong();
+        const long b = race->state().Label3.toLong();
+        const QString op = race->state().Label2;
+        const long expected = op == "+" ? a + b : op == "-" ? a - b : a * b;
+        race->setText2(QString::number(expected + (right ? 0 : 1)));
+        race->Text2_KeyDown(kKeyEnter);
+        race->tickTimer1();
+    }
+
+    FakeMessages messages;
+    Connection conn;
+    AppState app;
+    FrmLogin login;
+    const Clock& clock;
+    questions::SeededRandom random{11};
+    std::unique_ptr<RaceLogic> race;
+};
+
+class Rejoin : public testing::DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        store::insertParticipant(db(),
+                                 {QStringLiteral("budi"), QStringLiteral("Budi"),
+                                  QStringLiteral("5A"), 2, QStringLiteral("SD")},
+                                 QStringLiteral("rahasia"));
+        store::execute(db(),
+                       "UPDATE t_penyisihan SET id_race_det = ?, aktif = '1', lama = 10, "
+                       "max_salah = 10, max_bypass = 10, hit_mundur = 'no', mode_jawab = '', "
+                       "wkt = 10, sisawkt = 590, wkt_mulai = '09:00:00', kendali = ''",
+                       {kRace});
+        store::execute(db(),
+                       "INSERT INTO t_race (id_race_det, id_peserta, tgl_race, kd_paket, "
+                       "kd_sirkuit, lama, ijin, Status) VALUES (?, 'budi', '2026-01-05', "
+                       "'T-B-S', 'S01', 10, 1, 'M')",
+                       {kRace});
+    }
+    QString status() {
+        return store::text(store::scalar(
+            db(), "SELECT Status FROM t_race WHERE id_race_det = ? AND id_peserta = 'budi'",
+            {kRace}));
+    }
+    // One 800 ms round of the race screen's timers.
+    void cycle(RaceLogic& r) {
+        clock.advanceMs(800);
+        r.tickTimer2();
+        r.tickTimer3();
+        r.tickTimerkendali();
+        r.tickTimerupdatekode();
+        r.tickTimerpantau();
+    }
+
+    ManualClock clock;
+};
+
+TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
+    auto first = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
+    ASSERT_EQ(first->login.cmdOK_Click(), Route::RaceScreen)
+        << first->messages.texts().join(" | ").toStdString();
+    first->openRace();
+    first->answer(true);
+    first->answer(true);
+    first->answer(false);
+    first->answer(true);
+    cycle(*first->race);
+    ASSERT_EQ(first->race->state().lbbenar, "3");
+    EXPECT_EQ(status(), "Race");
+
+    // Killed: no closing runs, the record still says "Race".
+    first.reset();
+    EXPECT_EQ(status(), "Race");
+
+    // A new start of the program is refused while the record says "Race".
+    auto second = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
+    EXPECT_EQ(second->login.cmdOK_Click(), Route::None);
+    EXPECT_EQ(second->messages.last().text, "Anda tidak diijinkan karena user ini sedang login");
+
+    // The administrator lets the pupil back in.
+    FakeMessages admin;
+    admin.yesNoAnswers = {true};
+    ASSERT_TRUE(letParticipantRejoin(db(), admin, kRace, QStringLiteral("budi")));
+    EXPECT_EQ(status(), "M");
+
+    // The pupil logs in again; the race screen counts the earlier answers at its first tick.
+    second->messages.clear();
+    ASSERT_EQ(second->login.cmdOK_Click(), Route::RaceScreen)
+        << second->messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(status(), "Race");
+    second->openRace();
+    cycle(*second->race);
+    EXPECT_EQ(second->race->state().lbbenar, "3");
+    EXPECT_EQ(second->race->state().lbsalah, "1");
+    EXPECT_EQ(second->race->scoreSum(), 6);
+
+    // And goes on from there.
+    second->answer(true);
+    cycle(*second->race);
+    const auto record = store::raceRecord(db(), kRace, QStringLiteral("budi"));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->skor, 8);
+    EXPECT_EQ(record->benar, 4);
+    EXPECT_EQ(record->salah, 1);
+    EXPECT_EQ(record->totalsoal, 5);
+    EXPECT_EQ(second->messages.shown.size(), 0u)
+        << second->messages.texts().join(" | ").toStdString();
+}
+
+}  // namespace
+}  // namespace zun

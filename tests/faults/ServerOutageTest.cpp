@@ -1,0 +1,266 @@
+// The database server goes away in the middle of a race and comes back: the race screens and
+// the administrator's session clock carry on, and no answer is lost or stored twice.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <list>
+#include <memory>
+
+#include "PrivateServer.h"
+#include "admin/PaketLogic.h"
+#include "config/Connection.h"
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "questions/Random.h"
+#include "race/RaceLogic.h"
+#include "store/RaceStore.h"
+#include "store/Schema.h"
+#include "store/Sql.h"
+#include "support/FakeMessages.h"
+
+namespace zun {
+namespace {
+
+using testing::FakeMessages;
+using testing::PrivateServer;
+
+const QString kDatabase = QStringLiteral("zun_outage");
+const QString kRace = QStringLiteral("G-0001");
+
+// One pupil's machine: its own connection and race screen.
+struct Pupil {
+    QString id;
+    AppState app;
+    FakeMessages messages;
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<questions::SeededRandom> random;
+    std::unique_ptr<RaceLogic> logic;
+    int given = 0;  // answers typed
+};
+
+class ServerOutage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server = std::make_unique<PrivateServer>();
+        if (!server->started()) {
+            GTEST_SKIP() << "could not start a private server: " << server->why().toStdString();
+        }
+        store::createDatabaseIfMissing(server->settings(kDatabase));
+        const QString adminHome = server->makeHome(kDatabase);
+        adminConn = std::make_unique<Connection>(adminMessages, adminHome);
+        adminConn->bukakoneksi();
+        ASSERT_TRUE(adminConn->isConnected());
+        const QSqlDatabase db = adminConn->database();
+        store::applySqlFile(db, store::schemaFile());
+        store::applySqlFile(db, store::seedFile());
+        store::execute(db,
+                       "UPDATE t_penyisihan SET id_race_det = ?, aktif = '1', lama = 10, "
+                       "max_salah = 50, max_bypass = 50, hit_mundur = '', mode_jawab = '', "
+                       "wkt = 10, sisawkt = 590, wkt_mulai = '09:00:00', kendali = ''",
+                       {kRace});
+        for (const QString& id : {QStringLiteral("ani"), QStringLiteral("budi")}) {
+            store::execute(db,
+                           "INSERT INTO t_peserta (id_peserta, nama, kelas, warna) "
+                           "VALUES (?, ?, '6A', 2)",
+                           {id, id.toUpper()});
+            store::execute(db,
+                           "INSERT INTO t_race (id_race_det, id_peserta, kd_paket, kd_sirkuit, "
+                           "ijin, Status) VALUES (?, ?, 'T-B-S', 'S01', 1, 'Race')",
+                           {kRace, id});
+            openPupil(id, server->makeHome(kDatabase));
+        }
+
+        adminApp.roleCode = QStringLiteral("server");
+        adminApp.activeSessionId = kRace;
+        adminApp.elapsedSeconds = 10;
+        admin = std::make_unique<admin::PaketLogic>(admin::PaketDeps{
+            adminMessages, clock, *adminConn, adminApp, adminHome, [] { return 0.5; },
+            [](const QString&, const QString&) { return QString(); },
+            [](const QUrl&) { return true; }, QDir(adminHome).filePath("Laporan ZUN"),
+            QDir(adminHome).filePath("Laporan ZUN"),
+            [](const QString&, const QString&) { return false; }});
+        admin->sessionClock().start(10);
+        adminMessages.clear();
+    }
+
+    void openPupil(const QString& id, const QString& home) {
+        pupils.emplace_back();
+        Pupil& p = pupils.back();
+        p.id = id;
+        p.app.roleCode = QStringLiteral("client");
+        p.app.activeSessionId = kRace;
+        p.app.currentPackageCode = QStringLiteral("T-B-S");
+        RaceContext& r = p.app.race;
+        r.participantId = id;
+        r.participantName = id.toUpper();
+        r.chosenSessionId = kRace;
+        r.raceRecordCode = kRace;
+        r.packageCode = QStringLiteral("T-B-S");
+        r.negativesFlag = 0;
+        r.rangeLimit = 20;
+        r.circuitCode = QStringLiteral("S01");
+        p.conn = std::make_unique<Connection>(p.messages, home);
+        p.conn->bukakoneksi();
+        ASSERT_TRUE(p.conn->isConnected());
+        p.random = std::make_unique<questions::SeededRandom>(pupils.size());
+        p.logic = std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.');
+        p.logic->load();
+    }
+
+    // Simulated time in 100 ms steps, every timer at its interval: standings every step, the
+    // 800 ms timers and the session clock's second when due. stopWhen ends early; returns the
+    // simulated milliseconds run.
+    int run(int ms, const std::function<bool()>& stopWhen = {}) {
+        for (int t = 100; t <= ms; t += 100) {
+            clock.advanceMs(100);
+            nowMs += 100;
+            for (Pupil& p : pupils) {
+                p.logic->tickTimer1();
+                p.logic->tickTimerpantau();
+                if (nowMs % 800 == 0) {
+                    p.logic->tickTimer2();
+                    p.logic->tickTimer3();
+                    p.logic->tickTimerkendali();
+                    p.logic->tickTimerupdatekode();
+                }
+            }
+            if (nowMs % 1000 == 0) {
+                admin->tickTimer2();
+            }
+            if (stopWhen && stopWhen()) {
+                return t;
+            }
+        }
+        return ms;
+    }
+
+    // The pupil types the right answer to the whole-number question on display.
+    static void answerRight(Pupil& p) {
+        RaceLogic& r = *p.logic;
+        r.tickTimer1();
+        const long a = r.state().Label1.toLong();
+        const long b = r.state().Label3.toLong();
+        const QString op = r.state().Label2;
+        r.setText2(QString::number(op == "+" ? a + b : op == "-" ? a - b : a * b));
+        r.Text2_KeyDown(kKeyEnter);
+        ++p.given;
+    }
+
+    int messagesShown() const {
+        int n = static_cast<int>(adminMessages.shown.size());
+        for (const Pupil& p : pupils) {
+            n += static_cast<int>(p.messages.shown.size());
+        }
+        return n;
+    }
+
+    QVariant value(const QString& sql, const QVariantList& args = {}) {
+        return store::scalar(adminConn->database(), sql, args);
+    }
+
+    std::unique_ptr<PrivateServer> server;
+    ManualClock clock;
+    int64_t nowMs = 0;
+    FakeMessages adminMessages;
+    std::unique_ptr<Connection> adminConn;
+    AppState adminApp;
+    std::unique_ptr<admin::PaketLogic> admin;
+    std::list<Pupil> pupils;
+};
+
+TEST_F(ServerOutage, aRaceAndItsClockCarryOnWithinTwoSecondsOfTheServersReturnAndKeepEveryAnswer) {
+    // Racing normally for a few seconds.
+    for (int i = 0; i < 3; ++i) {
+        for (Pupil& p : pupils) {
+            answerRight(p);
+        }
+        run(1600);
+    }
+    for (Pupil& p : pupils) {
+        ASSERT_EQ(p.logic->answersWaiting(), 0);
+        ASSERT_FALSE(p.logic->state().connectionDown);
+    }
+    const int shownBefore = messagesShown();
+
+    // The server goes away for ten seconds; the pupils keep answering.
+    ASSERT_TRUE(server->stop()) << server->why().toStdString();
+    for (int i = 0; i < 5; ++i) {
+        for (Pupil& p : pupils) {
+            answerRight(p);
+        }
+        run(2000);
+    }
+    const int elapsedBeforeReturn = adminApp.elapsedSeconds;
+    for (Pupil& p : pupils) {
+        SCOPED_TRACE(p.id.toStdString());
+        EXPECT_TRUE(p.logic->state().connectionDown);  // the screen says so
+        EXPECT_EQ(p.logic->answersWaiting(), 5);
+        EXPECT_FALSE(p.logic->messageOpen());
+    }
+    // The connection state is on the screens; no box was raised, let alone stacked.
+    EXPECT_EQ(messagesShown(), shownBefore);
+
+    // The server returns: within two simulated seconds every screen is connected again with
+    // nothing waiting, and the session clock has written its current count.
+    ASSERT_TRUE(server->start()) << server->why().toStdString();
+    Connection check(adminMessages, server->makeHome(kDatabase));
+    check.bukakoneksi();
+    ASSERT_TRUE(check.isConnected());
+    auto storedWkt = [&] {
+        return store::scalar(check.database(), "SELECT wkt FROM t_penyisihan WHERE id_race_det = ?",
+                             {kRace})
+            .toInt();
+    };
+    auto recovered = [&] {
+        for (const Pupil& p : pupils) {
+            if (p.logic->state().connectionDown || p.logic->answersWaiting() > 0) {
+                return false;
+            }
+        }
+        return storedWkt() == adminApp.elapsedSeconds;
+    };
+    const int took = run(3000, recovered);
+    EXPECT_TRUE(recovered());
+    EXPECT_LE(took, 2000) << "simulated milliseconds until the race carried on";
+    EXPECT_GT(adminApp.elapsedSeconds, elapsedBeforeReturn);
+    EXPECT_EQ(messagesShown(), shownBefore);
+
+    // Every answer, before, during and after the break, stored exactly once and counted.
+    for (Pupil& p : pupils) {
+        answerRight(p);
+    }
+    run(1600);
+    for (Pupil& p : pupils) {
+        SCOPED_TRACE(p.id.toStdString());
+        const QSqlDatabase db = check.database();
+        EXPECT_EQ(p.given, 9);
+        EXPECT_EQ(store::scalar(db, "SELECT COUNT(*) FROM t_det_race WHERE id_peserta = ?", {p.id})
+                      .toInt(),
+                  p.given);
+        EXPECT_EQ(store::scalar(db,
+                                "SELECT COUNT(DISTINCT answer_uid) FROM t_det_race "
+                                "WHERE id_peserta = ?",
+                                {p.id})
+                      .toInt(),
+                  p.given);
+        const auto record = store::raceRecord(db, kRace, p.id);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->totalsoal, p.given);
+        EXPECT_EQ(record->skor, 2 * p.given);
+        EXPECT_EQ(p.logic->state().lbbenar, QString::number(p.given));
+        // The other pupil's car stands at its new score on this screen.
+        bool seesOther = false;
+        for (const auto& line : p.logic->state().List2) {
+            seesOther |= line.endsWith(QStringLiteral(":%1").arg(2 * p.given)) &&
+                         !line.contains(p.id.toUpper());
+        }
+        EXPECT_TRUE(seesOther) << p.logic->state().List2.join(" | ").toStdString();
+    }
+    // The race screens follow the clock again.
+    for (Pupil& p : pupils) {
+        EXPECT_GE(p.logic->session().elapsedSeconds, adminApp.elapsedSeconds - 1);
+    }
+}
+
+}  // namespace
+}  // namespace zun
