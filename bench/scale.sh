@@ -68,6 +68,66 @@ percentile_pair() {
 }
 field() { sed -n "s/^$1 *//p" "$2" | head -n1; }
 
+write_results() {
+  {
+    echo "# Scale benchmark"
+    echo
+    echo "Written by \`bench/scale.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(nproc) cores,"
+    echo "$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo) of memory, load average"
+    echo "$(cut -d' ' -f1-3 /proc/loadavg) when it ended; MariaDB $(mariadbd --version | sed -n 's/.*Ver \([^ ]*\).*/\1/p')."
+    echo "Each row is one \`zunctl simulate --participants N --seconds $seconds --answer-every $answer_every\`:"
+    echo "a fresh group session, the session clock, and N race screens (every timer at its real"
+    echo "interval, automatic answering) on one thread of one process, each screen with its own"
+    echo "connection to a private server on this same machine."
+    echo
+    echo "| participants | statements/s per participant | standings tick p50 / p99 (ms) | answer to standings p50 / p99 (ms) | server CPU (% of one core) | answers written / counted | lost / duplicated | ticks late p50 / p99 (ms) | wall (s) | simulator peak RSS (MB) | targets |"
+    echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
+    printf '%s\n' "${rows[@]}"
+    echo
+    echo "Targets: at most $max_statements statements/s per participant, standings tick p99 under"
+    echo "$max_tick_p99_ms ms, answer to standings p99 under $max_answer_p99_ms ms, nothing lost or duplicated."
+    echo "Largest count measured that holds all of them: **$holds**."
+    echo
+    echo "How to read the columns:"
+    echo
+    echo "- statements/s: every SQL statement the race screens and the clock sent, over the"
+    echo "  simulated seconds, divided by the participants."
+    echo "- standings tick: duration of one \`timerpantau\` tick (read the changed standings, rank,"
+    echo "  lay out the cars) as the simulated screens measured it."
+    echo "- answer to standings: from the tick where an answer raised a participant's score to the"
+    echo "  first standings tick of another participant (eight observers) that shows it."
+    echo "- server CPU: utime + stime of the mariadbd process over the run's wall time, from"
+    echo "  /proc; 200 % would be both cores."
+    echo "- lost: answers written or still kept by a screen that the race records do not count;"
+    echo "  duplicated: answer rows beyond the distinct answers."
+    echo "- ticks late: how far the one simulating thread ran behind the timers' moments. While it"
+    echo "  is small the row describes N real machines; when it grows, the simulating process (not"
+    echo "  the server) is the bottleneck and the row understates the server's load per second."
+    echo "- simulator peak RSS: VmHWM of the whole simulating process (all N screens)."
+    echo
+    if [ -z "${one_mb:-}" ]; then
+        echo "## Memory of the desktop program during a race"
+        echo
+        echo "Not measured yet (it runs after the last participant count)."
+        return
+    fi
+    echo "## Memory of the desktop program during a race"
+    echo
+    echo "Measured as peak resident memory (VmHWM, from \`/usr/bin/time\`), in parts, since the"
+    echo "logic and the widgets of the race screen can be run apart:"
+    echo
+    echo "- one race screen's logic with Qt Core, Qt SQL and the MariaDB client, racing for 20 s"
+    echo "  (\`zunctl simulate --participants 1\`): **$one_mb MB**;"
+    echo "- each further race screen in the simulator adds about **$per_screen_mb MB** (its share of"
+    echo "  the $largest-participant run), the most a screen's own state can weigh;"
+    echo "- the widgets: $widgets: **$widget_mb MB** peak."
+    echo
+    echo "The program racing holds one logic and one set of widgets in one process, so its peak is"
+    echo "at most about $((one_mb + widget_mb)) MB (the shared Qt libraries are counted twice in"
+    echo "that sum); the target is under 150 MB."
+  } >"$results"
+}
+
 rows=()
 holds=0
 for n in "${counts[@]}"; do
@@ -108,6 +168,8 @@ for n in "${counts[@]}"; do
         'BEGIN { print (st == 0 && s <= ms && t < mt && a < ma && l == 0 && d == 0) ? "holds" : "misses" }')
     [ "$verdict" = holds ] && holds=$n
     rows+=("| $n | ${per_participant:-?} | $tick50_ms / $tick99_ms | ${ans50:-?} / ${ans99:-?} | $server_cpu | ${written:-?} / ${counted:-?} | $lost / $duplicated | ${late50:-?} / ${late99:-?} | $wall | $rss_mb | $verdict |")
+    write_results  # a run cut short keeps the counts measured so far
+    echo "${rows[-1]}" >&2
 done
 
 # The desktop program's share, measured in parts: one race screen's logic in a process of its
@@ -133,55 +195,5 @@ fi
 per_screen_mb=$(awk -v big="$(cat "$tmp/rss-$largest")" -v n="$largest" -v one="$one_mb" \
     'BEGIN { printf "%.2f", (big / 1024 - one) / (n - 1) }')
 
-{
-    echo "# Scale benchmark"
-    echo
-    echo "Written by \`bench/scale.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(nproc) cores,"
-    echo "$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo) of memory, load average"
-    echo "$(cut -d' ' -f1-3 /proc/loadavg) when it ended; MariaDB $(mariadbd --version | sed -n 's/.*Ver \([^ ]*\).*/\1/p')."
-    echo "Each row is one \`zunctl simulate --participants N --seconds $seconds --answer-every $answer_every\`:"
-    echo "a fresh group session, the session clock, and N race screens (every timer at its real"
-    echo "interval, automatic answering) on one thread of one process, each screen with its own"
-    echo "connection to a private server on this same machine."
-    echo
-    echo "| participants | statements/s per participant | standings tick p50 / p99 (ms) | answer to standings p50 / p99 (ms) | server CPU (% of one core) | answers written / counted | lost / duplicated | ticks late p50 / p99 (ms) | wall (s) | simulator peak RSS (MB) | targets |"
-    echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
-    printf '%s\n' "${rows[@]}"
-    echo
-    echo "Targets: at most $max_statements statements/s per participant, standings tick p99 under"
-    echo "$max_tick_p99_ms ms, answer to standings p99 under $max_answer_p99_ms ms, nothing lost or duplicated."
-    echo "Largest count measured that holds all of them: **$holds**."
-    echo
-    echo "How to read the columns:"
-    echo
-    echo "- statements/s: every SQL statement the race screens and the clock sent, over the"
-    echo "  simulated seconds, divided by the participants."
-    echo "- standings tick: duration of one \`timerpantau\` tick (read the changed standings, rank,"
-    echo "  lay out the cars) as the simulated screens measured it."
-    echo "- answer to standings: from the tick where an answer raised a participant's score to the"
-    echo "  first standings tick of another participant (eight observers) that shows it."
-    echo "- server CPU: utime + stime of the mariadbd process over the run's wall time, from"
-    echo "  /proc; 200 % would be both cores."
-    echo "- lost: answers written or still kept by a screen that the race records do not count;"
-    echo "  duplicated: answer rows beyond the distinct answers."
-    echo "- ticks late: how far the one simulating thread ran behind the timers' moments. While it"
-    echo "  is small the row describes N real machines; when it grows, the simulating process (not"
-    echo "  the server) is the bottleneck and the row understates the server's load per second."
-    echo "- simulator peak RSS: VmHWM of the whole simulating process (all N screens)."
-    echo
-    echo "## Memory of the desktop program during a race"
-    echo
-    echo "Measured as peak resident memory (VmHWM, from \`/usr/bin/time\`), in parts, since the"
-    echo "logic and the widgets of the race screen can be run apart:"
-    echo
-    echo "- one race screen's logic with Qt Core, Qt SQL and the MariaDB client, racing for 20 s"
-    echo "  (\`zunctl simulate --participants 1\`): **$one_mb MB**;"
-    echo "- each further race screen in the simulator adds about **$per_screen_mb MB** (its share of"
-    echo "  the $largest-participant run), the most a screen's own state can weigh;"
-    echo "- the widgets: $widgets: **$widget_mb MB** peak."
-    echo
-    echo "The program racing holds one logic and one set of widgets in one process, so its peak is"
-    echo "at most about $((one_mb + widget_mb)) MB (the shared Qt libraries are counted twice in"
-    echo "that sum); the target is under 150 MB."
-} >"$results"
+write_results
 echo "scale: wrote $results" >&2
