@@ -60,6 +60,7 @@ RaceLogic::RaceLogic(Connection& conn, AppState& app, Messages& messages, const 
                      questions::Random& random, char decimalSeparator, QObject* parent)
     : QObject(parent),
       conn_(conn),
+      prepared_(conn.database()),
       app_(app),
       messages_(messages),
       clock_(clock),

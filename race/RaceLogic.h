@@ -17,6 +17,7 @@
 #include "race/StandingsBoard.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
+#include "store/Sql.h"
 
 namespace zun {
 
@@ -180,6 +181,8 @@ class RaceLogic : public QObject {
     qint64 nowMs() const { return clock_.now().toMSecsSinceEpoch(); }
 
     Connection& conn_;
+    // Statements of the ticks stay prepared on the connection while the screen lives.
+    store::PreparedStatements prepared_;
     AppState& app_;
     Messages& messages_;
     const Clock& clock_;

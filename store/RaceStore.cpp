@@ -49,12 +49,12 @@ bool sameText(const QString& a, const QString& b) {
 
 std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& raceCode,
                                      const QString& participantId) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT id, id_race_det, id_peserta, kd_paket, kd_sirkuit, "
-                                      "Status, keterangan, skor, benar, salah, tot_bypass, "
-                                      "totalsoal, sisa_wkt, kecepatan FROM t_race") +
-                           kOwnRecord,
-                       {raceCode, participantId});
+    Rows q = query(db,
+                   QStringLiteral("SELECT id, id_race_det, id_peserta, kd_paket, kd_sirkuit, "
+                                  "Status, keterangan, skor, benar, salah, tot_bypass, "
+                                  "totalsoal, sisa_wkt, kecepatan FROM t_race") +
+                       kOwnRecord,
+                   {raceCode, participantId});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -157,7 +157,7 @@ int updateRaceRecordOf(const QSqlDatabase& db, const QString& raceCode,
 
 AnswerSums answerSums(const QSqlDatabase& db, const QString& recordCode, const QString& packageCode,
                       const QString& participantId) {
-    QSqlQuery q = exec(
+    Rows q = query(
         db,
         QStringLiteral("SELECT COUNT(*), COALESCE(SUM(t_det_race.nilai), 0), "
                        "COALESCE(SUM(t_det_race.bypass), 0) FROM t_race INNER JOIN t_det_race "
@@ -195,10 +195,10 @@ bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
 
 std::optional<ParticipantIdentity> participantIdentity(const QSqlDatabase& db,
                                                        const QString& participantId) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT nama, kelas, warna FROM t_peserta WHERE "
-                                      "id_peserta = ? ORDER BY id LIMIT 1"),
-                       {participantId});
+    Rows q = query(db,
+                   QStringLiteral("SELECT nama, kelas, warna FROM t_peserta WHERE "
+                                  "id_peserta = ? ORDER BY id LIMIT 1"),
+                   {participantId});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -206,9 +206,9 @@ std::optional<ParticipantIdentity> participantIdentity(const QSqlDatabase& db,
 }
 
 std::optional<CurrentPackage> currentPackage(const QSqlDatabase& db) {
-    QSqlQuery q = exec(db, QStringLiteral("SELECT kd_paket, bil_negatif, batas_bawah, batas_atas "
-                                          "FROM t_paket WHERE indeks_paket = '1' ORDER BY id "
-                                          "LIMIT 1"));
+    Rows q = query(db, QStringLiteral("SELECT kd_paket, bil_negatif, batas_bawah, batas_atas "
+                                      "FROM t_paket WHERE indeks_paket = '1' ORDER BY id "
+                                      "LIMIT 1"));
     if (!q.next()) {
         return std::nullopt;
     }

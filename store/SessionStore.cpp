@@ -9,7 +9,7 @@ const QString kSessionColumns = QStringLiteral(
     "id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, "
     "wkt_mulai, currenttime, kendali");
 
-SessionRow readRow(const QSqlQuery& q) {
+SessionRow readRow(const Rows& q) {
     SessionRow r;
     r.raceCode = text(q.value(0));
     r.aktif = text(q.value(1));
@@ -41,10 +41,10 @@ bool SessionRow::isActive() const {
 }
 
 std::vector<SessionRow> sessionRowsOf(const QSqlDatabase& db, const QString& raceCode) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT ") + kSessionColumns +
-                           QStringLiteral(" FROM t_penyisihan WHERE id_race_det = ? ORDER BY id"),
-                       {raceCode});
+    Rows q = query(db,
+                   QStringLiteral("SELECT ") + kSessionColumns +
+                       QStringLiteral(" FROM t_penyisihan WHERE id_race_det = ? ORDER BY id"),
+                   {raceCode});
     std::vector<SessionRow> rows;
     while (q.next()) {
         rows.push_back(readRow(q));
@@ -62,11 +62,11 @@ std::optional<SessionRow> firstActive(const std::vector<SessionRow>& rows) {
 }
 
 std::optional<SessionRow> activeSessionRow(const QSqlDatabase& db, const QString& raceCode) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT ") + kSessionColumns +
-                           QStringLiteral(" FROM t_penyisihan WHERE aktif = '1' AND "
-                                          "id_race_det = ? ORDER BY id LIMIT 1"),
-                       {raceCode});
+    Rows q = query(db,
+                   QStringLiteral("SELECT ") + kSessionColumns +
+                       QStringLiteral(" FROM t_penyisihan WHERE aktif = '1' AND "
+                                      "id_race_det = ? ORDER BY id LIMIT 1"),
+                   {raceCode});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -74,8 +74,8 @@ std::optional<SessionRow> activeSessionRow(const QSqlDatabase& db, const QString
 }
 
 std::optional<ActiveSession> lookupActiveSession(const QSqlDatabase& db) {
-    QSqlQuery q = exec(db, QStringLiteral("SELECT id_race_det, wkt FROM t_penyisihan "
-                                          "WHERE aktif = '1' ORDER BY id LIMIT 1"));
+    Rows q = query(db, QStringLiteral("SELECT id_race_det, wkt FROM t_penyisihan "
+                                      "WHERE aktif = '1' ORDER BY id LIMIT 1"));
     if (!q.next()) {
         return std::nullopt;
     }

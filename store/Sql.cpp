@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <atomic>
+#include <unordered_map>
 
 namespace zun::store {
 namespace {
@@ -23,6 +24,52 @@ bool isConnectionLoss(const QSqlError& e) {
 }
 
 }  // namespace
+
+struct PreparedStatements::Cache {
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> queries;
+};
+
+namespace {
+
+// Connections whose statements are kept prepared, by connection name (per thread, as Qt's
+// connections are).
+std::unordered_map<QString, std::weak_ptr<PreparedStatements::Cache>>& preparedRegistry() {
+    thread_local std::unordered_map<QString, std::weak_ptr<PreparedStatements::Cache>> registry;
+    return registry;
+}
+
+QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        fail(q.lastError(), sql);
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        q.bindValue(i, values.at(i));
+    }
+    return q;
+}
+
+}  // namespace
+
+PreparedStatements::PreparedStatements(const QSqlDatabase& db)
+    : connectionName_(db.connectionName()) {
+    auto& slot = preparedRegistry()[connectionName_];
+    cache_ = slot.lock();
+    if (!cache_) {
+        cache_ = std::make_shared<Cache>();
+        slot = cache_;
+    }
+}
+
+PreparedStatements::~PreparedStatements() {
+    cache_.reset();
+    auto& registry = preparedRegistry();
+    const auto it = registry.find(connectionName_);
+    if (it != registry.end() && it->second.expired()) {
+        registry.erase(it);
+    }
+}
 
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     if (!db.isValid() || !db.isOpen()) {
@@ -49,8 +96,40 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
     return q;
 }
 
+Rows query(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+    if (!values.isEmpty() && db.isValid() && db.isOpen()) {
+        const auto found = preparedRegistry().find(db.connectionName());
+        const auto cache = found != preparedRegistry().end() ? found->second.lock() : nullptr;
+        if (cache) {
+            statements.fetch_add(1, std::memory_order_relaxed);
+            auto it = cache->queries.find(sql);
+            if (it != cache->queries.end()) {
+                QSqlQuery& kept = *it->second;
+                kept.finish();
+                for (int i = 0; i < values.size(); ++i) {
+                    kept.bindValue(i, values.at(i));
+                }
+                if (kept.exec()) {
+                    return Rows(kept);
+                }
+                // Most likely prepared on a connection that has been reopened since: prepare
+                // it again. A statement the server refused is refused again.
+                cache->queries.erase(it);
+            }
+            auto fresh = std::make_unique<QSqlQuery>(prepared(db, sql, values));
+            if (!fresh->exec()) {
+                fail(fresh->lastError(), sql);
+            }
+            QSqlQuery& kept = *fresh;
+            cache->queries.emplace(sql, std::move(fresh));
+            return Rows(kept);
+        }
+    }
+    return Rows(exec(db, sql, values));
+}
+
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
-    QSqlQuery q = exec(db, sql, values);
+    Rows q = query(db, sql, values);
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -59,7 +138,7 @@ uint64_t statementCount() {
 }
 
 int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
-    return exec(db, sql, values).numRowsAffected();
+    return query(db, sql, values).numRowsAffected();
 }
 
 }  // namespace zun::store

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace zun::store {
@@ -28,17 +30,64 @@ private:
 // placeholder in a select list: bind in WHERE, VALUES and SET only.) Throws DbError.
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
+// The result of query(): the rows of a statement, whether its query object is its own or
+// one kept prepared by PreparedStatements (read it before the same SQL text runs again).
+class Rows {
+  public:
+    explicit Rows(QSqlQuery&& own) : own_(std::move(own)), q_(&*own_) {}
+    explicit Rows(QSqlQuery& kept) : q_(&kept) {}
+    Rows(Rows&& other) noexcept : own_(std::move(other.own_)), q_(own_ ? &*own_ : other.q_) {}
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    Rows& operator=(Rows&&) = delete;
+
+    bool next() { return q_->next(); }
+    QVariant value(int column) const { return q_->value(column); }
+    int numRowsAffected() const { return q_->numRowsAffected(); }
+
+  private:
+    std::optional<QSqlQuery> own_;
+    QSqlQuery* q_;
+};
+
+// exec, reusing the statement prepared on this connection when PreparedStatements keeps them.
+// Throws DbError.
+Rows query(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
 // exec, then the first column of the first row; a null QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
 // Runs a statement that changes rows and returns how many it changed.
 int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
+// Keeps the statements that query, scalar and execute send on one connection prepared, so
+// that each later execution of the same SQL text costs one round trip instead of a prepare,
+// an execute and a close. While an object lives, those calls on that connection (in this
+// thread) reuse its statements; a result must then be read before the same SQL text runs
+// again. exec always prepares afresh. Destroy every object before
+// its connection is closed for good. A reused statement that fails is prepared afresh once,
+// since a reopened connection invalidates what was prepared before.
+class PreparedStatements {
+  public:
+    explicit PreparedStatements(const QSqlDatabase& db);
+    ~PreparedStatements();
+    PreparedStatements(const PreparedStatements&) = delete;
+    PreparedStatements& operator=(const PreparedStatements&) = delete;
+
+    struct Cache;
+
+  private:
+    QString connectionName_;
+    std::shared_ptr<Cache> cache_;
+};
+
 // Statements sent through exec since the program started (all connections, all threads).
 // Lets load simulations report the statement rate a race puts on the server.
 uint64_t statementCount();
 
 // A value as the screens read it: NULL reads as the empty text.
-inline QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+inline QString text(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
 
 }  // namespace zun::store

@@ -30,11 +30,11 @@ const QString kStandingsColumns = QStringLiteral(
 
 Track circuitTrack(const QSqlDatabase& db, const QString& circuitCode) {
     // The circuit's existence comes with its points (joined, not a select-list parameter).
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT d.skor, d.pos_X, d.pos_Y, s.kd_sirkuit FROM "
-                                      "t_det_sirkuit d LEFT JOIN t__sirkuit s ON s.kd_sirkuit "
-                                      "= d.kd_sirkuit WHERE d.kd_sirkuit = ? ORDER BY d.id"),
-                       {circuitCode});
+    Rows q = query(db,
+                   QStringLiteral("SELECT d.skor, d.pos_X, d.pos_Y, s.kd_sirkuit FROM "
+                                  "t_det_sirkuit d LEFT JOIN t__sirkuit s ON s.kd_sirkuit "
+                                  "= d.kd_sirkuit WHERE d.kd_sirkuit = ? ORDER BY d.id"),
+                   {circuitCode});
     Track t;
     bool first = true;
     while (q.next()) {
@@ -65,7 +65,7 @@ std::vector<StandingsRow> standingsChangedSince(const QSqlDatabase& db, const QS
             "MICROSECOND");
         values << since << overlapMicroseconds;
     }
-    QSqlQuery q = exec(db, sql, values);
+    Rows q = query(db, sql, values);
     std::vector<StandingsRow> rows;
     while (q.next()) {
         StandingsRow r;
@@ -87,17 +87,17 @@ std::vector<StandingsRow> standingsChangedSince(const QSqlDatabase& db, const QS
 
 std::vector<RankedRow> standings(const QSqlDatabase& db, const QString& circuitCode,
                                  const QString& raceCode) {
-    QSqlQuery q =
-        exec(db,
-             QStringLiteral(
-                 "SELECT t_race.id_peserta, t_peserta.nama, t_peserta.warna, t_race.skor, "
-                 "t_det_sirkuit.pos_X, t_det_sirkuit.pos_Y FROM t_race INNER JOIN t_peserta ON "
-                 "t_peserta.id_peserta = t_race.id_peserta INNER JOIN t_det_sirkuit ON "
-                 "t_det_sirkuit.skor = t_race.skor INNER JOIN t__sirkuit ON t_race.kd_sirkuit = "
-                 "t__sirkuit.kd_sirkuit AND t__sirkuit.kd_sirkuit = t_det_sirkuit.kd_sirkuit WHERE "
-                 "t_race.ijin = '1' AND t_race.kd_sirkuit = ? AND t_race.id_race_det = ? ORDER BY "
-                 "t_race.skor DESC, t_race.sisa_wkt DESC, t_race.id"),
-             {circuitCode, raceCode});
+    Rows q = query(
+        db,
+        QStringLiteral(
+            "SELECT t_race.id_peserta, t_peserta.nama, t_peserta.warna, t_race.skor, "
+            "t_det_sirkuit.pos_X, t_det_sirkuit.pos_Y FROM t_race INNER JOIN t_peserta ON "
+            "t_peserta.id_peserta = t_race.id_peserta INNER JOIN t_det_sirkuit ON "
+            "t_det_sirkuit.skor = t_race.skor INNER JOIN t__sirkuit ON t_race.kd_sirkuit = "
+            "t__sirkuit.kd_sirkuit AND t__sirkuit.kd_sirkuit = t_det_sirkuit.kd_sirkuit WHERE "
+            "t_race.ijin = '1' AND t_race.kd_sirkuit = ? AND t_race.id_race_det = ? ORDER BY "
+            "t_race.skor DESC, t_race.sisa_wkt DESC, t_race.id"),
+        {circuitCode, raceCode});
     std::vector<RankedRow> rows;
     while (q.next()) {
         rows.push_back({text(q.value(0)), text(q.value(1)), q.value(2), q.value(3).toInt(),

@@ -27,6 +27,7 @@ class RaceConnection : public RaceDb {
         ASSERT_TRUE(racer->isConnected());
     }
     void TearDown() override {
+        logics.clear();
         if (racer) {
             racer.reset();
             store::execute(db(), "DROP USER IF EXISTS '" + account + "'@'%'");

@@ -35,6 +35,11 @@ class RaceDb : public DbTest {
                        "wkt = 10, sisawkt = 590, wkt_mulai = '09:00:00', kendali = ''");
     }
 
+    void TearDown() override {
+        logics.clear();  // screens go before their connection
+        DbTest::TearDown();
+    }
+
     // A participant with a race record in the session.
     void enrol(const QString& id, const QString& nama, int skor = 0, int sisa = 0,
                const QString& circuit = "S01", int warna = 3) {
