@@ -60,7 +60,6 @@ RaceLogic::RaceLogic(Connection& conn, AppState& app, Messages& messages, const 
                      questions::Random& random, char decimalSeparator, QObject* parent)
     : QObject(parent),
       conn_(conn),
-      prepared_(conn.database()),
       app_(app),
       messages_(messages),
       clock_(clock),
@@ -96,6 +95,13 @@ const std::optional<store::RaceRecord>& RaceLogic::ownRecord(Consumer who,
     });
 }
 
+void RaceLogic::keepStatementsPrepared() {
+    const QSqlDatabase db = conn_.database();
+    if (db.isValid() && (!prepared_ || prepared_->connectionName() != db.connectionName())) {
+        prepared_.emplace(db);
+    }
+}
+
 bool RaceLogic::ensureConnection() {
     if (!down_ && conn_.isConnected()) {
         return true;
@@ -112,6 +118,7 @@ bool RaceLogic::ensureConnection() {
     }
     down_ = false;
     state_.connectionDown = false;
+    keepStatementsPrepared();
     // Whatever was read before the break may be stale.
     sessionRead_.value.reset();
     recordRead_.value.reset();
@@ -144,6 +151,7 @@ void RaceLogic::sayQuestionMessage(const questions::Message& m) {
 // ---------------------------------------------------------------- loading
 
 void RaceLogic::load() {
+    keepStatementsPrepared();
     scoreSum_ = 0;
     exitReason_ = kNormal;
     state_.phase = RacePhase::Running;

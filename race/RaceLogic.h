@@ -170,6 +170,7 @@ class RaceLogic : public QObject {
     void keep(const questions::AnswerRecord& r);
     void flushPending();
     bool ensureConnection();
+    void keepStatementsPrepared();
     void noteFailure(const std::exception& e);
     bool holding() const { return messageOpen_ || state_.phase == RacePhase::Closed; }
     void endAutomaticAnswering();
@@ -182,7 +183,7 @@ class RaceLogic : public QObject {
 
     Connection& conn_;
     // Statements of the ticks stay prepared on the connection while the screen lives.
-    store::PreparedStatements prepared_;
+    std::optional<store::PreparedStatements> prepared_;
     AppState& app_;
     Messages& messages_;
     const Clock& clock_;

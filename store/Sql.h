@@ -74,6 +74,8 @@ class PreparedStatements {
     PreparedStatements(const PreparedStatements&) = delete;
     PreparedStatements& operator=(const PreparedStatements&) = delete;
 
+    const QString& connectionName() const { return connectionName_; }
+
     struct Cache;
 
   private:
