@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -45,6 +46,17 @@ void sendKey(QWidget* w, int key) {
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &release);
+}
+
+// Types text as key presses, so key filters and "edited" signals see what a user would do.
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        const int key = ch.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 void sendClick(QWidget* w, bool twice) {
@@ -186,6 +198,12 @@ void AutomationDriver::runLine(const QString& line) {
     if (command == QStringLiteral("wait")) {
         return waitFor(name, QString(), rest.isEmpty() ? 30000 : rest.toInt());
     }
+    if (command == QStringLiteral("waitchange")) {
+        QWidget* now = findVisibleWidget(name);
+        const QString before = now ? widgetText(now) : QString();
+        return waitUntil(name, rest.isEmpty() ? 30000 : rest.toInt(),
+                         [before](QWidget* w) { return widgetText(w) != before; });
+    }
     if (command == QStringLiteral("waittext")) {
         const QString pattern = rest.section(QLatin1Char(' '), 0, 0);
         const QString ms = rest.section(QLatin1Char(' '), 1, 1);
@@ -199,10 +217,14 @@ void AutomationDriver::runLine(const QString& line) {
         return reply(QStringLiteral("ok ") + oneLine(widgetText(w)));
     }
     if (command == QStringLiteral("set")) {
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        auto* c = qobject_cast<QComboBox*>(w);
+        auto* e = c ? c->lineEdit() : qobject_cast<QLineEdit*>(w);
+        if (e) {
             e->setFocus();
-            e->setText(rest);
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            e->selectAll();
+            sendKey(e, Qt::Key_Backspace);
+            typeText(e, rest);
+        } else if (c) {
             c->setCurrentText(rest);
         } else {
             return reply(QStringLiteral("error not editable ") + name);
@@ -218,35 +240,74 @@ void AutomationDriver::runLine(const QString& line) {
         c->setCurrentIndex(index);
         return reply(QStringLiteral("ok"));
     }
+    if (command == QStringLiteral("pick")) {
+        auto* list = qobject_cast<QListWidget*>(w);
+        const auto items =
+            list ? list->findItems(rest, Qt::MatchExactly) : QList<QListWidgetItem*>();
+        if (items.isEmpty()) {
+            return reply(QStringLiteral("error no item ") + rest);
+        }
+        items.first()->setSelected(true);
+        emit list->itemClicked(items.first());
+        return reply(QStringLiteral("ok"));
+    }
+    if (command == QStringLiteral("dblrow")) {
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        const int row = rest.toInt();
+        if (!view || !view->model() || row < 0 || row >= view->model()->rowCount()) {
+            return reply(QStringLiteral("error no row ") + rest);
+        }
+        const QModelIndex index = view->model()->index(row, 0);
+        view->setCurrentIndex(index);
+        reply(QStringLiteral("ok"));
+        QTimer::singleShot(0, view, [view, index] { emit view->doubleClicked(index); });
+        return;
+    }
     if (command == QStringLiteral("key")) {
         const int key = keyCode(rest);
         if (!key) {
             return reply(QStringLiteral("error unknown key ") + rest);
         }
-        w->setFocus();
-        sendKey(w, key);
-        return reply(QStringLiteral("ok"));
+        // Answered first and carried out from the event loop: the key may open a modal
+        // dialog, and the script must be able to talk to it.
+        reply(QStringLiteral("ok"));
+        QTimer::singleShot(0, w, [w, key] {
+            w->setFocus();
+            sendKey(w, key);
+        });
+        return;
     }
     if (command == QStringLiteral("click") || command == QStringLiteral("dblclick")) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && command == QStringLiteral("click")) {
-            b->click();
-        } else {
-            sendClick(w, command == QStringLiteral("dblclick"));
-        }
-        return reply(QStringLiteral("ok"));
+        reply(QStringLiteral("ok"));
+        const bool twice = command == QStringLiteral("dblclick");
+        QTimer::singleShot(0, w, [w, twice] {
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && !twice) {
+                b->click();
+            } else {
+                sendClick(w, twice);
+            }
+        });
+        return;
     }
     reply(QStringLiteral("error unknown command ") + command);
 }
 
 void AutomationDriver::waitFor(const QString& name, const QString& pattern, int timeoutMs) {
+    const QRegularExpression re(pattern);
+    waitUntil(name, timeoutMs, [pattern, re](QWidget* w) {
+        return pattern.isEmpty() || re.match(widgetText(w)).hasMatch();
+    });
+}
+
+void AutomationDriver::waitUntil(const QString& name, int timeoutMs,
+                                 std::function<bool(QWidget*)> doneWhen) {
     waiting_ = true;
     auto* timer = new QTimer(this);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    const QRegularExpression re(pattern);
-    auto check = [this, timer, clock, name, pattern, re, timeoutMs] {
+    auto check = [this, timer, clock, name, doneWhen, timeoutMs] {
         QWidget* w = findVisibleWidget(name);
-        const bool done = w && (pattern.isEmpty() || re.match(widgetText(w)).hasMatch());
+        const bool done = w && doneWhen(w);
         if (!done && clock->elapsed() < timeoutMs) {
             return;
         }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "core/Messages.h"
@@ -38,8 +39,11 @@ class AutomationMessages : public Messages {
 //
 //   wait NAME [MS]            until a visible widget NAME exists
 //   waittext NAME REGEX [MS]  until NAME's text matches REGEX
+//   waitchange NAME [MS]      until NAME's text differs from what it shows now
 //   get NAME                  "ok TEXT"
-//   set NAME TEXT             text of a line edit / combo box (the rest of the line)
+//   set NAME TEXT             clears a line edit / editable combo box and types TEXT
+//   pick NAME TEXT            selects (adds to the selection) the list item TEXT and clicks it
+//   dblrow NAME N             double clicks row N of a table or list view
 //   select NAME TEXT          chooses a combo box item by its text
 //   key NAME KEY              Return, Enter, Down, Up, Tab, Escape, Backspace
 //   click NAME                clicks a button or check box (a plain widget gets a mouse click)
@@ -47,6 +51,9 @@ class AutomationMessages : public Messages {
 //   yes | no                  answer of the next question box
 //   input TEXT                answer of the next input box
 //   quit                      ends the program
+//
+// key, click, dblclick and dblrow answer before they act, so that a modal dialog they open
+// can be driven by the next commands.
 class AutomationDriver : public QObject {
     Q_OBJECT
   public:
@@ -62,6 +69,7 @@ class AutomationDriver : public QObject {
     void readInput();
     void reply(const QString& line);
     void waitFor(const QString& name, const QString& pattern, int timeoutMs);
+    void waitUntil(const QString& name, int timeoutMs, std::function<bool(QWidget*)> doneWhen);
 
     AutomationMessages& messages_;
     std::unique_ptr<QSocketNotifier> notifier_;
@@ -73,8 +81,8 @@ class AutomationDriver : public QObject {
 // The visible widget with this object name, or nullptr.
 QWidget* findVisibleWidget(const QString& objectName);
 
-// The text a widget shows (labels, line edits, combo boxes, buttons, list widgets: lines
-// joined by "\n").
+// The text a widget shows (labels, line edits, combo boxes, buttons; item views: rows joined
+// by "\n", cells by "\t").
 QString widgetText(const QWidget* w);
 
 // Writes one line to standard output and flushes it.

@@ -1,0 +1,223 @@
+// Whole races played by real copies of the desktop program against a MariaDB of the test's
+// own, driven through the program's automation hook under the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "ProgramProcess.h"
+#include "config/Connection.h"
+#include "store/Participants.h"
+#include "store/Schema.h"
+#include "store/Sql.h"
+#include "support/FakeMessages.h"
+#include "support/PrivateServer.h"
+
+namespace zun::testing {
+namespace {
+
+constexpr int kFinishPoints = 8;  // a short circuit: four right answers reach the finish
+
+class EndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server = std::make_unique<PrivateServer>();
+        ASSERT_TRUE(server->started()) << "cannot start a private MariaDB";
+        store::createDatabaseIfMissing(server->settings());
+        const QString home = newHome();
+        conn = std::make_unique<Connection>(quiet, home);
+        conn->bukakoneksi();
+        ASSERT_TRUE(conn->isConnected());
+        store::applySqlFile(db(), store::schemaFile());
+        store::applySqlFile(db(), store::seedFile());
+        store::execute(db(), "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('E2E', ?)",
+                       {kFinishPoints});
+        for (int i = 0; i < kFinishPoints; ++i) {
+            store::execute(db(),
+                           "INSERT INTO t_det_sirkuit (kd_sirkuit, skor, pos_X, pos_Y) "
+                           "VALUES ('E2E', ?, ?, 1000)",
+                           {i, 300 + i * 300});
+        }
+    }
+
+    QSqlDatabase db() const { return conn->database(); }
+
+    QString newHome() {
+        homes.push_back(std::make_unique<QTemporaryDir>());
+        server->writeConfig(homes.back()->path());
+        return homes.back()->path();
+    }
+
+    void addPupil(const QString& id, const QString& name, int colour) {
+        store::insertParticipant(db(), {id, name, "6A", colour, "SD"}, id + "-pw");
+    }
+
+    // Logs in on the entry screen of a freshly started program.
+    void enter(ProgramProcess& p, const QString& id, const QString& mode = "Tunggal/Sendiri",
+               const QString& status = QString(), const QString& address = QString()) {
+        p.ok("wait Form2");
+        p.ok("set Text1 " + id);
+        p.ok("set Text2 " + id + "-pw");
+        p.ok("select cmbmode " + mode);
+        if (!status.isEmpty()) {
+            p.ok("select cmbstatus " + status);
+        }
+        if (!address.isEmpty()) {
+            p.ok("set ipserver " + address);
+        }
+        p.ok("click cmd_masuk");
+    }
+
+    // Answers the additions on the race screen until the finish message.
+    void raceToTheFinish(ProgramProcess& p) {
+        QString previous;
+        for (int answered = 0; answered < 40; ++answered) {
+            if (p.boxes().contains("Anda Telah Menyelesaikan Lomba")) {
+                return;
+            }
+            const QString shown = p.ok("waittext Label2 ^[-+x]$ 30000");
+            QString question = p.ok("get Label1") + " " + shown + " " + p.ok("get Label3");
+            if (question == previous) {
+                // The next question may not be on show yet; a repeat of the same one is rare.
+                p.send("waitchange Label1 1500");
+                question = p.ok("get Label1") + " " + shown + " " + p.ok("get Label3");
+            }
+            previous = question;
+            const QStringList parts = question.split(' ');
+            ASSERT_EQ(parts.size(), 3) << question.toStdString();
+            const int a = parts[0].toInt(), b = parts[2].toInt();
+            const int answer = parts[1] == "+" ? a + b : parts[1] == "-" ? a - b : a * b;
+            p.ok("set Text2 " + QString::number(answer));
+            p.ok("key Text2 Return");
+            if (p.waitForBox("Anda Telah Menyelesaikan Lomba", 400)) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "no finish after 40 answers:\n" << p.log().toStdString();
+    }
+
+    int answers(const QString& race, const QString& id, const QString& ket = QString()) {
+        return store::scalar(db(),
+                             "SELECT COUNT(*) FROM t_det_race WHERE id_race_det = ? AND "
+                             "id_peserta = ? AND (? = '' OR ket = ?)",
+                             {race, id, ket, ket})
+            .toInt();
+    }
+
+    // The report written for a grid row, found in the documents folder of that home.
+    QStringList reportLines(const QString& home, const QString& fileName) {
+        QFile f(QDir(home).filePath("Documents/Laporan ZUN/" + fileName));
+        if (!f.open(QIODevice::ReadOnly)) {
+            QFile g(QDir(home).filePath("Laporan ZUN/" + fileName));
+            if (!g.open(QIODevice::ReadOnly)) {
+                return {};
+            }
+            return QString::fromUtf8(g.readAll()).split("\r\n");
+        }
+        return QString::fromUtf8(f.readAll()).split("\r\n");
+    }
+
+    std::unique_ptr<PrivateServer> server;
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    FakeMessages quiet;
+    std::unique_ptr<Connection> conn;
+};
+
+TEST_F(EndToEnd, aSingleMachineRaceRunsFromTheEntryScreenToTheReport) {
+    addPupil("ani", "Ani", 0);
+    const QString home = newHome();
+    ProgramProcess p("tunggal", home);
+    enter(p, "ani");
+    p.ok("wait frmPaket");
+    p.ok("select txt_sirkuit E2E");
+    p.ok("click Command1");
+    ASSERT_TRUE(p.waitForBox("Update Berhasil"));
+    p.ok("wait Form1");
+    raceToTheFinish(p);
+
+    // The finish closes the race screen and brings back the administrator's screen.
+    p.ok("wait frmPaket");
+    const QString grid = p.ok("waittext DataGrid1 R-0001 10000");
+    EXPECT_TRUE(grid.contains("Ani")) << grid.toStdString();
+    const int right = answers("R-0001", "ani", "Benar");
+    EXPECT_EQ(right, kFinishPoints / 2);
+    EXPECT_EQ(store::scalar(db(), "SELECT skor FROM t_race WHERE id_race_det = 'R-0001'").toInt(),
+              kFinishPoints);
+    EXPECT_EQ(
+        store::scalar(db(), "SELECT Status FROM t_race WHERE id_race_det = 'R-0001'").toString(),
+        "S");
+
+    p.ok("dblrow DataGrid1 0");
+    p.ok("wait frmPaket");
+    p.ok("waittext DataGrid1 R-0001");  // one more round trip: the report has been written
+    const QStringList report = reportLines(home, "R-0001-Ani.txt");
+    ASSERT_FALSE(report.isEmpty()) << p.log().toStdString();
+    EXPECT_EQ(report.value(0), "VORTANIX");
+    EXPECT_EQ(report.filter(QRegularExpression("^\\d+\\)\\.\t")).size(), answers("R-0001", "ani"));
+    EXPECT_TRUE(report.contains("Total skor\t:" + QString::number(kFinishPoints) + " point"));
+}
+
+TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
+    addPupil("guru", "Guru", 9);
+    const QStringList pupils = {"ani", "budi", "citra"};
+    const QStringList names = {"Ani", "Budi", "Citra"};
+    for (int i = 0; i < pupils.size(); ++i) {
+        addPupil(pupils[i], names[i], i);
+    }
+
+    ProgramProcess admin("server", newHome());
+    enter(admin, "guru", "Berkelompok", "Server");
+    admin.ok("wait frmPaket");
+    admin.ok("select txt_sirkuit E2E");
+    admin.ok("input 3");  // seconds of waiting before the start
+    admin.ok("click Command1");
+    admin.ok("wait frmpesertagrup");
+    for (int i = 0; i < pupils.size(); ++i) {
+        admin.ok("pick List1 " + pupils[i] + "/" + names[i]);
+    }
+    admin.ok("click Command2");
+    ASSERT_TRUE(admin.waitForBox("Update Sebanyak 3 Berhasil Didaftarkan"));
+    admin.ok("wait Form1");
+
+    std::vector<std::unique_ptr<ProgramProcess>> clients;
+    for (const QString& id : pupils) {
+        // A client may not name this machine by a 127 address; the name does.
+        clients.push_back(std::make_unique<ProgramProcess>("client " + id, newHome()));
+        ProgramProcess& c = *clients.back();
+        enter(c, id, "Berkelompok", "Client", "LOCALHOST");
+        c.ok("wait frmLogin");
+        c.ok("click cmdconnect");
+        c.ok("waittext cmbpenyisihan G-0001");
+        c.ok("click cmdOK");
+        c.ok("wait Form1");  // through the waiting room once the countdown is over
+    }
+    for (auto& c : clients) {
+        raceToTheFinish(*c);
+        EXPECT_TRUE(c->waitForExit()) << "a pupil's program ends after the finish";
+    }
+
+    for (const QString& id : pupils) {
+        EXPECT_EQ(answers("G-0001", id, "Benar"), kFinishPoints / 2) << id.toStdString();
+        EXPECT_EQ(
+            store::scalar(db(), "SELECT Status FROM t_race WHERE id_peserta = ?", {id}).toString(),
+            "S");
+        EXPECT_EQ(store::scalar(db(), "SELECT keterangan FROM t_race WHERE id_peserta = ?", {id})
+                      .toString(),
+                  "Finish");
+    }
+    // The server's clock started the race: its start time is written.
+    EXPECT_FALSE(store::scalar(db(), "SELECT wkt_mulai FROM t_penyisihan").toString().isEmpty());
+
+    admin.ok("click Command1");  // "X" of the administrator's own race screen
+    admin.ok("wait frmPaket");
+    const QString grid = admin.ok("waittext DataGrid1 Citra 10000");
+    for (const QString& n : names) {
+        EXPECT_TRUE(grid.contains(n)) << grid.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace zun::testing

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace zun::testing {
+
+// One running copy of the desktop program under the offscreen platform, driven through its
+// automation hook (zun --automation): commands go to its standard input, every command is
+// answered by one "ok"/"error" line, and every message box it raises arrives as a "box" line.
+class ProgramProcess {
+  public:
+    // home: its own home folder (config.ini...); name: for failure messages.
+    ProgramProcess(QString name, const QString& home);
+    ~ProgramProcess();
+
+    // Sends one command and returns its answer line ("ok ..." or "error ..."). Fails the
+    // test on a closed program or after timeoutMs without an answer.
+    QString send(const QString& command, int timeoutMs = 60000);
+    // send(), expecting an "ok" answer; returns the text after "ok ".
+    QString ok(const QString& command, int timeoutMs = 60000);
+
+    // Waits until a box with this text (exact) has been shown; returns false on timeout or
+    // when the program ended first.
+    bool waitForBox(const QString& text, int timeoutMs = 60000);
+    // Every box text seen so far.
+    const QStringList& boxes() const { return boxes_; }
+
+    // Waits for the program to end by itself.
+    bool waitForExit(int timeoutMs = 30000);
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    QString log() const { return log_; }
+
+  private:
+    bool readLine(QString* line, int timeoutMs);
+
+    QString name_;
+    QProcess process_;
+    QByteArray buffer_;
+    QStringList boxes_;
+    QString log_;
+};
+
+}  // namespace zun::testing
