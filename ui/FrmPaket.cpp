@@ -83,10 +83,49 @@ FrmPaket::FrmPaket(PaketHost& host, QWidget* parent)
     main->addLayout(top);
     main->addWidget(buildResults(), 1);
     resize(1000, 720);
+    nameElements();
 
     connect(&logic_, &admin::PaketLogic::stateChanged, this, &FrmPaket::render);
     connect(&logic_, &admin::PaketLogic::hideRequested, this, &QWidget::hide);
     render();
+}
+
+// The screen's elements carry their names, so scripts and the automation hook find them.
+void FrmPaket::nameElements() {
+    setObjectName(QStringLiteral("frmPaket"));
+    const std::pair<QWidget*, const char*> names[] = {{Frame2_, "Frame2"},
+                                                      {Text2_, "Text2"},
+                                                      {txt_sirkuit_, "txt_sirkuit"},
+                                                      {txt_koderace_, "txt_koderace"},
+                                                      {Check3_, "Check3"},
+                                                      {txt_durasi_, "txt_durasi"},
+                                                      {txt_maxsalah_, "txt_maxsalah"},
+                                                      {txt_maxbypass_, "txt_maxbypass"},
+                                                      {Command1_, "Command1"},
+                                                      {Command2_, "Command2"},
+                                                      {Text1_, "Text1"},
+                                                      {cmdload_, "cmdload"},
+                                                      {List1_, "List1"},
+                                                      {Text3_, "Text3"},
+                                                      {Check1_, "Check1"},
+                                                      {chkserentak_, "chkserentak"},
+                                                      {chkacak_, "chkacak"},
+                                                      {timelimit_, "timelimit"},
+                                                      {chkpantau_, "chkpantau"},
+                                                      {pause_, "cmdpause"},
+                                                      {resume_, "cmdresume"},
+                                                      {stop_, "cmdstop"},
+                                                      {rejoin_, "cmdrejoin"},
+                                                      {grid_, "DataGrid1"},
+                                                      {Check2_, "Check2"},
+                                                      {cmdHAPUS_, "cmdHAPUS"},
+                                                      {export_, "cmdexport"},
+                                                      {Label12_, "Label12"}};
+    for (const auto& [widget, name] : names) {
+        if (widget) {
+            widget->setObjectName(QString::fromLatin1(name));
+        }
+    }
 }
 
 QLineEdit* FrmPaket::numberBox(QWidget* parent) {

@@ -48,6 +48,8 @@ class FrmPaket : public QWidget {
     void syncTimers() { host_.syncTimers(); }
     QLineEdit* numberBox(QWidget* parent);
 
+    void nameElements();
+
     PaketHost& host_;
     admin::PaketLogic& logic_;
     bool rendering_ = false;

@@ -74,7 +74,7 @@ class EndToEnd : public ::testing::Test {
     // Answers the additions on the race screen until the finish message.
     void raceToTheFinish(ProgramProcess& p) {
         QString previous;
-        for (int answered = 0; answered < 40; ++answered) {
+        for (int answered = 0; answered < 40 && !p.failed(); ++answered) {
             if (p.boxes().contains("Anda Telah Menyelesaikan Lomba")) {
                 return;
             }

@@ -55,6 +55,9 @@ bool ProgramProcess::readLine(QString* line, int timeoutMs) {
 }
 
 QString ProgramProcess::send(const QString& command, int timeoutMs) {
+    if (failed_) {
+        return QStringLiteral("error skipped after an earlier failure");
+    }
     process_.write((command + QLatin1Char('\n')).toUtf8());
     process_.waitForBytesWritten(5000);
     QString line;
@@ -71,11 +74,15 @@ QString ProgramProcess::send(const QString& command, int timeoutMs) {
 }
 
 QString ProgramProcess::ok(const QString& command, int timeoutMs) {
+    const bool skipped = failed_;
     const QString answer = send(command, timeoutMs);
-    EXPECT_TRUE(answer.startsWith(QStringLiteral("ok")))
-        << name_.toStdString() << ": '" << command.toStdString() << "' -> " << answer.toStdString()
-        << "\n--- its output:\n"
-        << log_.toStdString();
+    if (skipped) {
+        return QString();
+    }
+    failed_ = !answer.startsWith(QStringLiteral("ok"));
+    EXPECT_TRUE(!failed_) << name_.toStdString() << ": '" << command.toStdString() << "' -> "
+                          << answer.toStdString() << "\n--- its output:\n"
+                          << log_.toStdString();
     return answer.mid(3);
 }
 

@@ -18,7 +18,8 @@ class ProgramProcess {
     // Sends one command and returns its answer line ("ok ..." or "error ..."). Fails the
     // test on a closed program or after timeoutMs without an answer.
     QString send(const QString& command, int timeoutMs = 60000);
-    // send(), expecting an "ok" answer; returns the text after "ok ".
+    // send(), expecting an "ok" answer; returns the text after "ok ". After one failed step
+    // the following commands are skipped, so one fault gives one report.
     QString ok(const QString& command, int timeoutMs = 60000);
 
     // Waits until a box with this text (exact) has been shown; returns false on timeout or
@@ -31,6 +32,7 @@ class ProgramProcess {
     bool waitForExit(int timeoutMs = 30000);
     bool running() const { return process_.state() != QProcess::NotRunning; }
     QString log() const { return log_; }
+    bool failed() const { return failed_; }
 
   private:
     bool readLine(QString* line, int timeoutMs);
@@ -40,6 +42,7 @@ class ProgramProcess {
     QByteArray buffer_;
     QStringList boxes_;
     QString log_;
+    bool failed_ = false;
 };
 
 }  // namespace zun::testing
