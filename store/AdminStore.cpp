@@ -64,15 +64,20 @@ void writeSessionRow(const QSqlDatabase& db, const SessionSetup& s) {
                 QStringLiteral("INSERT INTO t_penyisihan (id_race_det, aktif, lama, max_salah, "
                                "max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, wkt_mulai, "
                                "currenttime, kendali) "
-                               "VALUES (?, '1', ?, ?, ?, 'yes', '', 0, 0, '', '', '')"),
-                {s.raceCode, s.minutes, s.maxWrong, s.maxBypass});
+                               "VALUES (?, '1', ?, ?, ?, 'yes', '', 0, ? * 60, '', '', '')"),
+                {s.raceCode, s.minutes, s.maxWrong, s.maxBypass, s.minutes});
         return;
     }
     execute(db,
-            // A control letter left from the previous session must not stop the new one.
+            // A control letter left from the previous session must not stop the new one, and
+            // its clock must not either: until the first tick of the new clock the row tells
+            // a race that has not started (wkt 0) with all its time left, where the previous
+            // race's remaining time of 0 would end the new race at its first check and its
+            // positive elapsed time would let the waiting rooms start at once.
             QStringLiteral("UPDATE t_penyisihan SET id_race_det = ?, max_bypass = ?, "
-                           "max_salah = ?, lama = ?, kendali = '' WHERE id = ?"),
-            {s.raceCode, s.maxBypass, s.maxWrong, s.minutes, first});
+                           "max_salah = ?, lama = ?, kendali = '', wkt = 0, sisawkt = ? * 60, "
+                           "wkt_mulai = '', currenttime = '' WHERE id = ?"),
+            {s.raceCode, s.maxBypass, s.maxWrong, s.minutes, s.minutes, first});
 }
 
 int raceRecordCount(const QSqlDatabase& db) {

@@ -30,9 +30,10 @@ struct SessionSetup {
     QString minutes;
 };
 
-// Overwrites the first row of t_penyisihan with the session values and clears its control
-// letter (kendali); when the table is empty
-// it creates the row, active and with a countdown, so the session can still be started.
+// Overwrites the first row of t_penyisihan with the session values, clears its control
+// letter (kendali) and sets its clock to a race not yet started (wkt 0, sisawkt the whole
+// duration, no start time); when the table is empty it creates the row, active and with a
+// countdown, so the session can still be started.
 void writeSessionRow(const QSqlDatabase& db, const SessionSetup& s);
 
 // Number of rows of t_race.

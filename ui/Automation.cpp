@@ -111,7 +111,13 @@ std::optional<QString> AutomationMessages::inputBox(const QString& prompt, const
 }
 
 QWidget* findVisibleWidget(const QString& objectName) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
+    // A modal dialog is searched first: while it is open it is where the user works.
+    QList<QWidget*> tops = QApplication::topLevelWidgets();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        tops.removeAll(modal);
+        tops.prepend(modal);
+    }
+    for (QWidget* top : tops) {
         if (!top->isVisible()) {
             continue;
         }
@@ -137,10 +143,16 @@ QString widgetText(const QWidget* w) {
         return c->currentText();
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
         return b->text();
-    if (auto* list = qobject_cast<const QListWidget*>(w)) {
+    if (auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+        const QAbstractItemModel* m = view->model();
         QStringList lines;
-        for (int i = 0; i < list->count(); ++i)
-            lines << list->item(i)->text();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                cells << m->index(r, c).data().toString();
+            }
+            lines << cells.join(QLatin1Char('\t'));
+        }
         return lines.join(QLatin1Char('\n'));
     }
     return w->windowTitle();
@@ -238,6 +250,9 @@ void AutomationDriver::runLine(const QString& line) {
             return reply(QStringLiteral("error no item ") + rest);
         }
         c->setCurrentIndex(index);
+        // As a user's choice: screens may listen to the "activated" signals only.
+        emit c->activated(index);
+        emit c->textActivated(c->itemText(index));
         return reply(QStringLiteral("ok"));
     }
     if (command == QStringLiteral("pick")) {

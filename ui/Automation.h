@@ -78,7 +78,7 @@ class AutomationDriver : public QObject {
     bool waiting_ = false;
 };
 
-// The visible widget with this object name, or nullptr.
+// The visible widget with this object name, or nullptr; an open modal dialog comes first.
 QWidget* findVisibleWidget(const QString& objectName);
 
 // The text a widget shows (labels, line edits, combo boxes, buttons; item views: rows joined

@@ -100,10 +100,17 @@ class EndToEnd : public ::testing::Test {
     }
 
     int answers(const QString& race, const QString& id, const QString& ket = QString()) {
+        if (ket.isEmpty()) {
+            return store::scalar(db(),
+                                 "SELECT COUNT(*) FROM t_det_race WHERE id_race_det = ? AND "
+                                 "id_peserta = ?",
+                                 {race, id})
+                .toInt();
+        }
         return store::scalar(db(),
                              "SELECT COUNT(*) FROM t_det_race WHERE id_race_det = ? AND "
-                             "id_peserta = ? AND (? = '' OR ket = ?)",
-                             {race, id, ket, ket})
+                             "id_peserta = ? AND ket = ?",
+                             {race, id, ket})
             .toInt();
     }
 
