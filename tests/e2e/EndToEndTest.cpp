@@ -19,14 +19,16 @@
 namespace zun::testing {
 namespace {
 
+const QString kDatabase = QString::fromLatin1(kDefaultDatabase);
 constexpr int kFinishPoints = 8;  // a short circuit: four right answers reach the finish
 
 class EndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
         server = std::make_unique<PrivateServer>();
-        ASSERT_TRUE(server->started()) << "cannot start a private MariaDB";
-        store::createDatabaseIfMissing(server->settings());
+        ASSERT_TRUE(server->started())
+            << "cannot start a private MariaDB: " << server->why().toStdString();
+        store::createDatabaseIfMissing(server->settings(kDatabase));
         const QString home = newHome();
         conn = std::make_unique<Connection>(quiet, home);
         conn->bukakoneksi();
@@ -45,11 +47,8 @@ class EndToEnd : public ::testing::Test {
 
     QSqlDatabase db() const { return conn->database(); }
 
-    QString newHome() {
-        homes.push_back(std::make_unique<QTemporaryDir>());
-        server->writeConfig(homes.back()->path());
-        return homes.back()->path();
-    }
+    // The entry screen always names the default database, so the test server holds it.
+    QString newHome() { return server->makeHome(kDatabase); }
 
     void addPupil(const QString& id, const QString& name, int colour) {
         store::insertParticipant(db(), {id, name, "6A", colour, "SD"}, id + "-pw");
@@ -128,7 +127,6 @@ class EndToEnd : public ::testing::Test {
     }
 
     std::unique_ptr<PrivateServer> server;
-    std::vector<std::unique_ptr<QTemporaryDir>> homes;
     FakeMessages quiet;
     std::unique_ptr<Connection> conn;
 };

@@ -6,7 +6,7 @@
 #include <list>
 #include <memory>
 
-#include "PrivateServer.h"
+#include "support/PrivateServer.h"
 #include "admin/PaketLogic.h"
 #include "config/Connection.h"
 #include "core/AppState.h"

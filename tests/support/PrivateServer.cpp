@@ -1,78 +1,118 @@
 #include "support/PrivateServer.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <QProcess>
 
-#include <QDateTime>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
 
 #include "config/Ini.h"
 
 namespace zun::testing {
 namespace {
 
-// A port of 127.0.0.1 that nothing listens on right now.
+// A port nobody listens on right now.
 int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-        port = ntohs(addr.sin_port);
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) {
+        return 0;
     }
-    ::close(fd);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
+        port = ntohs(a.sin_port);
+    }
+    ::close(s);
     return port;
+}
+
+QString script() {
+    return QStringLiteral(ZUN_SOURCE_DIR "/scripts/db-server");
 }
 
 }  // namespace
 
 PrivateServer::PrivateServer() {
-    settings_.server = QStringLiteral("127.0.0.1");
-    settings_.port = QString::number(freePort());
-    settings_.user = QStringLiteral("root");
-    settings_.password =
-        QStringLiteral("t") + QString::number(quint64(QDateTime::currentMSecsSinceEpoch()), 36);
-    settings_.databaseName = QString::fromLatin1(kDefaultDatabase);
+    port_ = freePort();
+    password_ = QString::number(QRandomGenerator::global()->generate64(), 16);
+    if (!dir_.isValid() || port_ == 0) {
+        why_ = QStringLiteral("no temporary folder or free port");
+        return;
+    }
     started_ = start();
+    if (!started_) {
+        // Another server may have taken the port between the probe and the start.
+        port_ = freePort();
+        started_ = start();
+    }
 }
 
 PrivateServer::~PrivateServer() {
     stop();
 }
 
-bool PrivateServer::run(const QString& command) const {
+bool PrivateServer::run(const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZUN_DB_USER"), settings_.user);
-    env.insert(QStringLiteral("ZUN_DB_PASSWORD"), settings_.password);
-    env.insert(QStringLiteral("ZUN_HOME"), dir_.path());
+    env.insert(QStringLiteral("ZUN_HOME"), dir_.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("ZUN_DB_USER"), QStringLiteral("root"));
+    env.insert(QStringLiteral("ZUN_DB_PASSWORD"), password_);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ZUN_SOURCE_DIR "/scripts/db-server"),
-            {command, dir_.path() + QStringLiteral("/db"), settings_.port});
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(script(), args);
+    // The script itself waits, bounded, for the server to answer or to go.
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        why_ = QStringLiteral("scripts/db-server did not finish");
+        return false;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        why_ = QString::fromUtf8(p.readAll());
+        return false;
+    }
+    return true;
 }
 
 bool PrivateServer::start() {
-    return run(QStringLiteral("start"));
-}
-bool PrivateServer::stop() {
-    return run(QStringLiteral("stop"));
+    return run(
+        {QStringLiteral("start"), dir_.filePath(QStringLiteral("db")), QString::number(port_)});
 }
 
-void PrivateServer::writeConfig(const QString& home) const {
+bool PrivateServer::stop() {
+    return run({QStringLiteral("stop"), dir_.filePath(QStringLiteral("db"))});
+}
+
+ConnectionSettings PrivateServer::settings(const QString& databaseName) const {
+    ConnectionSettings s;
+    s.databaseName = databaseName;
+    s.server = QStringLiteral("127.0.0.1");
+    s.port = QString::number(port_);
+    s.user = QStringLiteral("root");
+    s.password = password_;
+    return s;
+}
+
+QString PrivateServer::makeHome(const QString& databaseName) {
+    const QString home = dir_.filePath(QStringLiteral("home%1").arg(++homes_));
+    QDir().mkpath(home);
+    const ConnectionSettings s = settings(databaseName);
     const QString ini = configIniPath(home);
     const QString sec = QString::fromLatin1(kIniSection);
-    tulisini(sec, QString::fromLatin1(kKeyDatabase), settings_.databaseName, ini);
-    tulisini(sec, QString::fromLatin1(kKeyServer), settings_.server, ini);
-    tulisini(sec, QString::fromLatin1(kKeyPort), settings_.port, ini);
-    tulisini(sec, QString::fromLatin1(kKeyUser), settings_.user, ini);
-    tulisini(sec, QString::fromLatin1(kKeyPassword), settings_.password, ini);
+    tulisini(sec, QString::fromLatin1(kKeyDatabase), s.databaseName, ini);
+    tulisini(sec, QString::fromLatin1(kKeyServer), s.server, ini);
+    tulisini(sec, QString::fromLatin1(kKeyPort), s.port, ini);
+    tulisini(sec, QString::fromLatin1(kKeyUser), s.user, ini);
+    tulisini(sec, QString::fromLatin1(kKeyPassword), s.password, ini);
+    return home;
 }
 
 }  // namespace zun::testing

@@ -7,28 +7,39 @@
 
 namespace zun::testing {
 
-// A MariaDB server of the test's own (scripts/db-server in a temporary folder, on a free
-// port of 127.0.0.1), for tests that stop and start it or that need the default database
-// name to themselves. Stopped and removed when the object goes away.
+// A MariaDB server of the test's own: scripts/db-server in a temporary folder on a free port,
+// so a test may stop and start it without disturbing the server every other test shares.
+// Stopped and removed when the object goes away.
 class PrivateServer {
   public:
+    // Creates the data folder and starts the server; check started() (and why()) afterwards.
     PrivateServer();
     ~PrivateServer();
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
 
     bool started() const { return started_; }
-    bool start();  // again after stop(); true when it answers
+    const QString& why() const { return why_; }
+
+    // Stops the server process and waits (bounded) until it has gone; true when it has.
     bool stop();
-    // Account, host and port; databaseName is the system's default.
-    const ConnectionSettings& settings() const { return settings_; }
-    // Writes config.ini into home so a program there reaches this server.
-    void writeConfig(const QString& home) const;
+    // Starts it again on the same folder and port; true once it answers.
+    bool start();
+
+    // Settings of a database on this server.
+    ConnectionSettings settings(const QString& databaseName) const;
+    // A new home folder whose config.ini names that database on this server.
+    QString makeHome(const QString& databaseName);
 
   private:
-    bool run(const QString& command) const;
+    bool run(const QStringList& args);
 
     QTemporaryDir dir_;
-    ConnectionSettings settings_;
+    int port_ = 0;
+    QString password_;
     bool started_ = false;
+    QString why_;
+    int homes_ = 0;
 };
 
 }  // namespace zun::testing
