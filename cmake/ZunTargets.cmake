@@ -17,10 +17,15 @@ function(zun_library name)
     endif()
 endfunction()
 
-# zun_test(NAME DEPS ...): one GoogleTest executable of every .cpp in the calling folder,
-# registered with CTest test by test.
+# zun_test(NAME [SERIAL] DEPS ...): one GoogleTest executable of every .cpp in the calling
+# folder, registered with CTest test by test. SERIAL tests run alone (they start servers of
+# their own and must not race others for ports and processor time).
 function(zun_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
+    set(serial FALSE)
+    if(ARG_SERIAL)
+        set(serial TRUE)
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -29,6 +34,6 @@ function(zun_test name)
     target_link_libraries(${name} PRIVATE zun_test_support ${ARG_DEPS})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial}
         DISCOVERY_MODE PRE_TEST)
 endfunction()
