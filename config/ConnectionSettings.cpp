@@ -31,6 +31,16 @@ bool createConfigIfMissing(const QString& home) {
     return true;
 }
 
+void writeConnectionSettings(const QString& home, const ConnectionSettings& s) {
+    const QString ini = configIniPath(home);
+    const QString section = QString::fromLatin1(kIniSection);
+    tulisini(section, QString::fromLatin1(kKeyDatabase), s.databaseName, ini);
+    tulisini(section, QString::fromLatin1(kKeyServer), s.server, ini);
+    tulisini(section, QString::fromLatin1(kKeyPort), s.port, ini);
+    tulisini(section, QString::fromLatin1(kKeyUser), s.user, ini);
+    tulisini(section, QString::fromLatin1(kKeyPassword), s.password, ini);
+}
+
 ConnectionSettings readConnectionSettings(const QString& home) {
     const QString path = configIniPath(home);
     const QString section = QString::fromLatin1(kIniSection);

@@ -36,6 +36,9 @@ QString configIniPath(const QString& home);
 // True when config.ini was missing and has been written with the three defaults.
 bool createConfigIfMissing(const QString& home);
 
+// Writes all five values into config.ini of that folder (a test home, a simulated machine).
+void writeConnectionSettings(const QString& home, const ConnectionSettings& s);
+
 // Reads the values; missing keys read as empty text, except the account, which falls back to
 // its defaults.
 ConnectionSettings readConnectionSettings(const QString& home);

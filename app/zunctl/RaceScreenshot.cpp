@@ -88,13 +88,7 @@ QImage renderFromDatabase(int participants, QSize display) {
     settings.databaseName =
         QStringLiteral("zun_screenshot_%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir home;
-    const QString ini = configIniPath(home.path());
-    const QString section = QString::fromLatin1(kIniSection);
-    tulisini(section, QString::fromLatin1(kKeyDatabase), settings.databaseName, ini);
-    tulisini(section, QString::fromLatin1(kKeyServer), settings.server, ini);
-    tulisini(section, QString::fromLatin1(kKeyPort), settings.port, ini);
-    tulisini(section, QString::fromLatin1(kKeyUser), settings.user, ini);
-    tulisini(section, QString::fromLatin1(kKeyPassword), settings.password, ini);
+    writeConnectionSettings(home.path(), settings);
     try {
         store::createDatabaseIfMissing(settings);
     } catch (const store::DbError& e) {

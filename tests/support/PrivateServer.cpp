@@ -104,14 +104,7 @@ ConnectionSettings PrivateServer::settings(const QString& databaseName) const {
 QString PrivateServer::makeHome(const QString& databaseName) {
     const QString home = dir_.filePath(QStringLiteral("home%1").arg(++homes_));
     QDir().mkpath(home);
-    const ConnectionSettings s = settings(databaseName);
-    const QString ini = configIniPath(home);
-    const QString sec = QString::fromLatin1(kIniSection);
-    tulisini(sec, QString::fromLatin1(kKeyDatabase), s.databaseName, ini);
-    tulisini(sec, QString::fromLatin1(kKeyServer), s.server, ini);
-    tulisini(sec, QString::fromLatin1(kKeyPort), s.port, ini);
-    tulisini(sec, QString::fromLatin1(kKeyUser), s.user, ini);
-    tulisini(sec, QString::fromLatin1(kKeyPassword), s.password, ini);
+    writeConnectionSettings(home, settings(databaseName));
     return home;
 }
 

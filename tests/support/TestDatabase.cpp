@@ -51,13 +51,7 @@ ScratchDatabase::~ScratchDatabase() {
 QString ScratchDatabase::makeHome() {
     dirs_.push_back(std::make_unique<QTemporaryDir>());
     const QString h = dirs_.back()->path();
-    const QString ini = configIniPath(h);
-    const QString sec = QString::fromLatin1(kIniSection);
-    tulisini(sec, QString::fromLatin1(kKeyDatabase), settings_.databaseName, ini);
-    tulisini(sec, QString::fromLatin1(kKeyServer), settings_.server, ini);
-    tulisini(sec, QString::fromLatin1(kKeyPort), settings_.port, ini);
-    tulisini(sec, QString::fromLatin1(kKeyUser), settings_.user, ini);
-    tulisini(sec, QString::fromLatin1(kKeyPassword), settings_.password, ini);
+    writeConnectionSettings(h, settings_);
     return h;
 }
 
