@@ -37,3 +37,11 @@ function(zun_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial}
         DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# zun_source_dir_definition(FILE ...): gives these files ZUN_SOURCE_DIR, the folder of the sources.
+# Set per file, not globally: a definition on every file would make each checkout's objects
+# differ, and ccache could not share them between checkouts.
+function(zun_source_dir_definition)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_DEFINITIONS
+        ZUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
