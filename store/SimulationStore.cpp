@@ -6,23 +6,36 @@ namespace zun::store {
 
 void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama,
                              int maxSalah, int maxBypass, const QString& modeJawab) {
-    const QVariantList values{raceCode, lama, maxSalah, maxBypass, modeJawab, lama * 60};
-    const int changed = execute(
-        db,
-        QStringLiteral("UPDATE t_penyisihan SET id_race_det = ?, aktif = '1', lama = ?, "
-                       "max_salah = ?, max_bypass = ?, hit_mundur = '', mode_jawab = ?, wkt = 0, "
-                       "sisawkt = ?, wkt_mulai = '', currenttime = '', kendali = '' "
-                       "ORDER BY id LIMIT 1"),
-        values);
-    if (changed == 0 &&
-        scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_penyisihan")).toInt() == 0) {
-        execute(db,
-                QStringLiteral("INSERT INTO t_penyisihan (id_race_det, aktif, lama, max_salah, "
-                               "max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, wkt_mulai, "
-                               "currenttime, kendali) VALUES (?, '1', ?, ?, ?, '', ?, 0, ?, '', "
-                               "'', '')"),
-                values);
+    execute(db,
+            QStringLiteral("INSERT INTO t_penyisihan (id_race_det, aktif, lama, max_salah, "
+                           "max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, wkt_mulai, "
+                           "currenttime, kendali) VALUES (?, '1', ?, ?, ?, '', ?, 0, ?, '', '', "
+                           "'')"),
+            {raceCode, lama, maxSalah, maxBypass, modeJawab, lama * 60});
+}
+
+void endSimulatedSession(const QSqlDatabase& db, const QString& raceCode) {
+    execute(db, QStringLiteral("DELETE FROM t_penyisihan WHERE id_race_det = ?"), {raceCode});
+}
+
+ServerCounters serverCounters(const QSqlDatabase& db) {
+    ServerCounters c;
+    Rows q = query(db, QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('Questions', "
+                                      "'Com_stmt_prepare', 'Com_stmt_reset', 'Com_stmt_close')"));
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const uint64_t v = q.value(1).toULongLong();
+        if (name.compare(QStringLiteral("Questions"), Qt::CaseInsensitive) == 0) {
+            c.questions = v;
+        } else if (name.compare(QStringLiteral("Com_stmt_prepare"), Qt::CaseInsensitive) == 0) {
+            c.stmtPrepares = v;
+        } else if (name.compare(QStringLiteral("Com_stmt_reset"), Qt::CaseInsensitive) == 0) {
+            c.stmtResets = v;
+        } else if (name.compare(QStringLiteral("Com_stmt_close"), Qt::CaseInsensitive) == 0) {
+            c.stmtCloses = v;
+        }
     }
+    return c;
 }
 
 void enrolSimulatedParticipant(const QSqlDatabase& db, const QString& raceCode,

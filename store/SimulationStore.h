@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "store/StandingsStore.h"
@@ -10,9 +11,9 @@ namespace zun::store {
 
 // Writes a load simulation needs to set up a group race without the administration screen.
 
-// Makes the race code the one current session: overwrites the first session row (adding one
-// when the table is empty) with the code, active, the given limits and answer mode, the clock
-// at 0 and no control code. Throws DbError.
+// Adds a session row of the simulation's own: the code, active, the given limits and answer
+// mode, the clock at 0 and no control code. The rows of other sessions stay as they are (the
+// active-session lookup still finds an earlier active session first). Throws DbError.
 void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama,
                              int maxSalah, int maxBypass, const QString& modeJawab);
 
@@ -34,6 +35,20 @@ struct StoredAnswers {
     int countedInRecords = 0;  // the sum of totalsoal over the session's race records
 };
 StoredAnswers storedAnswers(const QSqlDatabase& db, const QString& raceCode);
+
+// Takes the simulation's session row away again, so it never becomes the one a real program
+// finds; its race and answer records stay for inspection. Throws DbError.
+void endSimulatedSession(const QSqlDatabase& db, const QString& raceCode);
+
+// The server's own counters of what its clients sent (SHOW GLOBAL STATUS).
+struct ServerCounters {
+    uint64_t questions = 0;  // statements, prepared executes included
+    uint64_t stmtPrepares = 0;
+    uint64_t stmtResets = 0;
+    uint64_t stmtCloses = 0;
+    uint64_t commands() const { return questions + stmtPrepares + stmtResets + stmtCloses; }
+};
+ServerCounters serverCounters(const QSqlDatabase& db);
 
 // The highest race code number in use with the given prefix ("G-"), 0 when none.
 int highestRaceNumber(const QSqlDatabase& db, const QString& prefix);

@@ -1,5 +1,7 @@
-// zunctl simulate --participants N --seconds S [--answer-every MS] [--fast] [--seed N]
+// zunctl simulate --participants N --seconds S [--answer-every MS] [--threads K] [--fast]
+//                 [--seed N]
 #include <QTextStream>
+#include <QThread>
 
 #include "Command.h"
 #include "Simulation.h"
@@ -9,8 +11,8 @@
 namespace zun::ctl {
 namespace {
 
-const QString kUsage =
-    QStringLiteral("simulate --participants N --seconds S [--answer-every MS] [--fast] [--seed N]");
+const QString kUsage = QStringLiteral(
+    "simulate --participants N --seconds S [--answer-every MS] [--threads K] [--fast] [--seed N]");
 
 int positive(const QStringList& args, const QString& name, int fallback, bool* ok) {
     const QString v = option(args, name, QString::number(fallback));
@@ -39,6 +41,7 @@ int simulate(const QStringList& args) {
     o.seconds = positive(args, QStringLiteral("--seconds"), 60, &ok);
     o.answerEveryMs = positive(args, QStringLiteral("--answer-every"), 3000, &ok);
     o.seed = static_cast<uint64_t>(positive(args, QStringLiteral("--seed"), 1, &ok));
+    o.threads = positive(args, QStringLiteral("--threads"), QThread::idealThreadCount(), &ok);
     o.realTime = !hasFlag(args, QStringLiteral("--fast"));
     o.home = homeFolder();
     if (!ok) {
@@ -48,7 +51,7 @@ int simulate(const QStringList& args) {
     QTextStream out(stdout);
     out << "simulating " << o.participants << " participants for " << o.seconds << " s ("
         << (o.realTime ? "real time" : "as fast as possible") << ", an answer every "
-        << o.answerEveryMs << " ms)\n";
+        << o.answerEveryMs << " ms, " << o.threads << " threads)\n";
     out.flush();
     SimulationReport r;
     try {
@@ -57,12 +60,20 @@ int simulate(const QStringList& args) {
         QTextStream(stderr) << "simulate failed: " << e.what() << "\n";
         return 1;
     }
-    const double perSecond = r.statements / r.simulatedSeconds;
+    // Per wall second: what the server really received each second, however far the
+    // generator fell behind.
+    const double perSecond = r.statements / r.wallSeconds;
+    const double commandsPerSecond = r.serverCommands / r.wallSeconds;
     out << "race code                 " << r.raceCode << "\n";
     out << "simulated / wall / cpu    " << r.simulatedSeconds << " s / " << r.wallSeconds << " s / "
         << r.cpuSeconds << " s\n";
     if (o.realTime) {
         out << row(QStringLiteral("ticks late"), r.lateMs, QStringLiteral("ms")) << "\n";
+        out << "behind real time          max " << QString::number(r.lateMs.max, 'f', 0)
+            << " ms; at the end " << QString::number(r.wallSeconds - r.simulatedSeconds, 'f', 1)
+            << " s"
+            << (r.lateMs.p99 < 150 ? " (kept real time)\n"
+                                   : " (FELL BEHIND: this load was not measured)\n");
     }
     out << "answers written           " << r.answersWritten << "\n";
     out << "answers still waiting     " << r.answersWaiting << "\n";
@@ -72,7 +83,13 @@ int simulate(const QStringList& args) {
     out << "messages shown            " << r.messagesShown << "\n";
     out << "statements                " << r.statements << " ("
         << QString::number(perSecond, 'f', 1) << " per second, "
-        << QString::number(perSecond / r.participants, 'f', 2) << " per second per participant)\n";
+        << QString::number(perSecond / r.participants, 'f', 2)
+        << " per wall second per participant)\n";
+    out << "server commands           " << r.serverCommands << " ("
+        << QString::number(commandsPerSecond, 'f', 1) << " per wall second, "
+        << QString::number(commandsPerSecond / r.participants, 'f', 2)
+        << " per wall second per participant; " << r.serverStatementResets
+        << " statement resets)\n";
     out << "tick duration\n";
     for (const auto& [name, p] : r.tickUs) {
         if (p.count > 0) {

@@ -1,5 +1,5 @@
-// A whole group race on one thread: the session clock and one race screen per participant,
-// each with its own connection, driven by a scheduler over simulated time.
+// A whole group race: the session clock and one race screen per participant, each with its own
+// connection, spread over worker threads that each schedule their screens' timers.
 #include "Simulation.h"
 
 #include <sys/resource.h>
@@ -7,10 +7,15 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <latch>
 #include <memory>
+#include <mutex>
 #include <queue>
 #include <random>
+#include <thread>
 
 #include "admin/SessionClock.h"
 #include "config/Connection.h"
@@ -60,6 +65,8 @@ struct Machine {
     bool t1Queued = false;
     // Scores this participant reached, with the moment of the answer that reached them.
     std::vector<std::pair<int, int64_t>> reached;
+    // Per other participant, how many of its reached scores this screen has shown (observers).
+    std::vector<size_t> seen;
 };
 
 // A large oval, so nobody finishes during a long simulation.
@@ -139,126 +146,140 @@ Percentiles percentiles(std::vector<double> v) {
     return p;
 }
 
-SimulationReport runSimulation(const SimulationOptions& o) {
-    SimulationReport report;
-    report.participants = o.participants;
-    CountingMessages adminMessages;
-    Connection admin(adminMessages, o.home);
-    admin.bukakoneksi();
-    if (!admin.isConnected()) {
-        throw store::DbError(QStringLiteral("the configured server does not answer"), true);
-    }
-    const QSqlDatabase db = admin.database();
+namespace {
 
-    // A fresh group session with automatic answering and limits nobody reaches.
-    const QString raceCode = QStringLiteral("G-%1").arg(
-        store::highestRaceNumber(db, QStringLiteral("G-")) + 1, 4, 10, QLatin1Char('0'));
-    report.raceCode = raceCode;
-    const int lama = o.seconds / 60 + 2;
-    const QString circuit = QStringLiteral("SIMOVAL");
-    const int trackPoints = std::max(200, o.seconds + 100);
-    store::ensureCircuit(db, circuit, ovalTrack(trackPoints));
-    store::prepareSimulatedSession(db, raceCode, lama, 30000, 0, QStringLiteral("O"));
-    const auto package = store::currentPackage(db);
-    const QString packageCode = package ? package->code : QStringLiteral("T-B-S");
+// One thread of the load generator: its share of the screens, on connections of its own, each
+// timer scheduled at its real moment. The first worker also runs the session clock.
+struct Worker {
+    std::vector<int> machines;  // indexes into the shared machine list
+    bool runsClock = false;
+    ManualClock clock;
+    std::vector<double> late;
+    std::vector<double> tickUs[kKinds];
+    std::vector<double> latencies;
+    int standingsTicks = 0;
+    std::thread thread;
+};
 
-    ManualClock clock(QDateTime::currentDateTime());
-    const QDateTime start = clock.now();
-    store::writeSessionClock(db, raceCode, 0, lama * 60, clockText(start.time()), std::nullopt);
-
+// What every worker shares; written before the threads start or guarded as noted.
+struct Shared {
+    const SimulationOptions* options = nullptr;
+    QString raceCode;
+    QString circuit;
+    std::optional<store::CurrentPackage> package;
+    QString packageCode;
+    QDateTime start;  // the race's first moment on the simulated clock
     std::vector<std::unique_ptr<Machine>> machines;
-    for (int i = 0; i < o.participants; ++i) {
-        const QString id =
-            QStringLiteral("sim%1-%2").arg(raceCode).arg(i + 1, 4, 10, QLatin1Char('0'));
-        store::enrolSimulatedParticipant(db, raceCode, id, QStringLiteral("Peserta %1").arg(i + 1),
-                                         i % 10, circuit, packageCode);
-        auto m = std::make_unique<Machine>();
-        m->app.roleCode = QStringLiteral("client");
-        m->app.activeSessionId = raceCode;
-        m->app.currentPackageCode = packageCode;
-        RaceContext& r = m->app.race;
-        r.participantId = id;
-        r.participantName = QStringLiteral("Peserta %1").arg(i + 1);
-        r.chosenSessionId = raceCode;
-        r.raceRecordCode = raceCode;
-        r.packageCode = packageCode;
-        r.circuitCode = circuit;
-        if (package) {
-            r.negativesFlag = package->negatives;
-            r.lowerBound = package->lowerBound;
-            r.rangeLimit = package->rangeLimit;
-        }
-        m->conn = std::make_unique<Connection>(m->messages, o.home);
-        m->conn->bukakoneksi();
-        m->random = std::make_unique<questions::SeededRandom>(o.seed * 1000003 + i);
-        m->logic =
-            std::make_unique<RaceLogic>(*m->conn, m->app, m->messages, clock, *m->random, ',');
-        machines.push_back(std::move(m));
-    }
+    int observers = 0;
+    std::latch* ready = nullptr;     // every screen loaded
+    std::latch* go = nullptr;        // the common start
+    std::latch* finished = nullptr;  // every worker past the race's end
+    std::latch* closeNow = nullptr;  // the counters are read: close the screens
+    SimulationReport* report = nullptr;
+    std::mutex reportMutex;
+    std::chrono::steady_clock::time_point wallStart;
+    std::atomic<int> stored{0};
+    std::mutex reachedMutex;  // guards Machine::reached across threads
+};
 
-    // Answers stored, and the scores they lead to, per machine.
-    int stored = 0;
-    for (auto& m : machines) {
-        QObject::connect(m->logic.get(), &RaceLogic::answerStored, [&stored] { ++stored; });
+std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
+    const SimulationOptions& o = *sh.options;
+    const QString id =
+        QStringLiteral("sim%1-%2").arg(sh.raceCode).arg(i + 1, 4, 10, QLatin1Char('0'));
+    auto m = std::make_unique<Machine>();
+    m->app.roleCode = QStringLiteral("client");
+    m->app.activeSessionId = sh.raceCode;
+    m->app.currentPackageCode = sh.packageCode;
+    RaceContext& r = m->app.race;
+    r.participantId = id;
+    r.participantName = QStringLiteral("Peserta %1").arg(i + 1);
+    r.chosenSessionId = sh.raceCode;
+    r.raceRecordCode = sh.raceCode;
+    r.packageCode = sh.packageCode;
+    r.circuitCode = sh.circuit;
+    if (sh.package) {
+        r.negativesFlag = sh.package->negatives;
+        r.lowerBound = sh.package->lowerBound;
+        r.rangeLimit = sh.package->rangeLimit;
+    }
+    m->conn = std::make_unique<Connection>(m->messages, o.home);
+    m->conn->bukakoneksi();
+    m->random = std::make_unique<questions::SeededRandom>(o.seed * 1000003 + i);
+    m->logic = std::make_unique<RaceLogic>(*m->conn, m->app, m->messages, clock, *m->random, ',');
+    QObject::connect(m->logic.get(), &RaceLogic::answerStored, [&sh] { ++sh.stored; });
+    return m;
+}
+
+void runWorker(Shared& sh, Worker& w) {
+    const SimulationOptions& o = *sh.options;
+    w.clock.set(sh.start);
+    for (int i : w.machines) {
+        sh.machines[i] = makeMachine(sh, i, w.clock);
+    }
+    CountingMessages clockMessages;
+    std::unique_ptr<Connection> clockConn;
+    AppState adminApp;
+    adminApp.roleCode = QStringLiteral("server");
+    adminApp.activeSessionId = sh.raceCode;
+    std::unique_ptr<admin::SessionClock> sessionClock;
+    if (w.runsClock) {
+        clockConn = std::make_unique<Connection>(clockMessages, o.home);
+        clockConn->bukakoneksi();
+        sessionClock = std::make_unique<admin::SessionClock>(adminApp, w.clock);
+        sessionClock->start(0);
     }
 
     std::priority_queue<Event, std::vector<Event>, std::greater<>> queue;
     uint64_t seq = 0;
-    std::mt19937_64 phase(o.seed);
+    std::mt19937_64 phase(o.seed * 7919 +
+                          static_cast<uint64_t>(w.machines.empty() ? 0 : w.machines[0]));
     auto schedule = [&](int64_t at, int machine, Kind k) { queue.push({at, seq++, machine, k}); };
-    for (int i = 0; i < o.participants; ++i) {
-        machines[i]->logic->load();
+    for (int i : w.machines) {
+        sh.machines[i]->logic->load();
         // Screens open at slightly different moments, so their timers do not tick in step.
         for (Kind k : {kT2, kT3, kAuto, kKendali, kPantau, kKode}) {
             const int every = intervalOf(k, o.answerEveryMs);
             schedule(static_cast<int64_t>(phase() % static_cast<uint64_t>(every)), i, k);
         }
-        if (machines[i]->logic->state().timers.Timer1) {
-            machines[i]->t1Queued = true;
+        if (sh.machines[i]->logic->state().timers.Timer1) {
+            sh.machines[i]->t1Queued = true;
             schedule(kTimer1IntervalMs, i, kT1);
         }
     }
-    schedule(1000, -1, kClock);
-
-    // Observers whose standings are checked for every other participant's progress.
-    const int observers = std::min(o.participants, 8);
-    std::vector<std::vector<size_t>> seen(observers, std::vector<size_t>(o.participants, 0));
-    std::vector<double> latencies;
-    std::vector<double> tickUs[kKinds];
-    std::vector<double> late;
-    // The session clock of the administrator's machine, on its own connection.
-    AppState adminApp;
-    adminApp.roleCode = QStringLiteral("server");
-    adminApp.activeSessionId = raceCode;
-    admin::SessionClock sessionClock(adminApp, clock);
-    sessionClock.start(0);
+    if (w.runsClock) {
+        schedule(1000, -1, kClock);
+    }
+    sh.ready->count_down();
+    sh.go->wait();
 
     const int64_t endMs = static_cast<int64_t>(o.seconds) * 1000;
-    const uint64_t statementsBefore = store::statementCount();
-    const double cpuBefore = cpuSecondsOfProcess();
-    QElapsedTimer wall;
-    wall.start();
     QElapsedTimer tickTimer;
+    auto wallMs = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - sh.wallStart)
+            .count();
+    };
     while (!queue.empty() && queue.top().at <= endMs) {
         const Event e = queue.top();
         queue.pop();
         if (o.realTime) {
-            const int64_t ahead = e.at - wall.elapsed();
+            const int64_t ahead = e.at - wallMs();
             if (ahead > 0) {
-                QThread::msleep(static_cast<unsigned long>(ahead));
+                std::this_thread::sleep_for(std::chrono::milliseconds(ahead));
+                w.late.push_back(0);
             } else {
-                late.push_back(static_cast<double>(-ahead));
+                w.late.push_back(static_cast<double>(-ahead));
             }
         }
-        clock.set(start.addMSecs(e.at));
+        w.clock.set(sh.start.addMSecs(e.at));
         tickTimer.start();
         if (e.kind == kClock) {
-            sessionClock.tick(db);
-            tickUs[kClock].push_back(tickTimer.nsecsElapsed() / 1000.0);
+            sessionClock->tick(clockConn->database());
+            w.tickUs[kClock].push_back(tickTimer.nsecsElapsed() / 1000.0);
             schedule(e.at + 1000, -1, kClock);
             continue;
         }
-        Machine& m = *machines[e.machine];
+        Machine& m = *sh.machines[e.machine];
         RaceLogic& logic = *m.logic;
         const bool wasEnabled = enabled(logic.state().timers, e.kind);
         const int scoreBefore = logic.scoreSum();
@@ -289,15 +310,19 @@ SimulationReport runSimulation(const SimulationOptions& o) {
                 break;
         }
         if (wasEnabled) {
-            tickUs[e.kind].push_back(tickTimer.nsecsElapsed() / 1000.0);
+            w.tickUs[e.kind].push_back(tickTimer.nsecsElapsed() / 1000.0);
         }
         if (logic.scoreSum() > scoreBefore) {
-            m.reached.push_back({logic.scoreSum(), e.at});
+            // Wall time of the answer, so the latency is what a pupil would see.
+            const std::lock_guard lock(sh.reachedMutex);
+            m.reached.push_back({logic.scoreSum(), o.realTime ? wallMs() : e.at});
         }
         if (e.kind == kPantau && wasEnabled) {
-            ++report.standingsTicks;
-            if (e.machine < observers) {
-                auto& mine = seen[e.machine];
+            ++w.standingsTicks;
+            if (e.machine < sh.observers) {
+                const int64_t now = o.realTime ? wallMs() : e.at;
+                auto& mine = m.seen;
+                const std::lock_guard lock(sh.reachedMutex);
                 for (const auto& line : logic.standingsLines()) {
                     // Participant numbers are in the id; find the machine by its id suffix.
                     const int other =
@@ -305,10 +330,10 @@ SimulationReport runSimulation(const SimulationOptions& o) {
                     if (other < 0 || other >= o.participants || other == e.machine) {
                         continue;
                     }
-                    const auto& reached = machines[other]->reached;
+                    const auto& reached = sh.machines[other]->reached;
                     size_t& next = mine[other];
                     while (next < reached.size() && line.row.skor >= reached[next].first) {
-                        latencies.push_back(static_cast<double>(e.at - reached[next].second));
+                        w.latencies.push_back(static_cast<double>(now - reached[next].second));
                         ++next;
                     }
                 }
@@ -322,23 +347,129 @@ SimulationReport runSimulation(const SimulationOptions& o) {
             schedule(e.at + kTimer1IntervalMs, e.machine, kT1);
         }
     }
+    sh.finished->count_down();
+    sh.closeNow->wait();
+    // Every screen counts its answers once more and closes, on this thread: its connection
+    // belongs to it.
+    for (int i : w.machines) {
+        Machine& m = *sh.machines[i];
+        m.logic->cekhasil();
+        const std::lock_guard lock(sh.reportMutex);
+        sh.report->answersWaiting += m.logic->answersWaiting();
+        sh.report->messagesShown += m.messages.shown;
+    }
+    for (int i : w.machines) {
+        sh.machines[i]->logic->close();
+        sh.machines[i]->logic.reset();
+        sh.machines[i]->conn.reset();
+    }
+    sessionClock.reset();
+    clockConn.reset();
+}
+
+}  // namespace
+
+SimulationReport runSimulation(const SimulationOptions& o) {
+    SimulationReport report;
+    report.participants = o.participants;
+    report.threads = std::clamp(o.threads, 1, std::max(1, o.participants));
+    CountingMessages adminMessages;
+    Connection admin(adminMessages, o.home);
+    admin.bukakoneksi();
+    if (!admin.isConnected()) {
+        throw store::DbError(QStringLiteral("the configured server does not answer"), true);
+    }
+    const QSqlDatabase db = admin.database();
+
+    Shared sh;
+    sh.options = &o;
+    // A session of its own with automatic answering and limits nobody reaches; no other
+    // session row is touched.
+    sh.raceCode = QStringLiteral("G-%1").arg(store::highestRaceNumber(db, QStringLiteral("G-")) + 1,
+                                             4, 10, QLatin1Char('0'));
+    report.raceCode = sh.raceCode;
+    const int lama = o.seconds / 60 + 2;
+    sh.circuit = QStringLiteral("SIMOVAL");
+    const int trackPoints = std::max(200, o.seconds + 100);
+    store::ensureCircuit(db, sh.circuit, ovalTrack(trackPoints));
+    store::prepareSimulatedSession(db, sh.raceCode, lama, 30000, 0, QStringLiteral("O"));
+    sh.package = store::currentPackage(db);
+    sh.packageCode = sh.package ? sh.package->code : QStringLiteral("T-B-S");
+    sh.start = QDateTime::currentDateTime();
+    store::writeSessionClock(db, sh.raceCode, 0, lama * 60, clockText(sh.start.time()),
+                             std::nullopt);
+    for (int i = 0; i < o.participants; ++i) {
+        const QString id =
+            QStringLiteral("sim%1-%2").arg(sh.raceCode).arg(i + 1, 4, 10, QLatin1Char('0'));
+        store::enrolSimulatedParticipant(db, sh.raceCode, id,
+                                         QStringLiteral("Peserta %1").arg(i + 1), i % 10,
+                                         sh.circuit, sh.packageCode);
+    }
+    sh.machines.resize(static_cast<size_t>(o.participants));
+    // Observers whose standings are checked for every other participant's progress.
+    sh.observers = std::min(o.participants, 8);
+
+    std::vector<Worker> workers(static_cast<size_t>(report.threads));
+    for (int i = 0; i < o.participants; ++i) {
+        workers[static_cast<size_t>(i % report.threads)].machines.push_back(i);
+    }
+    workers[0].runsClock = true;
+    std::latch ready(report.threads);
+    std::latch go(1);
+    std::latch finished(report.threads);
+    std::latch closeNow(1);
+    sh.ready = &ready;
+    sh.go = &go;
+    sh.finished = &finished;
+    sh.closeNow = &closeNow;
+    sh.report = &report;
+    for (auto& w : workers) {
+        w.thread = std::thread([&sh, &w] { runWorker(sh, w); });
+    }
+    ready.wait();
+    for (auto& m : sh.machines) {
+        m->seen.assign(static_cast<size_t>(o.participants), 0);
+    }
+
+    const store::ServerCounters serverBefore = store::serverCounters(db);
+    const uint64_t statementsBefore = store::statementCount();
+    const double cpuBefore = cpuSecondsOfProcess();
+    QElapsedTimer wall;
+    wall.start();
+    sh.wallStart = std::chrono::steady_clock::now();
+    go.count_down();
+    finished.wait();
     report.wallSeconds = wall.elapsed() / 1000.0;
     report.simulatedSeconds = o.seconds;
     report.statements = store::statementCount() - statementsBefore;
     report.cpuSeconds = cpuSecondsOfProcess() - cpuBefore;
+    const store::ServerCounters serverAfter = store::serverCounters(db);
+    report.serverQuestions = serverAfter.questions - serverBefore.questions;
+    report.serverCommands = serverAfter.commands() - serverBefore.commands();
+    report.serverStatementResets = serverAfter.stmtResets - serverBefore.stmtResets;
 
-    // Count what was stored: every screen counts its answers once more, then closes.
-    for (auto& m : machines) {
-        m->logic->cekhasil();
-        report.answersWaiting += m->logic->answersWaiting();
-        report.messagesShown += m->messages.shown;
-        m->logic->close();
+    closeNow.count_down();
+    for (auto& w : workers) {
+        w.thread.join();
     }
-    report.answersWritten = stored;
-    const store::StoredAnswers s = store::storedAnswers(db, raceCode);
+    report.answersWritten = sh.stored.load();
+    const store::StoredAnswers s = store::storedAnswers(db, sh.raceCode);
     report.answerRows = s.rows;
     report.distinctAnswers = s.distinctUids;
     report.answersCounted = s.countedInRecords;
+    store::endSimulatedSession(db, sh.raceCode);
+
+    std::vector<double> tickUs[kKinds];
+    std::vector<double> late;
+    std::vector<double> latencies;
+    for (auto& w : workers) {
+        report.standingsTicks += w.standingsTicks;
+        late.insert(late.end(), w.late.begin(), w.late.end());
+        latencies.insert(latencies.end(), w.latencies.begin(), w.latencies.end());
+        for (int k = 0; k < kKinds; ++k) {
+            tickUs[k].insert(tickUs[k].end(), w.tickUs[k].begin(), w.tickUs[k].end());
+        }
+    }
     for (int k = 0; k < kKinds; ++k) {
         report.tickUs[QString::fromLatin1(kKindNames[k])] = percentiles(tickUs[k]);
     }

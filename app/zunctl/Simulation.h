@@ -12,6 +12,7 @@ struct SimulationOptions {
     int participants = 10;
     int seconds = 60;
     int answerEveryMs = 3000;  // interval of automatic answering
+    int threads = 1;           // worker threads the screens are spread over
     bool realTime = true;      // ticks run at their real moments; false: as fast as possible
     uint64_t seed = 1;
     QString home;  // folder of config.ini naming the server
@@ -30,6 +31,7 @@ Percentiles percentiles(std::vector<double> samples);
 struct SimulationReport {
     QString raceCode;
     int participants = 0;
+    int threads = 1;
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     double cpuSeconds = 0;    // of this process (the simulated machines and the clock)
@@ -41,14 +43,20 @@ struct SimulationReport {
     int answersCounted = 0;   // the sum of totalsoal over the session's race records
     int standingsTicks = 0;
     int messagesShown = 0;
-    uint64_t statements = 0;                // sent during the race
+    uint64_t statements = 0;  // sent during the race
+    // The server's own counters over the race: statements (Questions) and every command it
+    // handled (statements plus prepares, resets and closes of prepared statements).
+    uint64_t serverQuestions = 0;
+    uint64_t serverCommands = 0;
+    uint64_t serverStatementResets = 0;
     std::map<QString, Percentiles> tickUs;  // tick duration per timer, microseconds
     Percentiles answerToStandingsMs;
 };
 
-// Enrols the participants in a fresh group session, runs the session clock and one race
-// screen per participant with automatic answering on one thread, against the server named
-// in the home's config.ini. Throws store::DbError when the server cannot be reached.
+// Enrols the participants in a group session of its own, runs the session clock and one race
+// screen per participant with automatic answering, spread over options.threads threads,
+// against the server named in the home's config.ini; ends that session afterwards and touches
+// no other. Throws store::DbError when the server cannot be reached.
 SimulationReport runSimulation(const SimulationOptions& options);
 
 }  // namespace zun::ctl

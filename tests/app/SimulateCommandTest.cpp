@@ -1,0 +1,78 @@
+// zunctl simulate as a process against the test server: several threads of race screens on
+// one session of its own, every answer counted once, and no other session touched.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "store/Sql.h"
+#include "support/TestDatabase.h"
+
+namespace zun::testing {
+namespace {
+
+class SimulateCommand : public DbTest {};
+
+QString sessionTable(const QSqlDatabase& db) {
+    store::Rows q =
+        store::query(db, QStringLiteral("SELECT id, id_race_det, aktif, wkt, sisawkt, kendali FROM "
+                                        "t_penyisihan ORDER BY id"));
+    QString text;
+    while (q.next()) {
+        for (int c = 0; c < 6; ++c) {
+            text += q.value(c).toString() + QLatin1Char('|');
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+TEST_F(SimulateCommand, threadedScreensCountEveryAnswerOnceAndLeaveOtherSessionsAlone) {
+    const QString before = sessionTable(db());
+    ASSERT_FALSE(before.isEmpty());
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZUN_HOME"), scratch->home());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // As fast as possible: the test checks what is stored, not the timing.
+    p.start(QStringLiteral(ZUNCTL_PROGRAM),
+            {QStringLiteral("simulate"), QStringLiteral("--participants"), QStringLiteral("6"),
+             QStringLiteral("--seconds"), QStringLiteral("8"), QStringLiteral("--answer-every"),
+             QStringLiteral("500"), QStringLiteral("--threads"), QStringLiteral("3"),
+             QStringLiteral("--fast")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString out = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("3 threads"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("OK: every answer written is counted once")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("server commands"))) << out.toStdString();
+    EXPECT_EQ(sessionTable(db()), before);
+
+    // The simulation's answers are in the database, counted in its race records.
+    const int answers =
+        store::scalar(db(),
+                      QStringLiteral("SELECT COUNT(*) FROM t_det_race WHERE id_race_det "
+                                     "LIKE ?"),
+                      {QStringLiteral("G-%")})
+            .toInt();
+    EXPECT_GT(answers, 6);
+}
+
+TEST_F(SimulateCommand, refusesABadThreadCount) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZUN_HOME"), scratch->home());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(ZUNCTL_PROGRAM),
+            {QStringLiteral("simulate"), QStringLiteral("--threads"), QStringLiteral("0")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains(QStringLiteral("--threads")));
+}
+
+}  // namespace
+}  // namespace zun::testing
