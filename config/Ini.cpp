@@ -51,6 +51,16 @@ bool tulisini(const QString& section, const QString& key, const QString& value,
         return false;
     }
     const QByteArray native = QFile::encodeName(path);
+    // The program's INI files can hold a database password or a remembered login: readable
+    // by their owner only. A new file is created that way before anything is written to it.
+    constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFile::exists(path)) {
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly) || !created.setPermissions(kOwnerOnly)) {
+            return false;
+        }
+    }
+    QFile::setPermissions(path, kOwnerOnly);
     return ini.SaveFile(native.constData(), false) >= 0;
 }
 

@@ -11,7 +11,8 @@ namespace zun {
 QString bacaini(const QString& section, const QString& key, const QString& path);
 
 // Writes one value, creating the file and the section when missing and keeping every other
-// line. Returns false when the file could not be written.
+// line. The file is left readable and writable by its owner only. Returns false when the file
+// could not be written.
 bool tulisini(const QString& section, const QString& key, const QString& value,
               const QString& path);
 

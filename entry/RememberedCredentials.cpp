@@ -32,11 +32,20 @@ RememberedLogin readRememberedLogin(const QString& home) {
     return r;
 }
 
+bool remembersPassword(const QString& home) {
+    return bacaini(QStringLiteral("Koneksi"), QStringLiteral("Simpan Password"),
+                   configIniPath(home))
+               .trimmed() != QStringLiteral("0");
+}
+
 bool simpanini_temp(const QString& home, const QString& user, const QString& password) {
     const QString path = tempIniPath(home);
     const bool userSaved = tulisini(kSection, kUserKey, user, path);
-    const bool passSaved =
-        tulisini(kSection, kPassKey, mCryptosystem::enkripsi(password, scramblingKey(home)), path);
+    // On a shared machine the password is not kept: an earlier one is cleared as well.
+    const QString kept = remembersPassword(home)
+                             ? mCryptosystem::enkripsi(password, scramblingKey(home))
+                             : QString();
+    const bool passSaved = tulisini(kSection, kPassKey, kept, path);
     return userSaved && passSaved;
 }
 

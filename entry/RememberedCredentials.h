@@ -21,8 +21,13 @@ QString scramblingKey(const QString& home);
 // Reads temp.ini; a missing or unreadable file or key gives empty texts, without a message.
 RememberedLogin readRememberedLogin(const QString& home);
 
-// simpanini_temp: writes the user id as typed and the scrambled password to temp.ini.
-// Returns false when the file could not be written.
+// Whether temp.ini keeps the password: yes unless config.ini says "Simpan Password=0" in
+// section "Koneksi" (for machines that pupils share).
+bool remembersPassword(const QString& home);
+
+// simpanini_temp: writes the user id as typed and the scrambled password to temp.ini (an
+// empty password when remembersPassword is off). Returns false when the file could not be
+// written.
 bool simpanini_temp(const QString& home, const QString& user, const QString& password);
 
 }  // namespace zun

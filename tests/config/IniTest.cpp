@@ -20,6 +20,28 @@ TEST(Ini, missingFileSectionOrKeyReadsAsEmptyText) {
     EXPECT_EQ(bacaini("Other", "Port", path), "");
 }
 
+TEST(Ini, aWrittenFileIsReadableByItsOwnerOnlyWhetherNewOrOld) {
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath("temp.ini");
+    ASSERT_TRUE(tulisini("Data", "user", "budi", fresh));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                        QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(fresh) & (ownerOnly | others), ownerOnly);
+
+    // A file an earlier version left readable by everybody is tightened at the next write.
+    const QString old = dir.filePath("config.ini");
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Koneksi]\nPassword=rahasia\n");
+    f.close();
+    ASSERT_TRUE(
+        QFile::setPermissions(old, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(tulisini("Koneksi", "Port", "3306", old));
+    EXPECT_EQ(QFile::permissions(old) & (ownerOnly | others), ownerOnly);
+    EXPECT_EQ(bacaini("Koneksi", "Password", old), "rahasia");
+}
+
 TEST(Ini, keysWithBlanksAndOtherLinesSurviveAWrite) {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.ini");

@@ -134,6 +134,21 @@ TEST(RememberedLogin, survivesARoundTripThroughTempIniAndReadsEmptyWhenMissing) 
     EXPECT_EQ(r.password, QStringLiteral("ABC"));
 }
 
+TEST(RememberedLogin, keepsOnlyTheUserIdWhenTheMachineIsSharedAndClearsAnEarlierPassword) {
+    QTemporaryDir home;
+    ASSERT_TRUE(simpanini_temp(home.path(), QStringLiteral("budi"), QStringLiteral("abc")));
+    tulisini(QStringLiteral("Koneksi"), QStringLiteral("Simpan Password"), QStringLiteral("0"),
+             configIniPath(home.path()));
+    EXPECT_FALSE(remembersPassword(home.path()));
+
+    ASSERT_TRUE(simpanini_temp(home.path(), QStringLiteral("sari"), QStringLiteral("xyz")));
+    EXPECT_EQ(bacaini(QStringLiteral("Data"), QStringLiteral("pass"), tempIniPath(home.path())),
+              QString());
+    const RememberedLogin r = readRememberedLogin(home.path());
+    EXPECT_EQ(r.user, QStringLiteral("sari"));
+    EXPECT_EQ(r.password, QString());
+}
+
 TEST(RememberedLogin, usesTheKeyOfTheSettingWhenOneIsSet) {
     QTemporaryDir home;
     tulisini(QStringLiteral("Sandi"), QStringLiteral("Kunci"), QStringLiteral("rahasia"),
