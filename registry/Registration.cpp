@@ -1,5 +1,6 @@
 #include "registry/Registration.h"
 
+#include "config/PasswordPolicy.h"
 #include "store/Participants.h"
 #include "store/Sql.h"
 
@@ -117,6 +118,12 @@ bool Registration::valuesFit() {
                  kTitleWarningUpper, QString::fromLatin1(t.element));
             return false;
         }
+    }
+    const int shortest = minimumPasswordLength(connection_.home());
+    if (state_.txt_pass.size() < shortest) {
+        warn(QStringLiteral("Password Terlalu Pendek, Minimal %1 Karakter").arg(shortest),
+             kTitleWarningUpper, QStringLiteral("txt_pass"));
+        return false;
     }
     if (!isBlank(state_.cmb_warna)) {
         bool whole = false;

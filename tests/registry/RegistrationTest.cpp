@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeRandom.h"
+#include "config/ConnectionSettings.h"
+#include "config/Ini.h"
 #include "registry/Registration.h"
 #include "store/Passwords.h"
 #include "store/Sql.h"
@@ -86,32 +88,32 @@ TEST_F(RegistrationDb, fromGroupPickingTheScreenStaysOpenWithEmptyBoxesForTheNex
     EXPECT_EQ(reg->state().Command2, "KEMBALI");
     Recorder nav(*reg);
 
-    fill("siswa1", "pw1", "Budi", "6B", "7", "SD");
+    fill("siswa1", "sandi1", "Budi", "6B", "7", "SD");
     EXPECT_EQ(reg->simpan(), SaveOutcome::Saved);
     EXPECT_EQ(nav.toEntry, 0);
-    EXPECT_EQ(nav.credentials, QStringList({"siswa1", "pw1"}));
+    EXPECT_EQ(nav.credentials, QStringList({"siswa1", "sandi1"}));
     const auto& s = reg->state();
     EXPECT_TRUE(s.txt_user.isEmpty() && s.txt_pass.isEmpty() && s.txt_nama.isEmpty() &&
                 s.txt_kls.isEmpty());
     EXPECT_EQ(s.focus, "txt_nama");
     EXPECT_EQ(s.Command1, "REGISTRASI");
 
-    fill("siswa2", "pw2", "Citra");
+    fill("siswa2", "sandi2", "Citra");
     EXPECT_EQ(reg->simpan(), SaveOutcome::Saved);
     EXPECT_EQ(rows(), 2);
     // Emptying the boxes leaves the saved row exactly as saved.
     EXPECT_EQ(column("nama", "siswa1").toString(), "Budi");
     EXPECT_EQ(column("kelas", "siswa1").toString(), "6B");
     EXPECT_EQ(column("warna", "siswa1").toInt(), 7);
-    EXPECT_TRUE(store::verifyPassword(column("pass", "siswa1").toString(), "pw1"));
+    EXPECT_TRUE(store::verifyPassword(column("pass", "siswa1").toString(), "sandi1"));
 }
 
 TEST_F(RegistrationDb, registeringTheSameIdTwiceShowsTheDuplicateMessageAndAddsNoRow) {
-    fill("G-0001", "a", "Ani");
+    fill("G-0001", "sandiA", "Ani");
     ASSERT_EQ(reg->simpan(), SaveOutcome::Saved);
     messages.clear();
     reg->load(RegistrationMode::FromEntry);
-    fill("G-0001", "b", "Another Ani");
+    fill("G-0001", "sandiB", "Another Ani");
 
     EXPECT_EQ(reg->simpan(), SaveOutcome::Duplicate);
 
@@ -126,10 +128,10 @@ TEST_F(RegistrationDb, registeringTheSameIdTwiceShowsTheDuplicateMessageAndAddsN
 }
 
 TEST_F(RegistrationDb, aDuplicateIdWithAnEmptyNameGetsBothMessagesInOrder) {
-    fill("G-0001", "a", "Ani");
+    fill("G-0001", "sandiA", "Ani");
     ASSERT_EQ(reg->simpan(), SaveOutcome::Saved);
     messages.clear();
-    fill("G-0001", "b", "");
+    fill("G-0001", "sandiB", "");
     reg->simpan();
     EXPECT_EQ(messages.texts(),
               QStringList({"User G-0001Sudah Ada yang Menggunakan Cari User Lainnya",
@@ -139,14 +141,14 @@ TEST_F(RegistrationDb, aDuplicateIdWithAnEmptyNameGetsBothMessagesInOrder) {
 
 TEST_F(RegistrationDb,
        anIdDifferingOnlyInLetterCaseIsNoExactDuplicateButIsRefusedWithAClearMessage) {
-    fill("ani", "a", "Ani");
+    fill("ani", "sandiA", "Ani");
     ASSERT_EQ(reg->simpan(), SaveOutcome::Saved);
     messages.clear();
 
     EXPECT_FALSE(reg->cekduplikat("ANI"));
     EXPECT_TRUE(messages.shown.empty());
 
-    fill("ANI", "b", "Ani Kedua");
+    fill("ANI", "sandiB", "Ani Kedua");
     EXPECT_EQ(reg->simpan(), SaveOutcome::Duplicate);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.last().text,
@@ -163,8 +165,8 @@ TEST_F(RegistrationDb, aMissingIdPasswordOrNameIsRefusedAndNothingIsWritten) {
         const char* pass;
         const char* nama;
     } cases[] = {
-        {"", "pw", "Ani"},    {"u1", "", "Ani"},  {"u1", "pw", ""},
-        {"   ", "pw", "Ani"}, {"u1", "pw", "  "},
+        {"", "sandi", "Ani"},    {"u1", "", "Ani"},     {"u1", "sandi", ""},
+        {"   ", "sandi", "Ani"}, {"u1", "sandi", "  "},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -177,8 +179,25 @@ TEST_F(RegistrationDb, aMissingIdPasswordOrNameIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(rows(), 0);
 }
 
+TEST_F(RegistrationDb, aPasswordShorterThanTheSettingIsRefusedWithItsLength) {
+    fill("u1", "abc", "Ani");
+    EXPECT_EQ(reg->simpan(), SaveOutcome::Invalid);  // four characters unless set otherwise
+    EXPECT_EQ(messages.texts(), QStringList{"Password Terlalu Pendek, Minimal 4 Karakter"});
+    EXPECT_EQ(reg->state().focus, "txt_pass");
+    EXPECT_EQ(rows(), 0);
+
+    tulisini(QStringLiteral("Pendaftaran"), QStringLiteral("Panjang Password"), QStringLiteral("6"),
+             configIniPath(scratch->home()));
+    messages.clear();
+    fill("u1", "abcde", "Ani");
+    EXPECT_EQ(reg->simpan(), SaveOutcome::Invalid);
+    EXPECT_EQ(messages.texts(), QStringList{"Password Terlalu Pendek, Minimal 6 Karakter"});
+    fill("u1", "abcdef", "Ani");
+    EXPECT_EQ(reg->simpan(), SaveOutcome::Saved);
+}
+
 TEST_F(RegistrationDb, classColourAndCategoryMayBeLeftEmpty) {
-    fill("u1", "pw", "Ani", "", "", "");
+    fill("u1", "sandi", "Ani", "", "", "");
     EXPECT_EQ(reg->simpan(), SaveOutcome::Saved);
     EXPECT_TRUE(column("warna", "u1").isNull());
     EXPECT_EQ(store::text(column("kelas", "u1")), "");
@@ -188,13 +207,13 @@ TEST_F(RegistrationDb, classColourAndCategoryMayBeLeftEmpty) {
 TEST_F(RegistrationDb, aColourThatIsNoWholeNumberIsRefusedAndNothingIsWritten) {
     for (const char* warna : {"merah", "2.5", "3x", "99999999999"}) {
         messages.clear();
-        fill("u1", "pw", "Ani", "5A", warna);
+        fill("u1", "sandi", "Ani", "5A", warna);
         EXPECT_EQ(reg->simpan(), SaveOutcome::Invalid) << warna;
         EXPECT_EQ(messages.texts(), QStringList{"Kode Warna Harus Berupa Bilangan Bulat"});
         EXPECT_EQ(reg->state().focus, "cmb_warna");
     }
     EXPECT_EQ(rows(), 0);
-    fill("u1", "pw", "Ani", "5A", " 10 ");
+    fill("u1", "sandi", "Ani", "5A", " 10 ");
     EXPECT_EQ(reg->simpan(), SaveOutcome::Saved);
     EXPECT_EQ(column("warna", "u1").toInt(), 10);
 }
@@ -202,18 +221,18 @@ TEST_F(RegistrationDb, aColourThatIsNoWholeNumberIsRefusedAndNothingIsWritten) {
 TEST_F(RegistrationDb, idsWithQuotesSlashesAndLongTextsAreStoredVerbatimUpToTheColumnSize) {
     const QString longId(200, QLatin1Char('x'));
     for (const QString& id : {QString("o'neil\"; --"), QString("kelas/5a/ani"), longId}) {
-        fill(id, "pw", "Nama " + id.left(10));
+        fill(id, "sandi", "Nama " + id.left(10));
         EXPECT_EQ(reg->simpan(), SaveOutcome::Saved) << id.toStdString();
         EXPECT_EQ(column("id_peserta", id).toString(), id);
     }
     EXPECT_EQ(rows(), 3);
 
     messages.clear();
-    fill(QString(256, QLatin1Char('y')), "pw", "Ani");
+    fill(QString(256, QLatin1Char('y')), "sandi", "Ani");
     EXPECT_EQ(reg->simpan(), SaveOutcome::Invalid);
     EXPECT_EQ(messages.texts(), QStringList{"Isian Terlalu Panjang, Maksimal 255 Huruf"});
     EXPECT_EQ(reg->state().focus, "txt_user");
-    fill("u9", "pw", QString(300, QLatin1Char('n')));
+    fill("u9", "sandi", QString(300, QLatin1Char('n')));
     EXPECT_EQ(reg->simpan(), SaveOutcome::Invalid);
     EXPECT_EQ(reg->state().focus, "txt_nama");
     EXPECT_EQ(rows(), 3);
@@ -221,7 +240,7 @@ TEST_F(RegistrationDb, idsWithQuotesSlashesAndLongTextsAreStoredVerbatimUpToTheC
 
 TEST_F(RegistrationDb, aSaveWithoutAServerWritesNothingAndShowsTheConnectionMessageOnly) {
     scratch.reset();  // the database is dropped: reopening the connection fails
-    fill("u1", "pw", "Ani");
+    fill("u1", "sandi", "Ani");
     EXPECT_NE(reg->simpan(), SaveOutcome::Saved);
     for (const auto& m : messages.shown) {
         EXPECT_NE(m.text, "Proses Registasi Pengguna Baru Berhasil");
