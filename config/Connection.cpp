@@ -15,6 +15,12 @@ QString uniqueConnectionName() {
 constexpr const char* kConnectOptions =
     "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=10;MYSQL_OPT_WRITE_TIMEOUT=10";
 
+// The server's codes for a refused account: wrong user or password, no right on the database.
+bool isAccountRefusal(const QString& nativeCode) {
+    return nativeCode == QStringLiteral("1045") || nativeCode == QStringLiteral("1044") ||
+           nativeCode == QStringLiteral("1698");
+}
+
 }  // namespace
 
 Connection::Connection(Messages& messages, QString home)
@@ -59,8 +65,10 @@ bool Connection::open(const ConnectionSettings& s, QString* error) {
     db.setConnectOptions(QString::fromLatin1(kConnectOptions));
     if (!db.open()) {
         *error = db.lastError().text();
+        accountRefused_ = isAccountRefusal(db.lastError().nativeErrorCode());
         return false;
     }
+    accountRefused_ = false;
     return true;
 }
 
@@ -72,12 +80,20 @@ void Connection::bukakoneksi() {
     }
     settings_ = readConnectionSettings(home_);
     connectionString_ = settings_.maskedConnectionString();
+    accountRefused_ = false;
     QString error;
     if (open(settings_, &error)) {
         status_ = kConnected;
         return;
     }
     status_ = kDisconnected;
+    if (accountRefused_) {
+        // The server runs and answered: telling the user to start it would mislead.
+        messages_.show(QStringLiteral("Server menolak akun database. Periksa \"User\" dan "
+                                      "\"Password\" di config.ini !"),
+                       QStringLiteral("Cek Akun"), MessageIcon::Critical);
+        return;
+    }
     messages_.show(
         QStringLiteral("Ada kesalahan dengan server, periksa apakah server sudah berjalan !"),
         QStringLiteral("Cek Server"), MessageIcon::Information);

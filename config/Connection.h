@@ -23,8 +23,9 @@ class Connection {
     Connection& operator=(const Connection&) = delete;
 
     // Creates config.ini with the defaults when missing (and says so), reads it, closes the
-    // connection when open and opens it anew. On any failure shows "Cek Server" once and sets
-    // the status "Disconnected"; it never throws.
+    // connection when open and opens it anew. On any failure shows one message and sets the
+    // status "Disconnected": "Cek Akun" when the server refused the account, else "Cek
+    // Server". It never throws.
     void bukakoneksi();
 
     // Closes the connection and sets the status "Disconnected".
@@ -49,6 +50,7 @@ class Connection {
 
   private:
     bool open(const ConnectionSettings& settings, QString* error);
+    bool accountRefused_ = false;  // the last open failed on the account, not the server
 
     Messages& messages_;
     QString home_;

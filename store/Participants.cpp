@@ -5,6 +5,9 @@
 #include "store/Passwords.h"
 #include "store/Sql.h"
 
+#include <utility>
+#include <vector>
+
 namespace zun::store {
 namespace {
 
@@ -97,6 +100,31 @@ QList<Participant> listParticipants(const QSqlDatabase& db) {
 
 int deleteParticipant(const QSqlDatabase& db, const QString& id) {
     return execute(db, QStringLiteral("DELETE FROM t_peserta WHERE id_peserta = ?"), {id});
+}
+
+}  // namespace zun::store
+
+namespace zun::store {
+
+int hashLegacyPasswords(const QSqlDatabase& db) {
+    std::vector<std::pair<QString, QString>> plain;
+    {
+        Rows q = query(db, QStringLiteral("SELECT id_peserta, pass FROM t_peserta"));
+        while (q.next()) {
+            const QString stored = text(q.value(1));
+            if (!isPasswordHash(stored)) {
+                plain.emplace_back(q.value(0).toString(), stored);
+            }
+        }
+    }
+    for (const auto& [id, stored] : plain) {
+        // Only a row still holding the plain value changes, should a login race this.
+        execute(db,
+                QStringLiteral("UPDATE t_peserta SET pass = ? WHERE id_peserta = ? AND "
+                               "BINARY COALESCE(pass, '') = ?"),
+                {hashOfLegacyPassword(stored), id, stored});
+    }
+    return static_cast<int>(plain.size());
 }
 
 }  // namespace zun::store

@@ -44,4 +44,9 @@ QList<Participant> listParticipants(const QSqlDatabase& db);
 // Deletes the participant row only (races and answers stay). Returns the rows deleted.
 int deleteParticipant(const QSqlDatabase& db, const QString& id);
 
+// Replaces every password row still in plain text (from before passwords were hashed) by its
+// hash; a plain row is never accepted at login. Returns how many rows were plain. Throws
+// DbError.
+int hashLegacyPasswords(const QSqlDatabase& db);
+
 }  // namespace zun::store

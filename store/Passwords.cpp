@@ -48,13 +48,9 @@ bool verifyPassword(const QString& stored, const QString& plain, bool* needsReha
     if (needsRehash) {
         *needsRehash = false;
     }
+    // A plain-text row is never a password: `zunctl db init` hashes what is left of them.
     if (!isPasswordHash(stored)) {
-        const bool same = withoutTrailingBlanks(stored).compare(withoutTrailingBlanks(plain),
-                                                                Qt::CaseInsensitive) == 0;
-        if (same && needsRehash) {
-            *needsRehash = true;
-        }
-        return same;
+        return false;
     }
     ensureSodium();
     const QByteArray h = stored.toLatin1();
@@ -67,6 +63,10 @@ bool verifyPassword(const QString& stored, const QString& plain, bool* needsReha
                                            crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
     }
     return ok;
+}
+
+QString hashOfLegacyPassword(const QString& stored) {
+    return hashPassword(withoutTrailingBlanks(stored));
 }
 
 }  // namespace zun::store

@@ -11,10 +11,14 @@ namespace zun::store {
 // hashing library cannot work (out of memory).
 QString hashPassword(const QString& plain);
 
-// True when stored was made from a hash of this password, or is a legacy plain-text password
-// equal to it without regard to letter case and trailing blanks (as the database compares).
-// needsRehash (optional) becomes true when the stored value should be replaced by a new hash.
+// True when stored was made from a hash of this password. A legacy plain-text value is never
+// accepted (see hashOfLegacyPassword). needsRehash (optional) becomes true when the stored
+// value should be replaced by a new hash of the current strength.
 bool verifyPassword(const QString& stored, const QString& plain, bool* needsRehash = nullptr);
+
+// The hash that replaces a legacy plain-text password, which compared without regard to
+// letter case and trailing blanks, as the database compares.
+QString hashOfLegacyPassword(const QString& stored);
 
 // True when the value is one of our hashes, not a legacy plain password.
 bool isPasswordHash(const QString& stored);

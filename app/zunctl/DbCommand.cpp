@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "config/Connection.h"
 #include "config/Home.h"
+#include "store/Participants.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 
@@ -40,12 +41,18 @@ int dbInit(bool reset) {
             return 1;
         }
         const QStringList missing = store::missingTables(conn.database());
+        // The schema file only adds what is missing (tables, columns), so it also brings an
+        // existing database up to date in place.
+        store::applySqlFile(conn.database(), store::schemaFile());
         if (missing.isEmpty()) {
             out << "database " << s.databaseName << " on " << s.server << ":" << s.port
-                << " already has every table; existing data kept\n";
+                << " already has every table; brought up to date, existing data kept\n";
         } else {
-            store::applySqlFile(conn.database(), store::schemaFile());
             out << "created tables: " << missing.join(QStringLiteral(", ")) << "\n";
+        }
+        const int hashed = store::hashLegacyPasswords(conn.database());
+        if (hashed > 0) {
+            out << "hashed " << hashed << " password(s) still stored in plain text\n";
         }
         // The seed only adds what is missing (session row, package row, circuits).
         store::applySqlFile(conn.database(), store::seedFile());

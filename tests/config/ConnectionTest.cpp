@@ -84,5 +84,18 @@ TEST_F(ConnectionDb, reconnectWhileConnectedStaysConnected) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(ConnectionDb, aRefusedAccountSaysTheAccountIsWrongNotThatTheServerIsDown) {
+    ConnectionSettings wrong = scratch->settings();
+    wrong.password += QStringLiteral("-salah");
+    writeConnectionSettings(scratch->home(), wrong);
+    Connection other(messages, scratch->home());
+    other.bukakoneksi();
+    EXPECT_EQ(other.status(), "Disconnected");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.last().title, "Cek Akun");
+    EXPECT_TRUE(messages.last().text.contains("Password"));
+    EXPECT_NE(messages.last().text, kServerDown);
+}
+
 }  // namespace
 }  // namespace zun

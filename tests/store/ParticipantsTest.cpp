@@ -32,13 +32,24 @@ TEST_F(ParticipantsDb, passwordsAreStoredHashedAndCheckedWithoutRegardToCase) {
     EXPECT_EQ(findByCredentials(db(), "ani", "rahasia")->nama, "Ani");
 }
 
-TEST_F(ParticipantsDb, aLegacyPlainPasswordIsAcceptedOnceAndRehashed) {
-    addPlain("old", "Pass1");
-    EXPECT_FALSE(findByCredentials(db(), "old", "wrong"));
-    EXPECT_EQ(storedPass("old"), "Pass1");  // a refused login changes nothing
-    ASSERT_TRUE(findByCredentials(db(), "old", "PASS1"));
+TEST_F(ParticipantsDb, aPlainTextPasswordRowIsRefusedUntilTheUpgradeHashesItOnce) {
+    addPlain("old", "Pass1 ");
+    addPlain("empty", "");
+    insertParticipant(db(), {"ani", "Ani", "5A", 3, "SD"}, "rahasia");
+    const QString aniHash = storedPass("ani");
+    EXPECT_FALSE(findByCredentials(db(), "old", "Pass1"));
+    EXPECT_FALSE(findByCredentials(db(), "old", "Pass1 "));
+    EXPECT_EQ(storedPass("old"), "Pass1 ");  // a refused login changes nothing
+
+    EXPECT_EQ(hashLegacyPasswords(db()), 2);
     EXPECT_TRUE(isPasswordHash(storedPass("old")));
+    EXPECT_EQ(storedPass("ani"), aniHash);  // hashed rows stay as they are
+    // As the plain comparison did: any letter case, trailing blanks ignored.
     EXPECT_TRUE(findByCredentials(db(), "old", "pass1"));
+    EXPECT_TRUE(findByCredentials(db(), "old", "PASS1"));
+    EXPECT_FALSE(findByCredentials(db(), "old", "wrong"));
+    EXPECT_TRUE(findByCredentials(db(), "empty", ""));
+    EXPECT_EQ(hashLegacyPasswords(db()), 0);
 }
 
 TEST_F(ParticipantsDb, hostileTextIsStoredAndComparedLiterally) {
