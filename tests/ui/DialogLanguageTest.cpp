@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ui/BoxMessages.h"
+#include "ui/ClassResultsPrinting.h"
 #include "ui/DialogLanguage.h"
 
 namespace zun::testing {
@@ -62,6 +63,13 @@ TEST(DialogLanguage, withoutAQtTranslationTheBoxesNameTheirButtonsInTheProgramsL
     save.setOption(QFileDialog::DontUseNativeDialog);
     save.setAcceptMode(QFileDialog::AcceptSave);
     EXPECT_EQ(buttonsOf([&] { save.exec(); }), (QStringList{"Batal", "Simpan"}));
+
+    bool printed = true;
+    const QStringList print =
+        buttonsOf([&] { printed = ui::printClassResults("<p>Hasil</p>", nullptr); });
+    EXPECT_TRUE(print.contains("Cetak")) << print.join(", ").toStdString();
+    EXPECT_TRUE(print.contains("Batal")) << print.join(", ").toStdString();
+    EXPECT_FALSE(printed);  // closed without printing
 }
 
 TEST(DialogLanguage, anEnglishSystemGetsTheProgramsLanguageToo) {
