@@ -369,17 +369,16 @@ QWidget* FrmPaket::buildResults() {
 void FrmPaket::openClassResults() {
     const admin::PaketDeps& d = logic_.deps();
     const QModelIndex current = grid_->currentIndex();
-    const QString code = current.isValid()
-                             ? admin::ResultsTableModel::cell(
-                                   logic_.results().rows().value(current.row()), 0)
-                             : QString();
+    const QString code = current.isValid() ? admin::ResultsTableModel::cell(
+                                                 logic_.results().rows().value(current.row()), 0)
+                                           : QString();
     // Not modal: the screen's timers (the session clock among them) hold still under a
     // modal window.
     auto* dialog = new ClassResultsDialog(
-        admin::ClassResultsDeps{d.messages, d.clock, d.connection, logic_.racePrefix(),
-                                admin::reportFolder(d.preferredReportFolder,
-                                                    d.fallbackReportFolder),
-                                classResultsPdfWriter()},
+        admin::ClassResultsDeps{
+            d.messages, d.clock, d.connection, logic_.racePrefix(),
+            admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder),
+            classResultsPdfWriter()},
         code, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
