@@ -100,6 +100,7 @@ class PaketLogic : public QObject {
     const PaketState& state() const { return s_; }
     ResultsTableModel& results() { return results_; }
     SessionClock& sessionClock() { return clock_; }
+    const PaketDeps& deps() const { return deps_; }
 
     // Opening the screen: connect, package files, circuits, date, model description.
     void open();
@@ -170,6 +171,8 @@ class PaketLogic : public QObject {
     void label12();
     // Writes the listed results to a CSV file; false (after a message) when it failed.
     bool exportCsv(const QString& path);
+    // The race prefix of the role: "R" for "tunggal", else "G".
+    QString racePrefix() const;
 
     // The active-session lookup of this screen: loads the active session id and, with a
     // hand-typed race code, the elapsed seconds of that session.

@@ -101,8 +101,12 @@ void PaketLogic::tpreview(const QString& path) {
     // Show the report's folder as well, as the file manager would with the file selected.
     deps_.openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     if (!opened) {
-        const QString text = QFileInfo::exists(path) ? QStringLiteral("No associated application")
-                                                     : QStringLiteral("File not found");
+        // Say where the report is, so it can still be opened by hand.
+        const QString where = QDir::toNativeSeparators(path);
+        const QString text =
+            QFileInfo::exists(path)
+                ? QStringLiteral("No associated application\nLaporan tersimpan di ") + where
+                : QStringLiteral("File not found\n") + where;
         deps_.messages.show(text, QStringLiteral("Error"), MessageIcon::Exclamation);
     }
 }
@@ -157,6 +161,10 @@ bool PaketLogic::exportCsv(const QString& path) {
         QStringLiteral("Hasil Lomba Tersimpan di ") + QDir::toNativeSeparators(path),
         QStringLiteral("Informasi"), MessageIcon::Information);
     return true;
+}
+
+QString PaketLogic::racePrefix() const {
+    return isSingleRole() ? QStringLiteral("R") : QStringLiteral("G");
 }
 
 void PaketLogic::allowRejoin(int row) {

@@ -19,8 +19,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/ReportFolder.h"
 #include "entry/Rejoin.h"
 #include "questions/ModelCode.h"
+#include "ui/ClassResultsDialog.h"
 
 namespace zun::ui {
 
@@ -120,6 +122,7 @@ void FrmPaket::nameElements() {
                                                       {Check2_, "Check2"},
                                                       {cmdHAPUS_, "cmdHAPUS"},
                                                       {export_, "cmdexport"},
+                                                      {classResults_, "cmdhasilkelas"},
                                                       {Label12_, "Label12"}};
     for (const auto& [widget, name] : names) {
         if (widget) {
@@ -331,12 +334,17 @@ QWidget* FrmPaket::buildResults() {
     Check2_ = new QCheckBox(QStringLiteral("Hapus History Tertentu"), box);
     cmdHAPUS_ = new QPushButton(QStringLiteral("Hapus Semua"), box);
     export_ = new QPushButton(QStringLiteral("Ekspor CSV..."), box);
+    classResults_ = new QPushButton(QStringLiteral("Hasil Kelas..."), box);
+    classResults_->setToolTip(
+        QStringLiteral("Hasil satu lomba untuk seluruh kelas: peringkat, nilai per jenis soal; "
+                       "simpan sebagai PDF atau CSV, atau cetak"));
     Label12_ = new QLabel(QStringLiteral("Pengaturan"), box);
     Label12_->installEventFilter(this);
     auto* row = new QHBoxLayout;
     row->addWidget(Check2_);
     row->addStretch();
     row->addWidget(Label12_);
+    row->addWidget(classResults_);
     row->addWidget(export_);
     row->addWidget(cmdHAPUS_);
     v->addLayout(row);
@@ -345,6 +353,7 @@ QWidget* FrmPaket::buildResults() {
             [this](const QModelIndex& index) { logic_.chooseRow(index.row()); });
     connect(Check2_, &QCheckBox::toggled, this, [this](bool on) { logic_.state().Check2 = on; });
     connect(cmdHAPUS_, &QPushButton::clicked, this, [this] { logic_.cmdHAPUS(); });
+    connect(classResults_, &QPushButton::clicked, this, &FrmPaket::openClassResults);
     connect(export_, &QPushButton::clicked, this, [this] {
         const QString path =
             QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor Hasil Lomba"),
@@ -354,6 +363,25 @@ QWidget* FrmPaket::buildResults() {
             logic_.exportCsv(path);
     });
     return box;
+}
+
+// The class results of the race of the chosen row (the newest race when none is chosen).
+void FrmPaket::openClassResults() {
+    const admin::PaketDeps& d = logic_.deps();
+    const QModelIndex current = grid_->currentIndex();
+    const QString code = current.isValid() ? admin::ResultsTableModel::cell(
+                                                 logic_.results().rows().value(current.row()), 0)
+                                           : QString();
+    // Not modal: the screen's timers (the session clock among them) hold still under a
+    // modal window.
+    auto* dialog = new ClassResultsDialog(
+        admin::ClassResultsDeps{
+            d.messages, d.clock, d.connection, logic_.racePrefix(),
+            admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder),
+            classResultsPdfWriter()},
+        code, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {

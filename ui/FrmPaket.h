@@ -49,6 +49,7 @@ class FrmPaket : public QWidget {
     QLineEdit* numberBox(QWidget* parent);
 
     void nameElements();
+    void openClassResults();
 
     PaketHost& host_;
     admin::PaketLogic& logic_;
@@ -85,6 +86,7 @@ class FrmPaket : public QWidget {
     QCheckBox* Check2_ = nullptr;
     QPushButton* cmdHAPUS_ = nullptr;
     QPushButton* export_ = nullptr;
+    QPushButton* classResults_ = nullptr;
     QLabel* Label12_ = nullptr;
 };
 

@@ -13,11 +13,13 @@
 #include "entry/OtherCopies.h"
 #include "ui/Automation.h"
 #include "ui/BoxMessages.h"
+#include "ui/DialogLanguage.h"
 #include "ui/Navigation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(zun::applicationTitle());
+    zun::ui::installDialogLanguage(QLocale::system(), &app);
     const bool automation = app.arguments().contains(QStringLiteral("--automation"));
 
     zun::ui::BoxMessages boxMessages;

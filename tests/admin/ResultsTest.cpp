@@ -80,7 +80,10 @@ TEST_F(ResultsTest, aRaceWithoutAnswersIsNotReportedAndAFailedOpenIsExplained) {
     addAnswer("R-0003", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
     openSucceeds = false;
     logic->chooseRow(0);
-    EXPECT_EQ(messages.texts(), QStringList{"No associated application"});
+    // The message says where the report is, so it can still be opened by hand.
+    const QString written = QDir(reportFolder()).filePath("R-0003-Ani.txt");
+    EXPECT_EQ(messages.texts(), QStringList{"No associated application\nLaporan tersimpan di " +
+                                            QDir::toNativeSeparators(written)});
     EXPECT_EQ(messages.last().title, "Error");
     EXPECT_EQ(messages.last().icon, MessageIcon::Exclamation);
     EXPECT_TRUE(QFile::exists(QDir(reportFolder()).filePath("R-0003-Ani.txt")));

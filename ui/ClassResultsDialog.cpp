@@ -1,0 +1,117 @@
+#include "ui/ClassResultsDialog.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "ui/ClassResultsPrinting.h"
+
+namespace zun::ui {
+
+std::function<bool(const QString&, const QString&)> classResultsPdfWriter() {
+    return
+        [](const QString& html, const QString& path) { return writeClassResultsPdf(html, path); };
+}
+
+ClassResultsDialog::ClassResultsDialog(admin::ClassResultsDeps deps, const QString& raceCode,
+                                       QWidget* parent)
+    : QDialog(parent), logic_(std::move(deps)) {
+    build();
+    const QStringList codes = logic_.raceCodes();
+    race_->addItems(codes);
+    const qsizetype at = codes.indexOf(raceCode);
+    race_->setCurrentIndex(at < 0 ? 0 : static_cast<int>(at));
+    if (!codes.isEmpty()) {
+        logic_.load(race_->currentText());
+    }
+    connect(race_, &QComboBox::currentTextChanged, this,
+            [this](const QString& code) { logic_.load(code); });
+    render();
+}
+
+ClassResultsDialog::ClassResultsDialog(admin::ClassResultsDeps deps,
+                                       const store::ClassRaceData& data, QWidget* parent)
+    : QDialog(parent), logic_(std::move(deps)) {
+    build();
+    race_->addItem(data.raceCode);
+    logic_.show(data);
+    render();
+}
+
+void ClassResultsDialog::build() {
+    setObjectName(QStringLiteral("frmHasilKelas"));
+    setWindowTitle(QStringLiteral("Hasil Kelas"));
+    race_ = new QComboBox(this);
+    race_->setObjectName(QStringLiteral("cbokoderace"));
+    race_->setAccessibleName(QStringLiteral("Kode Race"));
+    race_->setMinimumWidth(120);
+    preview_ = new QTextBrowser(this);
+    preview_->setObjectName(QStringLiteral("txthasilkelas"));
+    preview_->setAccessibleName(QStringLiteral("Hasil Kelas"));
+    pdf_ = new QPushButton(QStringLiteral("Simpan PDF..."), this);
+    pdf_->setObjectName(QStringLiteral("cmdpdf"));
+    csv_ = new QPushButton(QStringLiteral("Simpan CSV..."), this);
+    csv_->setObjectName(QStringLiteral("cmdcsv"));
+    print_ = new QPushButton(QStringLiteral("Cetak..."), this);
+    print_->setObjectName(QStringLiteral("cmdcetak"));
+    close_ = new QPushButton(QStringLiteral("Tutup"), this);
+    close_->setObjectName(QStringLiteral("cmdtutup"));
+
+    auto* top = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("&Kode Race"), this);
+    label->setBuddy(race_);
+    top->addWidget(label);
+    top->addWidget(race_);
+    top->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(pdf_);
+    buttons->addWidget(csv_);
+    buttons->addWidget(print_);
+    buttons->addStretch();
+    buttons->addWidget(close_);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(preview_, 1);
+    main->addLayout(buttons);
+    resize(960, 560);
+
+    connect(&logic_, &admin::ClassResultsLogic::changed, this, &ClassResultsDialog::render);
+    connect(pdf_, &QPushButton::clicked, this, &ClassResultsDialog::savePdf);
+    connect(csv_, &QPushButton::clicked, this, &ClassResultsDialog::saveCsv);
+    connect(print_, &QPushButton::clicked, this,
+            [this] { printClassResults(logic_.html(), this); });
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void ClassResultsDialog::render() {
+    const bool any = !logic_.results().rows.isEmpty();
+    preview_->setHtml(any ? logic_.html()
+                          : QStringLiteral("<p>Belum ada hasil lomba untuk dicetak.</p>"));
+    pdf_->setEnabled(any);
+    csv_->setEnabled(any);
+    print_->setEnabled(any);
+}
+
+void ClassResultsDialog::savePdf() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Hasil Kelas"),
+                                                      logic_.suggestedPath(QStringLiteral(".pdf")),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty()) {
+        logic_.savePdf(path);
+    }
+}
+
+void ClassResultsDialog::saveCsv() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Hasil Kelas"),
+                                                      logic_.suggestedPath(QStringLiteral(".csv")),
+                                                      QStringLiteral("CSV (*.csv)"));
+    if (!path.isEmpty()) {
+        logic_.saveCsv(path);
+    }
+}
+
+}  // namespace zun::ui
