@@ -24,8 +24,8 @@ void PaketLogic::refreshRunningRace() {
         if (active) {
             row = store::activeSessionRow(db(), active->raceCode);
         }
-        s_.storedSession = row ? std::optional<SessionSnapshot>(SessionSnapshot{
-                                     row->raceCode, row->kendali, row->sisawkt})
+        s_.storedSession = row ? std::optional<SessionSnapshot>(
+                                     SessionSnapshot{row->raceCode, row->kendali, row->sisawkt})
                                : std::nullopt;
     } catch (const store::DbError&) {
         // The last reading stays; the clock of this program still counts for its own race.

@@ -49,14 +49,16 @@ QString runningGroupRace(const QString& roleCode, const QString& clockRaceCode, 
     if (roleCode != kServer) {
         return {};
     }
-    const bool ownSession =
-        !clockRaceCode.isEmpty() &&
-        (!stored || comparable(stored->raceCode) == comparable(clockRaceCode));
-    if (ownSession) {
-        return clockRunning && !(stored && stopped(stored->kendali)) ? clockRaceCode : QString();
+    const bool storedIsOwn = stored && !clockRaceCode.isEmpty() &&
+                             comparable(stored->raceCode) == comparable(clockRaceCode);
+    if (clockRunning && !clockRaceCode.isEmpty()) {
+        // A row read before this race was enrolled says nothing about it.
+        return storedIsOwn && stopped(stored->kendali) ? QString() : clockRaceCode;
     }
-    if (stored && !stored->raceCode.isEmpty() && !stopped(stored->kendali) &&
-        stored->sisawkt > 0) {
+    if (storedIsOwn) {
+        return {};  // this program's clock for it has ended
+    }
+    if (stored && !stored->raceCode.isEmpty() && !stopped(stored->kendali) && stored->sisawkt > 0) {
         return stored->raceCode;
     }
     return {};

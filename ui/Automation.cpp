@@ -243,8 +243,8 @@ void AutomationDriver::runLine(const QString& line) {
         return reply(QStringLiteral("ok ") + oneLine(widgetText(w)));
     }
     if (command == QStringLiteral("enabled")) {
-        return reply(QStringLiteral("ok ") + (w->isEnabled() ? QStringLiteral("yes")
-                                                              : QStringLiteral("no")));
+        return reply(QStringLiteral("ok ") +
+                     (w->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no")));
     }
     if (command == QStringLiteral("close")) {
         // Answers first: what the closing leads to may open a box.

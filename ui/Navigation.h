@@ -99,8 +99,7 @@ class Navigation : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void present(QWidget* screen, ClosedScreen kind = ClosedScreen::Other,
-                 bool fullScreen = false);
+    void present(QWidget* screen, ClosedScreen kind = ClosedScreen::Other, bool fullScreen = false);
     void closeBeside();
     void userClosed(const QPointer<QWidget>& closing, CloseOutcome outcome);
     QWidget* placeholder(const QString& what);

@@ -48,6 +48,8 @@ TEST(RaceControls, aGroupRaceRunsUntilItsTimeIsUpOrItIsStopped) {
         {"own clock running", "server", "G-0003", true, live, "G-0003"},
         {"own clock in the countdown, row not yet read", "server", "G-0003", true, std::nullopt,
          "G-0003"},
+        {"own clock running, row read before the enrolment", "server", "G-0003", true,
+         SessionSnapshot{"G-0002", "S", 0}, "G-0003"},
         {"own clock ended at time-up (row read before)", "server", "G-0003", false, live, ""},
         {"paused", "server", "G-0003", true, SessionSnapshot{"G-0003", "P", 120}, "G-0003"},
         {"stopped", "server", "G-0003", true, SessionSnapshot{"G-0003", "S", 120}, ""},
@@ -59,8 +61,7 @@ TEST(RaceControls, aGroupRaceRunsUntilItsTimeIsUpOrItIsStopped) {
         {"single machine", "tunggal", "R-0001", true, SessionSnapshot{"R-0001", "", 60}, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(admin::runningGroupRace(c.role, c.clockCode, c.clockRunning, c.stored),
-                  c.running)
+        EXPECT_EQ(admin::runningGroupRace(c.role, c.clockCode, c.clockRunning, c.stored), c.running)
             << c.what;
     }
 }

@@ -29,9 +29,10 @@ class RunningRaceTest : public PaketTest {
 TEST_F(RunningRaceTest, aSingleRaceKnowsThePupilsNameSoItsOwnLineIsFound) {
     addParticipant("u1", "Ulya Rahma");
     logic->open();
+    logic->autokoderace();
     app.race.participantName = "someone before";
     logic->mulaiMain();
-    ASSERT_EQ(raceScreens.size(), 1);
+    ASSERT_EQ(raceScreens.size(), 1) << messages.texts().join('|').toStdString();
     EXPECT_EQ(app.race.participantId, "u1");
     EXPECT_EQ(app.race.participantName, "Ulya Rahma");
     EXPECT_EQ(app.race.chosenSessionId, raceScreens.front());
@@ -94,8 +95,7 @@ TEST_F(RunningRaceTest, theRaceViewOpensAgainForTheRunningRace) {
     app.roleCode = "server";
     logic->open();
     logic->showRaceView();
-    EXPECT_EQ(messages.texts(),
-              QStringList{"Tidak Ada Lomba Kelompok yang Sedang Berlangsung"});
+    EXPECT_EQ(messages.texts(), QStringList{"Tidak Ada Lomba Kelompok yang Sedang Berlangsung"});
     EXPECT_TRUE(raceScreens.isEmpty());
 
     // A race another run of the program started: its row and records are all there is.
@@ -121,8 +121,7 @@ TEST_F(RunningRaceTest, aSingleMachineHasNoGroupControlsAndGreetsItsUser) {
     EXPECT_EQ(logic->greeting(), "Hi, u1#Tunggal");
     EXPECT_TRUE(logic->hidesDuringRace());
     const admin::GroupControls controls = logic->groupControls();
-    EXPECT_FALSE(controls.watching || controls.raceControl || controls.rejoin ||
-                 controls.showRace);
+    EXPECT_FALSE(controls.watching || controls.raceControl || controls.rejoin || controls.showRace);
     app.roleCode = "server";
     EXPECT_EQ(logic->greeting(), "Hi, u1#Server");
     EXPECT_FALSE(logic->hidesDuringRace());

@@ -234,7 +234,7 @@ TEST_F(EndToEnd, closingTheTeachersWindowsLeavesTheProgramAndTheClockRunning) {
     admin.ok("wait frmPaket");
     EXPECT_EQ(admin.ok("get lbl_pengguna"), "Hi, guru#Server");
     admin.ok("select txt_sirkuit E2E");
-    admin.ok("input 2");
+    admin.ok("input 0");  // no countdown: every tick of the clock shows a new time
     admin.ok("click Command1");
     admin.ok("wait frmpesertagrup");
     admin.ok("pick List1 ani/Ani");
@@ -261,7 +261,8 @@ TEST_F(EndToEnd, closingTheTeachersWindowsLeavesTheProgramAndTheClockRunning) {
     const int before = elapsed();
     admin.ok("waitchange frmPaket 5000");  // the title is the session clock
     admin.ok("waitchange frmPaket 5000");
-    EXPECT_GT(elapsed(), before) << "the session clock keeps running";
+    EXPECT_GT(elapsed(), before) << "the session clock keeps running\n"
+                                 << admin.log().toStdString();
     EXPECT_EQ(admin.ok("enabled cmdtampillomba"), "yes");
 
     // Closing the administrator's screen is refused: the clock lives there.
