@@ -97,8 +97,8 @@ bool Navigation::eventFilter(QObject* watched, QEvent* event) {
             event->ignore();
             QTimer::singleShot(0, this, [this] {
                 program_.messages.show(
-                    QStringLiteral("Layar ini tetap terbuka agar waktu lomba terus berjalan.\n"
-                                   "Tekan \"Logout\" untuk keluar."),
+                    QStringLiteral("Gunakan tombol \"Logout\" untuk keluar.\n"
+                                   "Selama layar ini terbuka, waktu lomba tetap berjalan."),
                     QStringLiteral("Informasi"), MessageIcon::Information);
             });
             return true;

@@ -268,8 +268,8 @@ TEST_F(EndToEnd, closingTheTeachersWindowsLeavesTheProgramAndTheClockRunning) {
     // Closing the administrator's screen is refused: the clock lives there.
     admin.ok("close frmPaket");
     ASSERT_TRUE(admin.waitForBox(
-        "Layar ini tetap terbuka agar waktu lomba terus berjalan.\\nTekan \"Logout\" untuk "
-        "keluar."))
+        "Gunakan tombol \"Logout\" untuk keluar.\\nSelama layar ini terbuka, waktu lomba "
+        "tetap berjalan."))
         << admin.log().toStdString();
     admin.ok("wait frmPaket");
     EXPECT_TRUE(admin.running());
@@ -310,8 +310,8 @@ TEST_F(EndToEnd, aSingleMachineRaceShowsThePupilsPositionAndItsWindowLeadsBack) 
         << "closed during the race, as with \"X\"";
     p.ok("close frmPaket");
     ASSERT_TRUE(p.waitForBox(
-        "Layar ini tetap terbuka agar waktu lomba terus berjalan.\\nTekan \"Logout\" untuk "
-        "keluar."));
+        "Gunakan tombol \"Logout\" untuk keluar.\\nSelama layar ini terbuka, waktu lomba "
+        "tetap berjalan."));
     EXPECT_TRUE(p.running());
     p.ok("click Command2");  // "Logout": the program's own way out
     p.ok("wait Form2");
