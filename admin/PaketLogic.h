@@ -6,7 +6,9 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <optional>
 
+#include "admin/RaceControls.h"
 #include "admin/ResultsTableModel.h"
 #include "admin/SessionClock.h"
 #include "config/Connection.h"
@@ -66,6 +68,11 @@ struct PaketState {
     QString chosenParticipantId;
     QString chosenName;
     QString reportPath;
+
+    // The race whose clock this program started, and the session row as last read: together
+    // they say whether a group race is under way (see runningGroupRace).
+    QString clockRaceCode;
+    std::optional<SessionSnapshot> storedSession;
 };
 
 // Everything the screen logic needs from outside.
@@ -178,6 +185,21 @@ class PaketLogic : public QObject {
     // hand-typed race code, the elapsed seconds of that session.
     void loadActiveSession();
 
+    // --- the controls during a race ---
+    // "Hi, " + id + "#Tunggal" / "#Server".
+    QString greeting() const;
+    // False on the teacher's machine: the race view opens beside this screen.
+    bool hidesDuringRace() const;
+    // Rereads the session row that says whether a group race is under way.
+    void refreshRunningRace();
+    // The group race under way, or an empty text.
+    QString runningRace() const;
+    GroupControls groupControls() const;
+    // "Hapus Semua" usable now.
+    bool deleteAllEnabled() const;
+    // Opens the race view of the group race under way again.
+    void showRaceView();
+
   signals:
     void stateChanged();
     // Group enrolment: the group picking dialog should fill state().lstgrup (modal).
@@ -198,6 +220,7 @@ class PaketLogic : public QObject {
     // The race values the race screen of this machine reads: the logged-in participant, the
     // race code, the circuit and the current package.
     void prepareRaceContext();
+    void fillRaceContext(const QString& raceCode, const QString& circuitCode);
     void describeSelected();
 
     PaketDeps deps_;

@@ -13,6 +13,7 @@
 namespace zun::admin {
 
 void PaketLogic::tampilkanhasil() {
+    refreshRunningRace();
     try {
         results_.setRows(
             store::listResults(db(), isSingleRole() ? QStringLiteral("R") : QStringLiteral("G")));
@@ -34,6 +35,15 @@ void PaketLogic::chooseRow(int row) {
             reportFolder(deps_.preferredReportFolder, deps_.fallbackReportFolder);
         s_.reportPath = reportFilePath(folder, r.raceCode, r.name);
         cetaklaporan(s_.chosenRaceCode, s_.chosenName, s_.reportPath, s_.chosenParticipantId);
+        emit stateChanged();
+        return;
+    }
+    refreshRunningRace();
+    if (!deleteRowAllowed(r.raceCode, runningRace())) {
+        // Its pupils are still racing: their records must stay.
+        deps_.messages.show(QStringLiteral("Lomba Ini Sedang Berlangsung, Datanya Tidak Dapat "
+                                           "Dihapus"),
+                            QStringLiteral("Informasi"), MessageIcon::Exclamation);
         emit stateChanged();
         return;
     }
@@ -121,6 +131,14 @@ void PaketLogic::hapus(const QString& raceCode, const QString& participantId) {
 
 void PaketLogic::cmdHAPUS() {
     if (!s_.cmdHAPUSEnabled) {
+        return;
+    }
+    refreshRunningRace();
+    if (!deleteAllEnabled()) {
+        deps_.messages.show(QStringLiteral("Lomba Kelompok Sedang Berlangsung, Histori Tidak "
+                                           "Dapat Dihapus"),
+                            QStringLiteral("Informasi"), MessageIcon::Exclamation);
+        emit stateChanged();
         return;
     }
     if (!deps_.messages.askYesNo(

@@ -4,6 +4,7 @@
 
 #include "admin/PaketLogic.h"
 #include "store/AdminStore.h"
+#include "store/Participants.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/Sql.h"
@@ -277,12 +278,27 @@ void PaketLogic::enrolSingle() {
 }
 
 void PaketLogic::prepareRaceContext() {
+    // Called as the clock starts for this race.
+    s_.clockRaceCode = s_.txt_koderace;
+    fillRaceContext(s_.txt_koderace, s_.txt_sirkuit);
+}
+
+void PaketLogic::fillRaceContext(const QString& raceCode, const QString& circuitCode) {
     RaceContext& race = deps_.app.race;
     race.participantId = deps_.app.loggedUserId;
-    race.chosenSessionId = s_.txt_koderace;
-    race.raceRecordCode = s_.txt_koderace;
-    race.circuitCode = s_.txt_sirkuit;
+    // The name finds the participant's own line in the standings, as after a client's login.
+    race.participantName.clear();
+    race.chosenSessionId = raceCode;
+    race.raceRecordCode = raceCode;
+    race.circuitCode = circuitCode;
     race.packageCode = deps_.app.currentPackageCode;
+    try {
+        if (const auto participant = store::findParticipant(db(), race.participantId)) {
+            race.participantName = participant->nama;
+        }
+    } catch (const store::DbError&) {
+        // Without the name the race runs; only the own line is not marked.
+    }
     try {
         if (const auto package = store::currentPackage(db())) {
             race.packageCode = package->code;

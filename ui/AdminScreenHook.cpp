@@ -50,6 +50,14 @@ QWidget* showAdminScreen(Navigation& nav) {
 
 void installAdminScreen(Navigation& navigation) {
     navigation.hooks().adminScreen = showAdminScreen;
+    navigation.hooks().adminAgain = [](Navigation& nav) {
+        auto* host =
+            nav.findChild<PaketHost*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly);
+        if (host != nullptr) {
+            host->logic().freshRaceCode();
+            host->logic().tampilkanhasil();
+        }
+    };
 }
 
 }  // namespace zun::ui

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
@@ -110,15 +111,25 @@ std::optional<QString> AutomationMessages::inputBox(const QString& prompt, const
     return answer;
 }
 
-QWidget* findVisibleWidget(const QString& objectName) {
-    // A modal dialog is searched first: while it is open it is where the user works.
+QWidget* findVisibleWidget(const QString& name) {
+    // "WINDOW.NAME" names an element of one window, where two windows on show hold elements
+    // of the same name.
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString window = dot > 0 ? name.left(dot) : QString();
+    const QString objectName = dot > 0 ? name.mid(dot + 1) : name;
+    // A modal dialog is searched first: while it is open it is where the user works; then
+    // the active window.
     QList<QWidget*> tops = QApplication::topLevelWidgets();
+    if (QWidget* active = QApplication::activeWindow()) {
+        tops.removeAll(active);
+        tops.prepend(active);
+    }
     if (QWidget* modal = QApplication::activeModalWidget()) {
         tops.removeAll(modal);
         tops.prepend(modal);
     }
     for (QWidget* top : tops) {
-        if (!top->isVisible()) {
+        if (!top->isVisible() || (!window.isEmpty() && top->objectName() != window)) {
             continue;
         }
         if (top->objectName() == objectName) {
@@ -216,6 +227,9 @@ void AutomationDriver::runLine(const QString& line) {
         return waitUntil(name, rest.isEmpty() ? 30000 : rest.toInt(),
                          [before](QWidget* w) { return widgetText(w) != before; });
     }
+    if (command == QStringLiteral("gone")) {
+        return waitUntil(name, rest.isEmpty() ? 30000 : rest.toInt(), {});
+    }
     if (command == QStringLiteral("waittext")) {
         const QString pattern = rest.section(QLatin1Char(' '), 0, 0);
         const QString ms = rest.section(QLatin1Char(' '), 1, 1);
@@ -227,6 +241,21 @@ void AutomationDriver::runLine(const QString& line) {
     }
     if (command == QStringLiteral("get")) {
         return reply(QStringLiteral("ok ") + oneLine(widgetText(w)));
+    }
+    if (command == QStringLiteral("enabled")) {
+        return reply(QStringLiteral("ok ") +
+                     (w->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no")));
+    }
+    if (command == QStringLiteral("close")) {
+        // Answers first: what the closing leads to may open a box.
+        reply(QStringLiteral("ok"));
+        QPointer<QWidget> window = w->window();
+        QTimer::singleShot(0, this, [window] {
+            if (window) {
+                window->close();
+            }
+        });
+        return;
     }
     if (command == QStringLiteral("set")) {
         auto* c = qobject_cast<QComboBox*>(w);
@@ -322,7 +351,8 @@ void AutomationDriver::waitUntil(const QString& name, int timeoutMs,
     clock->start();
     auto check = [this, timer, clock, name, doneWhen, timeoutMs] {
         QWidget* w = findVisibleWidget(name);
-        const bool done = w && doneWhen(w);
+        // Without a condition the wait is for the widget to leave the screen.
+        const bool done = doneWhen ? w && doneWhen(w) : w == nullptr;
         if (!done && clock->elapsed() < timeoutMs) {
             return;
         }

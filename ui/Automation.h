@@ -35,11 +35,14 @@ class AutomationMessages : public Messages {
 // The test hook of the desktop program (zun --automation): reads one command per line from
 // standard input and answers each with one line starting "ok" or "error". Widgets are found
 // by object name among the visible windows. Waiting commands poll the widget tree on a timer,
-// so the program keeps running its own timers while a script waits.
+// so the program keeps running its own timers while a script waits. With two windows on
+// show (the teacher's race view beside the administrator's screen) a NAME is looked up in
+// the active window first; "WINDOW.NAME" (for example Form1.Command1) picks the window.
 //
 //   wait NAME [MS]            until a visible widget NAME exists
 //   waittext NAME REGEX [MS]  until NAME's text matches REGEX
 //   waitchange NAME [MS]      until NAME's text differs from what it shows now
+//   gone NAME [MS]            until no visible widget NAME is left
 //   get NAME                  "ok TEXT"
 //   set NAME TEXT             clears a line edit / editable combo box and types TEXT
 //   pick NAME TEXT            selects (adds to the selection) the list item TEXT and clicks it
@@ -48,6 +51,8 @@ class AutomationMessages : public Messages {
 //   key NAME KEY              Return, Enter, Down, Up, Tab, Escape, Backspace
 //   click NAME                clicks a button or check box (a plain widget gets a mouse click)
 //   dblclick NAME             double click
+//   enabled NAME              "ok yes" or "ok no"
+//   close NAME                closes the window holding NAME, as its close button would
 //   yes | no                  answer of the next question box
 //   input TEXT                answer of the next input box
 //   quit                      ends the program
@@ -69,6 +74,7 @@ class AutomationDriver : public QObject {
     void readInput();
     void reply(const QString& line);
     void waitFor(const QString& name, const QString& pattern, int timeoutMs);
+    // Without doneWhen: until no visible widget of that name is left.
     void waitUntil(const QString& name, int timeoutMs, std::function<bool(QWidget*)> doneWhen);
 
     AutomationMessages& messages_;

@@ -82,13 +82,19 @@ FrmPaket::FrmPaket(PaketHost& host, QWidget* parent)
     right->addWidget(buildControl());
     top->addLayout(right, 3);
     auto* main = new QVBoxLayout(this);
+    lbl_pengguna_ = new QLabel(this);
+    main->addWidget(lbl_pengguna_);
     main->addLayout(top);
     main->addWidget(buildResults(), 1);
     resize(1000, 720);
     nameElements();
 
     connect(&logic_, &admin::PaketLogic::stateChanged, this, &FrmPaket::render);
-    connect(&logic_, &admin::PaketLogic::hideRequested, this, &QWidget::hide);
+    connect(&logic_, &admin::PaketLogic::hideRequested, this, [this] {
+        if (logic_.hidesDuringRace()) {
+            hide();
+        }
+    });
     render();
 }
 
@@ -118,6 +124,8 @@ void FrmPaket::nameElements() {
                                                       {resume_, "cmdresume"},
                                                       {stop_, "cmdstop"},
                                                       {rejoin_, "cmdrejoin"},
+                                                      {showRace_, "cmdtampillomba"},
+                                                      {lbl_pengguna_, "lbl_pengguna"},
                                                       {grid_, "DataGrid1"},
                                                       {Check2_, "Check2"},
                                                       {cmdHAPUS_, "cmdHAPUS"},
@@ -287,6 +295,10 @@ QWidget* FrmPaket::buildControl() {
     g->addWidget(resume_, 1, 1);
     g->addWidget(stop_, 1, 2);
     g->addWidget(rejoin_, 2, 0, 1, 3);
+    showRace_ = new QPushButton(QStringLiteral("Tampilkan Lomba"), box);
+    showRace_->setToolTip(QStringLiteral("Buka kembali tampilan sirkuit lomba yang berlangsung"));
+    g->addWidget(showRace_, 3, 0, 1, 3);
+    connect(showRace_, &QPushButton::clicked, this, [this] { logic_.showRaceView(); });
 
     connect(chkpantau_, &QCheckBox::toggled, this, [this](bool on) {
         logic_.setChkpantau(on);
@@ -462,10 +474,18 @@ void FrmPaket::render() {
         info_[i]->setText(QStringLiteral(": ") + s.info[i]);
     }
 
+    lbl_pengguna_->setText(logic_.greeting());
     setChecked(chkpantau_, s.chkpantau);
+    const admin::GroupControls group = logic_.groupControls();
+    chkpantau_->setEnabled(group.watching);
+    pause_->setEnabled(group.raceControl);
+    resume_->setEnabled(group.raceControl);
+    stop_->setEnabled(group.raceControl);
+    rejoin_->setEnabled(group.rejoin);
+    showRace_->setEnabled(group.showRace);
     setChecked(Check2_, s.Check2);
     Check2_->setEnabled(s.Check2Enabled);
-    cmdHAPUS_->setEnabled(s.cmdHAPUSEnabled);
+    cmdHAPUS_->setEnabled(logic_.deleteAllEnabled());
     syncTimers();
     rendering_ = false;
 }

@@ -81,6 +81,8 @@ class FrmPaket : public QWidget {
     QPushButton* resume_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* rejoin_ = nullptr;
+    QPushButton* showRace_ = nullptr;
+    QLabel* lbl_pengguna_ = nullptr;
 
     QTableView* grid_ = nullptr;
     QCheckBox* Check2_ = nullptr;

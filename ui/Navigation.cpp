@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "admin/RaceControls.h"
 #include "entry/ParticipantLogin.h"
 #include "entry/WaitingRoom.h"
 #include "ui/EntryScreenWidget.h"
@@ -44,13 +45,16 @@ Navigation::Navigation(Program program, Options options)
 
 Navigation::~Navigation() {
     switching_ = true;
+    delete beside_.data();
     delete current_.data();
 }
 
-void Navigation::present(QWidget* screen, bool fullScreen) {
+void Navigation::present(QWidget* screen, ClosedScreen kind, bool fullScreen) {
+    closeBeside();
     switching_ = true;
     QWidget* old = current_;
     current_ = screen;
+    currentKind_ = kind;
     screen->installEventFilter(this);
     if (program_.boxes) {
         program_.boxes->setParentWindow(screen);
@@ -68,18 +72,55 @@ void Navigation::present(QWidget* screen, bool fullScreen) {
     switching_ = false;
 }
 
+void Navigation::closeBeside() {
+    if (!beside_) {
+        return;
+    }
+    QWidget* race = beside_;
+    beside_ = nullptr;
+    race->removeEventFilter(this);
+    // The race screen's own close handling leaves the participant's record as "X" would.
+    race->close();
+    race->deleteLater();
+}
+
 bool Navigation::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Close && watched == current_ && !switching_) {
-        // The user closed the screen. Its own close handling runs after this filter and may
-        // refuse; look once the event is done.
-        QPointer<QWidget> closing = current_;
-        QTimer::singleShot(0, this, [this, closing] {
-            if (closing && closing == current_ && !closing->isVisible()) {
-                quit();
-            }
-        });
+    if (event->type() != QEvent::Close || switching_) {
+        return QObject::eventFilter(watched, event);
+    }
+    const QString& role = program_.app.roleCode;
+    if (watched == beside_) {
+        userClosed(beside_, closeOutcome(role, ClosedScreen::Race));
+    } else if (watched == current_) {
+        const CloseOutcome outcome = closeOutcome(role, currentKind_);
+        if (outcome == CloseOutcome::Stay) {
+            event->ignore();
+            QTimer::singleShot(0, this, [this] {
+                program_.messages.show(
+                    QStringLiteral("Gunakan tombol \"Logout\" untuk keluar.\n"
+                                   "Selama layar ini terbuka, waktu lomba tetap berjalan."),
+                    QStringLiteral("Informasi"), MessageIcon::Information);
+            });
+            return true;
+        }
+        userClosed(current_, outcome);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void Navigation::userClosed(const QPointer<QWidget>& closing, CloseOutcome outcome) {
+    // The screen's own close handling runs after this filter and may refuse; look once the
+    // event is done.
+    QTimer::singleShot(0, this, [this, closing, outcome] {
+        if (!closing || closing->isVisible() || (closing != current_ && closing != beside_)) {
+            return;
+        }
+        if (outcome == CloseOutcome::Quit) {
+            quit();
+        } else {
+            afterRace();
+        }
+    });
 }
 
 QWidget* Navigation::placeholder(const QString& what) {
@@ -120,7 +161,8 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
 
 void Navigation::showAdmin() {
     present(hooks_.adminScreen ? hooks_.adminScreen(*this)
-                               : placeholder(QStringLiteral("Layar administrator")));
+                               : placeholder(QStringLiteral("Layar administrator")),
+            ClosedScreen::Administration);
 }
 
 void Navigation::showParticipantLogin(std::optional<Form2::ClientHandover> handover) {
@@ -147,12 +189,28 @@ void Navigation::showWaitingRoom() {
     if (!options_.fullScreenWaitingRoom) {
         widget->resize(1024, 576);
     }
-    present(widget, options_.fullScreenWaitingRoom);
+    present(widget, ClosedScreen::Other, options_.fullScreenWaitingRoom);
 }
 
 void Navigation::showRace() {
-    present(hooks_.raceScreen ? hooks_.raceScreen(*this)
-                              : placeholder(QStringLiteral("Layar race")));
+    const bool beside = currentKind_ == ClosedScreen::Administration && current_ &&
+                        admin::raceBesideAdministration(program_.app.roleCode);
+    if (beside && beside_) {
+        beside_->raise();
+        beside_->activateWindow();
+        return;
+    }
+    QWidget* screen =
+        hooks_.raceScreen ? hooks_.raceScreen(*this) : placeholder(QStringLiteral("Layar race"));
+    if (!beside) {
+        present(screen, ClosedScreen::Race);
+        return;
+    }
+    beside_ = screen;
+    screen->installEventFilter(this);
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
 }
 
 void Navigation::showRegistration() {
@@ -161,6 +219,15 @@ void Navigation::showRegistration() {
 }
 
 void Navigation::afterRace() {
+    if (beside_ && current_ && currentKind_ == ClosedScreen::Administration) {
+        closeBeside();
+        if (hooks_.adminAgain) {
+            hooks_.adminAgain(*this);
+        }
+        current_->raise();
+        current_->activateWindow();
+        return;
+    }
     const QString& role = program_.app.roleCode;
     if (role == QStringLiteral("tunggal") || role == QStringLiteral("server")) {
         showAdmin();

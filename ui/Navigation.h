@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "entry/EntryScreen.h"
 #include "entry/Route.h"
+#include "entry/WindowClosing.h"
 #include "ui/BoxMessages.h"
 
 namespace zun::ui {
@@ -29,9 +30,10 @@ struct Program {
 };
 
 // Moves the user between the program's screens: one top-level screen at a time; the screen
-// left behind is closed and deleted. A screen the user closes with the window's close button
-// ends the program (the race screen and the administrator's screen may intercept their own
-// close events first).
+// left behind is closed and deleted. On the teacher's machine the race view is the one
+// exception: it opens beside the administrator's screen, which stays on show. Closing a
+// window with its close button leads where closeOutcome() says: the program ends only from
+// the screens that may end it.
 class Navigation : public QObject {
     Q_OBJECT
   public:
@@ -49,6 +51,9 @@ class Navigation : public QObject {
         ScreenFactory raceScreen;
         // Registration of a new participant; when done it calls showEntry().
         ScreenFactory registration;
+        // The administrator's screen on show again after the race view beside it closed: a
+        // fresh race code and results, as on a new arrival.
+        std::function<void(Navigation&)> adminAgain;
     };
 
     struct Options {
@@ -87,18 +92,24 @@ class Navigation : public QObject {
 
     // The screen on show.
     QWidget* current() const { return current_; }
+    // The race view open beside the administrator's screen, or null.
+    QWidget* raceBeside() const { return beside_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void present(QWidget* screen, bool fullScreen = false);
+    void present(QWidget* screen, ClosedScreen kind = ClosedScreen::Other, bool fullScreen = false);
+    void closeBeside();
+    void userClosed(const QPointer<QWidget>& closing, CloseOutcome outcome);
     QWidget* placeholder(const QString& what);
 
     Program program_;
     Options options_;
     ScreenHooks hooks_;
     QPointer<QWidget> current_;
+    ClosedScreen currentKind_ = ClosedScreen::Other;
+    QPointer<QWidget> beside_;
     bool switching_ = false;
 };
 

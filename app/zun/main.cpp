@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(zun::applicationTitle());
     zun::ui::installDialogLanguage(QLocale::system(), &app);
+    // The navigation decides when the program ends: on the teacher's machine the last window
+    // closing (a message box, the race view) must not stop the session clock.
+    QApplication::setQuitOnLastWindowClosed(false);
     const bool automation = app.arguments().contains(QStringLiteral("--automation"));
 
     zun::ui::BoxMessages boxMessages;

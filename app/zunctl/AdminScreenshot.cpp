@@ -37,13 +37,16 @@ store::ResultRow sampleRow(const char* code, const char* name, int total, int ri
     return r;
 }
 
-QImage renderAdmin(const QStringList&) {
+QImage renderAdmin(const QStringList& args) {
     QTemporaryDir home;
     SilentMessages messages;
     ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 12, 30)));
     Connection connection(messages, home.path());  // never opened: database calls fail quietly
     AppState app;
-    app.roleCode = QStringLiteral("server");
+    // --role tunggal: a single machine, its group controls off.
+    app.roleCode = option(args, QStringLiteral("--role"), QStringLiteral("server"));
+    app.loggedUserId =
+        app.roleCode == QStringLiteral("tunggal") ? QStringLiteral("ani") : QStringLiteral("guru");
     admin::PaketDeps deps{messages,
                           clock,
                           connection,
@@ -66,6 +69,8 @@ QImage renderAdmin(const QStringList&) {
     s.txt_koderace = QStringLiteral("G-0002");
     s.title = QStringLiteral("00:03:25");
     s.Frame2 = QStringLiteral("205/00:03:25");
+    // The group race G-0002 is under way: its history stays, its view can be reopened.
+    s.storedSession = admin::SessionSnapshot{QStringLiteral("G-0002"), QString(), 395};
     logic.results().setRows({
         sampleRow("G-0001", "Ani Lestari", 48, 41, 4, 3, "0.23", "ani"),
         sampleRow("G-0001", "Budi Santoso", 44, 36, 6, 2, "0.20", "budi"),
@@ -81,7 +86,8 @@ QImage renderAdmin(const QStringList&) {
     return renderWidget(screen);
 }
 
-const ScreenshotRegistrar reg(QStringLiteral("admin"), QString(), renderAdmin);
+const ScreenshotRegistrar reg(QStringLiteral("admin"), QStringLiteral("[--role server|tunggal]"),
+                              renderAdmin);
 
 }  // namespace
 }  // namespace zun::ctl

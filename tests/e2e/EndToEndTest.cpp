@@ -216,12 +216,107 @@ TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
     // The server's clock started the race: its start time is written.
     EXPECT_FALSE(store::scalar(db(), "SELECT wkt_mulai FROM t_penyisihan").toString().isEmpty());
 
-    admin.ok("click Command1");  // "X" of the administrator's own race screen
+    admin.ok("click Form1.Command1");  // "X" of the administrator's own race view
+    admin.ok("gone Form1");
     admin.ok("wait frmPaket");
     const QString grid = admin.ok("waittext DataGrid1 Citra 10000");
     for (const QString& n : names) {
         EXPECT_TRUE(grid.contains(n)) << grid.toStdString();
     }
+}
+
+TEST_F(EndToEnd, closingTheTeachersWindowsLeavesTheProgramAndTheClockRunning) {
+    addPupil("guru", "Guru", 9);
+    addPupil("ani", "Ani", 0);
+    addPupil("budi", "Budi", 1);
+    ProgramProcess admin("server", newHome());
+    enter(admin, "guru", "Berkelompok", "Server");
+    admin.ok("wait frmPaket");
+    EXPECT_EQ(admin.ok("get lbl_pengguna"), "Hi, guru#Server");
+    admin.ok("select txt_sirkuit E2E");
+    admin.ok("input 0");  // no countdown: every tick of the clock shows a new time
+    admin.ok("click Command1");
+    admin.ok("wait frmpesertagrup");
+    admin.ok("pick List1 ani/Ani");
+    admin.ok("pick List1 budi/Budi");
+    admin.ok("click Command2");
+    ASSERT_TRUE(admin.waitForBox("Update Sebanyak 2 Berhasil Didaftarkan"));
+    admin.ok("wait Form1");
+
+    // The administrator's screen stays on show beside the race view, its controls in reach.
+    admin.ok("wait frmPaket");
+    for (const char* control : {"cmdpause", "cmdresume", "cmdstop", "cmdrejoin", "chkpantau"}) {
+        EXPECT_EQ(admin.ok(QStringLiteral("enabled %1").arg(control)), "yes") << control;
+    }
+    EXPECT_EQ(admin.ok("enabled cmdHAPUS"), "no") << "the running race's records must stay";
+
+    // Closing the race view's window leads back, as its "X" does.
+    admin.ok("close Form1");
+    admin.ok("gone Form1");
+    admin.ok("wait frmPaket");
+    EXPECT_TRUE(admin.running());
+    const auto elapsed = [this] {
+        return store::scalar(db(), "SELECT wkt FROM t_penyisihan WHERE aktif = '1'").toInt();
+    };
+    const int before = elapsed();
+    admin.ok("waitchange frmPaket 5000");  // the title is the session clock
+    admin.ok("waitchange frmPaket 5000");
+    EXPECT_GT(elapsed(), before) << "the session clock keeps running\n"
+                                 << admin.log().toStdString();
+    EXPECT_EQ(admin.ok("enabled cmdtampillomba"), "yes");
+
+    // Closing the administrator's screen is refused: the clock lives there.
+    admin.ok("close frmPaket");
+    ASSERT_TRUE(admin.waitForBox(
+        "Gunakan tombol \"Logout\" untuk keluar.\\nSelama layar ini terbuka, waktu lomba "
+        "tetap berjalan."))
+        << admin.log().toStdString();
+    admin.ok("wait frmPaket");
+    EXPECT_TRUE(admin.running());
+
+    // The race view comes back from the administrator's screen.
+    admin.ok("click cmdtampillomba");
+    admin.ok("wait Form1");
+    admin.ok("wait frmPaket");
+    admin.ok("waitchange frmPaket 5000");
+    EXPECT_GT(elapsed(), before + 1);
+    EXPECT_TRUE(admin.running());
+}
+
+TEST_F(EndToEnd, aSingleMachineRaceShowsThePupilsPositionAndItsWindowLeadsBack) {
+    addPupil("ani", "Ani", 0);
+    ProgramProcess p("tunggal", newHome());
+    enter(p, "ani");
+    p.ok("wait frmPaket");
+    EXPECT_EQ(p.ok("get lbl_pengguna"), "Hi, ani#Tunggal");
+    for (const char* control :
+         {"chkpantau", "cmdpause", "cmdresume", "cmdstop", "cmdrejoin", "cmdtampillomba"}) {
+        EXPECT_EQ(p.ok(QStringLiteral("enabled %1").arg(control)), "no") << control;
+    }
+    p.ok("select txt_sirkuit E2E");
+    p.ok("click Command1");
+    ASSERT_TRUE(p.waitForBox("Update Berhasil"));
+    p.ok("wait Form1");
+    // The pupil's own line is found in the standings.
+    EXPECT_EQ(p.ok("waittext Label16 dari 10000"), "1 dari 1 peserta");
+
+    p.ok("close Form1");
+    p.ok("wait frmPaket");
+    p.ok("gone Form1");
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(
+        store::scalar(db(), "SELECT Status FROM t_race WHERE id_race_det = 'R-0001'").toString(),
+        "M")
+        << "closed during the race, as with \"X\"";
+    p.ok("close frmPaket");
+    ASSERT_TRUE(p.waitForBox(
+        "Gunakan tombol \"Logout\" untuk keluar.\\nSelama layar ini terbuka, waktu lomba "
+        "tetap berjalan."));
+    EXPECT_TRUE(p.running());
+    p.ok("click Command2");  // "Logout": the program's own way out
+    p.ok("wait Form2");
+    p.ok("close Form2");
+    EXPECT_TRUE(p.waitForExit());
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 
 #include "support/TestDatabase.h"
@@ -89,6 +91,33 @@ TEST_F(FrmPaketTest, rotationOptionsFollowTheAutoBox) {
     logic->setCheck1(false);
     EXPECT_FALSE(serentak->isEnabled());
     EXPECT_FALSE(host->timerActive(1));
+}
+
+TEST_F(FrmPaketTest, theTeachersScreenStaysOnShowDuringTheRaceAndASingleMachineHidesIt) {
+    screen->show();
+    const auto enabled = [this](const char* name) {
+        auto* w = screen->findChild<QWidget*>(QString::fromLatin1(name));
+        return w != nullptr && w->isEnabled();
+    };
+    auto* greeting = screen->findChild<QLabel*>("lbl_pengguna");
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(greeting->text(), "Hi, admin#Server");
+    for (const char* name : {"chkpantau", "cmdpause", "cmdresume", "cmdstop", "cmdrejoin"}) {
+        EXPECT_TRUE(enabled(name)) << name;
+    }
+    EXPECT_FALSE(enabled("cmdtampillomba")) << "no race under way";
+    emit logic->hideRequested();  // as "Mulai Main" opens the race
+    EXPECT_TRUE(screen->isVisible());
+
+    app.roleCode = "tunggal";
+    screen->render();
+    EXPECT_EQ(greeting->text(), "Hi, admin#Tunggal");
+    for (const char* name :
+         {"chkpantau", "cmdpause", "cmdresume", "cmdstop", "cmdrejoin", "cmdtampillomba"}) {
+        EXPECT_FALSE(enabled(name)) << name;
+    }
+    emit logic->hideRequested();
+    EXPECT_FALSE(screen->isVisible());
 }
 
 }  // namespace
