@@ -116,6 +116,7 @@ void FrmPaket::nameElements() {
                                                       {resume_, "cmdresume"},
                                                       {stop_, "cmdstop"},
                                                       {rejoin_, "cmdrejoin"},
+                                                      {classView_, "cmdkelas"},
                                                       {grid_, "DataGrid1"},
                                                       {Check2_, "Check2"},
                                                       {cmdHAPUS_, "cmdHAPUS"},
@@ -284,6 +285,9 @@ QWidget* FrmPaket::buildControl() {
     g->addWidget(resume_, 1, 1);
     g->addWidget(stop_, 1, 2);
     g->addWidget(rejoin_, 2, 0, 1, 3);
+    classView_ = new QPushButton(QStringLiteral("Tampilan Kelas"), box);
+    g->addWidget(classView_, 3, 0, 1, 3);
+    connect(classView_, &QPushButton::clicked, this, &FrmPaket::classViewRequested);
 
     connect(chkpantau_, &QCheckBox::toggled, this, [this](bool on) {
         logic_.setChkpantau(on);
