@@ -186,8 +186,10 @@ QString ClassViewLogic::majorityCircuit() const {
     QString best;
     int bestCount = 0;
     for (const auto& [id, code] : byId) {
-        const int count = static_cast<int>(std::count_if(
-            byId.begin(), byId.end(), [&](const auto& other) { return sameText(other.second, code); }));
+        const int count =
+            static_cast<int>(std::count_if(byId.begin(), byId.end(), [&](const auto& other) {
+                return sameText(other.second, code);
+            }));
         if (count > bestCount) {
             best = code;
             bestCount = count;
@@ -209,8 +211,8 @@ void ClassViewLogic::rebuild() {
     entries.reserve(pupils.size());
     for (const auto* r : pupils) {
         // The finish moment is not stored yet: finishers rank by the time they kept.
-        entries.push_back({r->recordId, r->skor, r->sisaWkt, saysFinished(r->keterangan),
-                           std::nullopt});
+        entries.push_back(
+            {r->recordId, r->skor, r->sisaWkt, saysFinished(r->keterangan), std::nullopt});
     }
     const std::vector<size_t> order = finalRanking(entries);
     const int finishScore = static_cast<int>(state_.track.size());

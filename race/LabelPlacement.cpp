@@ -71,6 +71,9 @@ std::vector<Offset> offsetsUpTo(int rings, double stepX, double stepY) {
     std::vector<Offset> all;
     for (int j = -rings; j <= rings; ++j) {
         for (int i = -rings; i <= rings; ++i) {
+            if (i == 0 && j == 0) {
+                continue;  // a tag never covers its own car
+            }
             const double dx = i * stepX;
             const double dy = j * stepY;
             // Above reads best, beside next, below last.
@@ -104,10 +107,10 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& labels,
     }
     const double stepX = maxW + gap;
     const double stepY = maxH + gap;
-    const int rings = static_cast<int>(std::ceil(
-                          std::max(bounds.width() / std::max(1.0, stepX),
-                                   bounds.height() / std::max(1.0, stepY)))) +
-                      1;
+    const int rings =
+        static_cast<int>(std::ceil(std::max(bounds.width() / std::max(1.0, stepX),
+                                            bounds.height() / std::max(1.0, stepY)))) +
+        1;
     const std::vector<Offset> offsets = offsetsUpTo(rings, stepX, stepY);
 
     Buckets taken(stepX, stepY);

@@ -51,10 +51,8 @@ QWidget* showAdminScreen(Navigation& nav) {
     // (and on a single machine), until it is closed or the administrator logs out.
     QObject::connect(screen, &FrmPaket::classViewRequested, host, [&nav, host] {
         Program& p = nav.program();
-        ClassViewWindow* window =
-            openClassView(p.messages, p.clock, p.home, p.app.activeSessionId);
-        QObject::connect(host, &QObject::destroyed, window, &QWidget::close,
-                         Qt::UniqueConnection);
+        ClassViewWindow* window = openClassView(p.messages, p.clock, p.home, p.app.activeSessionId);
+        QObject::connect(host, &QObject::destroyed, window, &QWidget::close, Qt::UniqueConnection);
     });
     return screen;
 }

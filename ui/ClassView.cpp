@@ -30,9 +30,9 @@ const QColor kStripe(232, 236, 243);
 const QColor kWarning(190, 30, 45);
 const QColor kFinish(20, 130, 60);
 
-constexpr double kHeaderHeight = 132;
+constexpr double kHeaderHeight = 120;
 constexpr double kWarningHeight = 46;
-constexpr double kMargin = 22;
+constexpr double kMargin = 18;
 
 QColor colourOf(const Rgb& c) {
     return QColor(c.r, c.g, c.b);
@@ -245,9 +245,9 @@ void ClassView::chooseAndSave() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = QDir(documents.isEmpty() ? QDir::homePath() : documents)
                                .filePath(QStringLiteral("Laporan ZUN"));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Gambar"),
-                                                      pictureName(folder),
-                                                      QStringLiteral("Gambar PNG (*.png)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Gambar"), pictureName(folder),
+                                     QStringLiteral("Gambar PNG (*.png)"));
     if (!path.isEmpty()) {
         savePicture(path);
     }
@@ -318,8 +318,8 @@ void ClassView::paintHeader(QPainter& p, const QRectF& area) {
     const QString state = stateText(st.judgement.phase);
     const QFont stateFont = sized(font(), 36, true);
     const QFontMetricsF fm(stateFont);
-    const QRectF badge(area.left() + kMargin, area.top() + 54, fm.horizontalAdvance(state) + 40,
-                       62);
+    const QRectF badge(area.left() + kMargin, area.top() + 48, fm.horizontalAdvance(state) + 40,
+                       60);
     p.setPen(Qt::NoPen);
     p.setBrush(stateColour(st.judgement.phase));
     p.drawRoundedRect(badge, 12, 12);
@@ -329,7 +329,8 @@ void ClassView::paintHeader(QPainter& p, const QRectF& area) {
 
     // The time, large, in the middle.
     const bool countdown = st.judgement.phase == ClassPhase::Countdown;
-    const QString caption = countdown ? QStringLiteral("MULAI DALAM") : QStringLiteral("SISA WAKTU");
+    const QString caption =
+        countdown ? QStringLiteral("MULAI DALAM") : QStringLiteral("SISA WAKTU");
     const QString time = countdown ? Long2Time(std::max<int32_t>(0, -st.elapsedSeconds))
                                    : (st.lbsisa.isEmpty() ? QStringLiteral("--:--:--") : st.lbsisa);
     const QFont timeFont = sized(font(), 100, true);
@@ -339,8 +340,8 @@ void ClassView::paintHeader(QPainter& p, const QRectF& area) {
     const double x = area.center().x() - (timeWidth + captionWidth) / 2 + 120;
     p.setPen(QColor(200, 210, 228));
     p.setFont(captionFont);
-    p.drawText(QRectF(x, area.top(), captionWidth, area.height()),
-               Qt::AlignVCenter | Qt::AlignLeft, caption);
+    p.drawText(QRectF(x, area.top(), captionWidth, area.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               caption);
     const bool low = !countdown && st.remainingSeconds <= 60 && !st.podium &&
                      st.judgement.phase == ClassPhase::Racing;
     p.setPen(low ? QColor(255, 120, 110) : QColor(255, 255, 255));
@@ -418,10 +419,10 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
     std::vector<QRectF> discs;
     for (const ClassLine* line : cars) {
         const QPointF c = toPicture(*line->at);
-        requests.push_back({c, QSizeF(fm.horizontalAdvance(line->label) + swatch + 18,
-                                      fm.height() + 6)});
-        discs.push_back(QRectF(c.x() - radius - 2, c.y() - radius - 2, 2 * radius + 4,
-                               2 * radius + 4));
+        requests.push_back(
+            {c, QSizeF(fm.horizontalAdvance(line->label) + swatch + 18, fm.height() + 6)});
+        discs.push_back(
+            QRectF(c.x() - radius - 2, c.y() - radius - 2, 2 * radius + 4, 2 * radius + 4));
     }
     // Several cars on one point are one disc: it is an obstacle once.
     std::sort(discs.begin(), discs.end(), [](const QRectF& a, const QRectF& b) {
@@ -466,7 +467,7 @@ void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
     p.drawRoundedRect(area, 10, 10);
     const QRectF inner = area.adjusted(10, 10, -10, -10);
 
-    const double titleHeight = 46;
+    const double titleHeight = 42;
     p.setPen(kInk);
     p.setFont(sized(font(), 28, true));
     p.drawText(QRectF(inner.left() + 6, inner.top(), inner.width(), titleHeight),
@@ -475,7 +476,7 @@ void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
 
     const int n = static_cast<int>(st.lines.size());
     const double available = inner.height() - titleHeight;
-    constexpr double kMinRow = 27;
+    constexpr double kMinRow = 28;
     constexpr double kMaxRow = 48;
     double row = std::clamp(available / std::max(1, n + 1), kMinRow, kMaxRow);
     int perPage = std::max(1, static_cast<int>(available / row) - 1);
@@ -523,8 +524,8 @@ void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
     }
     y += row;
 
-    const QFont body = sized(font(), row * 0.56);
-    const QFont bold = sized(font(), row * 0.56, true);
+    const QFont body = sized(font(), row * 0.6);
+    const QFont bold = sized(font(), row * 0.6, true);
     const QFont note = sized(font(), row * 0.42, true);
     const int first = page_ * perPage;
     const int last = std::min(n, first + perPage);
@@ -534,7 +535,7 @@ void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
             p.fillRect(QRectF(inner.left(), y, inner.width(), row), kStripe);
         }
         if (final && line.rank <= 3) {
-            static const QColor medals[] = {QColor(255, 236, 160), QColor(228, 230, 236),
+            static const QColor medals[] = {QColor(255, 236, 160), QColor(214, 219, 230),
                                             QColor(240, 210, 180)};
             p.fillRect(QRectF(inner.left(), y, inner.width(), row), medals[line.rank - 1]);
         }
@@ -621,12 +622,12 @@ void ClassView::paintPodium(QPainter& p, const QRectF& area) {
     // Second, first, third from left to right.
     const int places[] = {2, 1, 3};
     const double heights[] = {0.72, 1.0, 0.52};
-    const QColor blocks[] = {QColor(170, 174, 186), QColor(212, 175, 55),
-                             QColor(196, 128, 62)};
+    const QColor blocks[] = {QColor(212, 175, 55), QColor(160, 166, 180),
+                             QColor(196, 128, 62)};  // by place
     const double gap = 18;
     const double columnWidth = (inner.width() - 2 * gap) / 3;
     const double baseY = inner.bottom();
-    const double blockMax = inner.height() * 0.42;
+    const double blockMax = inner.height() * 0.48;
     for (int k = 0; k < 3; ++k) {
         const int place = places[k];
         if (place > static_cast<int>(st.lines.size())) {
@@ -656,7 +657,12 @@ void ClassView::paintPodium(QPainter& p, const QRectF& area) {
         p.drawText(QRectF(x, y - 36, columnWidth, 36), Qt::AlignCenter,
                    QFontMetricsF(p.font()).elidedText(line.kelas, Qt::ElideRight, columnWidth));
         y -= 36;
-        const QFont nameFont = sized(font(), place == 1 ? 40 : 34, true);
+        // The name as large as the column allows.
+        QFont nameFont = sized(font(), place == 1 ? 40 : 34, true);
+        while (nameFont.pixelSize() > 24 &&
+               QFontMetricsF(nameFont).horizontalAdvance(line.nama) > columnWidth) {
+            nameFont.setPixelSize(nameFont.pixelSize() - 1);
+        }
         p.setFont(nameFont);
         p.setPen(kInk);
         p.drawText(QRectF(x, y - 52, columnWidth, 52), Qt::AlignCenter,

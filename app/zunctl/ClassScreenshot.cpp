@@ -24,9 +24,9 @@ namespace zun::ctl {
 namespace {
 
 const QString kRace = QStringLiteral("G-0001");
-const QStringList kFirst = {"Ani",   "Budi",  "Citra", "Dewi",   "Eko",   "Fajar", "Gita",
-                            "Hadi",  "Intan", "Joko",  "Kartika", "Lukman", "Maya", "Nanda",
-                            "Putri", "Rizki", "Sari",  "Tono",   "Umi",   "Wahyu"};
+const QStringList kFirst = {"Ani",   "Budi",  "Citra", "Dewi",    "Eko",    "Fajar", "Gita",
+                            "Hadi",  "Intan", "Joko",  "Kartika", "Lukman", "Maya",  "Nanda",
+                            "Putri", "Rizki", "Sari",  "Tono",    "Umi",    "Wahyu"};
 const QStringList kLast = {"Pratama", "Lestari", "Saputra", "Wulandari", "Hidayat",
                            "Rahma",   "Nugroho", "Kusuma",  "Santoso"};
 constexpr int kMinutes = 5;
@@ -169,8 +169,8 @@ QImage renderClass(const QStringList& args) {
             } else if (i % 17 == 5) {
                 race(conn, clock, random, i, 3 + i % 4, kMaxWrong);
             } else {
-                const int right = std::max(0, 22 - (i * 22) / participants -
-                                                  static_cast<int>(random.next() * 5));
+                const int right =
+                    std::max(0, 22 - (i * 22) / participants - static_cast<int>(random.next() * 5));
                 race(conn, clock, random, i, right, i % 4);
             }
         }
