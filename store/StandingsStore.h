@@ -39,7 +39,8 @@ struct StandingsRow {
     bool allowed = false;  // ijin is 1
     int skor = 0;
     int sisaWkt = 0;
-    QString updatedAt;     // server time of the record's last write, "yyyy-MM-dd hh:mm:ss.zzzzzz"
+    QString updatedAt;  // server time of the record's last write, "yyyy-MM-dd hh:mm:ss.zzzzzz"
+
     double benar = 0;      // right answers
     double salah = 0;      // wrong answers
     double kecepatan = 0;  // questions per second
