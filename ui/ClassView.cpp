@@ -476,7 +476,7 @@ void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
 
     const int n = static_cast<int>(st.lines.size());
     const double available = inner.height() - titleHeight;
-    constexpr double kMinRow = 28;
+    constexpr double kMinRow = 27;
     constexpr double kMaxRow = 48;
     double row = std::clamp(available / std::max(1, n + 1), kMinRow, kMaxRow);
     int perPage = std::max(1, static_cast<int>(available / row) - 1);

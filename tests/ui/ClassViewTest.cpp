@@ -2,8 +2,10 @@
 // the session's states, and the podium after the end.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <set>
@@ -12,6 +14,9 @@
 #include "race/LabelPlacement.h"
 #include "race/RaceFixture.h"
 #include "ui/ClassView.h"
+#include "ui/ClassViewWindow.h"
+#include "ui/FrmPaket.h"
+#include "ui/PaketHost.h"
 
 using namespace zun;
 using namespace zun::ui;
@@ -278,6 +283,46 @@ TEST_F(ClassViewDb, manyPupilsPageTheStandingsAsTheTicksGoBy) {
     }
     picture(QSize(1280, 720));
     EXPECT_EQ(view->standingsPage(), 1);
+}
+
+TEST_F(ClassViewDb, theAdministratorsButtonOpensTheViewInAWindowOfItsOwn) {
+    enrol("ani", "Ani", 8);
+    AppState app;
+    app.roleCode = "server";
+    app.loggedUserId = "admin";
+    PaketHost host(admin::PaketDeps{messages,
+                                    clock,
+                                    *conn,
+                                    app,
+                                    scratch->home(),
+                                    [] { return 0.0; },
+                                    {},
+                                    [](const QUrl&) { return true; },
+                                    scratch->home() + "/reports",
+                                    scratch->home() + "/reports",
+                                    {}});
+    FrmPaket screen(host);
+    auto* button = screen.findChild<QPushButton*>("cmdkelas");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Tampilan Kelas");
+    int requested = 0;
+    QObject::connect(&screen, &FrmPaket::classViewRequested, [&] { ++requested; });
+    button->click();
+    EXPECT_EQ(requested, 1);
+
+    // The window reads through its own connection and follows the active session.
+    QPointer<ClassViewWindow> window = openClassView(messages, clock, scratch->home(), "");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->view().standingsTimer().isActive());
+    EXPECT_EQ(window->logic().state().raceCode, "G-0001");
+    ASSERT_EQ(window->logic().state().lines.size(), 1u);
+    EXPECT_EQ(openClassView(messages, clock, scratch->home(), ""), window.data());  // one at a time
+    EXPECT_TRUE(conn->isConnected());
+    window->view().closeButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace
