@@ -7,8 +7,11 @@
 namespace zun {
 namespace {
 
-// A lost connection is tried again at most this often.
-constexpr qint64 kReopenEveryMs = 1000;
+// A lost connection is tried again after this long, twice as long after each failed try up
+// to the longest wait: an unreachable host holds the screen for the connect timeout on
+// every try.
+constexpr qint64 kReopenFirstMs = 1000;
+constexpr qint64 kReopenLongestMs = 8000;
 // Standings re-read what was written this long before the newest write already seen.
 constexpr int kOverlapUs = 100000;
 // Every this many standings ticks the whole session is read again (records that went away).
@@ -40,7 +43,7 @@ bool ClassViewLogic::ensureConnection() {
         return true;
     }
     const qint64 now = clock_.now().toMSecsSinceEpoch();
-    if (lastReopenMs_ && now >= *lastReopenMs_ && now - *lastReopenMs_ < kReopenEveryMs) {
+    if (lastReopenMs_ && now >= *lastReopenMs_ && now - *lastReopenMs_ < reopenWaitMs_) {
         return false;
     }
     lastReopenMs_ = now;
@@ -48,9 +51,11 @@ bool ClassViewLogic::ensureConnection() {
     if (!conn_.reopenQuietly()) {
         down_ = true;
         state_.connectionDown = true;
+        reopenWaitMs_ = std::min(kReopenLongestMs, reopenWaitMs_ * 2);
         return false;
     }
     down_ = false;
+    reopenWaitMs_ = kReopenFirstMs;
     reader_.emplace(conn_.database());
     // What was written during the outage is read in full.
     watermark_.clear();

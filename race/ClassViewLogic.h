@@ -84,6 +84,7 @@ class ClassViewLogic : public QObject {
 
     bool down_ = false;
     std::optional<qint64> lastReopenMs_;
+    qint64 reopenWaitMs_ = 1000;
 };
 
 }  // namespace zun

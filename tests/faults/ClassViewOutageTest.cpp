@@ -82,7 +82,7 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
     EXPECT_TRUE(messages.shown.empty());  // no box on the projector
 
     ASSERT_TRUE(server.start());
-    for (int i = 0; i < 4 && logic.state().connectionDown; ++i) {
+    for (int i = 0; i < 20 && logic.state().connectionDown; ++i) {
         watch();
     }
     EXPECT_FALSE(logic.state().connectionDown);
