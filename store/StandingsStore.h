@@ -40,6 +40,11 @@ struct StandingsRow {
     int skor = 0;
     int sisaWkt = 0;
     QString updatedAt;  // server time of the record's last write, "yyyy-MM-dd hh:mm:ss.zzzzzz"
+
+    double benar = 0;      // right answers
+    double salah = 0;      // wrong answers
+    double kecepatan = 0;  // questions per second
+    QString keterangan;    // "Race", "Out", "Game Over" or "Finish"
 };
 
 // The records of a session written after `since` minus `overlapMicroseconds` (a server time

@@ -1,6 +1,7 @@
 // The administrator's screen in the program's navigation.
 #include "ui/AdminScreenHook.h"
 
+#include "ui/ClassViewWindow.h"
 #include "ui/FrmPaket.h"
 #include "ui/GroupPickingDialog.h"
 
@@ -45,7 +46,15 @@ QWidget* showAdminScreen(Navigation& nav) {
     // Each arrival (after login or after a race) gets a fresh race code and results.
     host->logic().freshRaceCode();
     host->logic().tampilkanhasil();
-    return new FrmPaket(*host);
+    auto* screen = new FrmPaket(*host);
+    // The class view is a window of its own: it stays open while the race screen is shown
+    // (and on a single machine), until it is closed or the administrator logs out.
+    QObject::connect(screen, &FrmPaket::classViewRequested, host, [&nav, host] {
+        Program& p = nav.program();
+        ClassViewWindow* window = openClassView(p.messages, p.clock, p.home, p.app.activeSessionId);
+        QObject::connect(host, &QObject::destroyed, window, &QWidget::close, Qt::UniqueConnection);
+    });
+    return screen;
 }
 
 void installAdminScreen(Navigation& navigation) {

@@ -126,6 +126,7 @@ void FrmPaket::nameElements() {
                                                       {rejoin_, "cmdrejoin"},
                                                       {showRace_, "cmdtampillomba"},
                                                       {lbl_pengguna_, "lbl_pengguna"},
+                                                      {classView_, "cmdkelas"},
                                                       {grid_, "DataGrid1"},
                                                       {Check2_, "Check2"},
                                                       {cmdHAPUS_, "cmdHAPUS"},
@@ -299,6 +300,9 @@ QWidget* FrmPaket::buildControl() {
     showRace_->setToolTip(QStringLiteral("Buka kembali tampilan sirkuit lomba yang berlangsung"));
     g->addWidget(showRace_, 3, 0, 1, 3);
     connect(showRace_, &QPushButton::clicked, this, [this] { logic_.showRaceView(); });
+    classView_ = new QPushButton(QStringLiteral("Tampilan Kelas"), box);
+    g->addWidget(classView_, 4, 0, 1, 3);
+    connect(classView_, &QPushButton::clicked, this, &FrmPaket::classViewRequested);
 
     connect(chkpantau_, &QCheckBox::toggled, this, [this](bool on) {
         logic_.setChkpantau(on);

@@ -36,6 +36,10 @@ class FrmPaket : public QWidget {
     admin::PaketLogic& logic() { return logic_; }
     QTableView* DataGrid1() const { return grid_; }
 
+  signals:
+    // "Tampilan Kelas": the class view of the running session should open.
+    void classViewRequested();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -83,6 +87,7 @@ class FrmPaket : public QWidget {
     QPushButton* rejoin_ = nullptr;
     QPushButton* showRace_ = nullptr;
     QLabel* lbl_pengguna_ = nullptr;
+    QPushButton* classView_ = nullptr;
 
     QTableView* grid_ = nullptr;
     QCheckBox* Check2_ = nullptr;

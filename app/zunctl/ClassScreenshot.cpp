@@ -1,0 +1,200 @@
+// zunctl screenshot class [--participants N] [--podium] [--display WxH]: the class view of a
+// group race of N simulated pupils, racing or (with --podium) after the time ran out. A
+// throwaway database on the configured server holds the race; every pupil answers through
+// the real race logic and the view reads the database as it would in class. The configured
+// database itself is never touched.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "Command.h"
+#include "Screenshots.h"
+#include "admin/SessionClock.h"
+#include "config/ConnectionSettings.h"
+#include "config/Home.h"
+#include "questions/Random.h"
+#include "race/ClassViewLogic.h"
+#include "race/RaceLogic.h"
+#include "store/Schema.h"
+#include "store/SimulationStore.h"
+#include "store/Sql.h"
+#include "ui/ClassView.h"
+
+namespace zun::ctl {
+namespace {
+
+const QString kRace = QStringLiteral("G-0001");
+const QStringList kFirst = {"Ani",   "Budi",  "Citra", "Dewi",    "Eko",    "Fajar", "Gita",
+                            "Hadi",  "Intan", "Joko",  "Kartika", "Lukman", "Maya",  "Nanda",
+                            "Putri", "Rizki", "Sari",  "Tono",    "Umi",    "Wahyu"};
+const QStringList kLast = {"Pratama", "Lestari", "Saputra", "Wulandari", "Hidayat",
+                           "Rahma",   "Nugroho", "Kusuma",  "Santoso"};
+constexpr int kMinutes = 5;
+constexpr int kMaxWrong = 8;
+
+class QuietMessages : public Messages {
+  public:
+    void show(const QString&, const QString&, MessageIcon) override {}
+    bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+QString nameOf(int i) {
+    return kFirst.value(i % kFirst.size()) + QLatin1Char(' ') +
+           kLast.value((i / kFirst.size() + i) % kLast.size());
+}
+
+long rightAnswer(const RaceScreenState& s) {
+    const long a = s.Label1.toLong();
+    const long b = s.Label3.toLong();
+    return s.Label2 == QStringLiteral("+")   ? a + b
+           : s.Label2 == QStringLiteral("-") ? a - b
+                                             : a * b;
+}
+
+void fillRaceContext(AppState& app, int i) {
+    app.roleCode = QStringLiteral("client");
+    app.activeSessionId = kRace;
+    app.currentPackageCode = QStringLiteral("T-B-S");
+    app.race.participantId = QStringLiteral("p%1").arg(i);
+    app.race.participantName = nameOf(i);
+    app.race.chosenSessionId = kRace;
+    app.race.raceRecordCode = kRace;
+    app.race.packageCode = QStringLiteral("T-B-S");
+    app.race.negativesFlag = 0;
+    app.race.rangeLimit = 20;
+    app.race.circuitCode = QStringLiteral("S01");
+}
+
+// One pupil's race: `right` right answers and `wrongs` wrong ones spread among them, then
+// the screen's timers once (counts, remaining time and limits, standings: the finish when
+// reached).
+void race(Connection& conn, ManualClock& clock, questions::Random& random, int i, int right,
+          int wrongs) {
+    QuietMessages quiet;
+    AppState app;
+    fillRaceContext(app, i);
+    RaceLogic pupil(conn, app, quiet, clock, random, '.');
+    pupil.load();
+    const int total = right + wrongs;
+    const int every = std::max(2, total / std::max(1, wrongs));
+    int wrongLeft = wrongs;
+    for (int k = 0; k < total; ++k) {
+        pupil.tickTimer1();
+        const bool wrong = wrongLeft > 0 && (k % every == 1 || total - k <= wrongLeft);
+        if (wrong) {
+            --wrongLeft;
+        }
+        pupil.setText2(QString::number(rightAnswer(pupil.state()) + (wrong ? 1 : 0)));
+        pupil.Text2_KeyDown(kKeyEnter);
+    }
+    clock.advanceMs(800);
+    pupil.tickTimer2();
+    pupil.tickTimer3();
+    pupil.tickTimerpantau();
+}
+
+QImage renderClass(const QStringList& args) {
+    QTextStream err(stderr);
+    const int participants = std::clamp(
+        option(args, QStringLiteral("--participants"), QStringLiteral("30")).toInt(), 1, 200);
+    const bool podium = hasFlag(args, QStringLiteral("--podium"));
+    const QStringList wh =
+        option(args, QStringLiteral("--display"), QStringLiteral("1920x1080")).split('x');
+    const QSize display(std::max(320, wh.value(0).toInt()), std::max(240, wh.value(1).toInt()));
+
+    QuietMessages quiet;
+    ConnectionSettings settings = readConnectionSettings(homeFolder());
+    settings.databaseName =
+        QStringLiteral("zun_screenshot_%1").arg(QCoreApplication::applicationPid());
+    QTemporaryDir home;
+    writeConnectionSettings(home.path(), settings);
+    try {
+        store::createDatabaseIfMissing(settings);
+    } catch (const store::DbError& e) {
+        err << "screenshot class: no database server (" << e.what() << ")\n";
+        return {};
+    }
+    QImage image;
+    try {
+        Connection conn(quiet, home.path());
+        conn.bukakoneksi();
+        if (!conn.isConnected()) {
+            throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
+        }
+        const QSqlDatabase db = conn.database();
+        store::applySqlFile(db, store::schemaFile());
+        store::applySqlFile(db, store::seedFile());
+        store::prepareSimulatedSession(db, kRace, kMinutes, kMaxWrong, 99, QString());
+        for (int i = 0; i < participants; ++i) {
+            store::enrolSimulatedParticipant(db, kRace, QStringLiteral("p%1").arg(i), nameOf(i),
+                                             i % 11, QStringLiteral("S01"),
+                                             QStringLiteral("T-B-S"));
+        }
+        ManualClock clock;
+        AppState admin;
+        admin.roleCode = QStringLiteral("server");
+        admin.activeSessionId = kRace;
+        admin::SessionClock sessionClock(admin, clock);
+        sessionClock.start(0);
+        const auto runClock = [&](int seconds) {
+            for (int s = 0; s < seconds && sessionClock.running(); ++s) {
+                clock.advanceSeconds(1);
+                sessionClock.tick(db);
+            }
+        };
+        runClock(75);
+
+        // The view watches from the start, on a connection of its own.
+        Connection viewConn(quiet, home.path());
+        ClassViewLogic logic(viewConn, clock);
+        ui::ClassView view(logic, quiet);
+        view.resize(display);
+        const auto watch = [&] {
+            logic.tickSession();
+            logic.tickStandings();
+        };
+        watch();
+
+        // The first pupils reach the finish one after another; the others are on their way,
+        // many on the same points; two leave on the wrong-answer limit.
+        questions::SeededRandom random(23);
+        const int finishers = podium ? std::min(4, participants) : (participants >= 10 ? 1 : 0);
+        for (int i = 0; i < participants; ++i) {
+            if (i < finishers) {
+                race(conn, clock, random, i, 30, i % 3);
+                runClock(4);
+            } else if (i % 17 == 5) {
+                race(conn, clock, random, i, 3 + i % 4, kMaxWrong);
+            } else {
+                const int right =
+                    std::max(0, 22 - (i * 22) / participants - static_cast<int>(random.next() * 5));
+                race(conn, clock, random, i, right, i % 4);
+            }
+        }
+        watch();
+        if (podium) {
+            runClock(kMinutes * 60);
+        }
+        watch();
+        image = renderWidget(view);
+    } catch (const store::DbError& e) {
+        err << "screenshot class: " << e.what() << "\n";
+        image = QImage();
+    }
+    try {
+        store::dropDatabase(settings);
+    } catch (const store::DbError&) {
+        // Nothing more to clean up on a server that went away.
+    }
+    return image;
+}
+
+const ScreenshotRegistrar reg(QStringLiteral("class"),
+                              QStringLiteral("[--participants N] [--podium] [--display WxH]"),
+                              renderClass);
+
+}  // namespace
+}  // namespace zun::ctl

@@ -1,0 +1,282 @@
+#include "race/ClassViewLogic.h"
+
+#include <algorithm>
+
+#include "config/Long2Time.h"
+
+namespace zun {
+namespace {
+
+// A lost connection is tried again after this long, twice as long after each failed try up
+// to the longest wait: an unreachable host holds the screen for the connect timeout on
+// every try.
+constexpr qint64 kReopenFirstMs = 1000;
+constexpr qint64 kReopenLongestMs = 8000;
+// Standings re-read what was written this long before the newest write already seen.
+constexpr int kOverlapUs = 100000;
+// Every this many standings ticks the whole session is read again (records that went away).
+constexpr int kFullEvery = 50;
+// After the end, the records are read this many standings ticks more: the race screens
+// store their last counts and their reasons within a second.
+constexpr int kSettleTicks = 30;
+
+bool sameText(QString a, QString b) {
+    while (a.endsWith(QLatin1Char(' ')))
+        a.chop(1);
+    while (b.endsWith(QLatin1Char(' ')))
+        b.chop(1);
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+ClassViewLogic::ClassViewLogic(Connection& conn, const Clock& clock, QString raceCode,
+                               QObject* parent)
+    : QObject(parent), conn_(conn), clock_(clock) {
+    state_.raceCode = std::move(raceCode);
+}
+
+ClassViewLogic::~ClassViewLogic() = default;
+
+bool ClassViewLogic::ensureConnection() {
+    if (!down_ && conn_.isConnected() && reader_) {
+        return true;
+    }
+    const qint64 now = clock_.now().toMSecsSinceEpoch();
+    if (lastReopenMs_ && now >= *lastReopenMs_ && now - *lastReopenMs_ < reopenWaitMs_) {
+        return false;
+    }
+    lastReopenMs_ = now;
+    reader_.reset();
+    if (!conn_.reopenQuietly()) {
+        down_ = true;
+        state_.connectionDown = true;
+        reopenWaitMs_ = std::min(kReopenLongestMs, reopenWaitMs_ * 2);
+        return false;
+    }
+    down_ = false;
+    reopenWaitMs_ = kReopenFirstMs;
+    reader_.emplace(conn_.database());
+    // What was written during the outage is read in full.
+    watermark_.clear();
+    return true;
+}
+
+void ClassViewLogic::noteFailure(const std::exception& e) {
+    const auto* dbError = dynamic_cast<const store::DbError*>(&e);
+    if (dbError && dbError->connectionLost()) {
+        down_ = true;
+        state_.connectionDown = true;
+    }
+}
+
+void ClassViewLogic::heard() {
+    state_.connectionDown = false;
+    state_.lastHeard = clock_.now();
+}
+
+void ClassViewLogic::switchTo(const QString& raceCode) {
+    state_ = ClassViewState{};
+    state_.raceCode = raceCode;
+    hasSession_ = false;
+    rows_.clear();
+    watermark_.clear();
+    standingsTicks_ = 0;
+    trackFor_.clear();
+    trackRead_ = false;
+    pointOfScore_.clear();
+    sawLive_ = false;
+    latched_ = false;
+    settleTicks_ = 0;
+}
+
+void ClassViewLogic::tickSession() {
+    ++state_.pageTick;
+    if (latched_ || !ensureConnection()) {
+        emit stateChanged();
+        return;
+    }
+    try {
+        if (const auto active = reader_->activeSession();
+            active && !active->raceCode.isEmpty() && active->raceCode != state_.raceCode) {
+            const int pageTick = state_.pageTick;
+            const bool down = state_.connectionDown;
+            const auto lastHeard = state_.lastHeard;
+            switchTo(active->raceCode);
+            state_.pageTick = pageTick;
+            state_.connectionDown = down;
+            state_.lastHeard = lastHeard;
+        }
+        const std::vector<store::SessionRow> rows = reader_->sessionRows(state_.raceCode);
+        heard();
+        hasSession_ = !rows.empty();
+        if (hasSession_) {
+            const store::SessionRow& row = store::firstActive(rows).value_or(rows.front());
+            wkt_ = row.wkt;
+            sisawkt_ = row.sisawkt;
+            wktMulai_ = row.wktMulai;
+            kendali_ = rows.front().kendali;
+            state_.elapsedSeconds = wkt_;
+            state_.remainingSeconds = sisawkt_;
+            state_.lbsisa = Long2Time(std::max<int32_t>(0, sisawkt_));
+        }
+    } catch (const std::exception& e) {
+        noteFailure(e);
+        emit stateChanged();
+        return;
+    }
+    judge();
+    emit stateChanged();
+}
+
+void ClassViewLogic::tickStandings() {
+    if (frozen() || state_.raceCode.isEmpty() || !ensureConnection()) {
+        if (!frozen()) {
+            emit stateChanged();
+        }
+        return;
+    }
+    try {
+        const bool full = watermark_.isEmpty() || standingsTicks_ % kFullEvery == 0;
+        std::vector<store::StandingsRow> read =
+            reader_->standings(state_.raceCode, full ? QString() : watermark_, kOverlapUs);
+        heard();
+        if (full) {
+            rows_.clear();
+        }
+        for (auto& r : read) {
+            if (r.updatedAt > watermark_) {
+                watermark_ = r.updatedAt;
+            }
+            const int64_t id = r.recordId;
+            rows_[id] = std::move(r);
+        }
+        ++standingsTicks_;
+        const QString circuit = majorityCircuit();
+        if (!circuit.isEmpty() && (!trackRead_ || !sameText(circuit, trackFor_))) {
+            const store::Track track = reader_->track(circuit);
+            pointOfScore_.clear();
+            state_.track.clear();
+            for (const store::TrackPoint& p : track.points) {
+                pointOfScore_.try_emplace(p.skor, CircuitPoint{p.x, p.y});
+                state_.track.push_back({p.x, p.y});
+            }
+            trackFor_ = circuit;
+            trackRead_ = true;
+            state_.circuitCode = circuit;
+        }
+    } catch (const std::exception& e) {
+        noteFailure(e);
+        emit stateChanged();
+        return;
+    }
+    if (latched_) {
+        --settleTicks_;
+    }
+    rebuild();
+    judge();
+    emit stateChanged();
+}
+
+QString ClassViewLogic::majorityCircuit() const {
+    // Every record of a session normally names the same circuit; the most common one wins,
+    // the earliest record's among equals.
+    std::vector<std::pair<int64_t, QString>> byId;
+    for (const auto& [id, r] : rows_) {
+        if (r.allowed && !r.circuitCode.isEmpty()) {
+            byId.emplace_back(id, r.circuitCode);
+        }
+    }
+    std::sort(byId.begin(), byId.end());
+    QString best;
+    int bestCount = 0;
+    for (const auto& [id, code] : byId) {
+        const int count =
+            static_cast<int>(std::count_if(byId.begin(), byId.end(), [&](const auto& other) {
+                return sameText(other.second, code);
+            }));
+        if (count > bestCount) {
+            best = code;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+void ClassViewLogic::rebuild() {
+    std::vector<const store::StandingsRow*> pupils;
+    for (const auto& [id, r] : rows_) {
+        if (r.allowed) {
+            pupils.push_back(&r);
+        }
+    }
+    std::sort(pupils.begin(), pupils.end(),
+              [](const auto* a, const auto* b) { return a->recordId < b->recordId; });
+    std::vector<RankingEntry> entries;
+    entries.reserve(pupils.size());
+    for (const auto* r : pupils) {
+        // The finish moment is not stored yet: finishers rank by the time they kept.
+        entries.push_back(
+            {r->recordId, r->skor, r->sisaWkt, saysFinished(r->keterangan), std::nullopt});
+    }
+    const std::vector<size_t> order = finalRanking(entries);
+    const int finishScore = static_cast<int>(state_.track.size());
+    state_.lines.clear();
+    int rank = 0;
+    for (size_t index : order) {
+        const store::StandingsRow& r = *pupils[index];
+        ClassLine line;
+        line.rank = ++rank;
+        line.carNumber = static_cast<int>(index) + 1;
+        line.label = carLabel(line.carNumber, r.nama);
+        line.participantId = r.participantId;
+        line.nama = r.nama;
+        line.kelas = r.kelas;
+        line.colour = warnaColour(r.warna);
+        line.skor = r.skor;
+        line.benar = r.benar;
+        line.salah = r.salah;
+        line.kecepatan = r.kecepatan;
+        line.finished = entries[index].finished;
+        line.out = saysOut(r.keterangan);
+        if (sameText(r.circuitCode, trackFor_) && !state_.track.empty()) {
+            const auto point = pointOfScore_.find(r.skor);
+            if (point != pointOfScore_.end()) {
+                line.at = point->second;
+            } else if (line.finished || (finishScore > 0 && r.skor >= finishScore)) {
+                line.at = state_.track.back();  // past the last point: at the finish
+            }
+        }
+        state_.lines.push_back(std::move(line));
+    }
+}
+
+void ClassViewLogic::judge() {
+    if (latched_) {
+        return;  // the end that was watched stays on show
+    }
+    PhaseInput in;
+    in.hasSession = hasSession_;
+    in.wkt = wkt_;
+    in.sisawkt = sisawkt_;
+    in.wktMulai = wktMulai_;
+    in.kendali = kendali_;
+    for (const ClassLine& line : state_.lines) {
+        ++in.pupils;
+        if (line.finished || line.out) {
+            ++in.pupilsDone;
+        }
+    }
+    state_.judgement = judgePhase(in);
+    const bool over = state_.judgement.over();
+    if (!over && state_.judgement.phase != ClassPhase::NoSession) {
+        sawLive_ = true;
+    }
+    state_.podium = over;
+    if (over && sawLive_) {
+        latched_ = true;
+        settleTicks_ = kSettleTicks;
+    }
+}
+
+}  // namespace zun

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "config/Connection.h"
+#include "core/Clock.h"
+#include "race/ClassViewState.h"
+#include "store/ClassViewReader.h"
+
+namespace zun {
+
+// The class view without its window: the whole race of a session for the class to watch
+// (circuit, standings, remaining time, state) and, once the race is over, the podium and
+// the final ranking. It only reads, through a connection of its own, so opening and closing
+// it never disturbs a race; through a database outage it keeps what it showed, says when it
+// last heard from the database and carries on once the database answers again.
+//
+// It follows the active session: a view opened before "Mulai Main" moves to the new race as
+// soon as its session row is written. An end it has watched (the race was seen running)
+// stays on show, frozen, until the view is closed; a view opened on a race that had already
+// ended shows that race's podium until a new race starts.
+//
+// The widget owns the timers (intervals in ClassViewState.h) and calls the ticks; tests call
+// them directly.
+class ClassViewLogic : public QObject {
+    Q_OBJECT
+  public:
+    // conn: the view's own connection (opened here when it is not, reopened after an
+    // outage); raceCode: the session to show until the active-session lookup says otherwise.
+    ClassViewLogic(Connection& conn, const Clock& clock, QString raceCode = QString(),
+                   QObject* parent = nullptr);
+    ~ClassViewLogic() override;
+
+    const ClassViewState& state() const { return state_; }
+
+    // Session row and active-session lookup (every 500 ms).
+    void tickSession();
+    // Standings, the circuit's track and the cars (every 100 ms).
+    void tickStandings();
+
+  signals:
+    void stateChanged();
+
+  private:
+    bool ensureConnection();
+    void noteFailure(const std::exception& e);
+    void heard();
+    void switchTo(const QString& raceCode);
+    bool frozen() const { return latched_ && settleTicks_ <= 0; }
+    QString majorityCircuit() const;
+    void rebuild();
+    void judge();
+
+    Connection& conn_;
+    const Clock& clock_;
+    std::optional<store::ClassViewReader> reader_;
+    ClassViewState state_;
+
+    // Session row.
+    bool hasSession_ = false;
+    int32_t wkt_ = 0;
+    int32_t sisawkt_ = 0;
+    QString wktMulai_;
+    QString kendali_;
+
+    // Race records by id, and the newest write seen (read only what changed since).
+    std::unordered_map<int64_t, store::StandingsRow> rows_;
+    QString watermark_;
+    int standingsTicks_ = 0;
+
+    // The track of state_.circuitCode, read once per circuit.
+    QString trackFor_;
+    bool trackRead_ = false;
+    std::map<int, CircuitPoint> pointOfScore_;
+
+    bool sawLive_ = false;  // this race was seen before its end
+    bool latched_ = false;  // its end was watched: the podium stays
+    int settleTicks_ = 0;   // standings ticks still read after the end (last writes)
+
+    bool down_ = false;
+    std::optional<qint64> lastReopenMs_;
+    qint64 reopenWaitMs_ = 1000;
+};
+
+}  // namespace zun

@@ -1,0 +1,688 @@
+#include "ui/ClassView.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+
+#include "config/Long2Time.h"
+#include "race/CircuitGeometry.h"
+#include "race/LabelPlacement.h"
+
+namespace zun::ui {
+namespace {
+
+const QColor kBackground(244, 246, 249);
+const QColor kInk(28, 32, 40);
+const QColor kMuted(105, 112, 125);
+const QColor kGrass(222, 238, 214);
+const QColor kRoad(74, 79, 87);
+const QColor kHeader(33, 45, 66);
+const QColor kStripe(232, 236, 243);
+const QColor kWarning(190, 30, 45);
+const QColor kFinish(20, 130, 60);
+
+constexpr double kHeaderHeight = 120;
+constexpr double kWarningHeight = 46;
+constexpr double kMargin = 18;
+
+QColor colourOf(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+// Black or white, whichever reads better on the colour.
+QColor inkOn(const QColor& c) {
+    const double luminance = 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+    return luminance > 150 ? kInk : QColor(255, 255, 255);
+}
+
+QFont sized(const QFont& base, double pixels, bool bold = false) {
+    QFont f = base;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    f.setBold(bold);
+    return f;
+}
+
+QString stateText(ClassPhase phase) {
+    switch (phase) {
+        case ClassPhase::NoSession:
+            return QStringLiteral("Tidak Ada Sesi Lomba");
+        case ClassPhase::Countdown:
+            return QStringLiteral("Hitung Mundur");
+        case ClassPhase::Racing:
+            return QStringLiteral("Lomba Berlangsung");
+        case ClassPhase::Paused:
+            return QStringLiteral("Lomba Dijeda");
+        case ClassPhase::Stopped:
+            return QStringLiteral("Lomba Dihentikan");
+        case ClassPhase::Ended:
+            return QStringLiteral("Lomba Selesai");
+    }
+    return {};
+}
+
+QColor stateColour(ClassPhase phase) {
+    switch (phase) {
+        case ClassPhase::NoSession:
+            return QColor(120, 120, 120);
+        case ClassPhase::Countdown:
+            return QColor(214, 150, 0);
+        case ClassPhase::Racing:
+            return QColor(30, 140, 70);
+        case ClassPhase::Paused:
+            return QColor(230, 110, 0);
+        case ClassPhase::Stopped:
+            return QColor(190, 30, 45);
+        case ClassPhase::Ended:
+            return QColor(40, 90, 180);
+    }
+    return kMuted;
+}
+
+QString endText(EndReason reason) {
+    switch (reason) {
+        case EndReason::TimeUp:
+            return QStringLiteral("Waktu Habis");
+        case EndReason::Stopped:
+            return QStringLiteral("Dihentikan oleh Admin");
+        case EndReason::EveryoneDone:
+            return QStringLiteral("Semua Peserta Selesai");
+        case EndReason::None:
+            break;
+    }
+    return {};
+}
+
+QString number(double v, int decimals) {
+    return QString::number(v, 'f', decimals);
+}
+
+void drawChequer(QPainter& p, const QRectF& box) {
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(box);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    const double h = box.width() / 4;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if ((r + c) % 2 == 0) {
+                p.drawRect(QRectF(box.left() + c * h, box.top() + r * h, h, h));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ClassView::ClassView(ClassViewLogic& logic, Messages& messages, QWidget* parent)
+    : QWidget(parent), logic_(logic), messages_(messages) {
+    setObjectName(QStringLiteral("frmKelas"));
+    setWindowTitle(QStringLiteral("Tampilan Kelas"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    save_ = new QPushButton(QStringLiteral("Simpan Gambar"), this);
+    save_->setObjectName(QStringLiteral("cmdsimpangambar"));
+    results_ = new QPushButton(QStringLiteral("Hasil Kelas"), this);
+    results_->setObjectName(QStringLiteral("cmdhasilkelas"));
+    results_->hide();
+    close_ = new QPushButton(QStringLiteral("Tutup"), this);
+    close_->setObjectName(QStringLiteral("cmdtutup"));
+    for (QPushButton* b : {save_, results_, close_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(save_, &QPushButton::clicked, this, &ClassView::chooseAndSave);
+    connect(results_, &QPushButton::clicked, this, [this] {
+        if (classResults_) {
+            classResults_(logic_.state().raceCode);
+        }
+    });
+    connect(close_, &QPushButton::clicked, this, &ClassView::closeRequested);
+    connect(this, &ClassView::closeRequested, this, [this] {
+        if (isWindow()) {
+            close();
+        }
+    });
+
+    standingsTimer_.setInterval(kClassStandingsIntervalMs);
+    sessionTimer_.setInterval(kClassSessionIntervalMs);
+    connect(&standingsTimer_, &QTimer::timeout, &logic_, &ClassViewLogic::tickStandings);
+    connect(&sessionTimer_, &QTimer::timeout, &logic_, &ClassViewLogic::tickSession);
+    connect(&logic_, &ClassViewLogic::stateChanged, this, &ClassView::render);
+    resize(1280, 720);
+    render();
+}
+
+void ClassView::startTimers() {
+    standingsTimer_.start();
+    sessionTimer_.start();
+}
+
+void ClassView::stopTimers() {
+    standingsTimer_.stop();
+    sessionTimer_.stop();
+}
+
+void ClassView::setClassResults(std::function<void(const QString&)> classResults) {
+    classResults_ = std::move(classResults);
+    render();
+}
+
+void ClassView::render() {
+    results_->setVisible(classResults_ && logic_.state().podium);
+    placeButtons();
+    update();
+}
+
+double ClassView::scale() const {
+    return std::max(0.01, std::min(width() / kDesignWidth, height() / kDesignHeight));
+}
+
+void ClassView::resizeEvent(QResizeEvent*) {
+    placeButtons();
+}
+
+void ClassView::placeButtons() {
+    const double s = scale();
+    const QFont f = sized(font(), 20 * s, true);
+    double right = width() - kMargin * s;
+    for (QPushButton* b : {close_, results_, save_}) {
+        if (!b->isVisibleTo(this)) {
+            continue;
+        }
+        b->setFont(f);
+        const double w = QFontMetricsF(f).horizontalAdvance(b->text()) + 36 * s;
+        const double h = 46 * s;
+        b->setGeometry(static_cast<int>(right - w), static_cast<int>(16 * s), static_cast<int>(w),
+                       static_cast<int>(h));
+        right -= w + 12 * s;
+    }
+}
+
+void ClassView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        emit closeRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString ClassView::pictureName(const QString& folder) const {
+    QString code = logic_.state().raceCode;
+    code.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    return QDir(folder).filePath(QStringLiteral("kelas-") +
+                                 (code.isEmpty() ? QStringLiteral("lomba") : code) +
+                                 QStringLiteral(".png"));
+}
+
+bool ClassView::savePicture(const QString& path) {
+    const bool resultsShown = results_->isVisible();
+    for (QPushButton* b : {save_, results_, close_}) {
+        b->hide();
+    }
+    const QImage picture = grab().toImage();
+    save_->show();
+    close_->show();
+    results_->setVisible(resultsShown);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        messages_.show(QStringLiteral("Gambar Tidak Dapat Disimpan: ") + path,
+                       QStringLiteral("Informasi"), MessageIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void ClassView::chooseAndSave() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QDir(documents.isEmpty() ? QDir::homePath() : documents)
+                               .filePath(QStringLiteral("Laporan ZUN"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Gambar"), pictureName(folder),
+                                     QStringLiteral("Gambar PNG (*.png)"));
+    if (!path.isEmpty()) {
+        savePicture(path);
+    }
+}
+
+// ---------------------------------------------------------------- painting
+
+void ClassView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kBackground);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double s = scale();
+    p.scale(s, s);
+    const double W = width() / s;
+    const double H = height() / s;
+    const ClassViewState& st = logic_.state();
+
+    paintHeader(p, QRectF(0, 0, W, kHeaderHeight));
+    double top = kHeaderHeight;
+    if (st.connectionDown) {
+        const QRectF strip(0, top, W, kWarningHeight);
+        p.fillRect(strip, kWarning);
+        p.setPen(Qt::white);
+        p.setFont(sized(font(), 24, true));
+        const QString when = st.lastHeard
+                                 ? QStringLiteral("  ·  terakhir terhubung pukul ") +
+                                       st.lastHeard->time().toString(QStringLiteral("HH:mm:ss"))
+                                 : QString();
+        p.drawText(strip.adjusted(kMargin, 0, -kMargin, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   QStringLiteral("Database tidak terjangkau") + when);
+        top += kWarningHeight;
+    }
+    const QRectF body(kMargin, top + kMargin, W - 2 * kMargin, H - top - 2 * kMargin);
+    tagRects_.clear();
+    tagsCrowded_ = false;
+    if (st.podium) {
+        const double left = body.width() * 0.48;
+        paintPodium(p, QRectF(body.left(), body.top(), left, body.height()));
+        paintStandings(p,
+                       QRectF(body.left() + left + kMargin, body.top(),
+                              body.width() - left - kMargin, body.height()),
+                       true);
+    } else {
+        const double left = body.width() * 0.58;
+        paintCircuit(p, QRectF(body.left(), body.top(), left, body.height()));
+        paintStandings(p,
+                       QRectF(body.left() + left + kMargin, body.top(),
+                              body.width() - left - kMargin, body.height()),
+                       false);
+    }
+    // Tags in widget pixels, for the tests.
+    for (QRectF& r : tagRects_) {
+        r = QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
+    }
+}
+
+void ClassView::paintHeader(QPainter& p, const QRectF& area) {
+    const ClassViewState& st = logic_.state();
+    p.fillRect(area, kHeader);
+    // Race code and state on the left.
+    p.setPen(QColor(200, 210, 228));
+    p.setFont(sized(font(), 24));
+    p.drawText(QRectF(area.left() + kMargin, area.top() + 12, 600, 34),
+               Qt::AlignLeft | Qt::AlignVCenter,
+               st.raceCode.isEmpty() ? QStringLiteral("Tampilan Kelas")
+                                     : QStringLiteral("Lomba ") + st.raceCode);
+    const QString state = stateText(st.judgement.phase);
+    const QFont stateFont = sized(font(), 36, true);
+    const QFontMetricsF fm(stateFont);
+    const QRectF badge(area.left() + kMargin, area.top() + 48, fm.horizontalAdvance(state) + 40,
+                       60);
+    p.setPen(Qt::NoPen);
+    p.setBrush(stateColour(st.judgement.phase));
+    p.drawRoundedRect(badge, 12, 12);
+    p.setPen(Qt::white);
+    p.setFont(stateFont);
+    p.drawText(badge, Qt::AlignCenter, state);
+
+    // The time, large, in the middle.
+    const bool countdown = st.judgement.phase == ClassPhase::Countdown;
+    const QString caption =
+        countdown ? QStringLiteral("MULAI DALAM") : QStringLiteral("SISA WAKTU");
+    const QString time = countdown ? Long2Time(std::max<int32_t>(0, -st.elapsedSeconds))
+                                   : (st.lbsisa.isEmpty() ? QStringLiteral("--:--:--") : st.lbsisa);
+    const QFont timeFont = sized(font(), 100, true);
+    const QFont captionFont = sized(font(), 22, true);
+    const double timeWidth = QFontMetricsF(timeFont).horizontalAdvance(time);
+    const double captionWidth = QFontMetricsF(captionFont).horizontalAdvance(caption) + 20;
+    const double x = area.center().x() - (timeWidth + captionWidth) / 2 + 120;
+    p.setPen(QColor(200, 210, 228));
+    p.setFont(captionFont);
+    p.drawText(QRectF(x, area.top(), captionWidth, area.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               caption);
+    const bool low = !countdown && st.remainingSeconds <= 60 && !st.podium &&
+                     st.judgement.phase == ClassPhase::Racing;
+    p.setPen(low ? QColor(255, 120, 110) : QColor(255, 255, 255));
+    p.setFont(timeFont);
+    p.drawText(QRectF(x + captionWidth, area.top(), timeWidth + 10, area.height()),
+               Qt::AlignVCenter | Qt::AlignLeft, time);
+}
+
+void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
+    const ClassViewState& st = logic_.state();
+    p.setPen(QPen(QColor(205, 212, 222), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(area, 10, 10);
+    const QRectF inner = area.adjusted(12, 12, -12, -12);
+    circuit::CircuitMapping map = circuit::fitCircuit(inner.size());
+    if (map.scale <= 0) {
+        return;
+    }
+    map.offsetX += inner.left();
+    map.offsetY += inner.top();
+    const QRectF field = map.circuitRect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGrass);
+    p.drawRoundedRect(field, 8, 8);
+
+    const auto toPicture = [&](const CircuitPoint& c) { return map.toPicture(QPointF(c.x, c.y)); };
+    const double road = std::max(8.0, field.width() / 95);
+    if (st.track.size() > 1) {
+        QPainterPath path(toPicture(st.track.front()));
+        for (size_t i = 1; i < st.track.size(); ++i) {
+            path.lineTo(toPicture(st.track[i]));
+        }
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kRoad, road, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+        p.setPen(QPen(QColor(250, 250, 250), std::max(1.0, road / 8), Qt::DashLine));
+        p.drawPath(path);
+    }
+    if (!st.track.empty()) {
+        const QPointF start = toPicture(st.track.front());
+        const double cell = road * 1.6;
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(QColor(60, 170, 80));
+        p.drawRect(QRectF(start.x() - cell / 2, start.y() - cell / 2, cell, cell));
+        const QPointF end = toPicture(st.track.back());
+        drawChequer(p, QRectF(end.x() - cell / 2, end.y() - cell / 2, cell, cell));
+    }
+    if (st.track.empty()) {
+        p.setPen(kMuted);
+        p.setFont(sized(font(), 28));
+        p.drawText(field, Qt::AlignCenter, QStringLiteral("Menunggu data sirkuit…"));
+    }
+
+    // Cars: the leaders on top, so they are drawn last.
+    const double radius = std::max(11.0, map.lengthToPicture(circuit::kCarRadiusUnits));
+    std::vector<const ClassLine*> cars;
+    for (const ClassLine& line : st.lines) {
+        if (line.at) {
+            cars.push_back(&line);
+        }
+    }
+    for (auto it = cars.rbegin(); it != cars.rend(); ++it) {
+        const QPointF c = toPicture(*(*it)->at);
+        const QColor colour = colourOf((*it)->colour);
+        p.setPen(QPen(Qt::white, 3));
+        p.setBrush(colour);
+        p.drawEllipse(c, radius, radius);
+    }
+
+    // Tags: number and initials, never on top of each other.
+    const QFont tagFont = sized(font(), 19, true);
+    const QFontMetricsF fm(tagFont);
+    const double swatch = 12;
+    std::vector<circuit::LabelRequest> requests;
+    std::vector<QRectF> discs;
+    for (const ClassLine* line : cars) {
+        const QPointF c = toPicture(*line->at);
+        requests.push_back(
+            {c, QSizeF(fm.horizontalAdvance(line->label) + swatch + 18, fm.height() + 6)});
+        discs.push_back(
+            QRectF(c.x() - radius - 2, c.y() - radius - 2, 2 * radius + 4, 2 * radius + 4));
+    }
+    // Several cars on one point are one disc: it is an obstacle once.
+    std::sort(discs.begin(), discs.end(), [](const QRectF& a, const QRectF& b) {
+        return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+    });
+    discs.erase(std::unique(discs.begin(), discs.end()), discs.end());
+    const std::vector<circuit::PlacedLabel> placed =
+        circuit::placeLabels(requests, discs, area.adjusted(4, 4, -4, -4), 4);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const ClassLine& line = *cars[i];
+        const QColor colour = colourOf(line.colour);
+        const QRectF& tag = placed[i].rect;
+        const QPointF c = requests[i].anchor;
+        if (placed[i].detached) {
+            QColor lead = colour;
+            lead.setAlpha(150);
+            p.setPen(QPen(lead, 1.6));
+            const QPointF nearest(std::clamp(c.x(), tag.left(), tag.right()),
+                                  std::clamp(c.y(), tag.top(), tag.bottom()));
+            p.drawLine(c, nearest);
+        }
+        p.setPen(QPen(colour, 3));
+        p.setBrush(QColor(255, 255, 255, 240));
+        p.drawRoundedRect(tag.adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(tag.left() + 8 + swatch / 2, tag.center().y()), swatch / 2,
+                      swatch / 2);
+        p.setPen(kInk);
+        p.setFont(tagFont);
+        p.drawText(tag.adjusted(swatch + 12, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   line.label);
+        tagRects_.push_back(tag);
+        tagsCrowded_ = tagsCrowded_ || placed[i].crowded;
+    }
+}
+
+void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
+    const ClassViewState& st = logic_.state();
+    p.setPen(QPen(QColor(205, 212, 222), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(area, 10, 10);
+    const QRectF inner = area.adjusted(10, 10, -10, -10);
+
+    const double titleHeight = 42;
+    p.setPen(kInk);
+    p.setFont(sized(font(), 28, true));
+    p.drawText(QRectF(inner.left() + 6, inner.top(), inner.width(), titleHeight),
+               Qt::AlignLeft | Qt::AlignVCenter,
+               final ? QStringLiteral("Peringkat Akhir") : QStringLiteral("Klasemen"));
+
+    const int n = static_cast<int>(st.lines.size());
+    const double available = inner.height() - titleHeight;
+    constexpr double kMinRow = 27;
+    constexpr double kMaxRow = 48;
+    double row = std::clamp(available / std::max(1, n + 1), kMinRow, kMaxRow);
+    int perPage = std::max(1, static_cast<int>(available / row) - 1);
+    pages_ = std::max(1, (n + perPage - 1) / perPage);
+    page_ = pages_ > 1 ? (st.pageTick / kClassPageEveryTicks) % pages_ : 0;
+    if (pages_ > 1) {
+        p.setFont(sized(font(), 22, true));
+        p.setPen(kMuted);
+        p.drawText(QRectF(inner.left(), inner.top(), inner.width() - 6, titleHeight),
+                   Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Halaman %1/%2").arg(page_ + 1).arg(pages_));
+    }
+
+    // Columns: rank, car, name, class, score, right, wrong, speed.
+    struct Column {
+        QString caption;
+        double share;
+        Qt::Alignment align;
+    };
+    const Column columns[] = {{QStringLiteral("#"), 0.07, Qt::AlignRight},
+                              {QStringLiteral("No"), 0.10, Qt::AlignLeft},
+                              {QStringLiteral("Nama"), 0.31, Qt::AlignLeft},
+                              {QStringLiteral("Kelas"), 0.13, Qt::AlignLeft},
+                              {QStringLiteral("Skor"), 0.10, Qt::AlignRight},
+                              {QStringLiteral("Benar"), 0.10, Qt::AlignRight},
+                              {QStringLiteral("Salah"), 0.09, Qt::AlignRight},
+                              {QStringLiteral("Kec."), 0.10, Qt::AlignRight}};
+    std::vector<double> xs;
+    double x = inner.left();
+    for (const Column& c : columns) {
+        xs.push_back(x);
+        x += c.share * inner.width();
+    }
+    const auto cell = [&](int column, double y) {
+        return QRectF(xs[static_cast<size_t>(column)] + 6, y,
+                      columns[column].share * inner.width() - 12, row);
+    };
+
+    double y = inner.top() + titleHeight;
+    p.fillRect(QRectF(inner.left(), y, inner.width(), row), kHeader);
+    p.setPen(Qt::white);
+    p.setFont(sized(font(), row * 0.5, true));
+    for (int c = 0; c < 8; ++c) {
+        p.drawText(cell(c, y), columns[c].align | Qt::AlignVCenter, columns[c].caption);
+    }
+    y += row;
+
+    const QFont body = sized(font(), row * 0.6);
+    const QFont bold = sized(font(), row * 0.6, true);
+    const QFont note = sized(font(), row * 0.42, true);
+    const int first = page_ * perPage;
+    const int last = std::min(n, first + perPage);
+    for (int i = first; i < last; ++i) {
+        const ClassLine& line = st.lines[static_cast<size_t>(i)];
+        if ((i - first) % 2 == 1) {
+            p.fillRect(QRectF(inner.left(), y, inner.width(), row), kStripe);
+        }
+        if (final && line.rank <= 3) {
+            static const QColor medals[] = {QColor(255, 236, 160), QColor(214, 219, 230),
+                                            QColor(240, 210, 180)};
+            p.fillRect(QRectF(inner.left(), y, inner.width(), row), medals[line.rank - 1]);
+        }
+        const QColor ink = line.out ? kMuted : kInk;
+        p.setPen(ink);
+        p.setFont(bold);
+        p.drawText(cell(0, y), Qt::AlignRight | Qt::AlignVCenter, QString::number(line.rank));
+        // The car: its colour with its number.
+        const QColor colour = colourOf(line.colour);
+        const QRectF chip = cell(1, y).adjusted(0, row * 0.14, 0, -row * 0.14);
+        const QRectF chipBox(chip.left(), chip.top(),
+                             std::min(chip.width(), QFontMetricsF(bold).horizontalAdvance(
+                                                        QString::number(line.carNumber)) +
+                                                        row * 0.5),
+                             chip.height());
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(chipBox, 5, 5);
+        p.setPen(inkOn(colour));
+        p.drawText(chipBox, Qt::AlignCenter, QString::number(line.carNumber));
+
+        p.setPen(ink);
+        p.setFont(body);
+        QRectF nameCell = cell(2, y);
+        QString tagText;
+        QColor tagColour;
+        if (line.finished) {
+            tagText = QStringLiteral("FINISH");
+            tagColour = kFinish;
+        } else if (line.out) {
+            tagText = QStringLiteral("OUT");
+            tagColour = kWarning;
+        }
+        if (!tagText.isEmpty()) {
+            const double w = QFontMetricsF(note).horizontalAdvance(tagText) + 12;
+            const QRectF badge(nameCell.right() - w, y + row * 0.2, w, row * 0.6);
+            p.setPen(Qt::NoPen);
+            p.setBrush(tagColour);
+            p.drawRoundedRect(badge, 4, 4);
+            p.setPen(Qt::white);
+            p.setFont(note);
+            p.drawText(badge, Qt::AlignCenter, tagText);
+            nameCell.setRight(badge.left() - 6);
+            p.setPen(ink);
+            p.setFont(body);
+        }
+        const QFontMetricsF bm(body);
+        p.drawText(nameCell, Qt::AlignLeft | Qt::AlignVCenter,
+                   bm.elidedText(line.nama, Qt::ElideRight, nameCell.width()));
+        p.drawText(cell(3, y), Qt::AlignLeft | Qt::AlignVCenter,
+                   bm.elidedText(line.kelas, Qt::ElideRight, cell(3, y).width()));
+        p.setFont(bold);
+        p.drawText(cell(4, y), Qt::AlignRight | Qt::AlignVCenter, QString::number(line.skor));
+        p.setFont(body);
+        p.drawText(cell(5, y), Qt::AlignRight | Qt::AlignVCenter, number(line.benar, 0));
+        p.drawText(cell(6, y), Qt::AlignRight | Qt::AlignVCenter, number(line.salah, 0));
+        p.drawText(cell(7, y), Qt::AlignRight | Qt::AlignVCenter, number(line.kecepatan, 2));
+        y += row;
+    }
+    if (n == 0) {
+        p.setPen(kMuted);
+        p.setFont(sized(font(), 26));
+        p.drawText(QRectF(inner.left(), y, inner.width(), row * 3), Qt::AlignCenter,
+                   QStringLiteral("Belum ada peserta"));
+    }
+}
+
+void ClassView::paintPodium(QPainter& p, const QRectF& area) {
+    const ClassViewState& st = logic_.state();
+    p.setPen(QPen(QColor(205, 212, 222), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(area, 10, 10);
+    const QRectF inner = area.adjusted(20, 16, -20, -20);
+
+    p.setPen(kInk);
+    p.setFont(sized(font(), 48, true));
+    p.drawText(QRectF(inner.left(), inner.top(), inner.width(), 64), Qt::AlignCenter,
+               QStringLiteral("Podium"));
+    p.setPen(kMuted);
+    p.setFont(sized(font(), 28));
+    p.drawText(QRectF(inner.left(), inner.top() + 64, inner.width(), 40), Qt::AlignCenter,
+               endText(st.judgement.reason));
+
+    // Second, first, third from left to right.
+    const int places[] = {2, 1, 3};
+    const double heights[] = {0.72, 1.0, 0.52};
+    const QColor blocks[] = {QColor(212, 175, 55), QColor(160, 166, 180),
+                             QColor(196, 128, 62)};  // by place
+    const double gap = 18;
+    const double columnWidth = (inner.width() - 2 * gap) / 3;
+    const double baseY = inner.bottom();
+    const double blockMax = inner.height() * 0.48;
+    for (int k = 0; k < 3; ++k) {
+        const int place = places[k];
+        if (place > static_cast<int>(st.lines.size())) {
+            continue;
+        }
+        const ClassLine& line = st.lines[static_cast<size_t>(place - 1)];
+        const double x = inner.left() + k * (columnWidth + gap);
+        const double h = blockMax * heights[k];
+        const QRectF block(x, baseY - h, columnWidth, h);
+        p.setPen(Qt::NoPen);
+        p.setBrush(blocks[place - 1]);
+        p.drawRoundedRect(block, 8, 8);
+        p.setPen(Qt::white);
+        p.setFont(sized(font(), std::min(110.0, h * 0.55), true));
+        p.drawText(block, Qt::AlignCenter, QString::number(place));
+
+        // Above the block: the car, the name, the class and the score.
+        const QColor colour = colourOf(line.colour);
+        double y = block.top() - 12;
+        p.setFont(sized(font(), 26));
+        p.setPen(kInk);
+        const QString score = QStringLiteral("Skor ") + QString::number(line.skor) +
+                              (line.finished ? QStringLiteral("  ·  Finish") : QString());
+        p.drawText(QRectF(x, y - 36, columnWidth, 36), Qt::AlignCenter, score);
+        y -= 36;
+        p.setPen(kMuted);
+        p.drawText(QRectF(x, y - 36, columnWidth, 36), Qt::AlignCenter,
+                   QFontMetricsF(p.font()).elidedText(line.kelas, Qt::ElideRight, columnWidth));
+        y -= 36;
+        // The name as large as the column allows.
+        QFont nameFont = sized(font(), place == 1 ? 40 : 34, true);
+        while (nameFont.pixelSize() > 24 &&
+               QFontMetricsF(nameFont).horizontalAdvance(line.nama) > columnWidth) {
+            nameFont.setPixelSize(nameFont.pixelSize() - 1);
+        }
+        p.setFont(nameFont);
+        p.setPen(kInk);
+        p.drawText(QRectF(x, y - 52, columnWidth, 52), Qt::AlignCenter,
+                   QFontMetricsF(nameFont).elidedText(line.nama, Qt::ElideRight, columnWidth));
+        y -= 52;
+        const double r = place == 1 ? 34 : 28;
+        const QPointF c(x + columnWidth / 2, y - r - 6);
+        p.setPen(QPen(Qt::white, 4));
+        p.setBrush(colour);
+        p.drawEllipse(c, r, r);
+        p.setPen(inkOn(colour));
+        p.setFont(sized(font(), r * 0.9, true));
+        p.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
+                   QString::number(line.carNumber));
+    }
+    if (st.lines.empty()) {
+        p.setPen(kMuted);
+        p.setFont(sized(font(), 28));
+        p.drawText(inner, Qt::AlignCenter, QStringLiteral("Tidak ada peserta"));
+    }
+}
+
+}  // namespace zun::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "config/Connection.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+#include "race/ClassViewLogic.h"
+#include "ui/ClassView.h"
+
+namespace zun::ui {
+
+// The class view in a window of its own, with a database connection of its own (the
+// connection settings of config.ini in `home`), so it never shares a connection with the
+// race screen of this machine. It deletes itself when closed.
+class ClassViewWindow : public QWidget {
+    Q_OBJECT
+  public:
+    ClassViewWindow(Messages& messages, const Clock& clock, const QString& home,
+                    const QString& raceCode, QWidget* parent = nullptr);
+    ~ClassViewWindow() override;
+
+    ClassView& view() { return *view_; }
+    ClassViewLogic& logic() { return *logic_; }
+
+  private:
+    std::unique_ptr<Connection> conn_;
+    std::unique_ptr<ClassViewLogic> logic_;
+    ClassView* view_ = nullptr;
+};
+
+// Opens the class view full screen for the session of raceCode (it then follows the active
+// session), or raises the one already open.
+ClassViewWindow* openClassView(Messages& messages, const Clock& clock, const QString& home,
+                               const QString& raceCode);
+
+}  // namespace zun::ui
