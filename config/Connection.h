@@ -24,8 +24,14 @@ class Connection {
 
     // Creates config.ini with the defaults when missing (and says so), reads it, closes the
     // connection when open and opens it anew. On any failure shows "Cek Server" once and sets
-    // the status "Disconnected"; it never throws.
+    // the status "Disconnected"; it never throws. A key missing from the file is named in
+    // that message instead of blaming the server.
     void bukakoneksi();
+
+    // The first start of a machine: writes config.ini with the three defaults when it is
+    // missing and says so. Called before anything else may write to the file, so that it
+    // never starts without "Port". True when the file was created.
+    bool createConfigWhenMissing();
 
     // Closes the connection and sets the status "Disconnected".
     void tutupkoneksi();
