@@ -44,10 +44,12 @@ int dbInit(bool reset) {
             out << "database " << s.databaseName << " on " << s.server << ":" << s.port
                 << " already has every table; existing data kept\n";
         } else {
+            out << "schema from " << store::schemaFile() << "\n";
             store::applySqlFile(conn.database(), store::schemaFile());
             out << "created tables: " << missing.join(QStringLiteral(", ")) << "\n";
         }
         // The seed only adds what is missing (session row, package row, circuits).
+        out << "seed from " << store::seedFile() << "\n";
         store::applySqlFile(conn.database(), store::seedFile());
         out << "initial content present (session row, package row, circuits)\n";
         return 0;
