@@ -29,10 +29,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Only the installed tree on the path, a fresh home, no display.
+# Only the installed tree on the path, a fresh home, no display (and the sanitizers' settings
+# of a sanitizer build).
+sanitizer_env=()
+for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [ -z "${!v:-}" ] || sanitizer_env+=("$v=${!v}")
+done
 run() {
     env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$home" ZUN_HOME="$home" \
-        XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen "$@"
+        XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen "${sanitizer_env[@]}" "$@"
 }
 
 for f in bin/zun bin/zunctl; do
