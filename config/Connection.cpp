@@ -1,6 +1,7 @@
 #include "config/Connection.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QSqlError>
 
 namespace zun {
@@ -72,15 +73,32 @@ bool Connection::open(const ConnectionSettings& s, QString* error) {
     return true;
 }
 
-void Connection::bukakoneksi() {
-    if (createConfigIfMissing(home_)) {
-        messages_.show(
-            QStringLiteral("File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1"),
-            QStringLiteral("Konfirmasi"), MessageIcon::Information);
+bool Connection::createConfigWhenMissing() {
+    if (!createConfigIfMissing(home_)) {
+        return false;
     }
+    messages_.show(
+        QStringLiteral("File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1"),
+        QStringLiteral("Konfirmasi"), MessageIcon::Information);
+    return true;
+}
+
+void Connection::bukakoneksi() {
+    createConfigWhenMissing();
     settings_ = readConnectionSettings(home_);
     connectionString_ = settings_.maskedConnectionString();
     accountRefused_ = false;
+    const QStringList missing = missingConnectionKeys(home_);
+    if (!missing.isEmpty()) {
+        // The server is not to blame: say which setting to fill in, and where.
+        tutupkoneksi();
+        messages_.show(
+            QStringLiteral("Pengaturan koneksi tidak lengkap: %1 tidak ada di %2")
+                .arg(QLatin1Char('"') + missing.join(QStringLiteral("\", \"")) + QLatin1Char('"'),
+                     QDir::toNativeSeparators(configIniPath(home_))),
+            QStringLiteral("Cek Server"), MessageIcon::Information);
+        return;
+    }
     QString error;
     if (open(settings_, &error)) {
         status_ = kConnected;

@@ -24,9 +24,14 @@ class Connection {
 
     // Creates config.ini with the defaults when missing (and says so), reads it, closes the
     // connection when open and opens it anew. On any failure shows one message and sets the
-    // status "Disconnected": "Cek Akun" when the server refused the account, else "Cek
-    // Server". It never throws.
+    // status "Disconnected": the key missing from the file when one is, "Cek Akun" when the
+    // server refused the account, else "Cek Server". It never throws.
     void bukakoneksi();
+
+    // The first start of a machine: writes config.ini with the three defaults when it is
+    // missing and says so. Called before anything else may write to the file, so that it
+    // never starts without "Port". True when the file was created.
+    bool createConfigWhenMissing();
 
     // Closes the connection and sets the status "Disconnected".
     void tutupkoneksi();

@@ -31,6 +31,18 @@ bool createConfigIfMissing(const QString& home) {
     return true;
 }
 
+QStringList missingConnectionKeys(const QString& home) {
+    const QString path = configIniPath(home);
+    const QString section = QString::fromLatin1(kIniSection);
+    QStringList missing;
+    for (const char* key : {kKeyDatabase, kKeyServer, kKeyPort}) {
+        if (bacaini(section, QString::fromLatin1(key), path).isEmpty()) {
+            missing << QString::fromLatin1(key);
+        }
+    }
+    return missing;
+}
+
 void writeConnectionSettings(const QString& home, const ConnectionSettings& s) {
     const QString ini = configIniPath(home);
     const QString section = QString::fromLatin1(kIniSection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zun {
 
@@ -35,6 +36,10 @@ QString configIniPath(const QString& home);
 
 // True when config.ini was missing and has been written with the three defaults.
 bool createConfigIfMissing(const QString& home);
+
+// The keys among "NAMA DATABASE", "IPserver" and "Port" that config.ini of that folder lacks
+// or leaves empty, in that order.
+QStringList missingConnectionKeys(const QString& home);
 
 // Writes all five values into config.ini of that folder (a test home, a simulated machine).
 void writeConnectionSettings(const QString& home, const ConnectionSettings& s);

@@ -16,6 +16,8 @@ Form2::Form2(Messages& messages, Connection& conn, AppState& app, QString home, 
       options_(std::move(options)) {}
 
 void Form2::load() {
+    // This screen writes to config.ini below; a first start must get all defaults before.
+    conn_.createConfigWhenMissing();
     const RememberedLogin remembered = readRememberedLogin(home_);
     state_.Text1 = remembered.user;
     state_.Text2 = remembered.password;

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -48,11 +49,16 @@ void withServer(const ConnectionSettings& s, Fn fn) {
     QSqlDatabase::removeDatabase(name);
 }
 
+// The installed copy (relative to the program, so that an installed tree can move), else the
+// copy in the source folder of a development build.
 QString dataFile(const QString& name) {
-    const QString installed =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zun/db/") + name;
-    if (QCoreApplication::instance() && QFileInfo::exists(installed)) {
-        return installed;
+    if (QCoreApplication::instance()) {
+        const QString installed =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/" ZUN_DATA_FROM_BIN "/db/") + name);
+        if (QFileInfo::exists(installed)) {
+            return installed;
+        }
     }
     return QStringLiteral(ZUN_SOURCE_DIR "/db/") + name;
 }

@@ -25,8 +25,8 @@ void applySqlFile(const QSqlDatabase& db, const QString& path);
 // The tables of tableNames() that are missing from the open database.
 QStringList missingTables(const QSqlDatabase& db);
 
-// Paths of db/schema.sql and db/seed.sql: beside the program when installed, else in the
-// source tree it was built from.
+// Paths of db/schema.sql and db/seed.sql: in the data folder of the installation the program
+// runs from (share/zun/db beside its bin folder), else in the source tree it was built from.
 QString schemaFile();
 QString seedFile();
 

@@ -3,7 +3,10 @@
 //   zun                 the program
 //   zun --automation    driven by a script on standard input (see ui/Automation.h), for the
 //                       end-to-end tests: message boxes become output lines
+//   zun --help, zun --version
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
 #include <memory>
 
 #include "config/Connection.h"
@@ -16,14 +19,81 @@
 #include "ui/DialogLanguage.h"
 #include "ui/Navigation.h"
 
+namespace {
+
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Shows this help and ends.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Shows the version and ends.")};
+    QCommandLineOption automation{
+        QStringLiteral("automation"),
+        QStringLiteral("Reads widget commands on standard input and writes message boxes as "
+                       "lines (for end-to-end tests).")};
+
+    CommandLine() {
+        parser.setApplicationDescription(
+            QStringLiteral("Arithmetic speed contests played as a car race."));
+        // Qt's own options are single-dash words ("-platform offscreen"); ours may be too.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(help);
+        parser.addOption(version);
+        parser.addOption(automation);
+        // Qt's own options, accepted here so that the application object can take them.
+        for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                 "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
+                                 "geometry", "style", "stylesheet", "session", "qmljsdebugger"}) {
+            QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+            o.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(o);
+        }
+        for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+            QCommandLineOption o(QString::fromLatin1(name));
+            o.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(o);
+        }
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Checked before the application object exists: help, version and a mistyped option need
+    // no display and must not touch the home folder.
+    CommandLine cmd;
+    QStringList arguments{QStringLiteral("zun")};
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const bool parsed = cmd.parser.parse(arguments);
+    if (!parsed || !cmd.parser.positionalArguments().isEmpty()) {
+        QCoreApplication core(argc, argv);
+        const QString error = parsed ? QStringLiteral("unexpected argument \"%1\"")
+                                           .arg(cmd.parser.positionalArguments().constFirst())
+                                     : cmd.parser.errorText();
+        QTextStream(stderr) << "zun: " << error << "\n\n" << cmd.parser.helpText();
+        return 2;
+    }
+    if (cmd.parser.isSet(cmd.help) || cmd.parser.isSet(cmd.version)) {
+        QCoreApplication core(argc, argv);
+        QTextStream out(stdout);
+        if (cmd.parser.isSet(cmd.version)) {
+            out << "zun " << ZUN_VERSION << "\n";
+        } else {
+            out << cmd.parser.helpText();
+        }
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(zun::applicationTitle());
+    QApplication::setApplicationVersion(QStringLiteral(ZUN_VERSION));
     zun::ui::installDialogLanguage(QLocale::system(), &app);
     // The navigation decides when the program ends: on the teacher's machine the last window
     // closing (a message box, the race view) must not stop the session clock.
     QApplication::setQuitOnLastWindowClosed(false);
-    const bool automation = app.arguments().contains(QStringLiteral("--automation"));
+    const bool automation = cmd.parser.isSet(cmd.automation);
 
     zun::ui::BoxMessages boxMessages;
     zun::ui::AutomationMessages scriptMessages;
@@ -36,6 +106,8 @@ int main(int argc, char** argv) {
 
     const QString home = zun::homeFolder();
     zun::Connection conn(messages, home);
+    // A machine's first start, before any screen may write to config.ini.
+    conn.createConfigWhenMissing();
     zun::AppState state;
     zun::SystemClock clock;
 

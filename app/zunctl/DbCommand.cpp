@@ -43,6 +43,7 @@ int dbInit(bool reset) {
         const QStringList missing = store::missingTables(conn.database());
         // The schema file only adds what is missing (tables, columns), so it also brings an
         // existing database up to date in place.
+        out << "schema from " << store::schemaFile() << "\n";
         store::applySqlFile(conn.database(), store::schemaFile());
         if (missing.isEmpty()) {
             out << "database " << s.databaseName << " on " << s.server << ":" << s.port
@@ -55,6 +56,7 @@ int dbInit(bool reset) {
             out << "hashed " << hashed << " password(s) still stored in plain text\n";
         }
         // The seed only adds what is missing (session row, package row, circuits).
+        out << "seed from " << store::seedFile() << "\n";
         store::applySqlFile(conn.database(), store::seedFile());
         out << "initial content present (session row, package row, circuits)\n";
         return 0;

@@ -19,9 +19,13 @@ char defaultSeparator() {
     return point == QStringLiteral(".") ? '.' : ',';
 }
 
-int usage() {
-    QTextStream(stderr)
-        << "usage: zunctl questions --model CODE [--count N] [--seed S] [--decimal , | .]\n";
+// why: what was wrong, shown before the usage (empty when only the usage is needed).
+int usage(const QString& why = {}) {
+    QTextStream err(stderr);
+    if (!why.isEmpty()) {
+        err << "zunctl questions: " << why << "\n";
+    }
+    err << "usage: zunctl questions --model CODE [--count N] [--seed S] [--decimal , | .]\n";
     return 2;
 }
 
@@ -29,26 +33,29 @@ int run(const QStringList& args) {
     using namespace questions;
     const QString model = option(args, QStringLiteral("--model"));
     if (model.isNull()) {
-        return usage();
+        return usage(QStringLiteral("--model is required"));
     }
     bool ok = true;
-    const int count = option(args, QStringLiteral("--count"), QStringLiteral("10")).toInt(&ok);
+    const QString countText = option(args, QStringLiteral("--count"), QStringLiteral("10"));
+    const int count = countText.toInt(&ok);
     if (!ok || count < 0) {
-        return usage();
+        return usage(
+            QStringLiteral("--count needs a whole number of 0 or more, not \"%1\"").arg(countText));
     }
     std::optional<std::uint64_t> seed;
     const QString seedText = option(args, QStringLiteral("--seed"));
     if (!seedText.isNull()) {
         seed = seedText.toULongLong(&ok);
         if (!ok) {
-            return usage();
+            return usage(QStringLiteral("--seed needs a whole number of 0 or more, not \"%1\"")
+                             .arg(seedText));
         }
     }
     char separator = defaultSeparator();
     const QString decimal = option(args, QStringLiteral("--decimal"));
     if (!decimal.isNull()) {
         if (decimal != QStringLiteral(",") && decimal != QStringLiteral(".")) {
-            return usage();
+            return usage(QStringLiteral("--decimal is \",\" or \".\", not \"%1\"").arg(decimal));
         }
         separator = decimal.at(0).toLatin1();
     }

@@ -32,13 +32,27 @@ QString usageText() {
            names.join(QStringLiteral(" | "));
 }
 
-int screenshot(const QStringList& args) {
+int screenshot(const QStringList& given) {
     QTextStream err(stderr);
-    const QString name = args.value(0);
     const auto& all = screenshots();
-    const auto it = all.find(name);
+    const auto it = all.find(given.value(0));
+    if (it == all.end()) {
+        err << "usage: zunctl " << usageText() << "\n";
+        return 2;
+    }
+    // Each screen's own options, checked like those of any command.
+    const CheckedArguments checked =
+        checkedArguments(QStringLiteral("screenshot"),
+                         QStringLiteral("screenshot ") + it->first +
+                             QStringLiteral(" --out FILE.png ") + it->second.usage,
+                         given);
+    if (checked.outcome != CheckedArguments::Run) {
+        return checked.outcome == CheckedArguments::Help ? 0 : 2;
+    }
+    const QStringList& args = checked.args;
+    const QString name = args.value(0);
     const QString out = option(args, QStringLiteral("--out"));
-    if (it == all.end() || out.isEmpty()) {
+    if (out.isEmpty()) {
         err << "usage: zunctl " << usageText() << "\n";
         return 2;
     }
@@ -55,18 +69,20 @@ int screenshot(const QStringList& args) {
     return 0;
 }
 
-const Registrar reg(QStringLiteral("screenshot"),
-                    QStringLiteral("screenshot NAME --out FILE.png [options] | screenshot list"),
-                    [](const QStringList& args) {
-                        if (args.value(0) == QStringLiteral("list")) {
-                            QTextStream out(stdout);
-                            for (const auto& [name, info] : screenshots()) {
-                                out << name << " " << info.usage << "\n";
-                            }
-                            return 0;
-                        }
-                        return screenshot(args);
-                    });
+const Registrar reg(
+    QStringLiteral("screenshot"),
+    QStringLiteral("screenshot NAME --out FILE.png [options] | screenshot list"),
+    [](const QStringList& args) {
+        if (args.value(0) == QStringLiteral("list")) {
+            QTextStream out(stdout);
+            for (const auto& [name, info] : screenshots()) {
+                out << name << " " << info.usage << "\n";
+            }
+            return 0;
+        }
+        return screenshot(args);
+    },
+    true);
 
 }  // namespace
 }  // namespace zun::ctl

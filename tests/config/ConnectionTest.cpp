@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "config/Connection.h"
@@ -60,16 +61,43 @@ TEST(Connection, serverDownShowsCekServerOncePerCallAndDisconnects) {
     EXPECT_THROW(store::exec(conn.database(), "select 1"), store::DbError);
 }
 
-TEST(Connection, aMissingKeyTakesTheFailurePath) {
-    QTemporaryDir home;
-    const QString ini = configIniPath(home.path());
-    tulisini("Koneksi", "NAMA DATABASE", "x", ini);
-    tulisini("Koneksi", "Port", "3306", ini);
-    FakeMessages messages;
-    Connection conn(messages, home.path());
-    conn.bukakoneksi();
-    EXPECT_EQ(conn.status(), "Disconnected");
-    EXPECT_EQ(messages.texts(), QStringList{kServerDown});
+TEST(Connection, aMissingKeyTakesTheFailurePathAndIsNamed) {
+    struct Case {
+        const char* name;
+        QStringList present;  // keys written, each with a usable value
+        QString emptyKey;     // a key written with an empty value
+        QString named;        // how the message names what is lacking
+    };
+    const Case cases[] = {
+        {"no Port", {"NAMA DATABASE", "IPserver"}, {}, "\"Port\""},
+        {"no IPserver", {"NAMA DATABASE", "Port"}, {}, "\"IPserver\""},
+        {"only the name", {"NAMA DATABASE"}, {}, "\"IPserver\", \"Port\""},
+        {"empty Port", {"NAMA DATABASE", "IPserver"}, "Port", "\"Port\""},
+        {"empty section", {}, {}, "\"NAMA DATABASE\", \"IPserver\", \"Port\""},
+    };
+    const QMap<QString, QString> values{
+        {"NAMA DATABASE", "x"}, {"IPserver", "127.0.0.1"}, {"Port", "3306"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString ini = configIniPath(home.path());
+        tulisini("Koneksi", "User", "root", ini);  // the file exists in every case
+        for (const QString& key : c.present) {
+            tulisini("Koneksi", key, values.value(key), ini);
+        }
+        if (!c.emptyKey.isEmpty()) {
+            tulisini("Koneksi", c.emptyKey, "", ini);
+        }
+        FakeMessages messages;
+        Connection conn(messages, home.path());
+        conn.bukakoneksi();
+        EXPECT_EQ(conn.status(), "Disconnected");
+        ASSERT_EQ(messages.shown.size(), 1u);  // no "Konfirmasi": the file was there
+        EXPECT_EQ(messages.last().text,
+                  "Pengaturan koneksi tidak lengkap: " + c.named + " tidak ada di " + ini);
+        EXPECT_EQ(messages.last().title, "Cek Server");
+        EXPECT_EQ(missingConnectionKeys(home.path()).size(), 3 - c.present.size());
+    }
 }
 
 class ConnectionDb : public DbTest {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "LoginFixture.h"
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
@@ -175,6 +177,36 @@ TEST_F(EntryScreenDb, cancelEndsTheOtherCopiesThenTheProgram) {
     EXPECT_EQ(screen->cmd_batal_Click(), Route::Quit);
     EXPECT_EQ(killed, 1);
     EXPECT_EQ(screen->Label3_Click(), Route::Registration);
+}
+
+// The entry screen is the first to write config.ini; a fresh machine must still get "Port".
+TEST(EntryScreenFirstStart, writesEveryDefaultBeforeItsOwnKeysAndSaysSoOnce) {
+    QTemporaryDir home;
+    testing::FakeMessages messages;
+    Connection conn(messages, home.path());
+    AppState app;
+    Form2 screen(messages, conn, app, home.path(), {});
+    screen.load();
+
+    const QString ini = configIniPath(home.path());
+    EXPECT_EQ(bacaini("Koneksi", "NAMA DATABASE", ini), "vnkzgwp3561");
+    EXPECT_EQ(bacaini("Koneksi", "IPserver", ini), "127.0.0.1");
+    EXPECT_EQ(bacaini("Koneksi", "Port", ini), "3306");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1"});
+    EXPECT_EQ(messages.last().title, "Konfirmasi");
+
+    messages.clear();
+    screen.setUserId(QStringLiteral("budi"));
+    screen.setPassword(QStringLiteral("rahasia"));
+    screen.cmbmode_Click(Form2::kModeSingle);
+    screen.cmd_masuk_Click();
+    EXPECT_TRUE(conn.connectionString().endsWith(";PORT=3306;OPTION=3"))
+        << conn.connectionString().toStdString();
+    for (const QString& text : messages.texts()) {
+        EXPECT_FALSE(text.startsWith("File Konfigurasi")) << text.toStdString();
+        EXPECT_FALSE(text.contains("tidak lengkap")) << text.toStdString();
+    }
 }
 
 TEST(ClientAddress, isRefusedByExactRules) {
