@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "config/ServerAnnouncer.h"
 #include "entry/Rejoin.h"
 #include "questions/ModelCode.h"
 
@@ -82,6 +83,16 @@ FrmPaket::FrmPaket(PaketHost& host, QWidget* parent)
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(buildResults(), 1);
+    // The addresses the pupils' machines type (or hear announced) to reach this one.
+    const QStringList addresses = machineAddresses();
+    lbalamat_ = new QLabel(QStringLiteral("IP Komputer Ini: ") +
+                               (addresses.isEmpty() ? QStringLiteral("tidak terhubung ke jaringan")
+                                                    : addresses.join(QStringLiteral(", "))),
+                           this);
+    lbalamat_->setObjectName(QStringLiteral("lbalamat"));
+    lbalamat_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lbalamat_->setAccessibleName(QStringLiteral("IP Komputer Ini"));
+    main->addWidget(lbalamat_);
     resize(1000, 720);
     nameElements();
 
@@ -333,6 +344,12 @@ QWidget* FrmPaket::buildResults() {
     export_ = new QPushButton(QStringLiteral("Ekspor CSV..."), box);
     Label12_ = new QLabel(QStringLiteral("Pengaturan"), box);
     Label12_->installEventFilter(this);
+    // Reached by Tab and shown by Enter or Space, as well as by a click.
+    Label12_->setFocusPolicy(Qt::StrongFocus);
+    Label12_->setAccessibleName(QStringLiteral("Pengaturan"));
+    Label12_->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid transparent; }"
+                       " QLabel:focus { border: 1px dotted palette(highlight); }"));
     auto* row = new QHBoxLayout;
     row->addWidget(Check2_);
     row->addStretch();
@@ -360,6 +377,14 @@ bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label12_ && event->type() == QEvent::MouseButtonRelease) {
         logic_.label12();
         return true;
+    }
+    if (watched == Label12_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            logic_.label12();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);

@@ -86,6 +86,7 @@ class FrmPaket : public QWidget {
     QPushButton* cmdHAPUS_ = nullptr;
     QPushButton* export_ = nullptr;
     QLabel* Label12_ = nullptr;
+    QLabel* lbalamat_ = nullptr;  // the machine's addresses
 };
 
 }  // namespace zun::ui

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "config/ServerAnnouncement.h"
 #include "entry/ParticipantLogin.h"
 #include "entry/WaitingRoom.h"
 #include "ui/EntryScreenWidget.h"
@@ -108,6 +109,7 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
     }
     auto* widget = new EntryScreenWidget(*logic);
     keepWith(widget, std::move(logic));
+    widget->listenForServers(discoveryPort());
     connect(widget, &EntryScreenWidget::routed, this, [this, widget](Route route) {
         if (route == Route::ParticipantLogin) {
             showParticipantLogin(widget->logic().clientHandover());
