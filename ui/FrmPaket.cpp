@@ -95,6 +95,7 @@ FrmPaket::FrmPaket(PaketHost& host, QWidget* parent)
     main->addWidget(lbalamat_);
     resize(1000, 720);
     nameElements();
+    nameForScreenReaders();
 
     connect(&logic_, &admin::PaketLogic::stateChanged, this, &FrmPaket::render);
     connect(&logic_, &admin::PaketLogic::hideRequested, this, &QWidget::hide);
@@ -135,6 +136,29 @@ void FrmPaket::nameElements() {
     for (const auto& [widget, name] : names) {
         if (widget) {
             widget->setObjectName(QString::fromLatin1(name));
+        }
+    }
+}
+
+// Boxes whose caption is a separate label, and buttons whose text says little, get the name
+// a screen reader speaks.
+void FrmPaket::nameForScreenReaders() {
+    const std::pair<QWidget*, const char*> spoken[] = {
+        {Text2_, "Tgl Race"},
+        {txt_sirkuit_, "Sirkuit"},
+        {txt_koderace_, "Kode Race"},
+        {txt_durasi_, "Total Waktu, Menit"},
+        {txt_maxsalah_, "Maks Salah, Soal"},
+        {txt_maxbypass_, "Maks Bypass, Soal"},
+        {Text1_, "Berkas Model Soal"},
+        {cmdload_, "Pilih Berkas Model Soal"},
+        {List1_, "Model Soal"},
+        {Text3_, "Banyak Model"},
+        {timelimit_, "Jeda, Menit"},
+        {grid_, "Hasil Lomba"}};
+    for (const auto& [widget, name] : spoken) {
+        if (widget && widget->accessibleName().isEmpty()) {
+            widget->setAccessibleName(QString::fromUtf8(name));
         }
     }
 }

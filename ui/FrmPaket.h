@@ -49,6 +49,7 @@ class FrmPaket : public QWidget {
     QLineEdit* numberBox(QWidget* parent);
 
     void nameElements();
+    void nameForScreenReaders();
 
     PaketHost& host_;
     admin::PaketLogic& logic_;

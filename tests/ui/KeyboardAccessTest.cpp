@@ -138,6 +138,16 @@ TEST_F(AdminKeyboard, pengaturanIsReachedByTabAndAnswersEnterAndSpace) {
     EXPECT_TRUE(messages.shown[0].text == "ada" || messages.shown[0].text == "tdk");
 }
 
+TEST_F(AdminKeyboard, theBoxesCaptionedBySeparateLabelsCarryTheirNames) {
+    for (const char* name : {"txt_durasi", "txt_maxsalah", "txt_maxbypass", "timelimit",
+                             "cmdload", "txt_koderace"}) {
+        auto* w = screen->findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << name;
+    }
+    EXPECT_EQ(screen->findChild<QWidget*>("txt_durasi")->accessibleName(), "Total Waktu, Menit");
+}
+
 TEST_F(AdminKeyboard, theScreenShowsTheMachinesAddresses) {
     auto* label = screen->findChild<QLabel*>("lbalamat");
     ASSERT_NE(label, nullptr);
