@@ -39,6 +39,24 @@ void Form2::saveTyped() {
     simpanini_temp(home_, state_.Text1, state_.Text2);
 }
 
+void Form2::heardServer(const QString& address, const QString& machineName) {
+    const QString shown =
+        machineName.isEmpty() ? address : address + QStringLiteral(" (") + machineName + u')';
+    const qsizetype at = serverAddresses_.indexOf(address);
+    if (at >= 0) {
+        state_.servers[at] = shown;  // the machine may have been renamed
+        return;
+    }
+    serverAddresses_ << address;
+    state_.servers << shown;
+}
+
+void Form2::chooseServer(int index) {
+    if (index >= 0 && index < serverAddresses_.size()) {
+        state_.ipserver = serverAddresses_.at(index);
+    }
+}
+
 void Form2::cmbmode_Click(const QString& mode) {
     state_.cmbmode = mode;
     state_.cmbstatusVisible = mode == kModeGroup;

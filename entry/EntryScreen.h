@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "config/Connection.h"
@@ -33,6 +34,9 @@ class Form2 {
         bool cmbstatusVisible = false;  // with its label lbstatus
         QString ipserver;
         bool ipserverVisible = false;  // with its label lb_ipserver
+        // cmbserver: the servers heard on the network ("address (machine)"), shown with the
+        // address box; choosing one fills the address.
+        QStringList servers;
         Element focus = Element::None;
     };
 
@@ -62,6 +66,11 @@ class Form2 {
     void setPassword(const QString& text) { state_.Text2 = text; }
     void setServerAddress(const QString& text) { state_.ipserver = text; }
     void setFocus(Element e) { state_.focus = e; }
+
+    // A server announced itself on the network: listed once per address.
+    void heardServer(const QString& address, const QString& machineName);
+    // A server of the list chosen: its address goes into the address box.
+    void chooseServer(int index);
 
     // cmbmode changed: the status box shows only in group mode; the address box hides.
     void cmbmode_Click(const QString& mode);
@@ -100,6 +109,7 @@ class Form2 {
     QString home_;
     Options options_;
     State state_;
+    QStringList serverAddresses_;  // parallel to state_.servers
     ClientHandover handover_;
 };
 

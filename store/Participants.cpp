@@ -88,6 +88,29 @@ void insertParticipant(const QSqlDatabase& db, const Participant& p, const QStri
             {p.id, p.nama, p.kelas, hashPassword(password), p.warna, p.kategori});
 }
 
+void insertParticipantsHashed(const QSqlDatabase& db,
+                              const QList<std::pair<Participant, QString>>& rowsWithHashes) {
+    QSqlDatabase conn = db;
+    if (!conn.transaction()) {
+        throw DbError(QStringLiteral("cannot start a transaction"), !conn.isOpen());
+    }
+    try {
+        for (const auto& [p, hash] : rowsWithHashes) {
+            execute(db,
+                    QStringLiteral("INSERT INTO t_peserta (id_peserta, nama, kelas, pass, warna, "
+                                   "kategori) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {p.id, p.nama, p.kelas, hash, p.warna, p.kategori});
+        }
+    } catch (const DbError&) {
+        conn.rollback();
+        throw;
+    }
+    if (!conn.commit()) {
+        conn.rollback();
+        throw DbError(QStringLiteral("the transaction was not committed"), !conn.isOpen());
+    }
+}
+
 QList<Participant> listParticipants(const QSqlDatabase& db) {
     QSqlQuery q = exec(
         db, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM t_peserta ORDER BY id"));

@@ -38,6 +38,12 @@ bool participantIdTaken(const QSqlDatabase& db, const QString& id);
 // is taken).
 void insertParticipant(const QSqlDatabase& db, const Participant& p, const QString& password);
 
+// Adds every participant with its already hashed password (hashPassword) in one
+// transaction: all rows are stored or, on any failure (an id taken meanwhile, a lost
+// connection), none. Throws DbError after rolling back.
+void insertParticipantsHashed(const QSqlDatabase& db,
+                              const QList<std::pair<Participant, QString>>& rowsWithHashes);
+
 // Every participant in the order they registered.
 QList<Participant> listParticipants(const QSqlDatabase& db);
 

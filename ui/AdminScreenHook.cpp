@@ -1,6 +1,11 @@
 // The administrator's screen in the program's navigation.
 #include "ui/AdminScreenHook.h"
 
+#include <QHostAddress>
+#include <QSysInfo>
+
+#include "config/ConnectionSettings.h"
+#include "config/ServerAnnouncer.h"
 #include "ui/ClassViewWindow.h"
 #include "ui/FrmPaket.h"
 #include "ui/GroupPickingDialog.h"
@@ -9,6 +14,27 @@ namespace zun::ui {
 namespace {
 
 const char* const kHostName = "zunPaketHost";
+
+// A server tells the pupils' machines where its race database is, for as long as its
+// administrator's screen lives.
+void announceDatabase(const QString& home, QObject* owner) {
+    const ConnectionSettings settings = readConnectionSettings(home);
+    ServerAnnouncement what;
+    // This machine's own database is announced without an address: a client takes the
+    // address the announcement came from, which is the one that reaches it.
+    const QHostAddress configured(settings.server);
+    const bool local =
+        settings.server.isEmpty() || configured.isLoopback() ||
+        settings.server.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0;
+    what.host = local ? QString() : settings.server;
+    bool ok = false;
+    const uint port = settings.port.toUInt(&ok);
+    what.port = ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : 3306;
+    what.database = settings.databaseName;
+    what.name = QSysInfo::machineHostName();
+    auto* announcer = new ServerAnnouncer(what, discoveryPort(), announceTarget(), owner);
+    announcer->start();
+}
 
 // The logic and its timers live with the navigation until "Logout", so the session clock
 // keeps ticking while the race screen is shown.
@@ -32,6 +58,9 @@ PaketHost* makeHost(Navigation& nav) {
         nav.showEntry();
     });
     logic.open();
+    if (p.app.roleCode == QStringLiteral("server")) {
+        announceDatabase(p.home, host);
+    }
     return host;
 }
 

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "config/ServerListener.h"
+
 namespace zun::ui {
 namespace {
 
@@ -52,6 +54,11 @@ EntryScreenWidget::EntryScreenWidget(Form2& logic, QWidget* parent)
     cmbstatus_->addItems({Form2::kStatusClient, Form2::kStatusServer});
     lb_ipserver_ = named(new QLabel(QStringLiteral("IP Server")), "lb_ipserver");
     ipserver_ = named(new QLineEdit, "ipserver");
+    lb_cmbserver_ = named(new QLabel(QStringLiteral("Server di Jaringan")), "lb_cmbserver");
+    cmbserver_ = named(new QComboBox, "cmbserver");
+    cmbserver_->setPlaceholderText(QStringLiteral("Mencari server..."));
+    cmbserver_->setToolTip(
+        QStringLiteral("Server yang terdengar di jaringan; memilih satu mengisi IP Server"));
     cmd_masuk_ = named(new QPushButton(QStringLiteral("Masuk")), "cmd_masuk");
     cmd_masuk_->setDefault(false);
     cmd_masuk_->setAutoDefault(false);
@@ -59,6 +66,12 @@ EntryScreenWidget::EntryScreenWidget(Form2& logic, QWidget* parent)
     cmd_batal_->setAutoDefault(false);
     Label3_ = named(new QLabel(QStringLiteral("<a href=\"#\">Buat User Baru</a>")), "Label3");
     Label3_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // One Tab stop, opened by Enter or Space (see eventFilter), with a visible focus mark.
+    Label3_->setFocusPolicy(Qt::StrongFocus);
+    Label3_->setStyleSheet(
+        QStringLiteral("QLabel#Label3 { border: 1px solid transparent; }"
+                       " QLabel#Label3:focus { border: 1px dotted palette(highlight); }"));
+    Label3_->installEventFilter(this);
 
     form_ = new QFormLayout;
     auto* form = form_;
@@ -68,6 +81,7 @@ EntryScreenWidget::EntryScreenWidget(Form2& logic, QWidget* parent)
     form->addRow(QStringLiteral("Mode Race"), cmbmode_);
     form->addRow(lbstatus_, cmbstatus_);
     form->addRow(lb_ipserver_, ipserver_);
+    form->addRow(lb_cmbserver_, cmbserver_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Label3_);
@@ -111,15 +125,54 @@ EntryScreenWidget::EntryScreenWidget(Form2& logic, QWidget* parent)
             render();
         }
     });
+    connect(cmbserver_, &QComboBox::activated, this, [this](int index) {
+        if (!rendering_) {
+            logic_.chooseServer(index);
+            render();
+        }
+    });
     connect(cmd_masuk_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_masuk_Click()); });
     connect(cmd_batal_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_batal_Click()); });
     connect(Label3_, &QLabel::linkActivated, this, [this] { follow(logic_.Label3_Click()); });
     cmbmode_->installEventFilter(this);
 
+    // The order of the form, top to bottom and left to right, for Tab.
+    const QList<QWidget*> order = {Text1_,     Text2_,  cmbmode_,   cmbstatus_, ipserver_,
+                                   cmbserver_, Label3_, cmd_masuk_, cmd_batal_};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order.at(i - 1), order.at(i));
+    }
+    const std::pair<QWidget*, const char*> spoken[] = {
+        {Text1_, "Nama Pengguna"},   {Text2_, "Kata Kunci"},
+        {cmbmode_, "Mode Race"},     {cmbstatus_, "Status Sebagai"},
+        {ipserver_, "IP Server"},    {cmbserver_, "Server di Jaringan"},
+        {Label3_, "Buat User Baru"}, {cmd_masuk_, "Masuk"},
+        {cmd_batal_, "Batal"}};
+    for (const auto& [widget, name] : spoken) {
+        widget->setAccessibleName(QString::fromUtf8(name));
+    }
+
     render();
 }
 
+bool EntryScreenWidget::listenForServers(quint16 port) {
+    auto* listener = new ServerListener(this);
+    connect(listener, &ServerListener::heard, this,
+            [this](const QString& address, const ServerAnnouncement& a) {
+                logic_.heardServer(address, a.name);
+                render();
+            });
+    return listener->listen(port);
+}
+
 bool EntryScreenWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label3_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            follow(logic_.Label3_Click());
+            return true;
+        }
+    }
     if (watched == cmbmode_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -148,6 +201,27 @@ void EntryScreenWidget::render() {
     cmbstatus_->setCurrentIndex(status);  // -1 shows "--Pilih--"
     form_->setRowVisible(cmbstatus_, s.cmbstatusVisible);
     form_->setRowVisible(ipserver_, s.ipserverVisible);
+    form_->setRowVisible(cmbserver_, s.ipserverVisible);
+    QStringList listed;
+    for (int i = 0; i < cmbserver_->count(); ++i) {
+        listed << cmbserver_->itemText(i);
+    }
+    if (listed != s.servers) {
+        cmbserver_->clear();
+        cmbserver_->addItems(s.servers);
+        cmbserver_->setPlaceholderText(s.servers.isEmpty() ? QStringLiteral("Mencari server...")
+                                                           : QStringLiteral("--Pilih Server--"));
+    }
+    // The entry whose address is in the box, if any.
+    int chosen = -1;
+    for (int i = 0; i < s.servers.size(); ++i) {
+        const QString& entry = s.servers.at(i);
+        if (!s.ipserver.isEmpty() &&
+            (entry == s.ipserver || entry.startsWith(s.ipserver + QStringLiteral(" (")))) {
+            chosen = i;
+        }
+    }
+    cmbserver_->setCurrentIndex(chosen);
     QWidget* focus = nullptr;
     switch (s.focus) {
         case E::Text1:

@@ -24,6 +24,10 @@ class EntryScreenWidget : public QWidget {
     // Shows the state of the logic.
     void render();
 
+    // Lists the servers announcing themselves on this UDP port (see ServerListener). False
+    // when the port cannot be bound; typing an address still works then.
+    bool listenForServers(quint16 port);
+
   signals:
     // Where an action of the user leads (never Route::None).
     void routed(zun::Route route);
@@ -43,6 +47,8 @@ class EntryScreenWidget : public QWidget {
     QComboBox* cmbstatus_;
     QLabel* lb_ipserver_;
     QLineEdit* ipserver_;
+    QLabel* lb_cmbserver_;
+    QComboBox* cmbserver_;
     QPushButton* cmd_masuk_;
     QPushButton* cmd_batal_;
     QLabel* Label3_;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "admin/ReportFolder.h"
+#include "config/ServerAnnouncer.h"
 #include "entry/Rejoin.h"
 #include "questions/ModelCode.h"
 #include "ui/ClassResultsDialog.h"
@@ -86,8 +87,19 @@ FrmPaket::FrmPaket(PaketHost& host, QWidget* parent)
     main->addWidget(lbl_pengguna_);
     main->addLayout(top);
     main->addWidget(buildResults(), 1);
+    // The addresses the pupils' machines type (or hear announced) to reach this one.
+    const QStringList addresses = machineAddresses();
+    lbalamat_ = new QLabel(QStringLiteral("IP Komputer Ini: ") +
+                               (addresses.isEmpty() ? QStringLiteral("tidak terhubung ke jaringan")
+                                                    : addresses.join(QStringLiteral(", "))),
+                           this);
+    lbalamat_->setObjectName(QStringLiteral("lbalamat"));
+    lbalamat_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lbalamat_->setAccessibleName(QStringLiteral("IP Komputer Ini"));
+    main->addWidget(lbalamat_);
     resize(1000, 720);
     nameElements();
+    nameForScreenReaders();
 
     connect(&logic_, &admin::PaketLogic::stateChanged, this, &FrmPaket::render);
     connect(&logic_, &admin::PaketLogic::hideRequested, this, [this] {
@@ -136,6 +148,29 @@ void FrmPaket::nameElements() {
     for (const auto& [widget, name] : names) {
         if (widget) {
             widget->setObjectName(QString::fromLatin1(name));
+        }
+    }
+}
+
+// Boxes whose caption is a separate label, and buttons whose text says little, get the name
+// a screen reader speaks.
+void FrmPaket::nameForScreenReaders() {
+    const std::pair<QWidget*, const char*> spoken[] = {
+        {Text2_, "Tgl Race"},
+        {txt_sirkuit_, "Sirkuit"},
+        {txt_koderace_, "Kode Race"},
+        {txt_durasi_, "Total Waktu, Menit"},
+        {txt_maxsalah_, "Maks Salah, Soal"},
+        {txt_maxbypass_, "Maks Bypass, Soal"},
+        {Text1_, "Berkas Model Soal"},
+        {cmdload_, "Pilih Berkas Model Soal"},
+        {List1_, "Model Soal"},
+        {Text3_, "Banyak Model"},
+        {timelimit_, "Jeda, Menit"},
+        {grid_, "Hasil Lomba"}};
+    for (const auto& [widget, name] : spoken) {
+        if (widget && widget->accessibleName().isEmpty()) {
+            widget->setAccessibleName(QString::fromUtf8(name));
         }
     }
 }
@@ -356,6 +391,12 @@ QWidget* FrmPaket::buildResults() {
                        "simpan sebagai PDF atau CSV, atau cetak"));
     Label12_ = new QLabel(QStringLiteral("Pengaturan"), box);
     Label12_->installEventFilter(this);
+    // Reached by Tab and shown by Enter or Space, as well as by a click.
+    Label12_->setFocusPolicy(Qt::StrongFocus);
+    Label12_->setAccessibleName(QStringLiteral("Pengaturan"));
+    Label12_->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid transparent; }"
+                       " QLabel:focus { border: 1px dotted palette(highlight); }"));
     auto* row = new QHBoxLayout;
     row->addWidget(Check2_);
     row->addStretch();
@@ -404,6 +445,14 @@ bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label12_ && event->type() == QEvent::MouseButtonRelease) {
         logic_.label12();
         return true;
+    }
+    if (watched == Label12_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            logic_.label12();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);

@@ -54,6 +54,7 @@ class FrmPaket : public QWidget {
 
     void nameElements();
     void openClassResults();
+    void nameForScreenReaders();
 
     PaketHost& host_;
     admin::PaketLogic& logic_;
@@ -95,6 +96,7 @@ class FrmPaket : public QWidget {
     QPushButton* export_ = nullptr;
     QPushButton* classResults_ = nullptr;
     QLabel* Label12_ = nullptr;
+    QLabel* lbalamat_ = nullptr;  // the machine's addresses
 };
 
 }  // namespace zun::ui

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "admin/RaceControls.h"
+#include "config/ServerAnnouncement.h"
 #include "entry/ParticipantLogin.h"
 #include "entry/WaitingRoom.h"
 #include "ui/EntryScreenWidget.h"
@@ -149,6 +150,7 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
     }
     auto* widget = new EntryScreenWidget(*logic);
     keepWith(widget, std::move(logic));
+    widget->listenForServers(discoveryPort());
     connect(widget, &EntryScreenWidget::routed, this, [this, widget](Route route) {
         if (route == Route::ParticipantLogin) {
             showParticipantLogin(widget->logic().clientHandover());

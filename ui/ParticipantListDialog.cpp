@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "ui/ClassListImportDialog.h"
+
 namespace zun::ui {
 
 using registry::ParticipantList;
@@ -37,19 +39,34 @@ ParticipantListDialog::ParticipantListDialog(Connection& connection, Messages& m
     connect(DataGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { logic_.setCurrentRow(current.row()); });
 
+    DataGrid1_->setAccessibleName(QStringLiteral("Daftar Pengguna"));
     auto* Command1 = new QPushButton(QStringLiteral("HAPUS"));
     auto* Command2 = new QPushButton(QStringLiteral("TUTUP"));
+    auto* cmdimpor = new QPushButton(QStringLiteral("Impor Daftar Kelas..."));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton* b : {Command1, Command2}) {
+    cmdimpor->setObjectName(QStringLiteral("cmdimporkelas"));
+    Command1->setAccessibleName(QStringLiteral("HAPUS"));
+    Command2->setAccessibleName(QStringLiteral("TUTUP"));
+    cmdimpor->setAccessibleName(QStringLiteral("Impor Daftar Kelas"));
+    cmdimpor->setToolTip(
+        QStringLiteral("Berkas CSV: id, nama, kelas, kode warna (boleh kosong), password (boleh "
+                       "kosong: dibuat otomatis)"));
+    for (QPushButton* b : {Command1, Command2, cmdimpor}) {
         b->setAutoDefault(false);
     }
+    connect(cmdimpor, &QPushButton::clicked, this, [this, &connection, &messages] {
+        if (ClassListImportDialog::run(connection, messages, this)) {
+            logic_.loaddaftarnama();
+        }
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { logic_.hapus(); });
     connect(Command2, &QPushButton::clicked, this, [this] { logic_.tutup(); });
     connect(&logic_, &ParticipantList::closeRequested, this, &QDialog::accept);
     connect(&logic_, &ParticipantList::stateChanged, this, &ParticipantListDialog::render);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdimpor);
     buttons->addStretch();
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);

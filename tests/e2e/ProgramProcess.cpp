@@ -7,12 +7,16 @@
 
 namespace zun::testing {
 
-ProgramProcess::ProgramProcess(QString name, const QString& home) : name_(std::move(name)) {
+ProgramProcess::ProgramProcess(QString name, const QString& home, const QStringList& environment)
+    : name_(std::move(name)) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZUN_HOME"), home);
     env.insert(QStringLiteral("HOME"), home);  // the report folder lands in this home too
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    for (const QString& setting : environment) {
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    }
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QStringLiteral(ZUN_PROGRAM), {QStringLiteral("--automation")});

@@ -11,8 +11,9 @@ namespace zun::testing {
 // answered by one "ok"/"error" line, and every message box it raises arrives as a "box" line.
 class ProgramProcess {
   public:
-    // home: its own home folder (config.ini...); name: for failure messages.
-    ProgramProcess(QString name, const QString& home);
+    // home: its own home folder (config.ini...); name: for failure messages; environment:
+    // more "NAME=value" settings of its environment.
+    ProgramProcess(QString name, const QString& home, const QStringList& environment = {});
     ~ProgramProcess();
 
     // Sends one command and returns its answer line ("ok ..." or "error ..."). Fails the

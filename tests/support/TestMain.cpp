@@ -6,6 +6,9 @@
 // and widget tests share one main.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A server-role screen of a test (and every program a test starts) announces itself on
+    // 127.0.0.1 only, never on the networks of the machine.
+    qputenv("ZUN_ANNOUNCE_TO", "127.0.0.1");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

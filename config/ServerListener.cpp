@@ -1,0 +1,32 @@
+#include "config/ServerListener.h"
+
+#include <QNetworkDatagram>
+
+namespace zun {
+
+ServerListener::ServerListener(QObject* parent) : QObject(parent) {
+    connect(&socket_, &QUdpSocket::readyRead, this, &ServerListener::readPending);
+}
+
+bool ServerListener::listen(quint16 port) {
+    return socket_.bind(QHostAddress::AnyIPv4, port,
+                        QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+}
+
+void ServerListener::readPending() {
+    while (socket_.hasPendingDatagrams()) {
+        if (socket_.pendingDatagramSize() > kMaxAnnouncementBytes) {
+            // Read only the first bytes: the rest of an oversized datagram is discarded.
+            QByteArray discard(1, '\0');
+            socket_.readDatagram(discard.data(), discard.size());
+            continue;
+        }
+        const QNetworkDatagram datagram = socket_.receiveDatagram(kMaxAnnouncementBytes);
+        const auto announcement = parseAnnouncement(datagram.data());
+        if (announcement) {
+            emit heard(announcedAddress(*announcement, datagram.senderAddress()), *announcement);
+        }
+    }
+}
+
+}  // namespace zun

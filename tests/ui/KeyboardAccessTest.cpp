@@ -1,0 +1,158 @@
+// Every control of the entry screen and the administrator's "Pengaturan" can be reached with
+// Tab and used with the keyboard alone, and carries a name for screen readers.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/Clock.h"
+#include "support/FakeMessages.h"
+#include "support/TestDatabase.h"
+#include "ui/EntryScreenWidget.h"
+#include "ui/FrmPaket.h"
+
+namespace zun::ui {
+namespace {
+
+// The object names focus visits, pressing Tab from the widget that has it.
+QStringList tabThrough(QWidget* start, int presses) {
+    QStringList visited;
+    start->setFocus();
+    for (int i = 0; i < presses; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr) {
+            break;
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (QApplication::focusWidget() != nullptr) {
+            visited << QApplication::focusWidget()->objectName();
+        }
+    }
+    return visited;
+}
+
+class EntryKeyboard : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        widget = std::make_unique<EntryScreenWidget>(screen);
+        widget->show();
+        QApplication::setActiveWindow(widget.get());
+    }
+    QTemporaryDir home;
+    testing::FakeMessages messages;
+    Connection conn{messages, home.path()};  // never opened
+    AppState app;
+    Form2 screen{messages, conn, app, home.path(), {}};
+    std::unique_ptr<EntryScreenWidget> widget;
+};
+
+TEST_F(EntryKeyboard, tabReachesEveryControlIncludingBuatUserBaru) {
+    auto* text1 = widget->findChild<QLineEdit*>("Text1");
+    const QStringList visited = tabThrough(text1, 6);
+    EXPECT_EQ(visited.mid(0, 6),
+              QStringList({"Text2", "cmbmode", "Label3", "cmd_masuk", "cmd_batal", "Text1"}));
+
+    // In a client's group mode the status, the address and the list of servers join in.
+    screen.cmbmode_Click(Form2::kModeGroup);
+    screen.cmbstatus_Click(Form2::kStatusClient);
+    widget->render();
+    EXPECT_EQ(tabThrough(text1, 8), QStringList({"Text2", "cmbmode", "cmbstatus", "ipserver",
+                                                 "cmbserver", "Label3", "cmd_masuk", "cmd_batal"}));
+}
+
+TEST_F(EntryKeyboard, enterOrSpaceOnBuatUserBaruOpensTheRegistration) {
+    QList<Route> routed;
+    QObject::connect(widget.get(), &EntryScreenWidget::routed, [&routed](Route r) { routed << r; });
+    auto* label3 = widget->findChild<QLabel*>("Label3");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        label3->setFocus();
+        QTest::keyClick(label3, key);
+    }
+    EXPECT_EQ(routed, QList<Route>({Route::Registration, Route::Registration}));
+}
+
+TEST_F(EntryKeyboard, everyControlCarriesAnAccessibleName) {
+    for (QWidget* w : widget->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractButton*>(w) || (w->focusPolicy() & Qt::TabFocus);
+        if (control && w->parentWidget() == widget.get()) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(widget->findChild<QLabel*>("Label3")->accessibleName(), "Buat User Baru");
+}
+
+class AdminKeyboard : public testing::DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        app.roleCode = QStringLiteral("server");
+        app.loggedUserId = QStringLiteral("admin");
+        host = std::make_unique<PaketHost>(admin::PaketDeps{messages,
+                                                            clock,
+                                                            *conn,
+                                                            app,
+                                                            scratch->home(),
+                                                            [] { return 0.0; },
+                                                            {},
+                                                            [](const QUrl&) { return true; },
+                                                            scratch->home() + "/reports",
+                                                            scratch->home() + "/reports",
+                                                            {}});
+        host->logic().open();
+        messages.clear();
+        screen = std::make_unique<FrmPaket>(*host);
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+    }
+    void TearDown() override {
+        screen.reset();
+        host.reset();
+        DbTest::TearDown();
+    }
+    AppState app;
+    ManualClock clock;
+    std::unique_ptr<PaketHost> host;
+    std::unique_ptr<FrmPaket> screen;
+};
+
+TEST_F(AdminKeyboard, pengaturanIsReachedByTabAndAnswersEnterAndSpace) {
+    auto* check2 = screen->findChild<QWidget*>("Check2");
+    ASSERT_NE(check2, nullptr);
+    EXPECT_TRUE(tabThrough(check2, 4).contains("Label12"));
+
+    auto* label12 = screen->findChild<QLabel*>("Label12");
+    EXPECT_EQ(label12->accessibleName(), "Pengaturan");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        label12->setFocus();
+        QTest::keyClick(label12, key);
+    }
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[0].text == "ada" || messages.shown[0].text == "tdk");
+}
+
+TEST_F(AdminKeyboard, theBoxesCaptionedBySeparateLabelsCarryTheirNames) {
+    for (const char* name : {"txt_durasi", "txt_maxsalah", "txt_maxbypass", "timelimit",
+                             "cmdload", "txt_koderace"}) {
+        auto* w = screen->findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << name;
+    }
+    EXPECT_EQ(screen->findChild<QWidget*>("txt_durasi")->accessibleName(), "Total Waktu, Menit");
+}
+
+TEST_F(AdminKeyboard, theScreenShowsTheMachinesAddresses) {
+    auto* label = screen->findChild<QLabel*>("lbalamat");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().startsWith("IP Komputer Ini: ")) << label->text().toStdString();
+}
+
+}  // namespace
+}  // namespace zun::ui
