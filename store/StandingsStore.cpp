@@ -23,7 +23,8 @@ double leadingNumber(const QVariant& v) {
 const QString kStandingsColumns = QStringLiteral(
     "SELECT t_race.id, t_race.id_peserta, t_peserta.nama, t_peserta.kelas, t_peserta.warna, "
     "t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt, "
-    "DATE_FORMAT(t_race.updated_at, '%Y-%m-%d %H:%i:%s.%f') FROM t_race INNER JOIN t_peserta "
+    "DATE_FORMAT(t_race.updated_at, '%Y-%m-%d %H:%i:%s.%f'), "
+    "DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') FROM t_race INNER JOIN t_peserta "
     "ON t_peserta.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ?");
 
 }  // namespace
@@ -80,6 +81,7 @@ std::vector<StandingsRow> standingsChangedSince(const QSqlDatabase& db, const QS
         r.skor = q.value(8).toInt();
         r.sisaWkt = q.value(9).toInt();
         r.updatedAt = text(q.value(10));
+        r.finishAt = text(q.value(11));
         rows.push_back(std::move(r));
     }
     return rows;

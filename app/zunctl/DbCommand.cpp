@@ -40,11 +40,13 @@ int dbInit(bool reset) {
             return 1;
         }
         const QStringList missing = store::missingTables(conn.database());
+        // Every statement of the schema keeps what exists, so it also upgrades an existing
+        // database in place (columns added since it was created).
+        store::applySqlFile(conn.database(), store::schemaFile());
         if (missing.isEmpty()) {
             out << "database " << s.databaseName << " on " << s.server << ":" << s.port
-                << " already has every table; existing data kept\n";
+                << " already has every table; existing data kept, new columns added\n";
         } else {
-            store::applySqlFile(conn.database(), store::schemaFile());
             out << "created tables: " << missing.join(QStringLiteral(", ")) << "\n";
         }
         // The seed only adds what is missing (session row, package row, circuits).

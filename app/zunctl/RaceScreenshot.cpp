@@ -118,7 +118,8 @@ QImage renderFromDatabase(int participants, QSize display) {
         admin.roleCode = QStringLiteral("server");
         admin.activeSessionId = kRace;
         admin::SessionClock sessionClock(admin, clock);
-        sessionClock.start(0);
+        sessionClock.countTicks();
+        sessionClock.start(db, 0);
         for (int s = 0; s < 30; ++s) {
             clock.advanceSeconds(1);
             sessionClock.tick(db);

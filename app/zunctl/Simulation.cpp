@@ -231,7 +231,8 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     adminApp.roleCode = QStringLiteral("server");
     adminApp.activeSessionId = raceCode;
     admin::SessionClock sessionClock(adminApp, clock);
-    sessionClock.start(0);
+    sessionClock.countTicks();
+    sessionClock.start(db, 0);
 
     const int64_t endMs = static_cast<int64_t>(o.seconds) * 1000;
     const uint64_t statementsBefore = store::statementCount();
