@@ -153,9 +153,11 @@ void PaketLogic::mulaiMain() {
     if (!validasi()) {
         return;
     }
-    // A session still running is ended as a stop before the new one takes its row: its
-    // pupils would otherwise race on with a clock nobody counts.
-    std::optional<QString> replacing = runningSession();
+    // A group session still running is ended as a stop before the new one takes its row:
+    // its pupils would otherwise race on with a clock nobody counts. (A single machine's
+    // earlier race has nobody left racing in it.)
+    const bool group = deps_.app.roleCode == QStringLiteral("server");
+    std::optional<QString> replacing = group ? runningSession() : std::nullopt;
     if (replacing &&
         !deps_.messages.askYesNo(QStringLiteral("Lomba ") + *replacing +
                                      QStringLiteral(" Masih Berlangsung.\rHentikan Lomba Itu "
@@ -163,7 +165,7 @@ void PaketLogic::mulaiMain() {
                                  QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
         return;
     }
-    if (deps_.app.roleCode == QStringLiteral("server")) {
+    if (group) {
         enrolGroup(replacing);
     } else {
         enrolSingle(replacing);

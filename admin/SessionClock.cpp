@@ -48,10 +48,12 @@ int32_t storedCount(const store::SessionClockRow& row) {
 }
 
 bool sessionRunning(const store::SessionClockRow& row) {
-    if (stopped(row.kendali) || (!row.elapsedUs && row.wkt == 0)) {
+    // A row without a start on the server's time was never started by a clock that can be
+    // continued (set up only, or left by an older program): nothing runs there.
+    if (stopped(row.kendali) || !row.elapsedUs) {
         return false;
     }
-    const qint64 counter = storedCount(row);
+    const qint64 counter = countOf(*row.elapsedUs);
     return counter <= 0 || static_cast<qint64>(row.lama) * 60 - counter > 0;
 }
 

@@ -32,8 +32,7 @@ ClockStep clockStep(int32_t previous, std::optional<qint64> elapsedUs, int minut
 int32_t countOf(qint64 elapsedUs);
 
 // Whether a stored session is still running (counting down to its start, racing or paused):
-// not stopped ("S", "W"), started (a start on the server's time, or a count written by an
-// older clock), and with time left.
+// not stopped ("S", "W"), started on the server's time, and with time left.
 bool sessionRunning(const store::SessionClockRow& row);
 
 // The elapsed count of a stored session: from its start on the server's time, else the

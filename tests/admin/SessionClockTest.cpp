@@ -258,8 +258,8 @@ TEST(SessionClockRule, aSessionRunsFromItsStartUntilItsTimeIsUpOrItIsStopped) {
         {"P", 30'000'000, 30, true},                                   // paused
         {"R", 599'000'000, 599, true}, {"", 600'000'000, 600, false},  // time up
         {"S", 30'000'000, 30, false},  {"W", 30'000'000, 30, false},
-        {"", std::nullopt, 0, false},  // set up, never started
-        {"", std::nullopt, 45, true},  // counted by a clock without a stored start
+        {"", std::nullopt, 0, false},   // set up, never started
+        {"", std::nullopt, 45, false},  // left by a clock without a stored start
     };
     for (const Case& c : cases) {
         store::SessionClockRow row;
