@@ -157,9 +157,16 @@ class PaketLogic : public QObject {
     void tickTimer3() { tampilkanhasil(); }
     // Writes a control letter into the running session ("P" pause, "R" resume, "S" stop).
     void kontrollomba(const QString& code);
+    // "Jeda Lomba": the session clock stands still and every race screen refuses answers.
     void pauseRace();
+    // "Lanjutkan": the race continues from the remaining time it was paused at.
     void resumeRace();
+    // "Hentikan Lomba" (asks first): ends every record of the session and the clock.
     void stopRace();
+    // A server-role program opened while the active session still runs (the program that
+    // ran its clock ended): offers to take the clock over and continues it from the stored
+    // start. Called by open().
+    void offerTakeover();
     // Lets the participant of a results row back into its race after a crash.
     void allowRejoin(int row);
 
@@ -214,9 +221,16 @@ class PaketLogic : public QObject {
     QSqlDatabase db() const { return deps_.connection.database(); }
     bool isSingleRole() const;
     QString nextCode(const QString& prefix, const QString& greatest) const;
-    void enrolGroup();
-    void enrolSingle();
+    // replacing: the running session to end as a stop in the same transaction.
+    void enrolGroup(const std::optional<QString>& replacing);
+    void enrolSingle(const std::optional<QString>& replacing);
     void databaseFailure(const QString& what);
+    // Runs a control write on the active session; false (after a message) when there is no
+    // active session or the write failed.
+    bool controlSession(const std::function<void(const QString& raceCode)>& write);
+    // The race code of the active session while it still runs (counting down, racing or
+    // paused); nullopt when none runs or the database does not answer.
+    std::optional<QString> runningSession();
     // The race values the race screen of this machine reads: the logged-in participant, the
     // race code, the circuit and the current package.
     void prepareRaceContext();

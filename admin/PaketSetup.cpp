@@ -26,6 +26,7 @@ void PaketLogic::open() {
     s_.Text2 = deps_.clock.today().toString(QStringLiteral("dd/MM/yyyy"));
     describeSelected();
     emit stateChanged();
+    offerTakeover();
 }
 
 bool PaketLogic::isSingleRole() const {
@@ -153,10 +154,22 @@ void PaketLogic::mulaiMain() {
     if (!validasi()) {
         return;
     }
-    if (deps_.app.roleCode == QStringLiteral("server")) {
-        enrolGroup();
+    // A group session still running is ended as a stop before the new one takes its row:
+    // its pupils would otherwise race on with a clock nobody counts. (A single machine's
+    // earlier race has nobody left racing in it.)
+    const bool group = deps_.app.roleCode == QStringLiteral("server");
+    std::optional<QString> replacing = group ? runningSession() : std::nullopt;
+    if (replacing &&
+        !deps_.messages.askYesNo(QStringLiteral("Lomba ") + *replacing +
+                                     QStringLiteral(" Masih Berlangsung.\rHentikan Lomba Itu "
+                                                    "dan Mulai Lomba Baru?"),
+                                 QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
+        return;
+    }
+    if (group) {
+        enrolGroup(replacing);
     } else {
-        enrolSingle();
+        enrolSingle(replacing);
     }
     emit stateChanged();
 }
@@ -201,7 +214,7 @@ int32_t waitingSeconds(const std::optional<QString>& answer) {
 
 }  // namespace
 
-void PaketLogic::enrolGroup() {
+void PaketLogic::enrolGroup(const std::optional<QString>& replacing) {
     if (!deps_.messages.askYesNo(
             QStringLiteral("Apakah Kamu Ingin Mendaftarkan Peserta Lomba Pada Sesi ini?"),
             kEmptyTitle, MessageIcon::Question)) {
@@ -213,6 +226,9 @@ void PaketLogic::enrolGroup() {
     }
     try {
         store::inTransaction(db(), [&] {
+            if (replacing) {
+                store::stopSession(db(), *replacing);
+            }
             store::writeSessionRow(db(), sessionOf(s_));
             for (const QString& participant : s_.lstgrup) {
                 store::insertRaceRecord(
@@ -232,16 +248,19 @@ void PaketLogic::enrolGroup() {
     loadActiveSession();
     const auto answer =
         deps_.messages.inputBox(QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
-    clock_.start(-waitingSeconds(answer));
+    clock_.start(db(), -waitingSeconds(answer));
     s_.Timer2 = true;
     prepareRaceContext();
     emit raceScreenRequested(s_.txt_koderace);
 }
 
-void PaketLogic::enrolSingle() {
+void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
     bool unknownManualCode = false;
     try {
         store::inTransaction(db(), [&] {
+            if (replacing) {
+                store::stopSession(db(), *replacing);
+            }
             const int records = store::raceRecordCount(db());
             store::writeSessionRow(db(), sessionOf(s_));
             const store::Enrolment e =
@@ -271,7 +290,7 @@ void PaketLogic::enrolSingle() {
     deps_.messages.show(QStringLiteral("Update Berhasil"), kEmptyTitle, MessageIcon::Information);
     loadActiveSession();
     emit hideRequested();
-    clock_.start(0);
+    clock_.start(db(), 0);
     s_.Timer2 = true;
     prepareRaceContext();
     emit raceScreenRequested(s_.txt_koderace);

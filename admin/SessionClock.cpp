@@ -10,8 +10,67 @@
 #include "store/Sql.h"
 
 namespace zun::admin {
+namespace {
 
-void SessionClock::start(int32_t counter) {
+int32_t clamped(qint64 v) {
+    return static_cast<int32_t>(std::clamp<qint64>(v, INT32_MIN, INT32_MAX));
+}
+
+bool stopped(const QString& kendali) {
+    return kendali == QStringLiteral("S") || kendali == QStringLiteral("W");
+}
+
+}  // namespace
+
+int32_t countOf(qint64 elapsedUs) {
+    qint64 seconds = elapsedUs / 1000000;
+    if (elapsedUs % 1000000 < 0) {
+        --seconds;  // rounded down, not towards zero
+    }
+    return clamped(seconds);
+}
+
+ClockStep clockStep(int32_t previous, std::optional<qint64> elapsedUs, int minutes) {
+    ClockStep step;
+    step.counter = elapsedUs ? countOf(*elapsedUs) : clamped(static_cast<qint64>(previous) + 1);
+    // 64-bit arithmetic: long sessions do not overflow.
+    const qint64 total = static_cast<qint64>(minutes) * 60;
+    step.sisawkt = clamped(total - step.counter);
+    // A tick that came late may pass 0 without landing on it: the start is still recorded.
+    step.writeStart = step.counter == 0 || (previous < 0 && step.counter > 0);
+    step.writeCurrent = step.counter > 0;
+    step.stop = step.counter > 0 && total - step.counter <= 0;
+    return step;
+}
+
+int32_t storedCount(const store::SessionClockRow& row) {
+    return row.elapsedUs ? countOf(*row.elapsedUs) : row.wkt;
+}
+
+bool sessionRunning(const store::SessionClockRow& row) {
+    // A row without a start on the server's time was never started by a clock that can be
+    // continued (set up only, or left by an older program): nothing runs there.
+    if (stopped(row.kendali) || !row.elapsedUs) {
+        return false;
+    }
+    const qint64 counter = countOf(*row.elapsedUs);
+    return counter <= 0 || static_cast<qint64>(row.lama) * 60 - counter > 0;
+}
+
+void SessionClock::start(const QSqlDatabase& db, int32_t counter) {
+    app_.elapsedSeconds = counter;
+    running_ = true;
+    if (counting_) {
+        return;
+    }
+    try {
+        store::startSessionClock(db, app_.activeSessionId, counter);
+    } catch (const store::DbError&) {
+        // The first tick without a stored start stores it.
+    }
+}
+
+void SessionClock::resume(int32_t counter) {
     app_.elapsedSeconds = counter;
     running_ = true;
 }
@@ -24,35 +83,37 @@ void SessionClock::tick(const QSqlDatabase& db) {
         running_ = false;  // sixty-eight years: nothing left to count
         return;
     }
-    const int32_t counter = ++app_.elapsedSeconds;
-    const QString timeText = Long2Time(std::abs(counter));
-    title_ = timeText;
     connectionLost_ = false;
+    const int32_t previous = app_.elapsedSeconds;
+    std::optional<store::SessionClockRow> row;
     try {
-        const std::vector<store::SessionRow> rows = store::sessionRowsOf(db, app_.activeSessionId);
-        if (rows.empty()) {
-            return;
+        row = store::readSessionClock(db, app_.activeSessionId);
+    } catch (const store::DbError& e) {
+        connectionLost_ = e.connectionLost();
+    }
+    const std::optional<qint64> elapsedUs = row && !counting_ ? row->elapsedUs : std::nullopt;
+    const ClockStep step = clockStep(previous, elapsedUs, row ? row->lama : minutes_);
+    app_.elapsedSeconds = step.counter;
+    const QString timeText = Long2Time(std::abs(step.counter));
+    title_ = timeText;
+    if (!row) {
+        return;  // the next tick tries again
+    }
+    minutes_ = row->lama;
+    frameCaption_ = QString::number(step.counter) + QLatin1Char('/') + timeText;
+    const QString now = clockText(clock_.timeOfDay());
+    try {
+        if (!row->elapsedUs && !counting_) {
+            // A row started by a clock that counted on its own: from now on it counts from
+            // a start on the server's time.
+            store::startSessionClock(db, app_.activeSessionId, step.counter);
         }
-        minutes_ = rows.front().lama;
-        frameCaption_ = QString::number(counter) + QLatin1Char('/') + timeText;
-        // 64-bit arithmetic: long sessions do not overflow.
-        const qint64 total = static_cast<qint64>(minutes_) * 60;
-        const qint64 remaining = std::clamp<qint64>(total - counter, INT32_MIN, INT32_MAX);
-        const QString now = clockText(clock_.timeOfDay());
         // One statement per tick, so a reader never sees the new wkt with the old sisawkt.
-        if (counter < 0) {
-            store::writeSessionClock(db, app_.activeSessionId, counter,
-                                     static_cast<int32_t>(remaining), std::nullopt, std::nullopt);
-        } else if (counter == 0) {
-            store::writeSessionClock(db, app_.activeSessionId, counter,
-                                     static_cast<int32_t>(std::min<qint64>(total, INT32_MAX)), now,
-                                     std::nullopt);
-        } else {
-            store::writeSessionClock(db, app_.activeSessionId, counter,
-                                     static_cast<int32_t>(remaining), std::nullopt, now);
-            if (remaining <= 0) {
-                running_ = false;
-            }
+        store::writeSessionClock(db, app_.activeSessionId, step.counter, step.sisawkt,
+                                 step.writeStart ? std::optional<QString>(now) : std::nullopt,
+                                 step.writeCurrent ? std::optional<QString>(now) : std::nullopt);
+        if (step.stop) {
+            running_ = false;
         }
     } catch (const store::DbError& e) {
         // The next tick tries again.

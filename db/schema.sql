@@ -28,6 +28,11 @@ CREATE TABLE IF NOT EXISTS t_penyisihan (
     wkt_mulai    VARCHAR(8) NULL,
     currenttime  VARCHAR(8) NULL,
     kendali      VARCHAR(8) NULL,
+    -- The session clock on the database server's time: the moment the elapsed count is 0
+    -- (in the future while the start countdown runs), and the moment a pause began (NULL
+    -- while not paused). Any server-role program continues the clock from these.
+    clock_start  DATETIME(3) NULL,
+    paused_at    DATETIME(3) NULL,
     KEY ix_penyisihan_race (id_race_det, aktif)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -52,6 +57,8 @@ CREATE TABLE IF NOT EXISTS t_race (
     totalsoal    INT NOT NULL DEFAULT 0,
     sisa_wkt     INT NOT NULL DEFAULT 0,
     kecepatan    DOUBLE NOT NULL DEFAULT 0,
+    -- The database server's time of reaching the finish: finishers rank in this order.
+    finish_at    DATETIME(3) NULL,
     -- Bumped on every write of the row, so pollers can read only what changed.
     updated_at   TIMESTAMP(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
     KEY ix_race_record (id_race_det, id_peserta),
@@ -101,3 +108,8 @@ CREATE TABLE IF NOT EXISTS t_det_sirkuit (
     pos_Y       INT NOT NULL,
     UNIQUE KEY uq_det_sirkuit (kd_sirkuit, skor)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Columns added after the first release: existing databases gain them in place.
+ALTER TABLE t_penyisihan ADD COLUMN IF NOT EXISTS clock_start DATETIME(3) NULL;
+ALTER TABLE t_penyisihan ADD COLUMN IF NOT EXISTS paused_at DATETIME(3) NULL;
+ALTER TABLE t_race ADD COLUMN IF NOT EXISTS finish_at DATETIME(3) NULL;

@@ -58,6 +58,12 @@ bool passesFirstCheck(std::string_view typed, bool comparison) {
     return typed == "0" || isPlatformNumber(typed) || comparison;
 }
 
+bool missingOperandRight(double typed, double key) {
+    // The key of a decimal question is the computed difference (0,79 - 0,09 is not 0,7 in
+    // binary); what the pupil sees and must type is its number text.
+    return typed == key || angkalokal(typed) == angkalokal(key);
+}
+
 double cek_operatorpecahan(const QuestionState& s) {
     const NumberResult a = nilaipecahan(s.display.Label1);
     const NumberResult b = nilaipecahan(s.display.Label3);
@@ -114,7 +120,7 @@ MarkResult mark(const QuestionState& s, std::string_view typed, char separator) 
             if (!v.ok()) {
                 return failed();
             }
-            return recorded(s, typed, v.value == s.missingOperandKey,
+            return recorded(s, typed, missingOperandRight(v.value, s.missingOperandKey),
                             numberText(s.missingOperandKey, separator));
         }
         case 2: {

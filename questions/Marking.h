@@ -48,6 +48,10 @@ bool passesFirstCheck(std::string_view typed, bool comparison);
 // The second check: the first check without the comparison exception.
 bool passesSecondCheck(std::string_view typed);
 
+// Marking of a missing operand: a typed value is right when it equals the key, or the key
+// as shown (rounded to 15 significant digits, as its number text).
+bool missingOperandRight(double typed, double key);
+
 // `cek_operatorpecahan`: the fraction key value of the question on display, Label1 op Label3
 // read as fraction texts; the previous value of `state` when it cannot be computed.
 double cek_operatorpecahan(const QuestionState& state);

@@ -287,7 +287,8 @@ void RaceLogic::setText2(const QString& text) {
 }
 
 void RaceLogic::Text2_KeyDown(int key) {
-    if (holding() || !state_.Text2Enabled) {
+    // A paused race takes no answers: they would score while the clock stands still.
+    if (holding() || !state_.Text2Enabled || state_.phase == RacePhase::Paused) {
         return;
     }
     if (key == kKeyEnter) {
@@ -387,7 +388,7 @@ void RaceLogic::flushPending() {
 }
 
 void RaceLogic::tickTimerjawabotomatis() {
-    if (holding() || !state_.timers.timerjawabotomatis) {
+    if (holding() || !state_.timers.timerjawabotomatis || state_.phase == RacePhase::Paused) {
         return;
     }
     state_.timers.Timer1 = true;
@@ -578,46 +579,75 @@ void RaceLogic::kendalirace() {
         return;
     }
     QString code;
+    bool endedByAdmin = false;
     try {
         const auto& rows = sessionRows(kByKendali);
-        if (rows.empty()) {
-            return;
+        if (!rows.empty()) {
+            code = rows.front().kendali;
         }
-        code = rows.front().kendali;
+        if (exitReason_ == kNormal && code != QStringLiteral("S") && code != QStringLiteral("W")) {
+            // A race the administrator ended while its session row went on to a new session
+            // (or was never seen stopped here) shows in this participant's own record.
+            const auto& record = ownRecord(kByKendali, activeSession());
+            endedByAdmin = record && record->status == QStringLiteral("S");
+        }
     } catch (const std::exception& e) {
         noteFailure(e);
         return;
     }
-    if (code != QStringLiteral("P")) {
-        pauseShown_ = false;  // the next "P" is a new pause
-    }
-    if (code == QStringLiteral("S") || code == QStringLiteral("W")) {
-        say(QStringLiteral("Race Dihentikan oleh Admin"), kInformasi, MessageIcon::Information);
-        kosong();
-        state_.timers.Timer2 = false;
-        state_.timers.Timer3 = false;
-        state_.timers.timerpantau = false;
-        state_.timers.timerkendali = false;
-        state_.timers.timerjawabotomatis = false;
-        state_.phase = RacePhase::Stopped;
-    } else if (code == QStringLiteral("P")) {
-        state_.timers.Timer2 = false;
-        state_.timers.Timer3 = false;
-        state_.timers.timerpantau = false;
-        if (state_.phase == RacePhase::Running) {
+    switch (controlAction(code, state_.phase, endedByAdmin)) {
+        case ControlAction::Stop:
+            state_.pauseMessage.clear();
+            say(QStringLiteral("Race Dihentikan oleh Admin"), kInformasi, MessageIcon::Information);
+            kosong();
+            state_.timers.Timer2 = false;
+            state_.timers.Timer3 = false;
+            state_.timers.timerpantau = false;
+            state_.timers.timerkendali = false;
+            state_.timers.timerjawabotomatis = false;
+            state_.phase = RacePhase::Stopped;
+            // The record has ended: closing the screen leaves it at "S", not open to a new
+            // login.
+            exitReason_ = kEnded;
+            break;
+        case ControlAction::Pause:
+            state_.timers.Timer2 = false;
+            state_.timers.Timer3 = false;
+            state_.timers.timerpantau = false;
+            answerBoxBeforePause_ = state_.Text2Enabled;
+            state_.Text2Enabled = false;
             state_.phase = RacePhase::Paused;
-        }
-        if (!pauseShown_) {
-            pauseShown_ = true;
-            say(QStringLiteral("Race di pause oleh Admin"), kInformasi, MessageIcon::Information);
-        }
-    } else if (code == QStringLiteral("R") && state_.phase == RacePhase::Paused) {
-        // Resume: what the pause stopped runs again.
-        state_.timers.Timer2 = true;
-        state_.timers.Timer3 = true;
-        state_.timers.timerpantau = true;
-        state_.phase = RacePhase::Running;
+            // Shown without blocking, so this timer sees the resume and closes it.
+            state_.pauseMessage = QStringLiteral("Race di pause oleh Admin");
+            break;
+        case ControlAction::Resume:
+            // What the pause stopped runs again.
+            state_.timers.Timer2 = true;
+            state_.timers.Timer3 = true;
+            state_.timers.timerpantau = true;
+            state_.Text2Enabled = answerBoxBeforePause_;
+            state_.phase = RacePhase::Running;
+            state_.pauseMessage.clear();
+            break;
+        case ControlAction::None:
+            break;
     }
+}
+
+ControlAction controlAction(const QString& kendali, RacePhase phase, bool recordEnded) {
+    const bool ended = phase == RacePhase::Stopped || phase == RacePhase::Finished ||
+                       phase == RacePhase::Closed || phase == RacePhase::NotLoaded;
+    if (ended) {
+        return ControlAction::None;
+    }
+    if (kendali == QStringLiteral("S") || kendali == QStringLiteral("W") || recordEnded) {
+        return ControlAction::Stop;
+    }
+    if (kendali == QStringLiteral("P")) {
+        return phase == RacePhase::Running ? ControlAction::Pause : ControlAction::None;
+    }
+    // Any other code, "R" included, ends a pause.
+    return phase == RacePhase::Paused ? ControlAction::Resume : ControlAction::None;
 }
 
 bool RaceLogic::kontrollomba(const QString& code) {
@@ -726,6 +756,14 @@ void RaceLogic::tickTimerpantau() {
 
 void RaceLogic::finish() {
     state_.timers.timerkendali = false;
+    if (ensureConnection()) {
+        try {
+            // The finish order is judged on the database server's clock, fair across machines.
+            store::recordFinish(conn_.database(), activeSession(), app_.race.participantId);
+        } catch (const std::exception& e) {
+            noteFailure(e);
+        }
+    }
     state_.List2.clear();
     int rank = 0;
     for (const auto& line : board_.ranked(circuit())) {

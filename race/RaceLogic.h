@@ -40,6 +40,14 @@ enum class BackTarget {
     Entry            // role "client": the entry screen
 };
 
+// What the race screen does about the session's control code (kendalirace).
+enum class ControlAction { None, Pause, Resume, Stop };
+
+// The race-control rule: "S" or "W", or the participant's own record ended by the
+// administrator (recordEnded), stop a race that has not ended; "P" pauses a running race;
+// any other code resumes a paused one. A race that ended or was never loaded does nothing.
+ControlAction controlAction(const QString& kendali, RacePhase phase, bool recordEnded);
+
 // The session parameters the race screen keeps (loadt_penyisihan).
 struct SessionParameters {
     QString countdownFlag;         // hit_mundur
@@ -209,7 +217,7 @@ class RaceLogic : public QObject {
     float speed_ = 0;
     QString exitReason_ = QStringLiteral("normal");
     bool warned_ = false;
-    bool pauseShown_ = false;
+    bool answerBoxBeforePause_ = false;
     bool noPackageShown_ = false;
     bool messageOpen_ = false;
 

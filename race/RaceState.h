@@ -131,6 +131,10 @@ struct RaceScreenState {
     QString Text2;
     bool Text2Enabled = false;
 
+    // The pause message ("Race di pause oleh Admin"), shown without blocking the screen while
+    // the race is paused and closed at resume; empty when there is none.
+    QString pauseMessage;
+
     // True while the database does not answer: answers are kept and stored once it is back.
     bool connectionDown = false;
     int answersWaiting = 0;  // answers kept while the connection is down

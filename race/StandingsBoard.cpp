@@ -48,10 +48,34 @@ void StandingsBoard::noteWatermark(const QString& updatedAt) {
     }
 }
 
+bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b) {
+    const bool aFinished = !a.finishAt.isEmpty();
+    const bool bFinished = !b.finishAt.isEmpty();
+    if (aFinished != bFinished) {
+        return aFinished;
+    }
+    // The fixed "yyyy-MM-dd hh:mm:ss.zzzzzz" form orders like the times it writes.
+    if (aFinished && a.finishAt != b.finishAt) {
+        return a.finishAt < b.finishAt;
+    }
+    if (a.skor != b.skor) {
+        return a.skor > b.skor;
+    }
+    if (a.sisaWkt != b.sisaWkt) {
+        return a.sisaWkt > b.sisaWkt;
+    }
+    return a.recordId < b.recordId;
+}
+
 void StandingsBoard::setTrack(const store::Track& track) {
     pointOfScore_.clear();
     for (const auto& p : track.points) {
         pointOfScore_.try_emplace(p.skor, CircuitPoint{p.x, p.y});
+    }
+    finishPoint_.reset();
+    if (!track.points.empty()) {
+        finishPoint_ = CircuitPoint{track.points.back().x, track.points.back().y};
+        finishScore_ = static_cast<int>(track.points.size());
     }
     circuitExists_ = track.circuitExists;
     hasTrack_ = true;
@@ -68,20 +92,19 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
             if (!r.allowed || !sameText(r.circuitCode, circuitCode)) {
                 continue;
             }
+            // A finisher's score lies past the circuit's last point: its car stays there.
+            const bool finished = !r.finishAt.isEmpty() || (finishPoint_ && r.skor >= finishScore_);
             const auto point = pointOfScore_.find(r.skor);
-            if (point == pointOfScore_.end()) {
-                continue;
+            if (finished && finishPoint_) {
+                ranked_.push_back(
+                    {r, point != pointOfScore_.end() ? point->second : *finishPoint_});
+            } else if (point != pointOfScore_.end()) {
+                ranked_.push_back({r, point->second});
             }
-            ranked_.push_back({r, point->second});
         }
     }
-    std::sort(ranked_.begin(), ranked_.end(), [](const Line& a, const Line& b) {
-        if (a.row.skor != b.row.skor)
-            return a.row.skor > b.row.skor;
-        if (a.row.sisaWkt != b.row.sisaWkt)
-            return a.row.sisaWkt > b.row.sisaWkt;
-        return a.row.recordId < b.row.recordId;
-    });
+    std::sort(ranked_.begin(), ranked_.end(),
+              [](const Line& a, const Line& b) { return ranksAbove(a.row, b.row); });
     rankedFor_ = circuitCode;
     dirty_ = false;
     return ranked_;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -10,9 +11,14 @@
 
 namespace zun {
 
+// The ranking rule of the standings: finishers first, in the order they reached the finish
+// (the database server's time), then those still racing by higher skor, then higher
+// sisa_wkt; stored order last.
+bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b);
+
 // The standings of one race session kept on the client. The race screen reads only the
 // records written since its previous read and merges them here; the ranking is the one of
-// the standings query: higher skor first, then higher sisa_wkt, then stored order.
+// ranksAbove.
 class StandingsBoard {
   public:
     // One ranked participant with the circuit point of its score.
@@ -37,7 +43,7 @@ class StandingsBoard {
 
     // The ranked lines of the participants on the circuit: records allowed to race (ijin 1)
     // on `circuitCode` (compared as the database compares text) whose score has a point on
-    // the circuit, as the standings join would return them.
+    // the circuit, and the finishers (at the circuit's last point).
     const std::vector<Line>& ranked(const QString& circuitCode);
 
     // Records currently held (all circuits), for measurements.
@@ -49,6 +55,8 @@ class StandingsBoard {
     std::unordered_map<int64_t, store::StandingsRow> rows_;
     QString watermark_;
     std::map<int, CircuitPoint> pointOfScore_;
+    std::optional<CircuitPoint> finishPoint_;  // the last point in driving order
+    int finishScore_ = 0;                      // number of points
     bool circuitExists_ = false;
     bool hasTrack_ = false;
     bool dirty_ = true;

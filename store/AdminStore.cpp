@@ -76,7 +76,8 @@ void writeSessionRow(const QSqlDatabase& db, const SessionSetup& s) {
             // positive elapsed time would let the waiting rooms start at once.
             QStringLiteral("UPDATE t_penyisihan SET id_race_det = ?, max_bypass = ?, "
                            "max_salah = ?, lama = ?, kendali = '', wkt = 0, sisawkt = ? * 60, "
-                           "wkt_mulai = '', currenttime = '' WHERE id = ?"),
+                           "wkt_mulai = '', currenttime = '', clock_start = NULL, "
+                           "paused_at = NULL WHERE id = ?"),
             {s.raceCode, s.maxBypass, s.maxWrong, s.minutes, s.minutes, first});
 }
 

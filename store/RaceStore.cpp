@@ -155,6 +155,13 @@ int updateRaceRecordOf(const QSqlDatabase& db, const QString& raceCode,
         values);
 }
 
+int recordFinish(const QSqlDatabase& db, const QString& raceCode, const QString& participantId) {
+    return execute(
+        db,
+        QStringLiteral("UPDATE t_race SET finish_at = COALESCE(finish_at, NOW(3))") + kOwnRecord,
+        {raceCode, participantId});
+}
+
 AnswerSums answerSums(const QSqlDatabase& db, const QString& recordCode, const QString& packageCode,
                       const QString& participantId) {
     Rows q = query(

@@ -27,6 +27,10 @@ struct RaceRecord {
     double kecepatan = 0;
 };
 
+// Stamps the participant's record(s) of the session with the database server's time of
+// reaching the finish (kept when already stamped). Throws DbError.
+int recordFinish(const QSqlDatabase& db, const QString& raceCode, const QString& participantId);
+
 // The participant's race record: the first row (stored order) with the race code and the
 // participant whose ijin is 1; nullopt when there is none. Throws DbError.
 std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& raceCode,

@@ -105,4 +105,63 @@ int writeSessionClock(const QSqlDatabase& db, const QString& raceCode, int32_t w
     return execute(db, sql, values);
 }
 
+std::optional<SessionClockRow> readSessionClock(const QSqlDatabase& db, const QString& raceCode) {
+    Rows q =
+        query(db,
+              QStringLiteral("SELECT lama, wkt, kendali, TIMESTAMPDIFF(MICROSECOND, "
+                             "clock_start, COALESCE(paused_at, NOW(3))), paused_at IS NOT "
+                             "NULL FROM t_penyisihan WHERE id_race_det = ? ORDER BY id LIMIT 1"),
+              {raceCode});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    SessionClockRow r;
+    r.lama = q.value(0).toInt();
+    r.wkt = q.value(1).toInt();
+    r.kendali = text(q.value(2));
+    if (!q.value(3).isNull()) {
+        r.elapsedUs = q.value(3).toLongLong();
+    }
+    r.paused = q.value(4).toInt() != 0;
+    return r;
+}
+
+int startSessionClock(const QSqlDatabase& db, const QString& raceCode, int32_t counter) {
+    return execute(db,
+                   QStringLiteral("UPDATE t_penyisihan SET clock_start = NOW(3) - INTERVAL ? "
+                                  "SECOND, paused_at = NULL") +
+                       kFirstRowOfRace,
+                   {counter, raceCode});
+}
+
+int pauseSession(const QSqlDatabase& db, const QString& raceCode) {
+    return execute(db,
+                   QStringLiteral("UPDATE t_penyisihan SET kendali = 'P', paused_at = "
+                                  "COALESCE(paused_at, NOW(3))") +
+                       kFirstRowOfRace,
+                   {raceCode});
+}
+
+int resumeSession(const QSqlDatabase& db, const QString& raceCode) {
+    // The pause shifts the stored start rather than adding up paused seconds: the elapsed
+    // time stays one subtraction from the start, for every reader and for a program that
+    // takes the clock over. Assignments run left to right, so paused_at is cleared last.
+    return execute(db,
+                   QStringLiteral("UPDATE t_penyisihan SET kendali = 'R', clock_start = "
+                                  "IF(paused_at IS NULL OR clock_start IS NULL, clock_start, "
+                                  "clock_start + INTERVAL TIMESTAMPDIFF(MICROSECOND, paused_at, "
+                                  "NOW(3)) MICROSECOND), paused_at = NULL") +
+                       kFirstRowOfRace,
+                   {raceCode});
+}
+
+int stopSession(const QSqlDatabase& db, const QString& raceCode) {
+    writeKendali(db, raceCode, QStringLiteral("S"));
+    return execute(db,
+                   QStringLiteral("UPDATE t_race SET Status = 'S', keterangan = "
+                                  "IF(keterangan IN ('Finish', 'Out', 'Game Over'), keterangan, "
+                                  "'Dihentikan') WHERE id_race_det = ?"),
+                   {raceCode});
+}
+
 }  // namespace zun::store

@@ -61,4 +61,38 @@ int writeSessionClock(const QSqlDatabase& db, const QString& raceCode, int32_t w
                       const std::optional<QString>& wktMulai,
                       const std::optional<QString>& currentTime);
 
+// The session clock as stored, read with the database server's time.
+struct SessionClockRow {
+    int lama = 0;     // minutes
+    int32_t wkt = 0;  // elapsed seconds last written
+    QString kendali;  // race control code
+    // Microseconds from clock_start to now on the database server's clock (to the start of
+    // the pause while paused; negative during the start countdown); nullopt when the clock
+    // was never started on the server's time.
+    std::optional<qint64> elapsedUs;
+    bool paused = false;  // paused_at is set
+};
+
+// The clock of the first session row with the race code; nullopt when there is none.
+// Throws DbError.
+std::optional<SessionClockRow> readSessionClock(const QSqlDatabase& db, const QString& raceCode);
+
+// Starts the stored clock so that its elapsed count is `counter` now (negative: the start lies
+// that many seconds ahead), not paused. Throws DbError.
+int startSessionClock(const QSqlDatabase& db, const QString& raceCode, int32_t counter);
+
+// Pause ("P"): stores the control code and the moment the pause began, so the clock's elapsed
+// time stands still from then on. A second pause keeps the first moment. Throws DbError.
+int pauseSession(const QSqlDatabase& db, const QString& raceCode);
+
+// Resume ("R"): stores the control code and moves the clock's start forward by the length of
+// the pause, so the race continues from the remaining time it was paused at. Throws DbError.
+int resumeSession(const QSqlDatabase& db, const QString& raceCode);
+
+// Stop ("S"): stores the control code and ends every race record of the session: Status "S",
+// and keterangan "Dihentikan" unless the record had already ended ("Finish", "Out",
+// "Game Over"). Two statements: run it inside a transaction. Returns the records ended.
+// Throws DbError.
+int stopSession(const QSqlDatabase& db, const QString& raceCode);
+
 }  // namespace zun::store

@@ -24,7 +24,8 @@ const QString kStandingsColumns = QStringLiteral(
     "SELECT t_race.id, t_race.id_peserta, t_peserta.nama, t_peserta.kelas, t_peserta.warna, "
     "t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt, "
     "DATE_FORMAT(t_race.updated_at, '%Y-%m-%d %H:%i:%s.%f'), t_race.benar, t_race.salah, "
-    "t_race.kecepatan, t_race.keterangan FROM t_race INNER JOIN t_peserta "
+    "t_race.kecepatan, t_race.keterangan, "
+    "DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') FROM t_race INNER JOIN t_peserta "
     "ON t_peserta.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ?");
 
 }  // namespace
@@ -85,6 +86,7 @@ std::vector<StandingsRow> standingsChangedSince(const QSqlDatabase& db, const QS
         r.salah = q.value(12).toDouble();
         r.kecepatan = q.value(13).toDouble();
         r.keterangan = text(q.value(14));
+        r.finishAt = text(q.value(15));
         rows.push_back(std::move(r));
     }
     return rows;

@@ -40,6 +40,7 @@ struct StandingsRow {
     int skor = 0;
     int sisaWkt = 0;
     QString updatedAt;  // server time of the record's last write, "yyyy-MM-dd hh:mm:ss.zzzzzz"
+    QString finishAt;   // server time of reaching the finish, same form; empty while racing
 
     double benar = 0;      // right answers
     double salah = 0;      // wrong answers

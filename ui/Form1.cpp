@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -392,7 +393,34 @@ void Form1::render() {
     renderStandings(s);
     renderCircuit(s);
     renderGauge(s);
+    renderPauseMessage(s);
     syncTimers(s.timers);
+}
+
+void Form1::renderPauseMessage(const RaceScreenState& s) {
+    if (s.pauseMessage.isEmpty()) {
+        if (QMessageBox* box = pauseBox_) {
+            pauseBox_.clear();  // a new pause gets a new box, whenever this one goes
+            box->close();
+        }
+        pauseDismissed_ = false;
+        return;
+    }
+    if (pauseBox_ || pauseDismissed_) {
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Informasi"),
+                                s.pauseMessage, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("pauseMessage"));
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this] {
+        if (!logic_.state().pauseMessage.isEmpty()) {
+            pauseDismissed_ = true;
+        }
+    });
+    pauseBox_ = box;
+    box->show();
 }
 
 void Form1::renderQuestion(const RaceScreenState& s) {

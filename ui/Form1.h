@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -11,6 +12,7 @@
 #include "ui/RaceScreenPort.h"
 
 class QFrame;
+class QMessageBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -72,6 +74,7 @@ class Form1 : public QWidget {
     void renderStandings(const RaceScreenState& s);
     void renderGauge(const RaceScreenState& s);
     void renderQuestion(const RaceScreenState& s);
+    void renderPauseMessage(const RaceScreenState& s);
     void layoutQuestionRow();
     bool isOwnName(const QString& name) const;
 
@@ -85,6 +88,9 @@ class Form1 : public QWidget {
     bool closing_ = false;
     std::array<QTimer*, 7> timers_{};
     QStringList shownStandings_;
+    // The pause message: a box that does not block the timers, so the resume closes it.
+    QPointer<QMessageBox> pauseBox_;
+    bool pauseDismissed_ = false;  // closed by the participant during this pause
     double fedNeedle_ = -1;
     bool gaugeFed_ = false;
 

@@ -2,10 +2,12 @@
 // the middle of a race. A throwaway database on the configured server holds a group session
 // in which every participant has answered for a while through the real race logic; the
 // configured database itself is never touched. --prepared (or a server that does not
-// answer) shows a prepared state instead.
+// answer) shows a prepared state instead; --paused shows it paused, with its message.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -118,7 +120,8 @@ QImage renderFromDatabase(int participants, QSize display) {
         admin.roleCode = QStringLiteral("server");
         admin.activeSessionId = kRace;
         admin::SessionClock sessionClock(admin, clock);
-        sessionClock.start(0);
+        sessionClock.countTicks();
+        sessionClock.start(db, 0);
         for (int s = 0; s < 30; ++s) {
             clock.advanceSeconds(1);
             sessionClock.tick(db);
@@ -191,21 +194,36 @@ QImage renderRace(const QStringList& args) {
     const QStringList wh =
         option(args, QStringLiteral("--display"), QStringLiteral("800x600")).split('x');
     const QSize display(wh.value(0).toInt(), wh.value(1).toInt());
-    if (!hasFlag(args, QStringLiteral("--prepared"))) {
+    const bool paused = hasFlag(args, QStringLiteral("--paused"));
+    if (!paused && !hasFlag(args, QStringLiteral("--prepared"))) {
         const QImage image = renderFromDatabase(std::max(participants, kOwn + 1), display);
         if (!image.isNull()) {
             return image;
         }
     }
-    ui::PreparedRacePort port(ui::sampleRaceState(participants));
+    RaceScreenState state = ui::sampleRaceState(participants);
+    if (paused) {
+        state.phase = RacePhase::Paused;
+        state.Text2Enabled = false;
+        state.pauseMessage = QStringLiteral("Race di pause oleh Admin");
+    }
+    ui::PreparedRacePort port(std::move(state));
     ui::Form1 screen(port, port.state().lbnama);
     screen.load(display);
-    return renderWidget(screen);
+    QImage image = renderWidget(screen);
+    // The pause message is a window of its own over the screen: drawn where it stands.
+    if (auto* box = screen.findChild<QMessageBox*>(QStringLiteral("pauseMessage"))) {
+        const QImage boxImage = renderWidget(*box);
+        QPainter painter(&image);
+        painter.drawImage((image.width() - boxImage.width()) / 2,
+                          (image.height() - boxImage.height()) / 2, boxImage);
+    }
+    return image;
 }
 
-const ScreenshotRegistrar reg(QStringLiteral("race"),
-                              QStringLiteral("[--participants N] [--display WxH] [--prepared]"),
-                              renderRace);
+const ScreenshotRegistrar reg(
+    QStringLiteral("race"),
+    QStringLiteral("[--participants N] [--display WxH] [--prepared] [--paused]"), renderRace);
 
 }  // namespace
 }  // namespace zun::ctl

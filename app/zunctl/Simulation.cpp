@@ -226,7 +226,9 @@ void runWorker(Shared& sh, Worker& w) {
         clockConn = std::make_unique<Connection>(clockMessages, o.home);
         clockConn->bukakoneksi();
         sessionClock = std::make_unique<admin::SessionClock>(adminApp, w.clock);
-        sessionClock->start(0);
+        // One second per tick: the simulated clock of a fast run is not the server's.
+        sessionClock->countTicks();
+        sessionClock->start(clockConn->database(), 0);
     }
 
     std::priority_queue<Event, std::vector<Event>, std::greater<>> queue;

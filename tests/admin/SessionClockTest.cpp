@@ -1,6 +1,8 @@
 #include <QSqlQuery>
 
 #include "PaketFixture.h"
+#include "store/LoginStore.h"
+#include "store/SessionStore.h"
 
 namespace zun::testing {
 namespace {
@@ -14,6 +16,66 @@ struct SessionColumns {
 
 class SessionClockTest : public PaketTest {
   protected:
+    void SetUp() override {
+        PaketTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        serverSeconds = value("SELECT UNIX_TIMESTAMP('2026-01-05 09:00:00')").toLongLong();
+        pinServerClock();
+    }
+
+    // The session clock counts on the database server's time: pinned for this connection,
+    // it moves only when the test says so. Opening the screen reconnects, which unpins it.
+    void pinServerClock() { store::execute(db(), "SET @@timestamp = ?", {serverSeconds}); }
+
+    void openScreen() {
+        logic->open();
+        pinServerClock();
+    }
+
+    // Time passes on this machine and on the database server alike.
+    void passSeconds(int n) {
+        clock.advanceSeconds(n);
+        serverSeconds += n;
+        pinServerClock();
+    }
+
+    // A group race of three on G-0001 that waits `wait` seconds before it starts.
+    void startGroupRace(int wait = 20) {
+        app.roleCode = "server";
+        for (const char* id : {"a1", "a2", "a3"}) {
+            addParticipant(id, QString(id).toUpper());
+        }
+        openScreen();
+        logic->autokoderacegroup();
+        picked = {"a1", "a2", "a3"};
+        messages.inputAnswers = {QString::number(wait)};
+        logic->mulaiMain();
+        messages.clear();
+    }
+
+    // The program ends without a word (killed) and the teacher starts it again in `role`.
+    // Opening reconnects on the unpinned (real, much later) server time, where the race is
+    // long over; the offer is made again on the pinned time.
+    void restartProgram(const QString& role) {
+        logic.reset();
+        app.activeSessionId.clear();
+        app.elapsedSeconds = 0;
+        app.roleCode = role;
+        makeLogic();
+        openScreen();
+        logic->offerTakeover();
+    }
+    qint64 serverSeconds = 0;
+
+    QString status(const QString& id) {
+        return value("SELECT Status FROM t_race WHERE id_peserta = ?", {id}).toString();
+    }
+    QString keterangan(const QString& id) {
+        return value("SELECT keterangan FROM t_race WHERE id_peserta = ?", {id}).toString();
+    }
+
     SessionColumns session() {
         QSqlQuery q = store::exec(db(),
                                   "SELECT wkt, sisawkt, wkt_mulai, currenttime "
@@ -26,14 +88,14 @@ class SessionClockTest : public PaketTest {
 
 TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndStops) {
     app.roleCode = "server";
-    logic->open();
+    openScreen();
     logic->autokoderacegroup();
     picked = {"a1", "a2", "a3"};
     messages.inputAnswers = {"20"};
     logic->mulaiMain();
     ASSERT_EQ(app.elapsedSeconds, -20);
 
-    clock.advanceSeconds(1);
+    passSeconds(1);
     logic->tickTimer2();
     SessionColumns s = session();
     EXPECT_EQ(s.wkt, -19);
@@ -43,7 +105,7 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
     EXPECT_EQ(logic->state().title, "00:00:19");
 
     for (int i = 0; i < 19; ++i) {
-        clock.advanceSeconds(1);
+        passSeconds(1);
         logic->tickTimer2();
     }
     s = session();
@@ -53,7 +115,7 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
     EXPECT_EQ(s.currentTime, "");
 
     for (int i = 0; i < 599; ++i) {
-        clock.advanceSeconds(1);
+        passSeconds(1);
         logic->tickTimer2();
     }
     EXPECT_TRUE(logic->state().Timer2);
@@ -62,7 +124,7 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
     EXPECT_EQ(s.sisawkt, 1);
     EXPECT_EQ(s.currentTime, "09:10:19");
 
-    clock.advanceSeconds(1);
+    passSeconds(1);
     logic->tickTimer2();
     s = session();
     EXPECT_EQ(s.wkt, 600);
@@ -75,10 +137,10 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
 }
 
 TEST_F(SessionClockTest, aSingleRaceStartsCountingAtOneAndNeverWritesTheStartTime) {
-    logic->open();
+    openScreen();
     logic->autokoderace();
     logic->mulaiMain();
-    clock.advanceSeconds(1);
+    passSeconds(1);
     logic->tickTimer2();
     const SessionColumns s = session();
     EXPECT_EQ(s.wkt, 1);
@@ -89,11 +151,11 @@ TEST_F(SessionClockTest, aSingleRaceStartsCountingAtOneAndNeverWritesTheStartTim
 
 TEST_F(SessionClockTest, longSessionsDoNotOverflowTheCounter) {
     // 547 minutes are more seconds than a 16-bit counter holds.
-    logic->open();
+    openScreen();
     logic->state().txt_durasi = "600";
     logic->autokoderace();
     logic->mulaiMain();
-    app.elapsedSeconds = 32767;
+    passSeconds(32768);
     logic->tickTimer2();
     const SessionColumns s = session();
     EXPECT_EQ(s.wkt, 32768);
@@ -102,7 +164,7 @@ TEST_F(SessionClockTest, longSessionsDoNotOverflowTheCounter) {
 }
 
 TEST_F(SessionClockTest, withoutAnActiveSessionTheTickOnlyUpdatesTheTitle) {
-    logic->open();
+    openScreen();
     logic->autokoderace();
     logic->mulaiMain();
     store::execute(db(), "UPDATE t_penyisihan SET aktif = '0', wkt = 5");
@@ -137,7 +199,7 @@ TEST_F(SessionClockTest, watchingAGroupNeedsAYesAndLocksHistoryDeletion) {
 }
 
 TEST_F(SessionClockTest, raceControlWritesTheLetterOfTheRunningSession) {
-    logic->open();
+    openScreen();
     logic->autokoderace();
     logic->mulaiMain();
     logic->pauseRace();
@@ -149,6 +211,233 @@ TEST_F(SessionClockTest, raceControlWritesTheLetterOfTheRunningSession) {
     EXPECT_EQ(value("SELECT kendali FROM t_penyisihan").toString(), "R");
     logic->stopRace();
     EXPECT_EQ(value("SELECT kendali FROM t_penyisihan").toString(), "S");
+}
+
+TEST(SessionClockRule, theCountComesFromTheStoredStartWhateverTheTicksMissed) {
+    struct Case {
+        int32_t previous;
+        std::optional<qint64> elapsedUs;
+        int minutes;
+        int32_t counter;
+        int32_t sisawkt;
+        bool writeStart;
+        bool writeCurrent;
+        bool stop;
+    };
+    const Case cases[] = {
+        {-20, -19'000'000, 10, -19, 619, false, false, false},
+        {-20, -19'500'000, 10, -20, 620, false, false, false},  // rounded down
+        {-1, 0, 10, 0, 600, true, false, false},
+        {-2, 1'200'000, 10, 1, 599, true, true, false},  // a late tick passed 0
+        {4, 9'999'999, 10, 9, 591, false, true, false},  // a missed tick does not drift
+        {598, 600'000'000, 10, 600, 0, false, true, true},
+        {3, std::nullopt, 10, 4, 596, false, true, false},  // no stored start: one per tick
+        {10, 10'000'000, 10, 10, 590, false, true, false},  // paused: the count stands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previous);
+        const admin::ClockStep step = admin::clockStep(c.previous, c.elapsedUs, c.minutes);
+        EXPECT_EQ(step.counter, c.counter);
+        EXPECT_EQ(step.sisawkt, c.sisawkt);
+        EXPECT_EQ(step.writeStart, c.writeStart);
+        EXPECT_EQ(step.writeCurrent, c.writeCurrent);
+        EXPECT_EQ(step.stop, c.stop);
+    }
+}
+
+TEST(SessionClockRule, aSessionRunsFromItsStartUntilItsTimeIsUpOrItIsStopped) {
+    struct Case {
+        const char* kendali;
+        std::optional<qint64> elapsedUs;
+        int32_t wkt;
+        bool running;
+    };
+    const Case cases[] = {
+        {"", -5'000'000, 0, true},                                     // counting down to the start
+        {"", 30'000'000, 30, true},                                    // racing
+        {"P", 30'000'000, 30, true},                                   // paused
+        {"R", 599'000'000, 599, true}, {"", 600'000'000, 600, false},  // time up
+        {"S", 30'000'000, 30, false},  {"W", 30'000'000, 30, false},
+        {"", std::nullopt, 0, false},   // set up, never started
+        {"", std::nullopt, 45, false},  // left by a clock without a stored start
+    };
+    for (const Case& c : cases) {
+        store::SessionClockRow row;
+        row.lama = 10;
+        row.kendali = c.kendali;
+        row.elapsedUs = c.elapsedUs;
+        row.wkt = c.wkt;
+        EXPECT_EQ(admin::sessionRunning(row), c.running) << c.kendali << " " << c.wkt;
+    }
+}
+
+TEST_F(SessionClockTest, aMissedTickNeverMakesTheClockLate) {
+    openScreen();
+    logic->autokoderace();
+    logic->mulaiMain();
+    passSeconds(5);  // the program was too busy to tick
+    logic->tickTimer2();
+    const SessionColumns s = session();
+    EXPECT_EQ(s.wkt, 5);
+    EXPECT_EQ(s.sisawkt, 595);
+}
+
+TEST_F(SessionClockTest, aRestartedServerTakesTheClockOverFromTheStoredStart) {
+    startGroupRace(20);
+    for (int i = 0; i < 25; ++i) {
+        passSeconds(1);
+        logic->tickTimer2();
+    }
+    ASSERT_EQ(session().wkt, 5);
+
+    passSeconds(7);  // killed: nobody counts for seven seconds
+    messages.yesNoAnswers = {true};
+    restartProgram("server");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Lomba G-0001 Masih Berlangsung (Sisa Waktu 00:09:48).\r"
+              "Ambil Alih Jam Lomba di Komputer Ini?");
+    EXPECT_EQ(messages.shown[0].title, "Pertanyaan");
+    EXPECT_TRUE(logic->state().Timer2);
+    EXPECT_EQ(app.activeSessionId, "G-0001");
+    passSeconds(1);
+    logic->tickTimer2();
+    SessionColumns s = session();
+    EXPECT_EQ(s.wkt, 13);
+    EXPECT_EQ(s.sisawkt, 587);
+    EXPECT_EQ(s.wktMulai, "09:00:20");  // written by the first program, kept
+
+    // The race controls reach the session after the takeover.
+    logic->pauseRace();
+    EXPECT_EQ(value("SELECT kendali FROM t_penyisihan").toString(), "P");
+    passSeconds(1);
+    logic->tickTimer2();
+    EXPECT_EQ(session().wkt, 13);
+    logic->resumeRace();
+    EXPECT_EQ(value("SELECT kendali FROM t_penyisihan").toString(), "R");
+    messages.yesNoAnswers = {true};
+    logic->stopRace();
+    EXPECT_EQ(value("SELECT kendali FROM t_penyisihan").toString(), "S");
+    EXPECT_FALSE(logic->state().Timer2);
+    EXPECT_EQ(status("a1"), "S");
+}
+
+TEST_F(SessionClockTest, noTakeoverIsOfferedForARaceThatEndedOrOnASingleMachine) {
+    startGroupRace(0);
+    passSeconds(600);  // the time is up while nobody counts
+    restartProgram("server");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(logic->state().Timer2);
+
+    store::execute(db(), "UPDATE t_penyisihan SET clock_start = NOW(3), kendali = 'S'");
+    restartProgram("server");
+    EXPECT_TRUE(messages.shown.empty());
+
+    store::execute(db(), "UPDATE t_penyisihan SET kendali = ''");
+    restartProgram("tunggal");
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Declined: nothing counts and nothing is written.
+    messages.yesNoAnswers = {false};
+    restartProgram("server");
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_FALSE(logic->state().Timer2);
+    EXPECT_FALSE(logic->sessionClock().running());
+}
+
+TEST_F(SessionClockTest, aPauseFreezesTheClockAndTheResumeContinuesFromTheSameTime) {
+    openScreen();
+    logic->autokoderace();
+    logic->mulaiMain();
+    passSeconds(10);
+    logic->tickTimer2();
+    logic->pauseRace();
+    for (int i = 0; i < 30; ++i) {
+        passSeconds(1);
+        logic->tickTimer2();
+    }
+    SessionColumns s = session();
+    EXPECT_EQ(s.wkt, 10);
+    EXPECT_EQ(s.sisawkt, 590);
+    EXPECT_TRUE(logic->state().Timer2);
+
+    // A second pause keeps the first moment; the resume continues at 590 seconds left.
+    logic->pauseRace();
+    logic->resumeRace();
+    logic->tickTimer2();
+    EXPECT_EQ(session().sisawkt, 590);
+    passSeconds(1);
+    logic->tickTimer2();
+    s = session();
+    EXPECT_EQ(s.wkt, 11);
+    EXPECT_EQ(s.sisawkt, 589);
+}
+
+TEST_F(SessionClockTest, aStopEndsEveryRecordOfTheSessionAndRefusesANewLogin) {
+    startGroupRace(0);
+    passSeconds(30);
+    logic->tickTimer2();
+    store::execute(db(),
+                   "UPDATE t_race SET Status = 'S', keterangan = 'Finish' "
+                   "WHERE id_peserta = 'a1'");
+    store::execute(db(),
+                   "UPDATE t_race SET Status = 'Race', keterangan = 'Race' "
+                   "WHERE id_peserta = 'a2'");
+    messages.yesNoAnswers = {true};
+    logic->stopRace();
+    EXPECT_EQ(messages.shown[0].text, "Apakah Kamu Ingin Menghentikan Lomba?");
+    EXPECT_EQ(value("SELECT kendali FROM t_penyisihan").toString(), "S");
+    for (const char* id : {"a1", "a2", "a3"}) {
+        EXPECT_EQ(status(id), "S") << id;
+    }
+    EXPECT_EQ(keterangan("a1"), "Finish");
+    EXPECT_EQ(keterangan("a2"), "Dihentikan");
+    EXPECT_EQ(keterangan("a3"), "Dihentikan");
+    EXPECT_FALSE(logic->state().Timer2);
+    EXPECT_FALSE(logic->sessionClock().running());
+    // Nobody logs into the stopped race again (a login claims only a record at "M").
+    EXPECT_EQ(store::claimRaceRecord(db(), "G-0001", "a3"), 0);
+    // The results list shows the stopped race.
+    int listed = 0;
+    for (const auto& row : logic->results().rows()) {
+        listed += row.raceCode == "G-0001" ? 1 : 0;
+    }
+    EXPECT_EQ(listed, 3);
+}
+
+TEST_F(SessionClockTest, mulaiMainWhileARaceRunsAsksAndEndsItOnlyOnYes) {
+    startGroupRace(0);
+    passSeconds(30);
+    logic->tickTimer2();
+    addParticipant("b1", "B1");
+
+    logic->autokoderacegroup();
+    ASSERT_EQ(logic->state().txt_koderace, "G-0002");
+    picked = {"b1"};
+    messages.yesNoAnswers = {false};
+    logic->mulaiMain();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Lomba G-0001 Masih Berlangsung.\rHentikan Lomba Itu dan Mulai Lomba Baru?");
+    EXPECT_EQ(value("SELECT id_race_det FROM t_penyisihan").toString(), "G-0001");
+    EXPECT_EQ(status("a1"), "M");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM t_race WHERE id_peserta = 'b1'").toInt(), 0);
+    EXPECT_TRUE(logic->sessionClock().running());
+
+    messages.clear();
+    messages.yesNoAnswers = {true, true};  // end the running race; enrol the new one
+    messages.inputAnswers = {"10"};
+    logic->mulaiMain();
+    for (const char* id : {"a1", "a2", "a3"}) {
+        EXPECT_EQ(status(id), "S") << id;
+        EXPECT_EQ(keterangan(id), "Dihentikan") << id;
+    }
+    EXPECT_EQ(value("SELECT id_race_det FROM t_penyisihan").toString(), "G-0002");
+    EXPECT_EQ(status("b1"), "M");
+    EXPECT_EQ(app.elapsedSeconds, -10);
+    passSeconds(1);
+    logic->tickTimer2();
+    EXPECT_EQ(session().wkt, -9);
 }
 
 }  // namespace

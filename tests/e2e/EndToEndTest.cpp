@@ -319,5 +319,50 @@ TEST_F(EndToEnd, aSingleMachineRaceShowsThePupilsPositionAndItsWindowLeadsBack) 
     EXPECT_TRUE(p.waitForExit());
 }
 
+TEST_F(EndToEnd, aKilledTeachersProgramStartedAgainTakesTheClockOverFromTheRightTime) {
+    addPupil("guru", "Guru", 9);
+    addPupil("ani", "Ani", 1);
+    auto admin = std::make_unique<ProgramProcess>("server", newHome());
+    enter(*admin, "guru", "Berkelompok", "Server");
+    admin->ok("wait frmPaket");
+    admin->ok("select txt_sirkuit E2E");
+    admin->ok("input 0");  // no waiting before the start
+    admin->ok("click Command1");
+    admin->ok("wait frmpesertagrup");
+    admin->ok("pick List1 ani/Ani");
+    admin->ok("click Command2");
+    ASSERT_TRUE(admin->waitForBox("Update Sebanyak 1 Berhasil Didaftarkan"));
+    admin->ok("wait Form1");
+    admin->ok("waittext Label7 ^00:00:0[2-9]$ 20000");  // the clock runs
+    admin->kill();
+    ASSERT_FALSE(admin->running());
+    const int atKill = store::scalar(db(), "SELECT wkt FROM t_penyisihan").toInt();
+
+    // The teacher starts the program again and logs in: the running race is offered and
+    // (the automation answers yes) taken over.
+    ProgramProcess again("server again", newHome());
+    enter(again, "guru", "Berkelompok", "Server");
+    again.ok("wait frmPaket");
+    bool offered = false;
+    for (const QString& box : again.boxes()) {
+        offered |= box.contains("Lomba G-0001 Masih Berlangsung (Sisa Waktu ") &&
+                   box.contains("Ambil Alih Jam Lomba di Komputer Ini?");
+    }
+    EXPECT_TRUE(offered) << again.log().toStdString();
+    // The screen's title follows the clock once it ticks again.
+    again.ok("waittext frmPaket ^00:\\d\\d:\\d\\d$ 20000");
+    // The count is the time since the stored start on the server's clock, the seconds while
+    // no program counted included.
+    QSqlQuery q = store::exec(db(),
+                              "SELECT wkt, TIMESTAMPDIFF(MICROSECOND, clock_start, NOW(3)) / "
+                              "1000000, sisawkt FROM t_penyisihan");
+    ASSERT_TRUE(q.next());
+    const int wkt = q.value(0).toInt();
+    const double sinceStart = q.value(1).toDouble();
+    EXPECT_GE(wkt, atKill);
+    EXPECT_NEAR(wkt, sinceStart, 1.5);
+    EXPECT_EQ(q.value(2).toInt(), 10 * 60 - wkt);
+}
+
 }  // namespace
 }  // namespace zun::testing

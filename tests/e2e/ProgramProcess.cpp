@@ -23,6 +23,11 @@ ProgramProcess::ProgramProcess(QString name, const QString& home, const QStringL
     EXPECT_TRUE(process_.waitForStarted(10000)) << name_.toStdString();
 }
 
+void ProgramProcess::kill() {
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
 ProgramProcess::~ProgramProcess() {
     if (running()) {
         process_.write("quit\n");

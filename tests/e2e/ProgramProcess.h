@@ -29,6 +29,8 @@ class ProgramProcess {
     // Every box text seen so far.
     const QStringList& boxes() const { return boxes_; }
 
+    // Ends the program at once, as a crash or a killed process would (nothing is saved).
+    void kill();
     // Waits for the program to end by itself.
     bool waitForExit(int timeoutMs = 30000);
     bool running() const { return process_.state() != QProcess::NotRunning; }

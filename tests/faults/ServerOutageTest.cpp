@@ -6,7 +6,6 @@
 #include <list>
 #include <memory>
 
-#include "support/PrivateServer.h"
 #include "admin/PaketLogic.h"
 #include "config/Connection.h"
 #include "core/AppState.h"
@@ -17,6 +16,7 @@
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "support/FakeMessages.h"
+#include "support/PrivateServer.h"
 
 namespace zun {
 namespace {
@@ -79,7 +79,9 @@ class ServerOutage : public ::testing::Test {
             [](const QUrl&) { return true; }, QDir(adminHome).filePath("Laporan ZUN"),
             QDir(adminHome).filePath("Laporan ZUN"),
             [](const QString&, const QString&) { return false; }});
-        admin->sessionClock().start(10);
+        // Simulated time: the clock counts its ticks.
+        admin->sessionClock().countTicks();
+        admin->sessionClock().start(adminConn->database(), 10);
         adminMessages.clear();
     }
 

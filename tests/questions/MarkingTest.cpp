@@ -84,6 +84,38 @@ TEST(Marking, aMissingOperandIsRightOnlyWhenExact) {
     EXPECT_EQ(markTypedAnswer(s, "5/7", ',').record.key, "0,714285714285714");
 }
 
+TEST(Marking, aMissingDecimalOperandIsRightWhenItEqualsTheKeyAsShown) {
+    // The keys are computed differences: 0,79 - 0,09 is 0,7000000000000001 in binary.
+    struct Case {
+        double key;
+        const char* soal;
+        const char* typed;
+        int nilai;
+    };
+    const Case cases[] = {
+        {0.79 - 0.09, "0,09 + ? = 0,79", "0,7", 2},
+        {0.79 - 0.09, "0,09 + ? = 0,79", "0.7", 2},
+        {0.79 - 0.09, "0,09 + ? = 0,79", "7/10", 2},
+        {0.79 - 0.09, "0,09 + ? = 0,79", "0,71", 0},
+        {1.1 - 0.2, "0,2 + ? = 1,1", "0,9", 2},
+        {1.1 - 0.2, "0,2 + ? = 1,1", "9/10", 2},
+        {1.1 - 0.2, "0,2 + ? = 1,1", "0,8", 0},
+        {0.3 * 3, "? : 3 = 0,3", "0,90", 2},
+        {2.0 / 3, "3x?=2", "2/3", 2},
+        {2.0 / 3, "3x?=2", "0,666666666666667", 2},
+        {2.0 / 3, "3x?=2", "0,6667", 0},
+    };
+    for (const Case& c : cases) {
+        QuestionState s;
+        s.questionKind = kMissingOperand;
+        s.missingOperandKey = c.key;
+        s.soal = c.soal;
+        expectMarks(s, {{c.typed, c.nilai}});
+    }
+    EXPECT_TRUE(missingOperandRight(0.7, 0.79 - 0.09));
+    EXPECT_FALSE(missingOperandRight(0.7, 0.79));
+}
+
 TEST(Marking, conversionsCompareExactlyAndRecordTheUnit) {
     QuestionState s;
     s.questionKind = kConversion;

@@ -130,7 +130,7 @@ TEST_F(RaceControl, stopCodesEndTheRaceForEveryScreenOnce) {
     }
 }
 
-TEST_F(RaceControl, pauseIsShownOncePerOccurrenceAndRResumes) {
+TEST_F(RaceControl, aPauseRefusesAnswersShowsItsMessageWithoutBlockingAndRResumes) {
     enrol("ani", "Ani");
     RaceLogic& r = open("ani", "Ani");
     r.tickTimer1();
@@ -139,28 +139,99 @@ TEST_F(RaceControl, pauseIsShownOncePerOccurrenceAndRResumes) {
     setSession("kendali = 'P'");
     for (int i = 0; i < 3; ++i)
         cycle(r);
-    EXPECT_EQ(messages.texts(), QStringList({"Race di pause oleh Admin"}));
+    // The message stays on the screen without a modal box, so the timers see the resume.
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(r.state().pauseMessage, "Race di pause oleh Admin");
     EXPECT_EQ(r.state().phase, RacePhase::Paused);
     EXPECT_FALSE(r.state().timers.Timer2);
     EXPECT_FALSE(r.state().timers.Timer3);
     EXPECT_FALSE(r.state().timers.timerpantau);
     EXPECT_TRUE(r.state().timers.timerkendali);
-    EXPECT_TRUE(r.state().Text2Enabled);  // the answer box stays as it was
     EXPECT_EQ(r.state().Text2, "12");
     EXPECT_EQ(r.state().Label1, question);
+    // No answer and no skip is taken while paused.
+    EXPECT_FALSE(r.state().Text2Enabled);
+    r.Text2_KeyDown(kKeyEnter);
+    r.Text2_KeyDown(kKeyDown);
+    EXPECT_EQ(answerRows(), 0);
 
     setSession("kendali = 'R'");
     cycle(r);
     EXPECT_EQ(r.state().phase, RacePhase::Running);
+    EXPECT_TRUE(r.state().pauseMessage.isEmpty());
+    EXPECT_TRUE(r.state().Text2Enabled);
     EXPECT_TRUE(r.state().timers.Timer2);
     EXPECT_TRUE(r.state().timers.Timer3);
     EXPECT_TRUE(r.state().timers.timerpantau);
-    // "R" on a running race changes nothing; a new pause is shown again.
-    cycle(r);
-    EXPECT_EQ(messages.texts().size(), 1);
+    r.setText2(QString::number(expected(r)));
+    r.Text2_KeyDown(kKeyEnter);
+    EXPECT_EQ(answerRows(), 1);
+    // A new pause shows its message again.
     setSession("kendali = 'P'");
     cycle(r);
-    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(r.state().pauseMessage, "Race di pause oleh Admin");
+}
+
+TEST_F(RaceControl, automaticAnsweringHoldsDuringAPause) {
+    setSession("mode_jawab = 'O'");
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    r.tickTimer1();
+    setSession("kendali = 'P'");
+    cycle(r);
+    for (int i = 0; i < 3; ++i) {
+        r.tickTimerjawabotomatis();
+        r.tickTimer1();
+    }
+    EXPECT_EQ(answerRows(), 0);
+    setSession("kendali = 'R'");
+    cycle(r);
+    r.tickTimerjawabotomatis();
+    EXPECT_EQ(answerRows(), 1);
+}
+
+TEST_F(RaceControl, theControlRuleActsOnceForEachChangeOfTheRace) {
+    struct Case {
+        const char* kendali;
+        RacePhase phase;
+        bool recordEnded;
+        ControlAction action;
+    };
+    const Case cases[] = {
+        {"", RacePhase::Running, false, ControlAction::None},
+        {"R", RacePhase::Running, false, ControlAction::None},
+        {"P", RacePhase::Running, false, ControlAction::Pause},
+        {"P", RacePhase::Paused, false, ControlAction::None},
+        {"R", RacePhase::Paused, false, ControlAction::Resume},
+        {"", RacePhase::Paused, false, ControlAction::Resume},
+        {"S", RacePhase::Running, false, ControlAction::Stop},
+        {"W", RacePhase::Paused, false, ControlAction::Stop},
+        // The session row went on to a new session: the own record tells the stop.
+        {"", RacePhase::Running, true, ControlAction::Stop},
+        {"P", RacePhase::Paused, true, ControlAction::Stop},
+        {"S", RacePhase::Stopped, false, ControlAction::None},
+        {"S", RacePhase::Finished, false, ControlAction::None},
+        {"P", RacePhase::Out, false, ControlAction::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kendali) + " " + std::to_string(static_cast<int>(c.phase)));
+        EXPECT_EQ(controlAction(c.kendali, c.phase, c.recordEnded), c.action);
+    }
+}
+
+TEST_F(RaceControl, aRecordEndedByTheAdministratorStopsTheScreenAndStaysEnded) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    cycle(r);
+    // A new session took the session row; the old race's records were ended.
+    setSession("id_race_det = 'G-0002', kendali = ''");
+    store::execute(db(), "UPDATE t_race SET Status = 'S', keterangan = 'Dihentikan'");
+    clock.advanceMs(800);
+    r.tickTimerkendali();
+    EXPECT_EQ(messages.texts(), QStringList({"Race Dihentikan oleh Admin"}));
+    EXPECT_EQ(r.state().phase, RacePhase::Stopped);
+    r.pressX();
+    EXPECT_EQ(record("ani").status, "S");
 }
 
 TEST_F(RaceControl, kontrollombaWritesTheCodeOfTheActiveSession) {
@@ -220,12 +291,12 @@ TEST_F(RaceControl, aMessageFromATickNeverStacksAndTheOtherTimersHoldWhileItIsOp
     RaceLogic r(*conn, app, modal, clock, random, '.');
     modal.logic = &r;
     r.load();
-    setSession("kendali = 'P', max_salah = 0");
+    setSession("kendali = 'S', max_salah = 0");
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
     clock.advanceMs(800);
     r.tickTimerkendali();
     EXPECT_TRUE(modal.openDuringShow);
-    EXPECT_EQ(modal.texts(), QStringList({"Race di pause oleh Admin"}));
+    EXPECT_EQ(modal.texts(), QStringList({"Race Dihentikan oleh Admin"}));
     EXPECT_FALSE(r.messageOpen());
 }
 

@@ -123,10 +123,57 @@ TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
     answer(budi, true);
     ani.tickTimerpantau();
     EXPECT_EQ(ani.state().List2.first(), "Urutan-1:Budi:4");
-    // A score with no point on the circuit leaves the participant out of the standings.
-    store::execute(db(), "UPDATE t_race SET skor = 999 WHERE id_peserta = 'budi'");
+    // A score with no point on the circuit leaves the participant out of the standings,
+    // unless it lies past the finish.
+    store::execute(db(), "UPDATE t_race SET skor = -2 WHERE id_peserta = 'budi'");
     ani.tickTimerpantau();
     EXPECT_EQ(ani.state().List2, QStringList({"Urutan-1:Ani:0"}));
+    store::execute(db(), "UPDATE t_race SET skor = 999 WHERE id_peserta = 'budi'");
+    ani.tickTimerpantau();
+    EXPECT_EQ(ani.state().List2, QStringList({"Urutan-1:Budi:999", "Urutan-2:Ani:0"}));
+}
+
+TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheServersClock) {
+    store::execute(db(), "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('T4', 4)");
+    store::execute(db(),
+                   "INSERT INTO t_det_sirkuit (kd_sirkuit, skor, pos_X, pos_Y) VALUES "
+                   "('T4', 0, 100, 100), ('T4', 1, 2900, 100), ('T4', 2, 2900, 1900), "
+                   "('T4', 3, 100, 1900)");
+    enrol("cici", "Cici", 3, 500, "T4");
+    enrol("ani", "Ani", 0, 0, "T4");
+    enrol("budi", "Budi", 0, 0, "T4");
+    enrol("dodi", "Dodi", 0, 0, "T4");
+    RaceLogic& ani = open("ani", "Ani", "client", nullptr, "T4");
+    RaceLogic& budi = open("budi", "Budi", "client", nullptr, "T4");
+    RaceLogic& dodi = open("dodi", "Dodi", "client", nullptr, "T4");
+    // Budi reaches the finish first, then Ani, a second later on the server's clock.
+    store::execute(db(), "SET @@timestamp = UNIX_TIMESTAMP('2026-01-05 09:03:00')");
+    for (RaceLogic* r : {&budi, &ani}) {
+        store::execute(db(), "SET @@timestamp = @@timestamp + 1");
+        for (int i = 0; i < 2; ++i) {
+            answer(*r, true);
+        }
+        r->tickTimerpantau();
+        ASSERT_EQ(r->state().phase, RacePhase::Finished);
+    }
+    store::execute(db(), "SET @@timestamp = DEFAULT");
+    EXPECT_FALSE(
+        store::scalar(db(), "SELECT finish_at FROM t_race WHERE id_peserta = 'budi'").isNull());
+    EXPECT_TRUE(store::scalar(db(),
+                              "SELECT finish_at < (SELECT finish_at FROM t_race WHERE "
+                              "id_peserta = 'ani') FROM t_race WHERE id_peserta = 'budi'")
+                    .toBool());
+    clock.advanceMs(800);
+    dodi.tickTimerpantau();
+    EXPECT_EQ(dodi.state().List2, QStringList({"Urutan-1:Budi:4", "Urutan-2:Ani:4",
+                                               "Urutan-3:Cici:3", "Urutan-4:Dodi:0"}));
+    ASSERT_EQ(dodi.state().cars.size(), 4u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(dodi.state().cars[i].at.x, 100);
+        EXPECT_EQ(dodi.state().cars[i].at.y, 1900);
+    }
+    dodi.tickTimer3();
+    EXPECT_EQ(dodi.state().Label16, "4 dari 4 peserta");
 }
 
 TEST_F(RaceProgress, reachingTheCircuitsPointCountFinishesTheRace) {

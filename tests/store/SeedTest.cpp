@@ -52,6 +52,23 @@ TEST_F(SeedDb, theSessionAndPackageRowsAreThereAndTheSeedAddsNothingTwice) {
     EXPECT_TRUE(missingTables(db()).isEmpty());
 }
 
+TEST_F(SeedDb, theSchemaUpgradesADatabaseOfAnEarlierReleaseInPlace) {
+    execute(db(), "UPDATE t_penyisihan SET lama = 33");
+    execute(db(), "ALTER TABLE t_penyisihan DROP COLUMN clock_start, DROP COLUMN paused_at");
+    execute(db(), "ALTER TABLE t_race DROP COLUMN finish_at");
+
+    applySqlFile(db(), schemaFile());  // what "zunctl db init" does on an existing database
+    applySqlFile(db(), schemaFile());  // and again: nothing changes a second time
+
+    const int added = scalar(db(),
+                             "SELECT COUNT(*) FROM information_schema.columns WHERE "
+                             "table_schema = DATABASE() AND column_name IN ('clock_start', "
+                             "'paused_at', 'finish_at') AND data_type = 'datetime'")
+                          .toInt();
+    EXPECT_EQ(added, 3);
+    EXPECT_EQ(scalar(db(), "SELECT lama FROM t_penyisihan").toInt(), 33);  // data kept
+}
+
 TEST_F(SeedDb, answersCountABypassOfZeroWhenNotAssigned) {
     execute(db(),
             "INSERT INTO t_det_race (id_race_det, id_peserta, soal, nilai, ket) VALUES ('R-0001', "

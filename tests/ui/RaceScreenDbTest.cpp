@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -97,11 +100,33 @@ TEST_F(RaceScreenDb, theTimersFollowTheRaceFromRunningToPausedToStopped) {
 
     setSession("kendali = 'P'");
     screen->tick(RaceTimer::timerkendali);
-    EXPECT_EQ(messages.last().text, "Race di pause oleh Admin");
+    // The pause message does not block the screen: the race control timer runs on.
+    auto* pause = screen->findChild<QMessageBox*>("pauseMessage");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->text(), "Race di pause oleh Admin");
+    EXPECT_EQ(pause->windowTitle(), "Informasi");
+    EXPECT_TRUE(pause->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(screen->answerBox()->isEnabled());
     EXPECT_FALSE(running(RaceTimer::Timer2));
     EXPECT_FALSE(running(RaceTimer::Timer3));
     EXPECT_FALSE(running(RaceTimer::timerpantau));
     EXPECT_TRUE(running(RaceTimer::timerkendali));
+
+    // The resume closes the message by itself.
+    QPointer<QMessageBox> watched = pause;
+    clock.advanceMs(800);
+    setSession("kendali = 'R'");
+    screen->tick(RaceTimer::timerkendali);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_TRUE(screen->answerBox()->isEnabled());
+    EXPECT_TRUE(running(RaceTimer::Timer2));
+
+    clock.advanceMs(800);
+    setSession("kendali = 'P'");
+    screen->tick(RaceTimer::timerkendali);
+    ASSERT_NE(screen->findChild<QMessageBox*>("pauseMessage"), nullptr);
 
     setSession("kendali = 'S'");
     screen->tick(RaceTimer::timerkendali);
