@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,7 @@ struct Machine {
     CountingMessages messages;
     std::unique_ptr<Connection> conn;
     std::unique_ptr<questions::SeededRandom> random;
+    std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<RaceLogic> logic;
     bool t1Queued = false;
     // Scores this participant reached, with the moment of the answer that reached them.
@@ -166,6 +168,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     const QDateTime start = clock.now();
     store::writeSessionClock(db, raceCode, 0, lama * 60, clockText(start.time()), std::nullopt);
 
+    QTemporaryDir journals;
     std::vector<std::unique_ptr<Machine>> machines;
     for (int i = 0; i < o.participants; ++i) {
         const QString id =
@@ -191,8 +194,11 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         m->conn = std::make_unique<Connection>(m->messages, o.home);
         m->conn->bukakoneksi();
         m->random = std::make_unique<questions::SeededRandom>(o.seed * 1000003 + i);
-        m->logic =
-            std::make_unique<RaceLogic>(*m->conn, m->app, m->messages, clock, *m->random, ',');
+        // Each simulated machine keeps its answer journal on a disk of its own.
+        m->journal = std::make_unique<store::AnswerJournal>(
+            journals.filePath(QStringLiteral("%1.journal").arg(i)));
+        m->logic = std::make_unique<RaceLogic>(*m->conn, m->app, m->messages, clock, *m->random,
+                                               ',', *m->journal);
         machines.push_back(std::move(m));
     }
 

@@ -27,7 +27,10 @@ const QString kRace = QStringLiteral("G-0001");
 // login, race screen. Destroying it without close() is what a killed process leaves behind.
 struct PupilProgram {
     PupilProgram(const QString& home, const Clock& clock)
-        : conn(messages, home), login(messages, conn, app, home), clock(clock) {
+        : conn(messages, home),
+          login(messages, conn, app, home),
+          clock(clock),
+          journal(store::AnswerJournal::fileIn(home)) {
         login.load();
         login.cmdconnect_Click();
         login.setUserName(QStringLiteral("budi"));
@@ -35,7 +38,7 @@ struct PupilProgram {
     }
     // Opens the race screen as the login's route asks.
     void openRace() {
-        race = std::make_unique<RaceLogic>(conn, app, messages, clock, random, '.');
+        race = std::make_unique<RaceLogic>(conn, app, messages, clock, random, '.', journal);
         race->load();
     }
     void answer(bool right) {
@@ -55,6 +58,7 @@ struct PupilProgram {
     FrmLogin login;
     const Clock& clock;
     questions::SeededRandom random{11};
+    store::AnswerJournal journal;
     std::unique_ptr<RaceLogic> race;
 };
 

@@ -6,7 +6,6 @@
 #include <list>
 #include <memory>
 
-#include "support/PrivateServer.h"
 #include "admin/PaketLogic.h"
 #include "config/Connection.h"
 #include "core/AppState.h"
@@ -17,6 +16,7 @@
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "support/FakeMessages.h"
+#include "support/PrivateServer.h"
 
 namespace zun {
 namespace {
@@ -34,6 +34,7 @@ struct Pupil {
     FakeMessages messages;
     std::unique_ptr<Connection> conn;
     std::unique_ptr<questions::SeededRandom> random;
+    std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<RaceLogic> logic;
     int given = 0;  // answers typed
 };
@@ -103,7 +104,9 @@ class ServerOutage : public ::testing::Test {
         p.conn->bukakoneksi();
         ASSERT_TRUE(p.conn->isConnected());
         p.random = std::make_unique<questions::SeededRandom>(pupils.size());
-        p.logic = std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.');
+        p.journal = std::make_unique<store::AnswerJournal>(store::AnswerJournal::fileIn(home));
+        p.logic = std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.',
+                                              *p.journal);
         p.logic->load();
     }
 
