@@ -62,7 +62,7 @@ QString AnswerJournal::fileIn(const QString& home) {
 AnswerJournal::AnswerJournal(const QString& path) : path_(path), file_(path) {
     load();
     compact();
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         error_ = file_.errorString();
     }
 }
@@ -104,12 +104,14 @@ void AnswerJournal::compact() {
 }
 
 bool AnswerJournal::write(const QByteArray& bytes) {
-    if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file_.isOpen() &&
+        !file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         error_ = file_.errorString();
         return false;
     }
+    // Unbuffered: what did not reach the file is not kept to be written later.
     const qint64 before = file_.size();
-    if (file_.write(bytes) != bytes.size() || !file_.flush() || ::fsync(file_.handle()) != 0) {
+    if (file_.write(bytes) != bytes.size() || ::fsync(file_.handle()) != 0) {
         error_ = file_.errorString();
         // A part of the line may have reached the file: cut it off, so the next line starts
         // on a line of its own.
@@ -135,7 +137,6 @@ void AnswerJournal::markStored(const QString& uid) {
     // Not flushed to disk at once: should it be lost, the answer is sent again at the next
     // start and its id keeps it from being stored twice.
     file_.write(line(o));
-    file_.flush();
     std::erase_if(waiting_, [&](const AnswerRecord& a) { return a.uid == uid; });
 }
 

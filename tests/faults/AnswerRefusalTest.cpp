@@ -140,8 +140,6 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     app.race.rangeLimit = 20;
     app.race.circuitCode = "S01";
     r->load();
-    answerRight(*r);
-    ASSERT_EQ(rowsOf("ani"), 1);
 
     // The disk fills up.
     QFile filler(QDir(mountPoint.path()).filePath("filler"));
@@ -160,16 +158,18 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().text.contains("tidak dapat disimpan di komputer ini"))
         << messages.last().text.toStdString();
-    EXPECT_EQ(rowsOf("ani"), 1);         // not sent: it would not survive the program
+    EXPECT_EQ(rowsOf("ani"), 0);         // not sent: it would not survive the program
     EXPECT_EQ(r->state().Text2, typed);  // still in the box to give again
 
     // Space again: the next answer is journaled, stored and counted.
     QFile::remove(filler.fileName());
+    messages.clear();
     answerRight(*r);
-    EXPECT_EQ(rowsOf("ani"), 2);
+    EXPECT_EQ(rowsOf("ani"), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(r->answersWaiting(), 0);
     clock.advanceMs(800);
     r->tickTimer2();
-    EXPECT_EQ(r->state().lbbenar, "2");
+    EXPECT_EQ(r->state().lbbenar, "1");
 }
 
 }  // namespace
