@@ -211,12 +211,14 @@ bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
 Presence refreshPresence(const QSqlDatabase& db, const QString& raceCode,
                          const QString& participantId, const QString& screenUid, bool leaving) {
     const QString seen = leaving ? QStringLiteral("NULL") : QStringLiteral("NOW(3)");
-    const int changed = execute(db,
-                                QStringLiteral("UPDATE t_race SET last_seen = ") + seen +
-                                    QStringLiteral(" WHERE id_race_det = ? AND id_peserta = ? AND "
-                                                   "ijin = '1' AND COALESCE(screen_uid, '') = ? "
-                                                   "ORDER BY id LIMIT 1"),
-                                {raceCode, participantId, screenUid});
+    const int changed =
+        execute(db,
+                QStringLiteral("UPDATE t_race SET last_seen = ") + seen +
+                    QStringLiteral(" WHERE id_race_det = ? AND id_peserta = ? AND "
+                                   "ijin = '1' AND COALESCE(screen_uid, '') = ? "
+                                   "ORDER BY id LIMIT 1"),
+                // A null text would bind as NULL, which equals nothing.
+                {raceCode, participantId, screenUid.isNull() ? QStringLiteral("") : screenUid});
     if (changed > 0) {
         return Presence::Refreshed;
     }

@@ -174,3 +174,21 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
 
 }  // namespace
 }  // namespace zun
+
+namespace zun {
+namespace {
+
+using Presence = AnswerRefusal;
+
+TEST_F(Presence, theRaceScreenSignsItsRecordAtLoadAndLetsGoOfItWhenItCloses) {
+    RaceLogic& r = open("ani", "Ani");
+    auto lastSeen = [&] {
+        return store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'");
+    };
+    EXPECT_FALSE(lastSeen().isNull());
+    r.close();
+    EXPECT_TRUE(lastSeen().isNull());
+}
+
+}  // namespace
+}  // namespace zun
