@@ -1,5 +1,7 @@
 #include "admin/ResultsTableModel.h"
 
+#include "store/LoginStore.h"
+
 namespace zun::admin {
 
 void ResultsTableModel::setRows(QList<store::ResultRow> rows) {
@@ -8,14 +10,29 @@ void ResultsTableModel::setRows(QList<store::ResultRow> rows) {
     endResetModel();
 }
 
+QString presenceText(const QString& status, std::optional<int> secondsSinceSeen) {
+    const bool racing = status.compare(QStringLiteral("Race"), Qt::CaseInsensitive) == 0;
+    const bool live = secondsSinceSeen && *secondsSinceSeen <= store::kStaleAfterSeconds;
+    if (live) {
+        return racing ? QStringLiteral("Berlomba") : QStringLiteral("Terhubung");
+    }
+    if (!racing) {
+        return {};
+    }
+    if (secondsSinceSeen && *secondsSinceSeen <= kGoneAfterSeconds) {
+        return QStringLiteral("Offline");
+    }
+    return QStringLiteral("Hilang");
+}
+
 QString ResultsTableModel::caption(int column) {
-    static const char* const captions[kColumns] = {"KODE", "NAMA", "TGL",  "JSOAL", "B",
-                                                   "S",    "P",    "SKOR", "KEC",   ""};
+    static const char* const captions[kColumns] = {"KODE", "NAMA", "TGL", "JSOAL", "B",      "S",
+                                                   "P",    "SKOR", "KEC", "",      "KONEKSI"};
     return (column >= 0 && column < kColumns) ? QString::fromLatin1(captions[column]) : QString();
 }
 
 int ResultsTableModel::widthTwips(int column) {
-    static const int widths[kColumns] = {700, 1500, 1000, 500, 500, 500, 500, 500, 500, 0};
+    static const int widths[kColumns] = {700, 1500, 1000, 500, 500, 500, 500, 500, 500, 0, 1000};
     return (column >= 0 && column < kColumns) ? widths[column] : 0;
 }
 
@@ -41,6 +58,8 @@ QString ResultsTableModel::cell(const store::ResultRow& r, int column) {
             return r.speed;
         case 9:
             return r.participantId;
+        case 10:
+            return presenceText(r.status, r.secondsSinceSeen);
         default:
             return {};
     }
@@ -99,11 +118,12 @@ QByteArray resultsCsv(const QList<store::ResultRow>& rows) {
         header << ResultsTableModel::caption(c);
     }
     header << QStringLiteral("ID");
+    // The file keeps the results; whether a screen is connected belongs to the moment.
     QByteArray out("\xEF\xBB\xBF");
     out += header.join(QLatin1Char(',')).toUtf8() + "\r\n";
     for (const auto& r : rows) {
         QStringList fields;
-        for (int c = 0; c < ResultsTableModel::kColumns; ++c) {
+        for (int c = 0; c <= ResultsTableModel::kParticipantColumn; ++c) {
             const bool text = c == 0 || c == 1 || c == 9;
             fields << csvField(ResultsTableModel::cell(r, c), text);
         }

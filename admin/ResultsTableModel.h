@@ -2,18 +2,30 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <optional>
 
 #include "store/ResultsStore.h"
 
 namespace zun::admin {
 
+// Whether a participant's race screen is there, for the watching teacher: "Berlomba" (its
+// screen signed the record lately and the record is racing), "Terhubung" (signed lately,
+// not racing), "Offline" (racing, but not signed for a while: the machine may come back),
+// "Hilang" (racing, never signed or not for a long time: the screen is gone), else empty.
+QString presenceText(const QString& status, std::optional<int> secondsSinceSeen);
+
+// After this many seconds without a sign an offline screen counts as gone.
+inline constexpr int kGoneAfterSeconds = 60;
+
 // The results grid's rows, fed from the store by the screen logic. Ten columns in the order
-// of the results query; the last one (participant id) has no caption and width 0 (hidden).
+// of the results query (the tenth, the participant id, has no caption and width 0: hidden),
+// then whether the participant's screen is connected.
 class ResultsTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    static constexpr int kColumns = 10;
+    static constexpr int kColumns = 11;
     static constexpr int kParticipantColumn = 9;
+    static constexpr int kPresenceColumn = 10;
 
     using QAbstractTableModel::QAbstractTableModel;
 

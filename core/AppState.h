@@ -22,6 +22,7 @@ struct RaceContext {
     QVariant remainingSeconds;  // sisawkt
     int16_t totalSeconds = 0;   // lama * 60
     QString startTime;          // wkt_mulai or the time the waiting room let the race start
+    QString screenUid;          // t_race.screen_uid written by this login; empty for none
 };
 
 // Process-wide values shared by the screens of one running program. One instance lives in

@@ -61,6 +61,10 @@ CREATE TABLE IF NOT EXISTS t_race (
     finish_at    DATETIME(3) NULL,
     -- Bumped on every write of the row, so pollers can read only what changed.
     updated_at   TIMESTAMP(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
+    -- Presence: the database server's time at the last sign of life of the race screen that
+    -- holds the record, and that screen's own id (a newer login replaces it).
+    last_seen    DATETIME(3) NULL,
+    screen_uid   CHAR(36) NULL,
     KEY ix_race_record (id_race_det, id_peserta),
     KEY ix_race_standings (id_race_det, kd_sirkuit, skor),
     KEY ix_race_participant (id_peserta, id_race_det),
@@ -80,6 +84,10 @@ CREATE TABLE IF NOT EXISTS t_det_race (
     -- Set by the race screen to store an answer exactly once when it has to be sent again
     -- after the connection was lost; NULL for rows written by anything else.
     answer_uid   CHAR(36) NULL,
+    -- When the answer was given: the session's elapsed seconds as the pupil's screen knew
+    -- them at typing, and the database server's time when the row was stored.
+    given_wkt    INT NULL,
+    stored_at    DATETIME(3) NULL,
     KEY ix_det_race_record (id_race_det, id_peserta),
     UNIQUE KEY uq_det_race_answer (answer_uid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -113,3 +121,7 @@ CREATE TABLE IF NOT EXISTS t_det_sirkuit (
 ALTER TABLE t_penyisihan ADD COLUMN IF NOT EXISTS clock_start DATETIME(3) NULL;
 ALTER TABLE t_penyisihan ADD COLUMN IF NOT EXISTS paused_at DATETIME(3) NULL;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS finish_at DATETIME(3) NULL;
+ALTER TABLE t_race ADD COLUMN IF NOT EXISTS last_seen DATETIME(3) NULL;
+ALTER TABLE t_race ADD COLUMN IF NOT EXISTS screen_uid CHAR(36) NULL;
+ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS given_wkt INT NULL;
+ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS stored_at DATETIME(3) NULL;

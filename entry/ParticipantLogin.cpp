@@ -1,5 +1,6 @@
 #include "entry/ParticipantLogin.h"
 
+#include <QUuid>
 #include <limits>
 
 #include "config/ConnectionSettings.h"
@@ -231,7 +232,10 @@ Route FrmLogin::refuse(const QString& text, const QString& title, MessageIcon ic
 int FrmLogin::update_stat_ujian(const QString& status) {
     const QString& raceCode = app_.race.chosenSessionId;
     if (status == QStringLiteral("Race")) {
-        return store::claimRaceRecord(conn_.database(), raceCode, state_.txtUserName);
+        // This login's race screen: a copy of the program that held the record before stops.
+        app_.race.screenUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        return store::claimRaceRecord(conn_.database(), raceCode, state_.txtUserName,
+                                      app_.race.screenUid);
     }
     return store::setRaceStatus(conn_.database(), raceCode, state_.txtUserName, status);
 }

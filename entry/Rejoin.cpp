@@ -15,11 +15,23 @@ bool letParticipantRejoin(const QSqlDatabase& db, Messages& messages, const QStr
         return false;
     }
     try {
-        if (store::resetRaceStatus(db, raceCode, participantId) > 0) {
-            messages.show(
-                QStringLiteral("%1 dapat login kembali ke race %2.").arg(participantId, raceCode),
-                title, MessageIcon::Information);
-            return true;
+        switch (store::releaseStaleRecord(db, raceCode, participantId)) {
+            case store::Release::Released:
+                messages.show(QStringLiteral("%1 dapat login kembali ke race %2.")
+                                  .arg(participantId, raceCode),
+                              title, MessageIcon::Information);
+                return true;
+            case store::Release::LiveScreen:
+                messages.show(QStringLiteral("%1 masih terhubung: layar lombanya masih aktif. "
+                                             "Login ulang hanya diizinkan bila program peserta "
+                                             "ini sudah tertutup atau terputus lebih dari %2 "
+                                             "detik.")
+                                  .arg(participantId)
+                                  .arg(store::kStaleAfterSeconds),
+                              title, MessageIcon::Exclamation);
+                return false;
+            case store::Release::NotRacing:
+                break;
         }
         messages.show(QStringLiteral("%1 tidak sedang login di race %2; tidak ada yang diubah.")
                           .arg(participantId, raceCode),

@@ -8,9 +8,10 @@
 namespace zun {
 
 // For the administrator's screen: lets a participant whose program ended during a race (the
-// record still says "Race", so every new login is refused) log in again. Asks first, since a
-// participant who is in fact still racing could then log in twice. Returns true when the
-// record was reset to "M".
+// record still says "Race", so every new login is refused) log in again. Asks first; a record
+// whose race screen is still alive (it signed the record within the last seconds) is not
+// released, so a participant never races on two machines. Returns true when the record was
+// reset to "M".
 bool letParticipantRejoin(const QSqlDatabase& db, Messages& messages, const QString& raceCode,
                           const QString& participantId);
 

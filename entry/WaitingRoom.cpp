@@ -4,6 +4,7 @@
 
 #include "config/Long2Time.h"
 #include "store/LoginStore.h"
+#include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/Sql.h"
 
@@ -19,6 +20,12 @@ Route FrmWait::tickTimer1() {
     std::optional<store::SessionRow> row;
     try {
         row = store::activeSessionRow(conn_.database(), app_.activeSessionId);
+        // The waiting pupil's record is signed as alive too, so that it is not released
+        // while this screen waits.
+        if (presenceTicks_++ % 4 == 0) {
+            store::refreshPresence(conn_.database(), app_.race.chosenSessionId,
+                                   app_.race.participantId, app_.race.screenUid);
+        }
     } catch (const store::DbError& e) {
         if (e.connectionLost()) {
             conn_.reopenQuietly();

@@ -48,6 +48,7 @@ class FrmWait {
     AppState& app_;
     const Clock& clock_;
     State state_;
+    int presenceTicks_ = 0;
 };
 
 }  // namespace zun

@@ -23,6 +23,9 @@ constexpr int kStandingsOverlapUs = 100000;
 // Every this many standings ticks the whole session is read again (rows that went away,
 // names that changed).
 constexpr int kFullStandingsEvery = 50;
+// The record is signed as alive every this many package ticks (800 ms each): well within
+// the time after which the administrator may take the screen as gone.
+constexpr int kPresenceEvery = 4;
 
 const QString kNormal = QStringLiteral("normal");
 const QString kEnded = QStringLiteral("wkthabis");
@@ -57,14 +60,16 @@ double asShownSingle(float f) {
 }  // namespace
 
 RaceLogic::RaceLogic(Connection& conn, AppState& app, Messages& messages, const Clock& clock,
-                     questions::Random& random, char decimalSeparator, QObject* parent)
+                     questions::Random& random, char decimalSeparator,
+                     store::AnswerJournal& journal, QObject* parent)
     : QObject(parent),
       conn_(conn),
       app_(app),
       messages_(messages),
       clock_(clock),
       separator_(decimalSeparator),
-      engine_(random, decimalSeparator) {}
+      engine_(random, decimalSeparator),
+      journal_(journal) {}
 
 // ---------------------------------------------------------------- shared reads, connection
 
@@ -152,6 +157,11 @@ void RaceLogic::sayQuestionMessage(const questions::Message& m) {
 
 void RaceLogic::load() {
     keepStatementsPrepared();
+    state_.answersWaiting = answersWaiting();
+    if (ensureConnection()) {
+        flushPending();  // what an earlier run of the program left in the journal
+    }
+    signPresence();
     scoreSum_ = 0;
     exitReason_ = kNormal;
     state_.phase = RacePhase::Running;
@@ -189,6 +199,17 @@ void RaceLogic::applySession(const std::optional<store::SessionRow>& row) {
     app_.race.remainingSeconds = session_.remainingSeconds;
     app_.race.totalSeconds = static_cast<int16_t>(session_.totalSeconds);
     app_.race.startTime = session_.startTime;
+    sessionReadAtMs_ = nowMs();
+}
+
+std::optional<int> RaceLogic::elapsedNow() const {
+    if (!sessionReadAtMs_) {
+        return std::nullopt;
+    }
+    // The session's seconds as last read, moved on by this machine's clock since: during an
+    // outage the session row cannot be read, but the time of an answer still counts.
+    const qint64 since = std::max<qint64>(0, nowMs() - *sessionReadAtMs_);
+    return session_.elapsedSeconds + static_cast<int>(since / 1000);
 }
 
 void RaceLogic::loadt_penyisihan() {
@@ -302,6 +323,14 @@ void RaceLogic::Text2_KeyDown(int key) {
 }
 
 void RaceLogic::submitAnswer() {
+    if (state_.Text2.size() > store::kAnswerTextMax) {
+        // The answer row could not hold it: refused before it is marked, so it is no answer.
+        say(QStringLiteral("Jawaban terlalu panjang: paling banyak %1 karakter. Perbaiki "
+                           "jawaban Anda.")
+                .arg(store::kAnswerTextMax),
+            QStringLiteral("Peringatan"), MessageIcon::Critical);
+        return;
+    }
     const questions::MarkResult r = engine_.mark(s(state_.Text2));
     if (r.nextQuestion) {
         state_.timers.Timer1 = true;
@@ -315,8 +344,9 @@ void RaceLogic::submitAnswer() {
         case questions::MarkOutcome::Failed:
             return;  // silently, the box keeps its text
         case questions::MarkOutcome::Recorded:
-            keep(r.record);
-            state_.Text2.clear();
+            if (keep(r.record)) {
+                state_.Text2.clear();
+            }
             return;
     }
 }
@@ -324,8 +354,11 @@ void RaceLogic::submitAnswer() {
 void RaceLogic::skipQuestionNow() {
     // Skips still waiting to be stored count against the limit too.
     int waitingSkips = 0;
-    for (const auto& a : pending_) {
-        waitingSkips += a.skipped ? 1 : 0;
+    for (const auto& a : journal_.waiting()) {
+        waitingSkips += a.skipped && a.participantId == app_.race.participantId &&
+                                a.raceCode == app_.race.raceRecordCode
+                            ? 1
+                            : 0;
     }
     const questions::SkipResult r = engine_.skip(skipCount_ + waitingSkips, session_.skipLimit);
     if (!r.allowed) {
@@ -334,11 +367,12 @@ void RaceLogic::skipQuestionNow() {
         }
         return;
     }
-    keep(r.record);
-    state_.timers.Timer1 = true;
+    if (keep(r.record)) {
+        state_.timers.Timer1 = true;
+    }
 }
 
-void RaceLogic::keep(const questions::AnswerRecord& r) {
+bool RaceLogic::keep(const questions::AnswerRecord& r) {
     store::AnswerRecord a;
     a.raceCode = app_.race.raceRecordCode;
     a.participantId = app_.race.participantId;
@@ -349,30 +383,58 @@ void RaceLogic::keep(const questions::AnswerRecord& r) {
     a.skipped = r.bypass;
     a.ket = q(r.ket);
     a.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    pending_.push_back(std::move(a));
+    a.givenWkt = elapsedNow();
+    if (!journal_.append(a)) {
+        // Not on this machine's disk: it would be lost with the program, so it is no answer.
+        say(QStringLiteral("Jawaban tidak dapat disimpan di komputer ini (%1). Jawaban ini tidak "
+                           "dihitung; beri tahu guru.")
+                .arg(journal_.error()),
+            QStringLiteral("Peringatan"), MessageIcon::Critical);
+        return false;
+    }
     if (!down_) {
         flushPending();
     }
-    state_.answersWaiting = static_cast<int>(pending_.size());
+    state_.answersWaiting = answersWaiting();
+    return true;
+}
+
+void RaceLogic::refusedByServer(const store::AnswerRecord& a, const std::exception& e) {
+    // The server's own words, without the statement the error text ends with.
+    QString reason = QString::fromUtf8(e.what());
+    reason = reason.left(reason.lastIndexOf(QStringLiteral(" ["))).trimmed();
+    journal_.markRefused(a.uid, reason);
+    if (refusalShown_) {
+        return;
+    }
+    refusalShown_ = true;
+    say(QStringLiteral("Server menolak menyimpan jawaban Anda: %1\nJawaban tetap tersimpan di "
+                       "komputer ini dan dikirim lagi saat program dibuka kembali. Beri tahu "
+                       "guru.")
+            .arg(reason),
+        QStringLiteral("Peringatan"), MessageIcon::Critical);
 }
 
 void RaceLogic::flushPending() {
     bool stored = false;
-    while (!pending_.empty() && !down_) {
+    while (!journal_.waiting().empty() && !down_) {
+        const store::AnswerRecord a = journal_.waiting().front();
         try {
-            store::insertAnswer(conn_.database(), pending_.front());
-            emit answerStored(pending_.front().uid);
-            pending_.pop_front();
+            store::insertAnswer(conn_.database(), a);
+            journal_.markStored(a.uid);
+            emit answerStored(a.uid);
             stored = true;
+            refusalShown_ = false;
         } catch (const std::exception& e) {
             noteFailure(e);
             if (!down_) {
-                // Refused by the server (not a lost connection): it would be refused again.
-                pending_.pop_front();
+                // Refused by the server (not a lost connection): it would be refused again
+                // now, so it waits in the journal for the next start and the teacher.
+                refusedByServer(a, e);
             }
         }
     }
-    state_.answersWaiting = static_cast<int>(pending_.size());
+    state_.answersWaiting = answersWaiting();
     if (stored && !down_) {
         // Count at once, so the car moves without waiting for the next Timer2 tick. The
         // record read last serves (only its key and the values already stored are needed).
@@ -403,6 +465,9 @@ void RaceLogic::tickTimerjawabotomatis() {
 // ---------------------------------------------------------------- progress: cekhasil, Timer2
 
 void RaceLogic::writeOwnRecord(const store::RaceRecordChanges& changes, const QString& raceCode) {
+    if (displaced_) {
+        return;  // the record belongs to the participant's newer login
+    }
     auto& known = recordRead_.value;
     if (known && *known && recordRead_.key == raceCode) {
         const store::RaceRecordChanges needed = changes.minus(**known);
@@ -429,9 +494,11 @@ void RaceLogic::cekhasil() {
 
 void RaceLogic::cekhasilWith(const std::optional<store::RaceRecord>& record) {
     try {
+        // Only answers given while the race ran for the participant count.
+        const store::RaceBounds bounds{finishScore_, session_.wrongLimit, session_.totalSeconds};
         const store::AnswerSums sums =
             store::answerSums(conn_.database(), app_.race.raceRecordCode, app_.race.packageCode,
-                              app_.race.participantId);
+                              app_.race.participantId, bounds);
         const auto scoreSum = static_cast<int16_t>(sums.nilai);
         const auto skipped = static_cast<int16_t>(sums.bypass);
         const double correct = scoreSum / 2.0;
@@ -443,6 +510,11 @@ void RaceLogic::cekhasilWith(const std::optional<store::RaceRecord>& record) {
         state_.lbskip = QString::number(skipped);
         if (!record) {
             return;  // no record to store into: the counts stay as they were
+        }
+        if (!app_.race.screenUid.isEmpty() && !record->screenUid.isEmpty() &&
+            record->screenUid != app_.race.screenUid) {
+            stopDisplaced();
+            return;
         }
         skipCount_ = skipped;
         wrongCount_ = static_cast<int16_t>(wrong);
@@ -671,7 +743,42 @@ void RaceLogic::tickTimerupdatekode() {
         return;
     }
     updatekodeujian();
+    if (++presenceTicks_ % kPresenceEvery == 0) {
+        signPresence();
+    }
     changed();
+}
+
+void RaceLogic::signPresence(bool leaving) {
+    if (displaced_ || !ensureConnection()) {
+        return;
+    }
+    try {
+        const store::Presence p =
+            store::refreshPresence(conn_.database(), activeSession(), app_.race.participantId,
+                                   app_.race.screenUid, leaving);
+        if (p == store::Presence::Displaced && !leaving) {
+            stopDisplaced();
+        }
+    } catch (const std::exception& e) {
+        noteFailure(e);
+    }
+}
+
+void RaceLogic::stopDisplaced() {
+    if (displaced_) {
+        return;
+    }
+    displaced_ = true;
+    // Answers already given stay in the journal and are still sent; nothing else is written.
+    state_.timers = RaceTimers{};
+    kosong();
+    state_.phase = RacePhase::Stopped;
+    changed();
+    say(QStringLiteral("Peserta %1 telah login di komputer lain. Lomba di komputer ini "
+                       "dihentikan.")
+            .arg(app_.race.participantId),
+        kInformasi, MessageIcon::Exclamation);
 }
 
 void RaceLogic::updatekodeujian() {
@@ -824,10 +931,13 @@ void RaceLogic::close() {
         return;
     }
     state_.timers = RaceTimers{};
-    if (!pending_.empty() && !down_) {
+    if (!journal_.waiting().empty() && !down_) {
         flushPending();
     }
-    perbaharui_status(exitReason_ == kNormal ? QStringLiteral("M") : QStringLiteral("S"));
+    if (!displaced_) {
+        perbaharui_status(exitReason_ == kNormal ? QStringLiteral("M") : QStringLiteral("S"));
+        signPresence(true);
+    }
     state_.phase = RacePhase::Closed;
     changed();
     emit closed();
@@ -837,7 +947,9 @@ void RaceLogic::pressX() {
     if (state_.phase == RacePhase::Closed) {
         return;
     }
-    perbaharui_status(QStringLiteral("M"));
+    if (!displaced_) {
+        perbaharui_status(QStringLiteral("M"));
+    }
     close();
     const bool admin =
         app_.roleCode == QStringLiteral("tunggal") || app_.roleCode == QStringLiteral("server");

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <bitset>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "questions/Random.h"
 #include "race/RaceState.h"
 #include "race/StandingsBoard.h"
+#include "store/AnswerJournal.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/Sql.h"
@@ -69,16 +69,20 @@ struct SessionParameters {
 //
 // Ticks hold still while a message box raised by this screen is open (messageOpen()), so a
 // message never stacks and the screen does not move on underneath it. A database failure
-// ends the tick that met it; answers given while the database does not answer are kept and
-// stored, in order and once, when it answers again.
+// ends the tick that met it. Every answer goes through the answer journal on the machine's
+// disk before it counts as given, and from there to the database, in order and once: at
+// load, after every reconnect and on each Timer2 tick. The screen signs its record as alive
+// on the package timer; when another login has taken the record it stops.
 class RaceLogic : public QObject {
     Q_OBJECT
   public:
     // conn: the program's connection (opened by the caller); app: process-wide values, with
     // app.race filled by the login and app.activeSessionId by the active-session lookup;
-    // decimalSeparator: of the number texts shown and recorded.
+    // decimalSeparator: of the number texts shown and recorded; journal: this machine's answer
+    // journal (its waiting answers, of any participant, are sent at load).
     RaceLogic(Connection& conn, AppState& app, Messages& messages, const Clock& clock,
-              questions::Random& random, char decimalSeparator, QObject* parent = nullptr);
+              questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
+              QObject* parent = nullptr);
 
     // Loading the screen: session parameters, track and finish score, the first question,
     // identity, answer mode. Starts the timers of the running state.
@@ -131,7 +135,9 @@ class RaceLogic : public QObject {
     float speed() const { return speed_; }
     const QString& exitReason() const { return exitReason_; }
     bool warned() const { return warned_; }
-    int answersWaiting() const { return static_cast<int>(pending_.size()); }
+    int answersWaiting() const { return static_cast<int>(journal_.waiting().size()); }
+    // True once another login of the participant has taken the record: the screen stopped.
+    bool displaced() const { return displaced_; }
     const questions::QuestionState& question() const { return engine_.state(); }
     // The standings as last read (for measurements and the end-to-end checks).
     const std::vector<StandingsBoard::Line>& standingsLines() { return board_.ranked(circuit()); }
@@ -175,8 +181,12 @@ class RaceLogic : public QObject {
     void showQuestion();
     void submitAnswer();
     void skipQuestionNow();
-    void keep(const questions::AnswerRecord& r);
+    bool keep(const questions::AnswerRecord& r);
     void flushPending();
+    void refusedByServer(const store::AnswerRecord& a, const std::exception& e);
+    void signPresence(bool leaving = false);
+    void stopDisplaced();
+    std::optional<int> elapsedNow() const;
     bool ensureConnection();
     void keepStatementsPrepared();
     void noteFailure(const std::exception& e);
@@ -221,7 +231,11 @@ class RaceLogic : public QObject {
     bool noPackageShown_ = false;
     bool messageOpen_ = false;
 
-    std::deque<store::AnswerRecord> pending_;
+    store::AnswerJournal& journal_;
+    std::optional<qint64> sessionReadAtMs_;  // when the session's elapsed seconds were read
+    bool refusalShown_ = false;              // one message for a series of refused answers
+    bool displaced_ = false;
+    int presenceTicks_ = 0;
     bool down_ = false;
     std::optional<qint64> lastReopenMs_;
 };

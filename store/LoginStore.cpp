@@ -57,12 +57,14 @@ std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QStri
     return PackageBounds{text(q.value(0)), q.value(1), q.value(2), q.value(3)};
 }
 
-int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QString& participantId) {
+int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
+                    const QString& screenUid) {
     return execute(db,
-                   QStringLiteral("update t_race set Status = ? where id_race_det = ? and "
+                   QStringLiteral("update t_race set Status = ?, screen_uid = ?, "
+                                  "last_seen = NOW(3) where id_race_det = ? and "
                                   "id_peserta = ? and ijin = ? and Status = ?"),
-                   {QStringLiteral("Race"), raceCode, participantId, QStringLiteral("1"),
-                    QStringLiteral("M")});
+                   {QStringLiteral("Race"), screenUid.isEmpty() ? QVariant() : screenUid, raceCode,
+                    participantId, QStringLiteral("1"), QStringLiteral("M")});
 }
 
 int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
@@ -78,6 +80,24 @@ int resetRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QStri
                    QStringLiteral("update t_race set Status = ? where id_race_det = ? and "
                                   "id_peserta = ? and Status = ?"),
                    {QStringLiteral("M"), raceCode, participantId, QStringLiteral("Race")});
+}
+
+Release releaseStaleRecord(const QSqlDatabase& db, const QString& raceCode,
+                           const QString& participantId) {
+    const int released = execute(
+        db,
+        QStringLiteral("update t_race set Status = ? where id_race_det = ? and id_peserta = ? "
+                       "and Status = ? and (last_seen is null or last_seen < "
+                       "NOW(3) - INTERVAL ? SECOND)"),
+        {QStringLiteral("M"), raceCode, participantId, QStringLiteral("Race"), kStaleAfterSeconds});
+    if (released > 0) {
+        return Release::Released;
+    }
+    const QVariant racing = scalar(db,
+                                   QStringLiteral("select count(*) from t_race where id_race_det = "
+                                                  "? and id_peserta = ? and Status = ?"),
+                                   {raceCode, participantId, QStringLiteral("Race")});
+    return racing.toInt() > 0 ? Release::LiveScreen : Release::NotRacing;
 }
 
 }  // namespace zun::store

@@ -44,8 +44,11 @@ std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QStri
                                              const QString& raceCode, double packageIndex);
 
 // Marks the participant's permitted record "Race", only while it is "M": of two machines
-// logging the same participant in at once, exactly one wins. Returns the rows changed.
-int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QString& participantId);
+// logging the same participant in at once, exactly one wins. The record then belongs to the
+// race screen screenUid (seen now): a screen that held it before stops when it sees that.
+// Returns the rows changed.
+int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
+                    const QString& screenUid = {});
 
 // Sets Status of the participant's permitted record(s) of the session. Returns rows changed.
 int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
@@ -54,5 +57,21 @@ int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString
 // Lets a participant whose program ended while logged in log in again: the record's status
 // "Race" goes back to "M". Records with another status are left alone. Returns rows changed.
 int resetRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId);
+
+// A race screen whose last sign of life is older than this (on the database server's clock)
+// is taken as gone.
+inline constexpr int kStaleAfterSeconds = 15;
+
+// What a re-admission did.
+enum class Release {
+    Released,    // the record went back from "Race" to "M"
+    LiveScreen,  // refused: the screen holding the record is still alive
+    NotRacing    // no record of the participant at "Race" in the session
+};
+
+// resetRaceStatus for the administrator: only a record whose screen is gone (never seen, or
+// not seen for kStaleAfterSeconds) is released, so a pupil can never race on two machines.
+Release releaseStaleRecord(const QSqlDatabase& db, const QString& raceCode,
+                           const QString& participantId);
 
 }  // namespace zun::store

@@ -52,7 +52,7 @@ std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& race
     Rows q = query(db,
                    QStringLiteral("SELECT id, id_race_det, id_peserta, kd_paket, kd_sirkuit, "
                                   "Status, keterangan, skor, benar, salah, tot_bypass, "
-                                  "totalsoal, sisa_wkt, kecepatan FROM t_race") +
+                                  "totalsoal, sisa_wkt, kecepatan, screen_uid FROM t_race") +
                        kOwnRecord,
                    {raceCode, participantId});
     if (!q.next()) {
@@ -73,6 +73,7 @@ std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& race
     r.totalsoal = q.value(11).toInt();
     r.sisaWkt = q.value(12).toInt();
     r.kecepatan = q.value(13).toDouble();
+    r.screenUid = text(q.value(14));
     return r;
 }
 
@@ -163,15 +164,27 @@ int recordFinish(const QSqlDatabase& db, const QString& raceCode, const QString&
 }
 
 AnswerSums answerSums(const QSqlDatabase& db, const QString& recordCode, const QString& packageCode,
-                      const QString& participantId) {
+                      const QString& participantId, const RaceBounds& bounds) {
+    // Running sums over the answers in the order they were stored (the order they were
+    // given: the journal sends them in that order) tell which answers came after the end.
+    constexpr int kNoBound = 1 << 30;
+    auto bound = [](int b) { return b > 0 ? b : kNoBound; };
     Rows q = query(
         db,
-        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(t_det_race.nilai), 0), "
-                       "COALESCE(SUM(t_det_race.bypass), 0) FROM t_race INNER JOIN t_det_race "
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(nilai), 0), COALESCE(SUM(bypass), 0) FROM ("
+                       "SELECT t_det_race.nilai, t_det_race.bypass, t_det_race.given_wkt, "
+                       "SUM(t_det_race.nilai) OVER w - t_det_race.nilai AS score_before, "
+                       "SUM(IF(t_det_race.nilai = 0 AND t_det_race.bypass = 0, 1, 0)) OVER w - "
+                       "IF(t_det_race.nilai = 0 AND t_det_race.bypass = 0, 1, 0) AS wrong_before "
+                       "FROM t_race INNER JOIN t_det_race "
                        "ON t_race.id_race_det = t_det_race.id_race_det AND "
                        "t_det_race.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ? AND "
-                       "t_race.kd_paket = ? AND t_race.ijin = '1' AND t_det_race.id_peserta = ?"),
-        {recordCode, packageCode, participantId});
+                       "t_race.kd_paket = ? AND t_race.ijin = '1' AND t_det_race.id_peserta = ? "
+                       "WINDOW w AS (ORDER BY t_det_race.id ROWS UNBOUNDED PRECEDING)) AS given "
+                       "WHERE score_before < ? AND wrong_before < ? AND "
+                       "(given_wkt IS NULL OR given_wkt < ?)"),
+        {recordCode, packageCode, participantId, bound(bounds.finishScore),
+         bound(bounds.wrongLimit), bound(bounds.totalSeconds)});
     AnswerSums s;
     if (q.next()) {
         s.rows = q.value(0).toInt();
@@ -186,18 +199,42 @@ bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
     const QString sql =
         a.skipped ? QStringLiteral(
                         "INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, "
-                        "`key`, bypass, nilai, ket, answer_uid) VALUES "
-                        "(?, ?, ?, ?, ?, 1, ?, ?, ?) ON DUPLICATE KEY UPDATE id = id")
+                        "`key`, bypass, nilai, ket, answer_uid, given_wkt, stored_at) VALUES "
+                        "(?, ?, ?, ?, ?, 1, ?, ?, ?, ?, NOW(3)) ON DUPLICATE KEY UPDATE id = id")
                   : QStringLiteral(
                         "INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, "
-                        "nilai, `key`, ket, answer_uid) VALUES "
-                        "(?, ?, ?, ?, ?, ?, ?, ?) ON DUPLICATE KEY UPDATE id = id");
-    const QVariantList values = a.skipped
-                                    ? QVariantList{a.raceCode, a.participantId, a.soal, a.jwbsiswa,
-                                                   a.key,      a.nilai,         a.ket,  a.uid}
-                                    : QVariantList{a.raceCode, a.participantId, a.soal, a.jwbsiswa,
-                                                   a.nilai,    a.key,           a.ket,  a.uid};
+                        "nilai, `key`, ket, answer_uid, given_wkt, stored_at) VALUES "
+                        "(?, ?, ?, ?, ?, ?, ?, ?, ?, NOW(3)) ON DUPLICATE KEY UPDATE id = id");
+    const QVariant given =
+        a.givenWkt ? QVariant(*a.givenWkt) : QVariant(QMetaType::fromType<int>());
+    const QVariantList values =
+        a.skipped ? QVariantList{a.raceCode, a.participantId, a.soal, a.jwbsiswa, a.key,
+                                 a.nilai,    a.ket,           a.uid,  given}
+                  : QVariantList{a.raceCode, a.participantId, a.soal, a.jwbsiswa, a.nilai,
+                                 a.key,      a.ket,           a.uid,  given};
     return execute(db, sql, values) == 1;
+}
+
+Presence refreshPresence(const QSqlDatabase& db, const QString& raceCode,
+                         const QString& participantId, const QString& screenUid, bool leaving) {
+    const QString seen = leaving ? QStringLiteral("NULL") : QStringLiteral("NOW(3)");
+    const int changed =
+        execute(db,
+                QStringLiteral("UPDATE t_race SET last_seen = ") + seen +
+                    QStringLiteral(" WHERE id_race_det = ? AND id_peserta = ? AND "
+                                   "ijin = '1' AND COALESCE(screen_uid, '') = ? "
+                                   "ORDER BY id LIMIT 1"),
+                // A null text would bind as NULL, which equals nothing.
+                {raceCode, participantId, screenUid.isNull() ? QStringLiteral("") : screenUid});
+    if (changed > 0) {
+        return Presence::Refreshed;
+    }
+    // Nothing changed: the record went, another login holds it, or the time was the same.
+    const auto record = raceRecord(db, raceCode, participantId);
+    if (!record) {
+        return Presence::NoRecord;
+    }
+    return record->screenUid == screenUid ? Presence::Refreshed : Presence::Displaced;
 }
 
 std::optional<ParticipantIdentity> participantIdentity(const QSqlDatabase& db,

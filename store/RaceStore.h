@@ -25,6 +25,7 @@ struct RaceRecord {
     int totalsoal = 0;
     int sisaWkt = 0;
     double kecepatan = 0;
+    QString screenUid;  // screen_uid: the race screen that holds the record, empty for none
 };
 
 // Stamps the participant's record(s) of the session with the database server's time of
@@ -73,9 +74,20 @@ struct AnswerSums {
     int bypass = 0;  // skipped sum
 };
 
+// Where the participant's race ends: answers given after it do not count. An answer counts
+// while the answers before it (in the order they were given) score below finishScore and
+// hold fewer than wrongLimit wrong answers, and when it was given before the session's
+// elapsed seconds reached totalSeconds (answers of unknown time count). A bound of 0 or less is not
+// applied.
+struct RaceBounds {
+    int finishScore = 0;
+    int wrongLimit = 0;
+    int totalSeconds = 0;
+};
+
 // Throws DbError.
 AnswerSums answerSums(const QSqlDatabase& db, const QString& recordCode, const QString& packageCode,
-                      const QString& participantId);
+                      const QString& participantId, const RaceBounds& bounds = {});
 
 // One answer or skip record of t_det_race.
 struct AnswerRecord {
@@ -90,11 +102,30 @@ struct AnswerRecord {
     // Unique per answer: storing the same answer again changes nothing, so an answer whose
     // outcome was lost with the connection can be sent again safely.
     QString uid;
+    // The session's elapsed seconds when the answer was given (given_wkt); unset when unknown.
+    std::optional<int> givenWkt;
 };
+
+// The widest answer text the answer rows hold (jwbsiswa).
+inline constexpr int kAnswerTextMax = 1000;
 
 // Writes the record; a record whose uid is already stored is not written twice. Returns
 // true when a new row was added. Throws DbError.
 bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& answer);
+
+// What a race screen learns when it signs its record as alive.
+enum class Presence {
+    Refreshed,  // last_seen now holds the database server's time
+    Displaced,  // another login holds the record now: this screen must stop
+    NoRecord    // no permitted record of the participant in the session
+};
+
+// Stores the database server's time as the record's last sign of life of the screen
+// screenUid (empty: a record no login has claimed); leaving clears it instead, as the screen
+// closes. Throws DbError.
+Presence refreshPresence(const QSqlDatabase& db, const QString& raceCode,
+                         const QString& participantId, const QString& screenUid,
+                         bool leaving = false);
 
 // The participant's identity (first t_peserta row with the user id).
 struct ParticipantIdentity {

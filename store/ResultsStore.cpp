@@ -23,7 +23,8 @@ QList<ResultRow> listResults(const QSqlDatabase& db, const QString& prefix) {
     static const QString select = QStringLiteral(
         "SELECT t_race.id_race_det, t_peserta.nama, t_race.tgl_race, t_race.totalsoal, "
         "t_race.benar, t_race.salah, t_race.tot_bypass, t_race.skor, t_race.kecepatan, "
-        "t_race.id_peserta FROM t_race INNER JOIN t_peserta ON t_peserta.id_peserta = "
+        "t_race.id_peserta, t_race.Status, TIMESTAMPDIFF(SECOND, t_race.last_seen, NOW(3)) "
+        "FROM t_race INNER JOIN t_peserta ON t_peserta.id_peserta = "
         "t_race.id_peserta WHERE LEFT(t_race.id_race_det, 1) = ? ");
     // The surrogate id breaks ties in the order the rows were written.
     const QString order = prefix == QStringLiteral("R")
@@ -46,6 +47,10 @@ QList<ResultRow> listResults(const QSqlDatabase& db, const QString& prefix) {
         r.score = text(q.value(7));
         r.speed = text(q.value(8));
         r.participantId = text(q.value(9));
+        r.status = text(q.value(10));
+        if (!q.value(11).isNull()) {
+            r.secondsSinceSeen = q.value(11).toInt();
+        }
         out << r;
     }
     return out;

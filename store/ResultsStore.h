@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace zun::store {
 
@@ -18,6 +19,10 @@ struct ResultRow {
     QString score;           // skor
     QString speed;           // kecepatan
     QString participantId;   // id_peserta
+    QString status;          // Status
+    // Seconds since the record's race screen last signed it (database server's clock); unset
+    // when no screen holds it.
+    std::optional<int> secondsSinceSeen;
 };
 
 // Races of one kind with their participants' names: prefix "R" ranks single races by score

@@ -19,10 +19,12 @@ class RaceScreenParts : public QObject {
   public:
     RaceScreenParts(Program& p, char separator)
         : random(std::nullopt),
-          logic(p.conn, p.app, p.messages, p.clock, random, separator),
+          journal(store::AnswerJournal::fileIn(p.home)),
+          logic(p.conn, p.app, p.messages, p.clock, random, separator, journal),
           port(logic) {}
 
     questions::SeededRandom random;
+    store::AnswerJournal journal;
     RaceLogic logic;
     RaceLogicPort port;
 };

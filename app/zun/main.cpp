@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <memory>
 
+#include "TerminationSignals.h"
 #include "config/Connection.h"
 #include "config/Home.h"
 #include "core/AppState.h"
@@ -117,6 +118,12 @@ int main(int argc, char** argv) {
         zun::ui::Program{messages, conn, state, clock, home, automation ? nullptr : &boxMessages},
         options);
     zun::ui::installScreens(navigation);
+    // A termination signal closes the windows first: the race screen stores its record's
+    // closing status as when its window is closed.
+    zun::TerminationSignals termination([] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
     navigation.showEntry();
     return app.exec();
 }

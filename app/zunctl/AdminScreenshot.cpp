@@ -71,7 +71,7 @@ QImage renderAdmin(const QStringList& args) {
     s.Frame2 = QStringLiteral("205/00:03:25");
     // The group race G-0002 is under way: its history stays, its view can be reopened.
     s.storedSession = admin::SessionSnapshot{QStringLiteral("G-0002"), QString(), 395};
-    logic.results().setRows({
+    QList<store::ResultRow> rows{
         sampleRow("G-0001", "Ani Lestari", 48, 41, 4, 3, "0.23", "ani"),
         sampleRow("G-0001", "Budi Santoso", 44, 36, 6, 2, "0.20", "budi"),
         sampleRow("G-0001", "Citra Dewi", 40, 30, 7, 3, "0.17", "citra"),
@@ -79,7 +79,15 @@ QImage renderAdmin(const QStringList& args) {
         sampleRow("G-0002", "Eko Wibowo", 21, 19, 1, 1, "0.09", "eko"),
         sampleRow("G-0002", "Fajar Nugroho", 18, 15, 2, 1, "0.07", "fajar"),
         sampleRow("G-0002", "Gita Purnama", 17, 12, 4, 1, "0.06", "gita"),
-    });
+    };
+    // Whether each pupil's screen is there: racing, dropped off a moment ago, gone, finished
+    // but still open.
+    rows[0].status = rows[1].status = rows[2].status = QStringLiteral("Race");
+    rows[0].secondsSinceSeen = 2;
+    rows[1].secondsSinceSeen = 31;
+    rows[3].status = QStringLiteral("S");
+    rows[3].secondsSinceSeen = 1;
+    logic.results().setRows(rows);
     ui::FrmPaket screen(host);
     screen.render();
     screen.resize(1000, 720);

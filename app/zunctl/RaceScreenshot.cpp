@@ -134,7 +134,8 @@ QImage renderFromDatabase(int participants, QSize display) {
             }
             AppState app;
             fillRaceContext(app, i);
-            RaceLogic other(conn, app, quiet, clock, random, '.');
+            store::AnswerJournal journal(home.filePath(QStringLiteral("%1.journal").arg(i)));
+            RaceLogic other(conn, app, quiet, clock, random, '.', journal);
             other.load();
             const int answers = std::max(1, 18 - 3 * i + static_cast<int>(random.next() * 4));
             for (int k = 0; k < answers; ++k) {
@@ -151,7 +152,8 @@ QImage renderFromDatabase(int participants, QSize display) {
         // The participant at this screen answers through the widget.
         AppState app;
         fillRaceContext(app, kOwn);
-        RaceLogic logic(conn, app, quiet, clock, random, '.');
+        store::AnswerJournal journal(store::AnswerJournal::fileIn(home.path()));
+        RaceLogic logic(conn, app, quiet, clock, random, '.', journal);
         ui::RaceLogicPort port(logic);
         ui::Form1 screen(port, app.race.participantName);
         screen.load(display);

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -61,6 +62,7 @@ struct Machine {
     CountingMessages messages;
     std::unique_ptr<Connection> conn;
     std::unique_ptr<questions::SeededRandom> random;
+    std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<RaceLogic> logic;
     bool t1Queued = false;
     // Scores this participant reached, with the moment of the answer that reached them.
@@ -180,6 +182,7 @@ struct Shared {
     std::chrono::steady_clock::time_point wallStart;
     std::atomic<int> stored{0};
     std::mutex reachedMutex;  // guards Machine::reached across threads
+    QTemporaryDir journals;   // each simulated machine keeps its answer journal here
 };
 
 std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
@@ -205,7 +208,10 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
     m->conn = std::make_unique<Connection>(m->messages, o.home);
     m->conn->bukakoneksi();
     m->random = std::make_unique<questions::SeededRandom>(o.seed * 1000003 + i);
-    m->logic = std::make_unique<RaceLogic>(*m->conn, m->app, m->messages, clock, *m->random, ',');
+    m->journal = std::make_unique<store::AnswerJournal>(
+        sh.journals.filePath(QStringLiteral("%1.journal").arg(i)));
+    m->logic = std::make_unique<RaceLogic>(*m->conn, m->app, m->messages, clock, *m->random, ',',
+                                           *m->journal);
     QObject::connect(m->logic.get(), &RaceLogic::answerStored, [&sh] { ++sh.stored; });
     return m;
 }

@@ -42,7 +42,9 @@ TEST_F(ResultsTest, eachRoleListsItsKindOfRaceInItsOrder) {
     EXPECT_EQ(listed, (QStringList{"R-0001/Budi", "R-0001/Ani"}));
 
     const auto& model = logic->results();
-    EXPECT_EQ(model.columnCount(), 10);
+    // The ten columns of the results, then whether the participant's screen is connected.
+    EXPECT_EQ(model.columnCount(), 11);
+    EXPECT_EQ(model.headerData(10, Qt::Horizontal).toString(), "KONEKSI");
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "KODE");
     EXPECT_EQ(model.headerData(8, Qt::Horizontal).toString(), "KEC");
     EXPECT_EQ(admin::ResultsTableModel::widthTwips(1), 1500);

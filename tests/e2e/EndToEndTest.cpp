@@ -165,6 +165,31 @@ TEST_F(EndToEnd, aSingleMachineRaceRunsFromTheEntryScreenToTheReport) {
     EXPECT_TRUE(report.contains("Total skor\t:" + QString::number(kFinishPoints) + " point"));
 }
 
+TEST_F(EndToEnd, aTerminationSignalDuringARaceStoresTheRecordsClosingStatusBeforeTheProgramEnds) {
+    addPupil("ani", "Ani", 0);
+    ProgramProcess p("tunggal", newHome());
+    enter(p, "ani");
+    p.ok("wait frmPaket");
+    p.ok("select txt_sirkuit E2E");
+    p.ok("click Command1");
+    ASSERT_TRUE(p.waitForBox("Update Berhasil"));
+    p.ok("wait Form1");
+    p.ok("waittext Label2 ^[-+x]$ 30000");
+    // The race screen signs its record as alive while it runs.
+    auto lastSeen = [&] {
+        return store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'");
+    };
+    ASSERT_FALSE(lastSeen().isNull());
+
+    p.terminate();
+    ASSERT_TRUE(p.waitForExit());
+    EXPECT_TRUE(p.endedNormally()) << p.log().toStdString();
+    // The race could go on: "M", and no screen holds the record any more.
+    EXPECT_EQ(store::scalar(db(), "SELECT Status FROM t_race WHERE id_peserta = 'ani'").toString(),
+              "M");
+    EXPECT_TRUE(lastSeen().isNull());
+}
+
 TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
     addPupil("guru", "Guru", 9);
     const QStringList pupils = {"ani", "budi", "citra"};

@@ -33,6 +33,12 @@ class ProgramProcess {
     void kill();
     // Waits for the program to end by itself.
     bool waitForExit(int timeoutMs = 30000);
+    // Sends SIGTERM, as a logout or a shutdown does.
+    void terminate() { process_.terminate(); }
+    // The program ended through its own exit with code 0 (not killed by a signal).
+    bool endedNormally() const {
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
     bool running() const { return process_.state() != QProcess::NotRunning; }
     QString log() const { return log_; }
     bool failed() const { return failed_; }

@@ -27,7 +27,10 @@ const QString kRace = QStringLiteral("G-0001");
 // login, race screen. Destroying it without close() is what a killed process leaves behind.
 struct PupilProgram {
     PupilProgram(const QString& home, const Clock& clock)
-        : conn(messages, home), login(messages, conn, app, home), clock(clock) {
+        : conn(messages, home),
+          login(messages, conn, app, home),
+          clock(clock),
+          journal(store::AnswerJournal::fileIn(home)) {
         login.load();
         login.cmdconnect_Click();
         login.setUserName(QStringLiteral("budi"));
@@ -35,7 +38,7 @@ struct PupilProgram {
     }
     // Opens the race screen as the login's route asks.
     void openRace() {
-        race = std::make_unique<RaceLogic>(conn, app, messages, clock, random, '.');
+        race = std::make_unique<RaceLogic>(conn, app, messages, clock, random, '.', journal);
         race->load();
     }
     void answer(bool right) {
@@ -55,6 +58,7 @@ struct PupilProgram {
     FrmLogin login;
     const Clock& clock;
     questions::SeededRandom random{11};
+    store::AnswerJournal journal;
     std::unique_ptr<RaceLogic> race;
 };
 
@@ -95,6 +99,15 @@ class Rejoin : public testing::DbTest {
         r.tickTimerpantau();
     }
 
+    // The record's screen has not signed it for this many seconds (the server's time moves on
+    // without the test waiting for it).
+    void silence(int seconds) {
+        store::execute(db(),
+                       "UPDATE t_race SET last_seen = NOW(3) - INTERVAL ? SECOND "
+                       "WHERE id_race_det = ? AND id_peserta = 'budi'",
+                       {seconds, kRace});
+    }
+
     ManualClock clock;
 };
 
@@ -120,9 +133,16 @@ TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
     EXPECT_EQ(second->login.cmdOK_Click(), Route::None);
     EXPECT_EQ(second->messages.last().text, "Anda tidak diijinkan karena user ini sedang login");
 
-    // The administrator lets the pupil back in.
+    // The screen signed the record a moment ago: it could still be alive, so the
+    // administrator cannot let the pupil back in yet.
     FakeMessages admin;
-    admin.yesNoAnswers = {true};
+    admin.yesNoAnswers = {true, true};
+    EXPECT_FALSE(letParticipantRejoin(db(), admin, kRace, QStringLiteral("budi")));
+    EXPECT_TRUE(admin.last().text.contains("masih terhubung")) << admin.last().text.toStdString();
+    EXPECT_EQ(status(), "Race");
+
+    // Once it has been silent longer than a live screen ever is, the pupil may come back.
+    silence(20);
     ASSERT_TRUE(letParticipantRejoin(db(), admin, kRace, QStringLiteral("budi")));
     EXPECT_EQ(status(), "M");
 
@@ -148,6 +168,47 @@ TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
     EXPECT_EQ(record->totalsoal, 5);
     EXPECT_EQ(second->messages.shown.size(), 0u)
         << second->messages.texts().join(" | ").toStdString();
+}
+
+TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothingMore) {
+    auto first = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
+    ASSERT_EQ(first->login.cmdOK_Click(), Route::RaceScreen);
+    first->openRace();
+    first->answer(true);
+    cycle(*first->race);
+
+    // The first machine drops off the network long enough to look gone; the administrator
+    // lets the pupil in on another machine.
+    silence(20);
+    FakeMessages admin;
+    ASSERT_TRUE(letParticipantRejoin(db(), admin, kRace, QStringLiteral("budi")));
+    auto second = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
+    ASSERT_EQ(second->login.cmdOK_Click(), Route::RaceScreen);
+    second->openRace();
+    second->answer(true);
+
+    // The first machine comes back: at its next round it finds the record taken, stops and
+    // says so, once.
+    first->messages.clear();
+    for (int i = 0; i < 5; ++i) {
+        cycle(*first->race);
+    }
+    EXPECT_TRUE(first->race->displaced());
+    EXPECT_EQ(first->race->state().phase, RacePhase::Stopped);
+    EXPECT_FALSE(first->race->state().Text2Enabled);
+    ASSERT_EQ(first->messages.shown.size(), 1u)
+        << first->messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(first->messages.last().text.contains("login di komputer lain"));
+
+    // Closing it leaves the second login's record alone.
+    first->race->close();
+    EXPECT_EQ(status(), "Race");
+    cycle(*second->race);
+    EXPECT_FALSE(second->race->displaced());
+    EXPECT_EQ(second->race->state().lbbenar, "2");
+    EXPECT_EQ(
+        store::scalar(db(), "SELECT screen_uid FROM t_race WHERE id_peserta = 'budi'").toString(),
+        second->app.race.screenUid);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <list>
 #include <memory>
 
@@ -30,10 +31,12 @@ const QString kRace = QStringLiteral("G-0001");
 // One pupil's machine: its own connection and race screen.
 struct Pupil {
     QString id;
+    QString home;  // the pupil's machine: config.ini and the answer journal
     AppState app;
     FakeMessages messages;
     std::unique_ptr<Connection> conn;
     std::unique_ptr<questions::SeededRandom> random;
+    std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<RaceLogic> logic;
     int given = 0;  // answers typed
 };
@@ -89,6 +92,7 @@ class ServerOutage : public ::testing::Test {
         pupils.emplace_back();
         Pupil& p = pupils.back();
         p.id = id;
+        p.home = home;
         p.app.roleCode = QStringLiteral("client");
         p.app.activeSessionId = kRace;
         p.app.currentPackageCode = QStringLiteral("T-B-S");
@@ -105,7 +109,9 @@ class ServerOutage : public ::testing::Test {
         p.conn->bukakoneksi();
         ASSERT_TRUE(p.conn->isConnected());
         p.random = std::make_unique<questions::SeededRandom>(pupils.size());
-        p.logic = std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.');
+        p.journal = std::make_unique<store::AnswerJournal>(store::AnswerJournal::fileIn(home));
+        p.logic = std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.',
+                                              *p.journal);
         p.logic->load();
     }
 
@@ -154,6 +160,30 @@ class ServerOutage : public ::testing::Test {
             n += static_cast<int>(p.messages.shown.size());
         }
         return n;
+    }
+
+    // One 800 ms round of the pupils' screens only (the session clock stands still).
+    void cyclePupils(int rounds = 1) {
+        for (int i = 0; i < rounds; ++i) {
+            clock.advanceMs(800);
+            for (Pupil& p : pupils) {
+                p.logic->tickTimer1();
+                p.logic->tickTimer2();
+                p.logic->tickTimer3();
+                p.logic->tickTimerkendali();
+                p.logic->tickTimerupdatekode();
+                p.logic->tickTimerpantau();
+            }
+        }
+    }
+
+    Pupil& pupil(const QString& id) {
+        return *std::find_if(pupils.begin(), pupils.end(),
+                             [&](const Pupil& p) { return p.id == id; });
+    }
+
+    int rowsOf(const QString& id) {
+        return value("SELECT COUNT(*) FROM t_det_race WHERE id_peserta = ?", {id}).toInt();
     }
 
     QVariant value(const QString& sql, const QVariantList& args = {}) {
@@ -262,6 +292,81 @@ TEST_F(ServerOutage, aRaceAndItsClockCarryOnWithinTwoSecondsOfTheServersReturnAn
     for (Pupil& p : pupils) {
         EXPECT_GE(p.logic->session().elapsedSeconds, adminApp.elapsedSeconds - 1);
     }
+}
+
+TEST_F(ServerOutage, aClientKilledDuringAnOutageStoresItsJournaledAnswersOnceWhenStartedAgain) {
+    Pupil& ani = pupil("ani");
+    answerRight(ani);
+    answerRight(ani);
+    ASSERT_EQ(rowsOf("ani"), 2);
+
+    ASSERT_TRUE(server->stop()) << server->why().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        answerRight(ani);
+    }
+    EXPECT_EQ(ani.logic->answersWaiting(), 3);
+
+    // Killed: the screen, its journal and its connection go without any closing.
+    const QString home = ani.home;
+    ani.logic.reset();
+    ani.journal.reset();
+    ani.conn.reset();
+    pupils.remove_if([](const Pupil& p) { return p.id == "ani"; });
+
+    // The server comes back and the program is started again on the same machine, twice.
+    ASSERT_TRUE(server->start()) << server->why().toStdString();
+    adminConn->reopenQuietly();
+    for (int start = 0; start < 2; ++start) {
+        openPupil("ani", home);
+        Pupil& again = pupil("ani");
+        EXPECT_EQ(again.logic->answersWaiting(), 0);
+        EXPECT_EQ(rowsOf("ani"), 5);
+        again.logic->close();
+        again.logic.reset();
+        pupils.remove_if([](const Pupil& p) { return p.id == "ani"; });
+    }
+    EXPECT_EQ(
+        value("SELECT COUNT(DISTINCT answer_uid) FROM t_det_race WHERE id_peserta = 'ani'").toInt(),
+        5);
+    EXPECT_EQ(value("SELECT skor FROM t_race WHERE id_peserta = 'ani'").toInt(), 10);
+}
+
+TEST_F(ServerOutage, answersTypedAfterThePupilsTimeRanOutDuringAnOutageAreStoredButNotCounted) {
+    // Five seconds are left; the screens have read that.
+    store::execute(adminConn->database(), "UPDATE t_penyisihan SET wkt = 595, sisawkt = 5");
+    cyclePupils();
+    Pupil& ani = pupil("ani");
+    answerRight(ani);  // in time
+    cyclePupils();
+    ASSERT_EQ(ani.logic->state().lbbenar, "1");
+
+    // The server goes away; the screen cannot learn that the time ran out and keeps taking
+    // answers, twenty seconds later.
+    ASSERT_TRUE(server->stop()) << server->why().toStdString();
+    clock.advanceMs(20000);
+    answerRight(ani);
+    answerRight(ani);
+    EXPECT_EQ(ani.logic->answersWaiting(), 2);
+
+    // Back, with the session at its end (as the teacher's clock left it).
+    ASSERT_TRUE(server->start()) << server->why().toStdString();
+    adminConn->reopenQuietly();
+    store::execute(adminConn->database(), "UPDATE t_penyisihan SET wkt = 600, sisawkt = 0");
+    cyclePupils(4);
+
+    EXPECT_EQ(ani.logic->answersWaiting(), 0);
+    EXPECT_EQ(rowsOf("ani"), 3);  // every answer is kept
+    EXPECT_EQ(value("SELECT COUNT(*) FROM t_det_race WHERE id_peserta = 'ani' AND given_wkt > 600 "
+                    "AND stored_at IS NOT NULL")
+                  .toInt(),
+              2);
+    const auto record = store::raceRecord(adminConn->database(), kRace, "ani");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->skor, 2);  // only the answer given in time counts
+    EXPECT_EQ(record->totalsoal, 1);
+    EXPECT_EQ(record->keterangan, "Game Over");
+    EXPECT_EQ(ani.logic->state().lbbenar, "1");
+    EXPECT_EQ(ani.logic->state().phase, RacePhase::TimeUp);
 }
 
 }  // namespace

@@ -288,7 +288,8 @@ TEST_F(RaceControl, aMessageFromATickNeverStacksAndTheOtherTimersHoldWhileItIsOp
     app.race.raceRecordCode = "G-0001";
     app.race.packageCode = "T-B-S";
     app.race.circuitCode = "S01";
-    RaceLogic r(*conn, app, modal, clock, random, '.');
+    store::AnswerJournal journal(journalDir.filePath("modal.journal"));
+    RaceLogic r(*conn, app, modal, clock, random, '.', journal);
     modal.logic = &r;
     r.load();
     setSession("kendali = 'S', max_salah = 0");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <list>
 #include <memory>
 
@@ -36,7 +37,7 @@ class RaceDb : public DbTest {
     }
 
     void TearDown() override {
-        logics.clear();  // screens go before their connection
+        logics.clear();  // screens go before their connection and journals
         DbTest::TearDown();
     }
 
@@ -72,8 +73,9 @@ class RaceDb : public DbTest {
         app.race.negativesFlag = 0;
         app.race.rangeLimit = 20;
         app.race.circuitCode = circuit;
-        logics.push_back(
-            std::make_unique<RaceLogic>(on ? *on : *conn, app, messages, clock, random, '.'));
+        journals.emplace_back(journalDir.filePath(QString::number(journals.size()) + ".journal"));
+        logics.push_back(std::make_unique<RaceLogic>(on ? *on : *conn, app, messages, clock, random,
+                                                     '.', journals.back()));
         logics.back()->load();
         return *logics.back();
     }
@@ -121,6 +123,8 @@ class RaceDb : public DbTest {
     ManualClock clock;
     questions::SeededRandom random{7};
     std::list<AppState> apps;
+    QTemporaryDir journalDir;  // each screen's answer journal, as on its own machine
+    std::list<store::AnswerJournal> journals;
     std::vector<std::unique_ptr<RaceLogic>> logics;
 };
 

@@ -34,7 +34,8 @@ class RaceScreenDb : public zun::testing::RaceDb {
         app.race.negativesFlag = 0;
         app.race.rangeLimit = 20;
         app.race.circuitCode = "S01";
-        logic = std::make_unique<RaceLogic>(*conn, app, messages, clock, random, '.');
+        journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("jawaban.journal"));
+        logic = std::make_unique<RaceLogic>(*conn, app, messages, clock, random, '.', *journal);
         port = std::make_unique<RaceLogicPort>(*logic);
         screen = std::make_unique<Form1>(*port, nama);
         screen->load(QSize(800, 600));
@@ -50,6 +51,8 @@ class RaceScreenDb : public zun::testing::RaceDb {
     }
 
     AppState app;
+    QTemporaryDir journalDir;
+    std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<RaceLogic> logic;
     std::unique_ptr<RaceLogicPort> port;
     std::unique_ptr<Form1> screen;

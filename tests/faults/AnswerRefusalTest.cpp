@@ -1,0 +1,194 @@
+// Answers the server or the pupil's own disk will not take: a clear message, nothing lost,
+// nothing counted that was not stored.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "race/RaceFixture.h"
+#include "store/AnswerJournal.h"
+
+namespace zun {
+namespace {
+
+class AnswerRefusal : public testing::RaceDb {
+  protected:
+    void SetUp() override {
+        RaceDb::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        enrol("ani", "Ani");
+    }
+    void TearDown() override {
+        store::execute(db(), "DROP TRIGGER IF EXISTS refuse_answers");
+        RaceDb::TearDown();
+    }
+
+    // Types the right answer to the question on display and presses Enter.
+    static void answerRight(RaceLogic& r) {
+        r.tickTimer1();
+        const long a = r.state().Label1.toLong();
+        const long b = r.state().Label3.toLong();
+        const QString op = r.state().Label2;
+        r.setText2(QString::number(op == "+" ? a + b : op == "-" ? a - b : a * b));
+        r.Text2_KeyDown(kKeyEnter);
+    }
+
+    int rowsOf(const QString& id) {
+        return store::scalar(db(), "SELECT COUNT(*) FROM t_det_race WHERE id_peserta = ?", {id})
+            .toInt();
+    }
+};
+
+TEST_F(AnswerRefusal, anAnswerLongerThanItsColumnIsRefusedWithAMessageBeforeAnythingIsStored) {
+    RaceLogic& r = open("ani", "Ani");
+    r.tickTimer1();
+    const QString question = r.state().Label1 + r.state().Label2 + r.state().Label3;
+    const QString pasted(store::kAnswerTextMax + 1, QLatin1Char('7'));
+    r.setText2(pasted);
+    r.Text2_KeyDown(kKeyEnter);
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("terlalu panjang"))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QString::number(store::kAnswerTextMax)));
+    EXPECT_EQ(rowsOf("ani"), 0);
+    EXPECT_EQ(r.answersWaiting(), 0);
+    // Not an answer: the box keeps the text and the question stays.
+    EXPECT_EQ(r.state().Text2, pasted);
+    r.tickTimer1();
+    EXPECT_EQ(r.state().Label1 + r.state().Label2 + r.state().Label3, question);
+
+    // The longest text the column holds is still an answer.
+    r.setText2(QString(store::kAnswerTextMax, QLatin1Char('7')));
+    r.Text2_KeyDown(kKeyEnter);
+    EXPECT_EQ(rowsOf("ani"), 1);
+    EXPECT_EQ(r.answersWaiting(), 0);
+}
+
+TEST_F(AnswerRefusal, aServerThatRefusesAnswersIsToldOnceAndTheAnswersAreStoredAtTheNextStart) {
+    RaceLogic& r = open("ani", "Ani");
+    // What a server with a full disk answers to every new row.
+    store::execute(db(),
+                   "CREATE TRIGGER refuse_answers BEFORE INSERT ON t_det_race FOR EACH ROW "
+                   "SIGNAL SQLSTATE 'HY000' SET MESSAGE_TEXT = 'The table ''t_det_race'' is "
+                   "full', MYSQL_ERRNO = 1114");
+    for (int i = 0; i < 3; ++i) {
+        answerRight(r);
+    }
+    clock.advanceMs(800);
+    r.tickTimer2();
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.last().text.contains("menolak")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains("is full"));
+    EXPECT_EQ(rowsOf("ani"), 0);
+    EXPECT_EQ(r.state().lbbenar, "0");  // nothing stored, nothing counted
+    EXPECT_EQ(journals.back().refused().size(), 3u);
+
+    // Space is freed; the program starts again on the same machine: every answer is stored,
+    // once, and counted.
+    store::execute(db(), "DROP TRIGGER refuse_answers");
+    const QString path = journals.back().path();
+    logics.back()->close();
+    for (int start = 0; start < 2; ++start) {
+        journals.emplace_back(path);
+        logics.push_back(std::make_unique<RaceLogic>(*conn, apps.back(), messages, clock, random,
+                                                     '.', journals.back()));
+        logics.back()->load();
+        EXPECT_EQ(rowsOf("ani"), 3);
+        EXPECT_EQ(logics.back()->answersWaiting(), 0);
+        logics.back()->close();
+    }
+    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(DISTINCT answer_uid) FROM t_det_race").toInt(), 3);
+    EXPECT_EQ(record("ani").skor, 6);
+}
+
+TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAndCountsNothing) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    QTemporaryDir mountPoint;
+    const QByteArray where = mountPoint.path().toLocal8Bit();
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{where};
+
+    store::AnswerJournal& journal =
+        journals.emplace_back(store::AnswerJournal::fileIn(mountPoint.path()));
+    auto* r = logics
+                  .emplace_back(std::make_unique<RaceLogic>(*conn, apps.emplace_back(), messages,
+                                                            clock, random, '.', journal))
+                  .get();
+    AppState& app = apps.back();
+    app.roleCode = "client";
+    app.activeSessionId = "G-0001";
+    app.race = {};
+    app.race.participantId = "ani";
+    app.race.participantName = "Ani";
+    app.race.chosenSessionId = "G-0001";
+    app.race.raceRecordCode = "G-0001";
+    app.race.packageCode = "T-B-S";
+    app.race.negativesFlag = 0;
+    app.race.rangeLimit = 20;
+    app.race.circuitCode = "S01";
+    r->load();
+
+    // The disk fills up.
+    QFile filler(QDir(mountPoint.path()).filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    messages.clear();
+    r->tickTimer1();
+    const long a = r->state().Label1.toLong(), b = r->state().Label3.toLong();
+    const QString op = r->state().Label2;
+    const QString typed = QString::number(op == "+" ? a + b : op == "-" ? a - b : a * b);
+    r->setText2(typed);
+    r->Text2_KeyDown(kKeyEnter);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains("tidak dapat disimpan di komputer ini"))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(rowsOf("ani"), 0);         // not sent: it would not survive the program
+    EXPECT_EQ(r->state().Text2, typed);  // still in the box to give again
+
+    // Space again: the next answer is journaled, stored and counted.
+    QFile::remove(filler.fileName());
+    messages.clear();
+    answerRight(*r);
+    EXPECT_EQ(rowsOf("ani"), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(r->answersWaiting(), 0);
+    clock.advanceMs(800);
+    r->tickTimer2();
+    EXPECT_EQ(r->state().lbbenar, "1");
+}
+
+}  // namespace
+}  // namespace zun
+
+namespace zun {
+namespace {
+
+using Presence = AnswerRefusal;
+
+TEST_F(Presence, theRaceScreenSignsItsRecordAtLoadAndLetsGoOfItWhenItCloses) {
+    RaceLogic& r = open("ani", "Ani");
+    auto lastSeen = [&] {
+        return store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'");
+    };
+    EXPECT_FALSE(lastSeen().isNull());
+    r.close();
+    EXPECT_TRUE(lastSeen().isNull());
+}
+
+}  // namespace
+}  // namespace zun
