@@ -58,7 +58,15 @@ QString raceEnding(const store::ClassRaceRecord& r, bool stoppedByAdmin) {
 }
 
 void rankClassResults(QList<ClassResultRow>& rows) {
+    // Finishers first, in the order they reached the finish on the server's clock; then the
+    // others as the standings rank them.
     const auto ahead = [](const ClassResultRow& a, const ClassResultRow& b) {
+        if (a.finishAt.isEmpty() != b.finishAt.isEmpty()) {
+            return !a.finishAt.isEmpty();
+        }
+        if (a.finishAt != b.finishAt) {
+            return a.finishAt < b.finishAt;
+        }
         if (a.score != b.score) {
             return a.score > b.score;
         }
@@ -94,6 +102,7 @@ ClassResults buildClassResults(const store::ClassRaceData& data) {
         row.skipped = r.skipped;
         row.speed = r.speed;
         row.remainingSeconds = r.remainingSeconds;
+        row.finishAt = r.finishAt;
         row.ending = raceEnding(r, data.stoppedByAdmin);
         rowOf.insert(key, out.rows.size());
         out.rows << row;

@@ -34,7 +34,8 @@ struct ClassResultRow {
     int skipped = 0;
     double speed = 0;
     int remainingSeconds = 0;
-    QString ending;  // raceEnding()
+    QString finishAt;  // the server's moment of the finish, sortable text; empty when none
+    QString ending;    // raceEnding()
     std::array<KindShare, kQuestionKinds> kinds{};
 };
 

@@ -215,9 +215,17 @@ void ClassViewLogic::rebuild() {
     std::vector<RankingEntry> entries;
     entries.reserve(pupils.size());
     for (const auto* r : pupils) {
-        // The finish moment is not stored yet: finishers rank by the time they kept.
-        entries.push_back(
-            {r->recordId, r->skor, r->sisaWkt, saysFinished(r->keterangan), std::nullopt});
+        // The finish moment on the server's clock, when the record has reached the finish.
+        std::optional<QDateTime> finishAt;
+        if (!r->finishAt.isEmpty()) {
+            const QDateTime at = QDateTime::fromString(r->finishAt.left(23),
+                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            if (at.isValid()) {
+                finishAt = at;
+            }
+        }
+        const bool finished = saysFinished(r->keterangan) || finishAt.has_value();
+        entries.push_back({r->recordId, r->skor, r->sisaWkt, finished, finishAt});
     }
     const std::vector<size_t> order = finalRanking(entries);
     const int finishScore = static_cast<int>(state_.track.size());

@@ -15,7 +15,9 @@ ClassRaceData classRaceData(const QSqlDatabase& db, const QString& raceCode) {
         QStringLiteral("SELECT t_race.id_peserta, t_peserta.nama, t_peserta.kelas, "
                        "t_race.tgl_race, t_race.skor, t_race.benar, t_race.salah, "
                        "t_race.tot_bypass, t_race.totalsoal, t_race.kecepatan, t_race.sisa_wkt, "
-                       "t_race.Status, t_race.keterangan FROM t_race LEFT JOIN t_peserta ON "
+                       "t_race.Status, t_race.keterangan, "
+                       "DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') FROM t_race "
+                       "LEFT JOIN t_peserta ON "
                        "t_peserta.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ? "
                        "ORDER BY t_race.id"),
         {raceCode});
@@ -35,6 +37,7 @@ ClassRaceData classRaceData(const QSqlDatabase& db, const QString& raceCode) {
         r.remainingSeconds = q.value(10).toInt();
         r.status = text(q.value(11));
         r.ending = text(q.value(12));
+        r.finishAt = text(q.value(13));
         data.records << r;
     }
     QSqlQuery a = exec(db,

@@ -22,6 +22,7 @@ struct ClassRaceRecord {
     int remainingSeconds = 0;  // sisa_wkt: more is an earlier end
     QString status;            // Status: "M", "Race" or "S"
     QString ending;            // keterangan: "Race", "Out", "Game Over", "Finish" or empty
+    QString finishAt;  // finish_at, the server's moment of the finish; empty when not reached
 };
 
 // One answer record of a race, reduced to what the per-kind shares need.

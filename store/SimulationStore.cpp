@@ -6,6 +6,22 @@ namespace zun::store {
 
 void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama,
                              int maxSalah, int maxBypass, const QString& modeJawab) {
+    const QVariantList values{raceCode, lama, maxSalah, maxBypass, modeJawab, lama * 60};
+    const int changed = execute(
+        db,
+        QStringLiteral("UPDATE t_penyisihan SET id_race_det = ?, aktif = '1', lama = ?, "
+                       "max_salah = ?, max_bypass = ?, hit_mundur = '', mode_jawab = ?, wkt = 0, "
+                       "sisawkt = ?, wkt_mulai = '', currenttime = '', kendali = '' "
+                       "ORDER BY id LIMIT 1"),
+        values);
+    if (changed == 0 &&
+        scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_penyisihan")).toInt() == 0) {
+        addSimulatedSession(db, raceCode, lama, maxSalah, maxBypass, modeJawab);
+    }
+}
+
+void addSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama, int maxSalah,
+                         int maxBypass, const QString& modeJawab) {
     execute(db,
             QStringLiteral("INSERT INTO t_penyisihan (id_race_det, aktif, lama, max_salah, "
                            "max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, wkt_mulai, "

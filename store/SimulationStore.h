@@ -11,11 +11,17 @@ namespace zun::store {
 
 // Writes a load simulation needs to set up a group race without the administration screen.
 
-// Adds a session row of the simulation's own: the code, active, the given limits and answer
-// mode, the clock at 0 and no control code. The rows of other sessions stay as they are (the
-// active-session lookup still finds an earlier active session first). Throws DbError.
+// Makes the race code the one current session of a throwaway database (screenshots):
+// overwrites the first session row (adding one when the table is empty) with the code, active,
+// the given limits and answer mode, the clock at 0 and no control code. Throws DbError.
 void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama,
                              int maxSalah, int maxBypass, const QString& modeJawab);
+
+// Adds a session row of a load simulation's own, with the same values, on a database that may
+// be in use: the rows of other sessions stay as they are (the active-session lookup still
+// finds an earlier active session first). Throws DbError.
+void addSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama, int maxSalah,
+                         int maxBypass, const QString& modeJawab);
 
 // Adds the participant when the id is new, and a race record for the session (ijin 1,
 // Status "Race", as after the participant's login). Throws DbError.

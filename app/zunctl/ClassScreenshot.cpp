@@ -15,6 +15,7 @@
 #include "questions/Random.h"
 #include "race/ClassViewLogic.h"
 #include "race/RaceLogic.h"
+#include "store/AnswerJournal.h"
 #include "store/Schema.h"
 #include "store/SimulationStore.h"
 #include "store/Sql.h"
@@ -76,7 +77,9 @@ void race(Connection& conn, ManualClock& clock, questions::Random& random, int i
     QuietMessages quiet;
     AppState app;
     fillRaceContext(app, i);
-    RaceLogic pupil(conn, app, quiet, clock, random, '.');
+    QTemporaryDir disk;
+    store::AnswerJournal journal(store::AnswerJournal::fileIn(disk.path()));
+    RaceLogic pupil(conn, app, quiet, clock, random, '.', journal);
     pupil.load();
     const int total = right + wrongs;
     const int every = std::max(2, total / std::max(1, wrongs));
@@ -138,7 +141,8 @@ QImage renderClass(const QStringList& args) {
         admin.roleCode = QStringLiteral("server");
         admin.activeSessionId = kRace;
         admin::SessionClock sessionClock(admin, clock);
-        sessionClock.start(0);
+        sessionClock.countTicks();
+        sessionClock.start(db, 0);
         const auto runClock = [&](int seconds) {
             for (int s = 0; s < seconds && sessionClock.running(); ++s) {
                 clock.advanceSeconds(1);

@@ -400,7 +400,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     sh.circuit = QStringLiteral("SIMOVAL");
     const int trackPoints = std::max(200, o.seconds + 100);
     store::ensureCircuit(db, sh.circuit, ovalTrack(trackPoints));
-    store::prepareSimulatedSession(db, sh.raceCode, lama, 30000, 0, QStringLiteral("O"));
+    store::addSimulatedSession(db, sh.raceCode, lama, 30000, 0, QStringLiteral("O"));
     sh.package = store::currentPackage(db);
     sh.packageCode = sh.package ? sh.package->code : QStringLiteral("T-B-S");
     sh.start = QDateTime::currentDateTime();

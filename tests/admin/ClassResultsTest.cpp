@@ -33,6 +33,18 @@ TEST(ClassResultsRanking, bestScoreThenEarlierEndAndTiesShareARank) {
     EXPECT_EQ(ranks, (QList<int>{1, 2, 2, 4, 4, 6}));
 }
 
+TEST(ClassResultsRanking, finishersComeFirstInTheOrderTheyFinished) {
+    QList<ClassResultRow> rows = {placed("racing", 30, 0), placed("late", 20, 50),
+                                  placed("early", 20, 40)};
+    rows[1].finishAt = QStringLiteral("2026-01-05 09:03:10.250000");
+    rows[2].finishAt = QStringLiteral("2026-01-05 09:02:59.900000");
+    admin::rankClassResults(rows);
+    EXPECT_EQ(rows[0].name, "early");
+    EXPECT_EQ(rows[1].name, "late");
+    EXPECT_EQ(rows[2].name, "racing");
+    EXPECT_EQ(rows[2].rank, 3);
+}
+
 TEST(ClassResultsRanking, howARaceEnded) {
     const struct {
         const char* ending;
