@@ -2,6 +2,7 @@
 #include "ui/AdminScreenHook.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QSysInfo>
 
 #include "config/ConnectionSettings.h"
@@ -78,10 +79,17 @@ QWidget* showAdminScreen(Navigation& nav) {
     auto* screen = new FrmPaket(*host);
     // The class view is a window of its own: it stays open while the race screen is shown
     // (and on a single machine), until it is closed or the administrator logs out.
-    QObject::connect(screen, &FrmPaket::classViewRequested, host, [&nav, host] {
+    QObject::connect(screen, &FrmPaket::classViewRequested, host, [&nav, host, screen] {
         Program& p = nav.program();
         ClassViewWindow* window = openClassView(p.messages, p.clock, p.home, p.app.activeSessionId);
         QObject::connect(host, &QObject::destroyed, window, &QWidget::close, Qt::UniqueConnection);
+        // The podium's "Hasil Kelas" opens the class results of the race it shows.
+        QPointer<FrmPaket> admin(screen);
+        window->view().setClassResults([admin](const QString& raceCode) {
+            if (admin) {
+                admin->openClassResultsOf(raceCode);
+            }
+        });
     });
     return screen;
 }

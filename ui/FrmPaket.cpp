@@ -155,19 +155,18 @@ void FrmPaket::nameElements() {
 // Boxes whose caption is a separate label, and buttons whose text says little, get the name
 // a screen reader speaks.
 void FrmPaket::nameForScreenReaders() {
-    const std::pair<QWidget*, const char*> spoken[] = {
-        {Text2_, "Tgl Race"},
-        {txt_sirkuit_, "Sirkuit"},
-        {txt_koderace_, "Kode Race"},
-        {txt_durasi_, "Total Waktu, Menit"},
-        {txt_maxsalah_, "Maks Salah, Soal"},
-        {txt_maxbypass_, "Maks Bypass, Soal"},
-        {Text1_, "Berkas Model Soal"},
-        {cmdload_, "Pilih Berkas Model Soal"},
-        {List1_, "Model Soal"},
-        {Text3_, "Banyak Model"},
-        {timelimit_, "Jeda, Menit"},
-        {grid_, "Hasil Lomba"}};
+    const std::pair<QWidget*, const char*> spoken[] = {{Text2_, "Tgl Race"},
+                                                       {txt_sirkuit_, "Sirkuit"},
+                                                       {txt_koderace_, "Kode Race"},
+                                                       {txt_durasi_, "Total Waktu, Menit"},
+                                                       {txt_maxsalah_, "Maks Salah, Soal"},
+                                                       {txt_maxbypass_, "Maks Bypass, Soal"},
+                                                       {Text1_, "Berkas Model Soal"},
+                                                       {cmdload_, "Pilih Berkas Model Soal"},
+                                                       {List1_, "Model Soal"},
+                                                       {Text3_, "Banyak Model"},
+                                                       {timelimit_, "Jeda, Menit"},
+                                                       {grid_, "Hasil Lomba"}};
     for (const auto& [widget, name] : spoken) {
         if (widget && widget->accessibleName().isEmpty()) {
             widget->setAccessibleName(QString::fromUtf8(name));
@@ -424,11 +423,14 @@ QWidget* FrmPaket::buildResults() {
 
 // The class results of the race of the chosen row (the newest race when none is chosen).
 void FrmPaket::openClassResults() {
-    const admin::PaketDeps& d = logic_.deps();
     const QModelIndex current = grid_->currentIndex();
-    const QString code = current.isValid() ? admin::ResultsTableModel::cell(
-                                                 logic_.results().rows().value(current.row()), 0)
-                                           : QString();
+    openClassResultsOf(current.isValid() ? admin::ResultsTableModel::cell(
+                                               logic_.results().rows().value(current.row()), 0)
+                                         : QString());
+}
+
+void FrmPaket::openClassResultsOf(const QString& code) {
+    const admin::PaketDeps& d = logic_.deps();
     // Not modal: the screen's timers (the session clock among them) hold still under a
     // modal window.
     auto* dialog = new ClassResultsDialog(

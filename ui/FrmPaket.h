@@ -33,6 +33,9 @@ class FrmPaket : public QWidget {
     // Shows the logic's state.
     void render();
 
+    // Opens the class results window for a race (the newest race when code is empty).
+    void openClassResultsOf(const QString& code);
+
     admin::PaketLogic& logic() { return logic_; }
     QTableView* DataGrid1() const { return grid_; }
 
