@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include "Command.h"
+#include "ScreenshotRace.h"
 #include "Screenshots.h"
 #include "admin/SessionClock.h"
 #include "config/ConnectionSettings.h"
@@ -33,40 +34,13 @@ const QStringList kLast = {"Pratama", "Lestari", "Saputra", "Wulandari", "Hidaya
 constexpr int kMinutes = 5;
 constexpr int kMaxWrong = 8;
 
-class QuietMessages : public Messages {
-  public:
-    void show(const QString&, const QString&, MessageIcon) override {}
-    bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
 QString nameOf(int i) {
     return kFirst.value(i % kFirst.size()) + QLatin1Char(' ') +
            kLast.value((i / kFirst.size() + i) % kLast.size());
 }
 
-long rightAnswer(const RaceScreenState& s) {
-    const long a = s.Label1.toLong();
-    const long b = s.Label3.toLong();
-    return s.Label2 == QStringLiteral("+")   ? a + b
-           : s.Label2 == QStringLiteral("-") ? a - b
-                                             : a * b;
-}
-
 void fillRaceContext(AppState& app, int i) {
-    app.roleCode = QStringLiteral("client");
-    app.activeSessionId = kRace;
-    app.currentPackageCode = QStringLiteral("T-B-S");
-    app.race.participantId = QStringLiteral("p%1").arg(i);
-    app.race.participantName = nameOf(i);
-    app.race.chosenSessionId = kRace;
-    app.race.raceRecordCode = kRace;
-    app.race.packageCode = QStringLiteral("T-B-S");
-    app.race.negativesFlag = 0;
-    app.race.rangeLimit = 20;
-    app.race.circuitCode = QStringLiteral("S01");
+    fillPupilRaceContext(app, kRace, i, nameOf(i));
 }
 
 // One pupil's race: `right` right answers and `wrongs` wrong ones spread among them, then

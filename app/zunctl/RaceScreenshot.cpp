@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "Command.h"
+#include "ScreenshotRace.h"
 #include "Screenshots.h"
 #include "admin/SessionClock.h"
 #include "config/ConnectionSettings.h"
@@ -35,40 +36,12 @@ const QStringList kNames = {"Ani",  "Budi", "Citra", "Dewi", "Eko",     "Fajar",
                             "Gita", "Hadi", "Intan", "Joko", "Kartika", "Lukman"};
 constexpr int kOwn = 2;  // the participant at the screen
 
-class QuietMessages : public Messages {
-  public:
-    void show(const QString&, const QString&, MessageIcon) override {}
-    bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
 QString nameOf(int i) {
     return kNames.value(i % kNames.size()) + (i >= kNames.size() ? QString::number(i) : QString());
 }
 
-// The right answer of the whole-number question on display.
-long rightAnswer(const RaceScreenState& s) {
-    const long a = s.Label1.toLong();
-    const long b = s.Label3.toLong();
-    return s.Label2 == QStringLiteral("+")   ? a + b
-           : s.Label2 == QStringLiteral("-") ? a - b
-                                             : a * b;
-}
-
 void fillRaceContext(AppState& app, int i) {
-    app.roleCode = QStringLiteral("client");
-    app.activeSessionId = kRace;
-    app.currentPackageCode = QStringLiteral("T-B-S");
-    app.race.participantId = QStringLiteral("p%1").arg(i);
-    app.race.participantName = nameOf(i);
-    app.race.chosenSessionId = kRace;
-    app.race.raceRecordCode = kRace;
-    app.race.packageCode = QStringLiteral("T-B-S");
-    app.race.negativesFlag = 0;
-    app.race.rangeLimit = 20;
-    app.race.circuitCode = QStringLiteral("S01");
+    fillPupilRaceContext(app, kRace, i, nameOf(i));
 }
 
 void typeInto(QLineEdit* box, const QString& text, int key) {
