@@ -86,7 +86,9 @@ void FrmLogin::bacafileini() {
     state_.txtport = bacaini(section, QString::fromLatin1(kKeyPort), path);
     const ConnectionSettings account = readConnectionSettings(home_);
     state_.txtuser = account.user;
-    state_.txtpass = account.password;
+    // The database password never reaches a pupil's screen: a fixed mask says whether one is
+    // set, without its text or its length.
+    state_.txtpass = account.password.isEmpty() ? QString() : QStringLiteral("********");
 }
 
 void FrmLogin::simpanini() {

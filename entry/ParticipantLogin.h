@@ -41,7 +41,7 @@ class FrmLogin {
         bool settingsOpen = false;
         // The settings panel ("Koneksi").
         QString txtdb, txtserver, txtport, txtuser;
-        QString txtpass;  // the account's password from the settings; always shown masked
+        QString txtpass;  // "********" when the settings hold a password: never the password
         int Option1 = 0;  // 0 "LAN", 1 "Local"
         bool settingsEnabled = true;
         int widthTwips = 5805;

@@ -220,7 +220,8 @@ TEST_F(ParticipantLoginDb, theSettingsPanelSavesTheConnectionButNotTheAccount) {
     const QString ini = configIniPath(client->home);
     const QString sec = QString::fromLatin1(kIniSection);
     EXPECT_EQ(login.state().txtuser, scratch->settings().user);
-    EXPECT_EQ(login.state().txtpass, scratch->settings().password);
+    // The database password itself never reaches the pupil's screen.
+    EXPECT_EQ(login.state().txtpass, "********");
     EXPECT_EQ(login.state().txtdb, scratch->settings().databaseName);
 
     login.Command1_Click();
