@@ -6,22 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "admin/CsvField.h"
 #include "questions/QuestionKindOfText.h"
 
 namespace zun::admin {
 namespace {
-
-QString csvField(QString value, bool text) {
-    if (text && !value.isEmpty() && QStringLiteral("=+-@\t\r").contains(value.front())) {
-        value.prepend(QLatin1Char('\''));
-    }
-    if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
-        value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
-        value.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        value = QLatin1Char('"') + value + QLatin1Char('"');
-    }
-    return value;
-}
 
 // A count that may be a half ("7", "7.5").
 QString countText(double value, const QLocale& locale) {

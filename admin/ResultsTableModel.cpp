@@ -1,5 +1,6 @@
 #include "admin/ResultsTableModel.h"
 
+#include "admin/CsvField.h"
 #include "store/LoginStore.h"
 
 namespace zun::admin {
@@ -95,22 +96,6 @@ QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation,
     }
     return section + 1;
 }
-
-namespace {
-
-QString csvField(QString value, bool text) {
-    if (text && !value.isEmpty() && QStringLiteral("=+-@\t\r").contains(value.front())) {
-        value.prepend(QLatin1Char('\''));
-    }
-    if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
-        value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
-        value.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        value = QLatin1Char('"') + value + QLatin1Char('"');
-    }
-    return value;
-}
-
-}  // namespace
 
 QByteArray resultsCsv(const QList<store::ResultRow>& rows) {
     QStringList header;
