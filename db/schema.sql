@@ -125,3 +125,38 @@ ALTER TABLE t_race ADD COLUMN IF NOT EXISTS last_seen DATETIME(3) NULL;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS screen_uid CHAR(36) NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS given_wkt INT NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS stored_at DATETIME(3) NULL;
+
+-- The standings' change counter: every write that changes what the standings show gives the
+-- record the next value of its session's counter (t_race.chg), so a screen reads only the
+-- records with a value above the highest it has seen. The counter row stays locked until
+-- the writing transaction commits, so changes commit in counter order and none is skipped.
+CREATE TABLE IF NOT EXISTS t_race_changes (
+    id_race_det  VARCHAR(255) NOT NULL PRIMARY KEY,
+    counter      BIGINT NOT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+ALTER TABLE t_race ADD COLUMN IF NOT EXISTS chg BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE t_race ADD INDEX IF NOT EXISTS ix_race_chg (id_race_det, chg);
+-- (The statements inside a trigger body share its lines: a line ending in ";" ends a
+-- statement of this file.)
+CREATE OR REPLACE TRIGGER t_race_chg_insert BEFORE INSERT ON t_race FOR EACH ROW BEGIN
+    INSERT INTO t_race_changes (id_race_det, counter) VALUES (NEW.id_race_det, 1)
+        ON DUPLICATE KEY UPDATE counter = counter + 1
+    ; SET NEW.chg = (SELECT counter FROM t_race_changes WHERE id_race_det = NEW.id_race_det)
+    ; END;
+-- Presence and other columns the standings do not show leave the counter alone; texts
+-- compare by their bytes, so a change of letter case counts.
+CREATE OR REPLACE TRIGGER t_race_chg_update BEFORE UPDATE ON t_race FOR EACH ROW BEGIN
+    IF NOT (BINARY OLD.id_race_det <=> BINARY NEW.id_race_det
+            AND BINARY OLD.id_peserta <=> BINARY NEW.id_peserta
+            AND BINARY OLD.kd_sirkuit <=> BINARY NEW.kd_sirkuit
+            AND BINARY OLD.Status <=> BINARY NEW.Status
+            AND BINARY OLD.keterangan <=> BINARY NEW.keterangan
+            AND OLD.ijin <=> NEW.ijin AND OLD.skor <=> NEW.skor
+            AND OLD.sisa_wkt <=> NEW.sisa_wkt AND OLD.benar <=> NEW.benar
+            AND OLD.salah <=> NEW.salah AND OLD.kecepatan <=> NEW.kecepatan
+            AND OLD.finish_at <=> NEW.finish_at) THEN
+        INSERT INTO t_race_changes (id_race_det, counter) VALUES (NEW.id_race_det, 1)
+            ON DUPLICATE KEY UPDATE counter = counter + 1
+        ; SET NEW.chg = (SELECT counter FROM t_race_changes WHERE id_race_det = NEW.id_race_det)
+    ; END IF
+    ; END;

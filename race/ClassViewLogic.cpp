@@ -12,8 +12,6 @@ namespace {
 // every try.
 constexpr qint64 kReopenFirstMs = 1000;
 constexpr qint64 kReopenLongestMs = 8000;
-// Standings re-read what was written this long before the newest write already seen.
-constexpr int kOverlapUs = 100000;
 // Every this many standings ticks the whole session is read again (records that went away).
 constexpr int kFullEvery = 50;
 // After the end, the records are read this many standings ticks more: the race screens
@@ -58,7 +56,7 @@ bool ClassViewLogic::ensureConnection() {
     reopenWaitMs_ = kReopenFirstMs;
     reader_.emplace(conn_.database());
     // What was written during the outage is read in full.
-    watermark_.clear();
+    watermark_.reset();
     return true;
 }
 
@@ -80,7 +78,7 @@ void ClassViewLogic::switchTo(const QString& raceCode) {
     state_.raceCode = raceCode;
     hasSession_ = false;
     rows_.clear();
-    watermark_.clear();
+    watermark_.reset();
     standingsTicks_ = 0;
     trackFor_.clear();
     trackRead_ = false;
@@ -137,16 +135,16 @@ void ClassViewLogic::tickStandings() {
         return;
     }
     try {
-        const bool full = watermark_.isEmpty() || standingsTicks_ % kFullEvery == 0;
+        const bool full = !watermark_ || standingsTicks_ % kFullEvery == 0;
         std::vector<store::StandingsRow> read =
-            reader_->standings(state_.raceCode, full ? QString() : watermark_, kOverlapUs);
+            reader_->standings(state_.raceCode, full ? std::nullopt : watermark_);
         heard();
         if (full) {
             rows_.clear();
         }
         for (auto& r : read) {
-            if (r.updatedAt > watermark_) {
-                watermark_ = r.updatedAt;
+            if (!watermark_ || r.change > *watermark_) {
+                watermark_ = r.change;
             }
             const int64_t id = r.recordId;
             rows_[id] = std::move(r);

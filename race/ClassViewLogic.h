@@ -70,7 +70,7 @@ class ClassViewLogic : public QObject {
 
     // Race records by id, and the newest write seen (read only what changed since).
     std::unordered_map<int64_t, store::StandingsRow> rows_;
-    QString watermark_;
+    std::optional<int64_t> watermark_;  // highest change counter read
     int standingsTicks_ = 0;
 
     // The track of state_.circuitCode, read once per circuit.

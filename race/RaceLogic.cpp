@@ -17,12 +17,12 @@ constexpr qint64 kShareWindowMs = 400;
 // A lost connection is tried again at most this often, so a missing server does not stall
 // every tick on a connection attempt.
 constexpr qint64 kReopenEveryMs = 1000;
-// Standings re-read what was written this long before the newest write already seen: a
-// write still being committed during the previous read is not missed.
-constexpr int kStandingsOverlapUs = 100000;
 // Every this many standings ticks the whole session is read again (rows that went away,
 // names that changed).
 constexpr int kFullStandingsEvery = 50;
+// Answer sums read from the database serve at most this many more countings (800 ms each)
+// while no answer was stored.
+constexpr int kSumsReusedAtMost = 7;
 // The record is signed as alive every this many package ticks (800 ms each): well within
 // the time after which the administrator may take the screen as gone.
 constexpr int kPresenceEvery = 4;
@@ -127,6 +127,7 @@ bool RaceLogic::ensureConnection() {
     // Whatever was read before the break may be stale.
     sessionRead_.value.reset();
     recordRead_.value.reset();
+    sums_.reset();
     flushPending();
     return !down_;
 }
@@ -168,6 +169,7 @@ void RaceLogic::load() {
     loadt_penyisihan();
     state_.track.clear();
     state_.cars.clear();
+    laidOut_.reset();
     tampilkansirkuit();
     state_.timers.Timer1 = true;
     tampilidentitas();
@@ -257,6 +259,7 @@ void RaceLogic::tampilkansirkuit() {
         }
         board_.setTrack(track);
         trackLoaded_ = true;
+        ++trackVersion_;
         state_.track = trackPoints_;
         state_.trackLineWidth = lineWidth_;
     } catch (const std::exception& e) {
@@ -422,6 +425,7 @@ void RaceLogic::flushPending() {
         try {
             store::insertAnswer(conn_.database(), a);
             journal_.markStored(a.uid);
+            ++answersStored_;
             emit answerStored(a.uid);
             stored = true;
             refusalShown_ = false;
@@ -481,6 +485,22 @@ void RaceLogic::writeOwnRecord(const store::RaceRecordChanges& changes, const QS
     store::updateRaceRecordOf(conn_.database(), raceCode, app_.race.participantId, changes);
 }
 
+store::AnswerSums RaceLogic::answerSums(const store::RaceBounds& bounds) {
+    // The sums change only with an answer stored or with what bounds them; summed again every
+    // few ticks all the same, for answers another machine of the participant sent.
+    SumsKey key{app_.race.raceRecordCode, app_.race.packageCode, app_.race.participantId,
+                bounds.finishScore, bounds.wrongLimit, bounds.totalSeconds, answersStored_};
+    if (sums_ && sums_->key == key && sums_->reuses < kSumsReusedAtMost) {
+        ++sums_->reuses;
+        return sums_->sums;
+    }
+    const store::AnswerSums sums =
+        store::answerSums(conn_.database(), key.recordCode, key.packageCode, key.participantId,
+                          bounds);
+    sums_ = CachedSums{std::move(key), sums, 0};
+    return sums;
+}
+
 void RaceLogic::cekhasil() {
     if (!ensureConnection()) {
         return;
@@ -496,9 +516,7 @@ void RaceLogic::cekhasilWith(const std::optional<store::RaceRecord>& record) {
     try {
         // Only answers given while the race ran for the participant count.
         const store::RaceBounds bounds{finishScore_, session_.wrongLimit, session_.totalSeconds};
-        const store::AnswerSums sums =
-            store::answerSums(conn_.database(), app_.race.raceRecordCode, app_.race.packageCode,
-                              app_.race.participantId, bounds);
+        const store::AnswerSums sums = answerSums(bounds);
         const auto scoreSum = static_cast<int16_t>(sums.nilai);
         const auto skipped = static_cast<int16_t>(sums.bypass);
         const double correct = scoreSum / 2.0;
@@ -624,14 +642,22 @@ void RaceLogic::tickTimer3() {
         }
     }
 
-    const int lines = state_.List2.size();
-    for (int k = 1; k <= lines; ++k) {
-        const QStringList fields = state_.List2.at(k - 1).split(QLatin1Char(':'));
-        if (fields.size() > 1 &&
-            fields.at(1).compare(app_.race.participantName, Qt::CaseInsensitive) == 0) {
-            state_.Label16 = QString::number(k) + QStringLiteral(" dari ") +
-                             QString::number(lines) + QStringLiteral(" peserta");
+    if (positionFor_ != list2Version_) {
+        // The list changes only when the standings are laid out: searched once per change.
+        positionFor_ = list2Version_;
+        position_.reset();
+        const int lines = state_.List2.size();
+        for (int k = 1; k <= lines; ++k) {
+            const QStringList fields = state_.List2.at(k - 1).split(QLatin1Char(':'));
+            if (fields.size() > 1 &&
+                fields.at(1).compare(app_.race.participantName, Qt::CaseInsensitive) == 0) {
+                position_ = QString::number(k) + QStringLiteral(" dari ") +
+                            QString::number(lines) + QStringLiteral(" peserta");
+            }
         }
+    }
+    if (position_) {
+        state_.Label16 = *position_;
     }
     changed();
 }
@@ -818,13 +844,13 @@ void RaceLogic::tickTimerpantau() {
         if (!trackLoaded_) {
             tampilkansirkuit();
         }
-        const bool full = board_.watermark().isEmpty() || pantauTicks_ % kFullStandingsEvery == 0;
+        const bool full = !board_.watermark() || pantauTicks_ % kFullStandingsEvery == 0;
         if (full) {
             board_.replaceAll(
-                store::standingsChangedSince(conn_.database(), activeSession(), {}, 0));
+                store::standingsChangedAfter(conn_.database(), activeSession(), std::nullopt));
         } else {
-            board_.merge(store::standingsChangedSince(conn_.database(), activeSession(),
-                                                      board_.watermark(), kStandingsOverlapUs));
+            board_.merge(store::standingsChangedAfter(conn_.database(), activeSession(),
+                                                      board_.watermark()));
         }
         ++pantauTicks_;
     } catch (const std::exception& e) {
@@ -838,19 +864,7 @@ void RaceLogic::tickTimerpantau() {
         return;
     }
     if (scoreSum_ < finishScore_) {
-        state_.track = trackPoints_;
-        state_.trackLineWidth = lineWidth_;
-        state_.cars.clear();
-        state_.List2.clear();
-        int rank = 0;
-        for (const auto& line : board_.ranked(circuit())) {
-            state_.cars.push_back(
-                {line.at, warnaColour(line.row.warna), lineWidth_, line.row.nama});
-            ++rank;
-            state_.List2 << QStringLiteral("Urutan-") + QString::number(rank) + QLatin1Char(':') +
-                                line.row.nama + QLatin1Char(':') + QString::number(line.row.skor);
-            lineWidth_ = kCarLineWidth;
-        }
+        layOutStandings();
         // While the race runs for this participant; an ended race keeps its reason.
         if (exitReason_ == kNormal) {
             update_keterangan(QStringLiteral("Race"));
@@ -859,6 +873,54 @@ void RaceLogic::tickTimerpantau() {
         finish();
     }
     changed();
+}
+
+void RaceLogic::layOutStandings() {
+    const auto& lines = board_.ranked(circuit());
+    const bool sameFrame = laidOut_ && laidOut_->lineWidth == lineWidth_ &&
+                           laidOut_->trackVersion == trackVersion_ &&
+                           laidOut_->circuit == circuit();
+    if (sameFrame && laidOut_->boardVersion == board_.version()) {
+        return;  // nothing read since the last layout changed the standings
+    }
+    // What the cars and the list show: the order, and each line's point, name, colour, score.
+    std::vector<LaidOutLine> shown;
+    shown.reserve(lines.size());
+    for (const auto& line : lines) {
+        shown.push_back({line.row.recordId, line.row.skor, line.at.x, line.at.y, line.row.nama,
+                         line.row.warna});
+    }
+    if (sameFrame && laidOut_->lines == shown) {
+        laidOut_->boardVersion = board_.version();
+        return;  // a change the circuit and the list do not show (remaining time, counts)
+    }
+    LaidOut now{board_.version(), lineWidth_, trackVersion_, circuit(), std::move(shown)};
+    state_.track = trackPoints_;
+    state_.trackLineWidth = lineWidth_;
+    state_.cars.clear();
+    state_.List2.clear();
+    int rank = 0;
+    for (const auto& line : lines) {
+        state_.cars.push_back({line.at, colourOf(line.row.warna), lineWidth_, line.row.nama});
+        ++rank;
+        state_.List2 << QStringLiteral("Urutan-") + QString::number(rank) + QLatin1Char(':') +
+                            line.row.nama + QLatin1Char(':') + QString::number(line.row.skor);
+        lineWidth_ = kCarLineWidth;
+    }
+    ++list2Version_;
+    laidOut_ = std::move(now);
+}
+
+Rgb RaceLogic::colourOf(const QVariant& warna) {
+    // The colour code is text in the database: converted once per distinct value.
+    const QString key = warna.isNull() ? QString() : warna.toString();
+    const auto found = colours_.find(key);
+    if (found != colours_.end() && found->second.first == warna.isNull()) {
+        return found->second.second;
+    }
+    const Rgb c = warnaColour(warna);
+    colours_[key] = {warna.isNull(), c};
+    return c;
 }
 
 void RaceLogic::finish() {
@@ -872,6 +934,7 @@ void RaceLogic::finish() {
         }
     }
     state_.List2.clear();
+    ++list2Version_;
     int rank = 0;
     for (const auto& line : board_.ranked(circuit())) {
         ++rank;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <bitset>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "config/Connection.h"
@@ -174,6 +175,7 @@ class RaceLogic : public QObject {
     const std::optional<store::RaceRecord>& ownRecord(Consumer who, const QString& raceCode);
     void applySession(const std::optional<store::SessionRow>& row);
     void cekhasilWith(const std::optional<store::RaceRecord>& record);
+    store::AnswerSums answerSums(const store::RaceBounds& bounds);
     void writeOwnRecord(const store::RaceRecordChanges& changes, const QString& raceCode);
 
     void say(const QString& text, const QString& title, MessageIcon icon);
@@ -196,6 +198,9 @@ class RaceLogic : public QObject {
     QString activeSession() const { return app_.activeSessionId; }
     questions::PackageParameters packageParameters() const;
     void finish();
+    // Cars and standings list from the ranked lines, only when what they show changed.
+    void layOutStandings();
+    Rgb colourOf(const QVariant& warna);
     void changed() { emit stateChanged(); }
     qint64 nowMs() const { return clock_.now().toMSecsSinceEpoch(); }
 
@@ -215,9 +220,52 @@ class RaceLogic : public QObject {
     bool trackLoaded_ = false;
     int lineWidth_ = kInitialLineWidth;
     int pantauTicks_ = 0;
+    int trackVersion_ = 0;
+
+    // What the last layout showed, to tell whether the next one would change anything.
+    struct LaidOutLine {
+        int64_t recordId = 0;
+        int skor = 0;
+        double x = 0;
+        double y = 0;
+        QString nama;
+        QVariant warna;
+        bool operator==(const LaidOutLine&) const = default;
+    };
+    struct LaidOut {
+        uint64_t boardVersion = 0;
+        int lineWidth = 0;
+        int trackVersion = 0;
+        QString circuit;
+        std::vector<LaidOutLine> lines;
+    };
+    std::optional<LaidOut> laidOut_;
+    uint64_t list2Version_ = 0;
+    std::optional<uint64_t> positionFor_;
+    std::optional<QString> position_;  // Label16 as the current list gives it
+    std::unordered_map<QString, std::pair<bool, Rgb>> colours_;  // colour by stored code
 
     SharedRead<std::vector<store::SessionRow>> sessionRead_;
     SharedRead<std::optional<store::RaceRecord>> recordRead_;
+
+    // The answer sums last read, and what they were read for.
+    struct SumsKey {
+        QString recordCode;
+        QString packageCode;
+        QString participantId;
+        int finishScore = 0;
+        int wrongLimit = 0;
+        int totalSeconds = 0;
+        uint64_t answersStored = 0;
+        bool operator==(const SumsKey&) const = default;
+    };
+    struct CachedSums {
+        SumsKey key;
+        store::AnswerSums sums;
+        int reuses = 0;
+    };
+    std::optional<CachedSums> sums_;
+    uint64_t answersStored_ = 0;  // answers this screen has stored
 
     int16_t scoreSum_ = 0;
     int16_t wrongCount_ = 0;

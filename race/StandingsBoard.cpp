@@ -18,33 +18,61 @@ bool sameText(const QString& a, const QString& b) {
 
 }  // namespace
 
+namespace {
+
+// Whether two reads of a record differ in anything the standings show.
+bool sameLine(const store::StandingsRow& a, const store::StandingsRow& b) {
+    return a.participantId == b.participantId && a.nama == b.nama && a.kelas == b.kelas &&
+           a.warna == b.warna && a.circuitCode == b.circuitCode && a.status == b.status &&
+           a.allowed == b.allowed && a.skor == b.skor && a.sisaWkt == b.sisaWkt &&
+           a.finishAt == b.finishAt && a.benar == b.benar && a.salah == b.salah &&
+           a.kecepatan == b.kecepatan && a.keterangan == b.keterangan;
+}
+
+}  // namespace
+
 void StandingsBoard::replaceAll(std::vector<store::StandingsRow> rows) {
-    rows_.clear();
-    QString keepWatermark = watermark_;
+    const std::optional<int64_t> keepWatermark = watermark_;
+    bool same = rows.size() == rows_.size();
+    std::unordered_map<int64_t, store::StandingsRow> fresh;
     for (auto& r : rows) {
-        noteWatermark(r.updatedAt);
+        noteWatermark(r.change);
+        const auto old = rows_.find(r.recordId);
+        same = same && old != rows_.end() && sameLine(old->second, r);
         const int64_t id = r.recordId;
-        rows_[id] = std::move(r);
+        fresh[id] = std::move(r);
     }
-    if (watermark_ < keepWatermark) {
+    rows_ = std::move(fresh);
+    if (keepWatermark && (!watermark_ || *watermark_ < *keepWatermark)) {
         watermark_ = keepWatermark;
     }
-    dirty_ = true;
-}
-
-void StandingsBoard::merge(std::vector<store::StandingsRow> rows) {
-    for (auto& r : rows) {
-        noteWatermark(r.updatedAt);
-        const int64_t id = r.recordId;
-        rows_[id] = std::move(r);
-        dirty_ = true;
+    if (!same) {
+        touch();
     }
 }
 
-void StandingsBoard::noteWatermark(const QString& updatedAt) {
-    // The fixed "yyyy-MM-dd hh:mm:ss.zzzzzz" form orders like the times it writes.
-    if (updatedAt > watermark_) {
-        watermark_ = updatedAt;
+bool StandingsBoard::merge(std::vector<store::StandingsRow> rows) {
+    bool changed = false;
+    for (auto& r : rows) {
+        noteWatermark(r.change);
+        const int64_t id = r.recordId;
+        auto old = rows_.find(id);
+        if (old != rows_.end() && sameLine(old->second, r)) {
+            old->second.change = r.change;
+            continue;
+        }
+        rows_[id] = std::move(r);
+        changed = true;
+    }
+    if (changed) {
+        touch();
+    }
+    return changed;
+}
+
+void StandingsBoard::noteWatermark(int64_t change) {
+    if (!watermark_ || change > *watermark_) {
+        watermark_ = change;
     }
 }
 
@@ -79,7 +107,7 @@ void StandingsBoard::setTrack(const store::Track& track) {
     }
     circuitExists_ = track.circuitExists;
     hasTrack_ = true;
-    dirty_ = true;
+    touch();
 }
 
 const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& circuitCode) {

@@ -30,11 +30,15 @@ class StandingsBoard {
     // Forgets everything and takes the rows of a complete read of the session.
     void replaceAll(std::vector<store::StandingsRow> rows);
 
-    // Merges rows read since the watermark (a row read twice replaces itself).
-    void merge(std::vector<store::StandingsRow> rows);
+    // Merges rows read since the watermark (a row read twice replaces itself). Returns
+    // whether anything the standings show changed.
+    bool merge(std::vector<store::StandingsRow> rows);
 
-    // The newest write seen, for the next read; empty before the first read.
-    const QString& watermark() const { return watermark_; }
+    // The highest change counter seen, for the next read; nullopt before the first read.
+    std::optional<int64_t> watermark() const { return watermark_; }
+
+    // Bumped whenever the ranked lines may have changed, so a screen lays out only then.
+    uint64_t version() const { return version_; }
 
     // The circuit's points by score (the first point of each score), and whether the circuit
     // exists; set once the track is known.
@@ -50,10 +54,15 @@ class StandingsBoard {
     size_t size() const { return rows_.size(); }
 
   private:
-    void noteWatermark(const QString& updatedAt);
+    void noteWatermark(int64_t change);
+    void touch() {
+        dirty_ = true;
+        ++version_;
+    }
 
     std::unordered_map<int64_t, store::StandingsRow> rows_;
-    QString watermark_;
+    std::optional<int64_t> watermark_;
+    uint64_t version_ = 0;
     std::map<int, CircuitPoint> pointOfScore_;
     std::optional<CircuitPoint> finishPoint_;  // the last point in driving order
     int finishScore_ = 0;                      // number of points

@@ -31,11 +31,11 @@ class ClassViewReader {
         return sessionRowsOf(db_, raceCode);
     }
 
-    // The session's race records written after `since` less the overlap (every record when
-    // `since` is empty). Throws DbError.
-    std::vector<StandingsRow> standings(const QString& raceCode, const QString& since,
-                                        int overlapMicroseconds) const {
-        return standingsChangedSince(db_, raceCode, since, overlapMicroseconds);
+    // The session's race records changed after the change counter value `afterChange`
+    // (every record when nullopt). Throws DbError.
+    std::vector<StandingsRow> standings(const QString& raceCode,
+                                        std::optional<int64_t> afterChange) const {
+        return standingsChangedAfter(db_, raceCode, afterChange);
     }
 
     // The circuit's points in driving order. Throws DbError.

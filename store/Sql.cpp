@@ -1,5 +1,7 @@
 #include "store/Sql.h"
 
+#include <mysql.h>
+
 #include <QSqlError>
 #include <atomic>
 #include <unordered_map>
@@ -27,6 +29,7 @@ bool isConnectionLoss(const QSqlError& e) {
 
 struct PreparedStatements::Cache {
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> queries;
+    NativeStatements native;
 };
 
 namespace {
@@ -97,10 +100,16 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
 }
 
 Rows query(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
-    if (!values.isEmpty() && db.isValid() && db.isOpen()) {
+    if (db.isValid() && db.isOpen()) {
         const auto found = preparedRegistry().find(db.connectionName());
         const auto cache = found != preparedRegistry().end() ? found->second.lock() : nullptr;
         if (cache) {
+            if (MYSQL* handle = nativeHandle(db)) {
+                statements.fetch_add(1, std::memory_order_relaxed);
+                return Rows(cache->native.run(handle, sql, values));
+            }
+        }
+        if (cache && !values.isEmpty()) {
             statements.fetch_add(1, std::memory_order_relaxed);
             auto it = cache->queries.find(sql);
             if (it != cache->queries.end()) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "store/NativeStatement.h"
+
 namespace zun::store {
 
 // A failed database call. Screen procedures catch it at their boundary and stop there,
@@ -36,18 +38,44 @@ class Rows {
   public:
     explicit Rows(QSqlQuery&& own) : own_(std::move(own)), q_(&*own_) {}
     explicit Rows(QSqlQuery& kept) : q_(&kept) {}
-    Rows(Rows&& other) noexcept : own_(std::move(other.own_)), q_(own_ ? &*own_ : other.q_) {}
+    // Rows already read in full (a statement kept prepared through the client library).
+    explicit Rows(NativeResult&& read) : read_(std::move(read)), q_(nullptr) {}
+    Rows(Rows&& other) noexcept
+        : own_(std::move(other.own_)),
+          read_(std::move(other.read_)),
+          q_(own_ ? &*own_ : other.q_),
+          at_(other.at_) {}
     Rows(const Rows&) = delete;
     Rows& operator=(const Rows&) = delete;
     Rows& operator=(Rows&&) = delete;
 
-    bool next() { return q_->next(); }
-    QVariant value(int column) const { return q_->value(column); }
-    int numRowsAffected() const { return q_->numRowsAffected(); }
+    bool next() {
+        if (q_) {
+            return q_->next();
+        }
+        return ++at_ < static_cast<int64_t>(read_.rows.size());
+    }
+    QVariant value(int column) const {
+        if (q_) {
+            return q_->value(column);
+        }
+        if (at_ < 0 || at_ >= static_cast<int64_t>(read_.rows.size())) {
+            return {};
+        }
+        const auto& row = read_.rows[static_cast<size_t>(at_)];
+        return column >= 0 && static_cast<size_t>(column) < row.size()
+                   ? row[static_cast<size_t>(column)]
+                   : QVariant();
+    }
+    int numRowsAffected() const {
+        return q_ ? q_->numRowsAffected() : static_cast<int>(read_.affected);
+    }
 
   private:
     std::optional<QSqlQuery> own_;
+    NativeResult read_;
     QSqlQuery* q_;
+    int64_t at_ = -1;
 };
 
 // exec, reusing the statement prepared on this connection when PreparedStatements keeps them.
@@ -61,8 +89,9 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
 // Keeps the statements that query, scalar and execute send on one connection prepared, so
-// that each later execution of the same SQL text costs one round trip instead of a prepare,
-// an execute and a close. While an object lives, those calls on that connection (in this
+// that each later execution of the same SQL text costs one round trip (one execute command,
+// sent through the client library directly: no statement reset before it) instead of a
+// prepare, an execute and a close. While an object lives, those calls on that connection (in this
 // thread) reuse its statements; a result must then be read before the same SQL text runs
 // again. exec always prepares afresh. Destroy every object before
 // its connection is closed for good. A reused statement that fails is prepared afresh once,

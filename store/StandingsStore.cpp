@@ -23,7 +23,7 @@ double leadingNumber(const QVariant& v) {
 const QString kStandingsColumns = QStringLiteral(
     "SELECT t_race.id, t_race.id_peserta, t_peserta.nama, t_peserta.kelas, t_peserta.warna, "
     "t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt, "
-    "DATE_FORMAT(t_race.updated_at, '%Y-%m-%d %H:%i:%s.%f'), t_race.benar, t_race.salah, "
+    "t_race.chg, t_race.benar, t_race.salah, "
     "t_race.kecepatan, t_race.keterangan, "
     "DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') FROM t_race INNER JOIN t_peserta "
     "ON t_peserta.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ?");
@@ -57,15 +57,13 @@ Track circuitTrack(const QSqlDatabase& db, const QString& circuitCode) {
     return t;
 }
 
-std::vector<StandingsRow> standingsChangedSince(const QSqlDatabase& db, const QString& raceCode,
-                                                const QString& since, int overlapMicroseconds) {
+std::vector<StandingsRow> standingsChangedAfter(const QSqlDatabase& db, const QString& raceCode,
+                                                std::optional<int64_t> afterChange) {
     QString sql = kStandingsColumns;
     QVariantList values{raceCode};
-    if (!since.isEmpty()) {
-        sql += QStringLiteral(
-            " AND t_race.updated_at > CAST(? AS DATETIME(6)) - INTERVAL ? "
-            "MICROSECOND");
-        values << since << overlapMicroseconds;
+    if (afterChange) {
+        sql += QStringLiteral(" AND t_race.chg > ?");
+        values << QVariant::fromValue<qlonglong>(*afterChange);
     }
     Rows q = query(db, sql, values);
     std::vector<StandingsRow> rows;
@@ -81,7 +79,7 @@ std::vector<StandingsRow> standingsChangedSince(const QSqlDatabase& db, const QS
         r.allowed = q.value(7).toInt() == 1;
         r.skor = q.value(8).toInt();
         r.sisaWkt = q.value(9).toInt();
-        r.updatedAt = text(q.value(10));
+        r.change = q.value(10).toLongLong();
         r.benar = q.value(11).toDouble();
         r.salah = q.value(12).toDouble();
         r.kecepatan = q.value(13).toDouble();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zun::store {
@@ -39,7 +40,7 @@ struct StandingsRow {
     bool allowed = false;  // ijin is 1
     int skor = 0;
     int sisaWkt = 0;
-    QString updatedAt;  // server time of the record's last write, "yyyy-MM-dd hh:mm:ss.zzzzzz"
+    int64_t change = 0;  // the session's change counter at the record's last change (chg)
     QString finishAt;   // server time of reaching the finish, same form; empty while racing
 
     double benar = 0;      // right answers
@@ -48,11 +49,12 @@ struct StandingsRow {
     QString keterangan;    // "Race", "Out", "Game Over" or "Finish"
 };
 
-// The records of a session written after `since` minus `overlapMicroseconds` (a server time
-// as returned in StandingsRow::updatedAt; empty: every record). The overlap re-reads records
-// whose write was still being committed when the previous read ran. Throws DbError.
-std::vector<StandingsRow> standingsChangedSince(const QSqlDatabase& db, const QString& raceCode,
-                                                const QString& since, int overlapMicroseconds);
+// The records of a session whose standings changed after the change counter value
+// `afterChange` (the highest StandingsRow::change read before; nullopt: every record). Changes
+// commit in counter order, so a record changed before the highest value read has been read.
+// Throws DbError.
+std::vector<StandingsRow> standingsChangedAfter(const QSqlDatabase& db, const QString& raceCode,
+                                                std::optional<int64_t> afterChange);
 
 // The literal standings of a session on a circuit: the four-table join, ranked by skor and
 // then sisa_wkt, both descending. For screens that read it rarely (and for checking the

@@ -266,9 +266,9 @@ TEST_F(RaceProgress, ticksOfTheSameRoundShareTheirReadsAndUnchangedValuesAreNotW
     cycle(r);
     const uint64_t before = store::statementCount();
     cycle(r);
-    // Session rows, own record, answer sums, package, standings: nothing changed, nothing
-    // written.
-    EXPECT_EQ(store::statementCount() - before, 5u);
+    // Session rows, own record, package, standings: nothing changed, nothing written, and
+    // the answer sums of the round before still hold (no answer was stored since).
+    EXPECT_EQ(store::statementCount() - before, 4u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/Connection.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/Sql.h"
@@ -80,14 +81,87 @@ TEST_F(RaceStoreDb, recordChangesWriteOnlyWhatDiffersAndBumpTheChangeTime) {
     EXPECT_EQ(r->sisaWkt, 300);
     EXPECT_EQ(r->status, "Race");
 
-    const QString before = standingsChangedSince(db(), "G-0001", {}, 0).at(0).updatedAt;
-    EXPECT_TRUE(standingsChangedSince(db(), "G-0001", before, 0).empty());
+    const int64_t before = standingsChangedAfter(db(), "G-0001", std::nullopt).at(0).change;
+    EXPECT_TRUE(standingsChangedAfter(db(), "G-0001", before).empty());
     RaceRecordChanges k;
     k.keterangan = "Finish";
     EXPECT_EQ(updateRaceRecordOf(db(), "G-0001", "ani", k), 1);
-    const auto changed = standingsChangedSince(db(), "G-0001", before, 0);
+    const auto changed = standingsChangedAfter(db(), "G-0001", before);
     ASSERT_EQ(changed.size(), 1u);
-    EXPECT_GT(changed[0].updatedAt, before);
+    EXPECT_GT(changed[0].change, before);
+}
+
+// The change counter: what the standings show moves a record past the counter value a screen
+// last saw; a sign of life or another session's write does not.
+TEST_F(RaceStoreDb, theStandingsReadReturnsOnlyRecordsChangedAfterTheCounterValueSeen) {
+    enrol("ani", "Ani");
+    enrol("budi", "Budi");
+    enrol("eka", "Eka", 0, 0, "G-0002");
+    const auto all = standingsChangedAfter(db(), "G-0001", std::nullopt);
+    ASSERT_EQ(all.size(), 2u);
+    const int64_t seen = std::max(all[0].change, all[1].change);
+    EXPECT_TRUE(standingsChangedAfter(db(), "G-0001", seen).empty());
+
+    struct Case {
+        const char* write;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"UPDATE t_race SET last_seen = NOW(3) WHERE id_peserta = 'budi'", false},
+        {"UPDATE t_race SET screen_uid = 'x' WHERE id_peserta = 'budi'", false},
+        {"UPDATE t_race SET skor = skor WHERE id_peserta = 'budi'", false},
+        {"UPDATE t_race SET skor = 3 WHERE id_peserta = 'eka'", false},
+        {"UPDATE t_race SET skor = 2 WHERE id_peserta = 'budi'", true},
+        {"UPDATE t_race SET sisa_wkt = 590 WHERE id_peserta = 'budi'", true},
+        {"UPDATE t_race SET Status = 'RACE' WHERE id_peserta = 'budi'", true},
+        {"UPDATE t_race SET keterangan = 'Finish' WHERE id_peserta = 'budi'", true},
+        {"UPDATE t_race SET finish_at = NOW(3) WHERE id_peserta = 'budi'", true},
+        {"UPDATE t_race SET ijin = 0 WHERE id_peserta = 'budi'", true},
+    };
+    int64_t last = seen;
+    for (const Case& c : cases) {
+        execute(db(), c.write);
+        const auto rows = standingsChangedAfter(db(), "G-0001", last);
+        ASSERT_EQ(rows.size(), c.shows ? 1u : 0u) << c.write;
+        if (c.shows) {
+            EXPECT_EQ(rows[0].participantId, "budi") << c.write;
+            EXPECT_GT(rows[0].change, last) << c.write;
+            last = rows[0].change;
+        }
+    }
+    // A record added to the session is read as a change too.
+    enrol("cici", "Cici");
+    const auto added = standingsChangedAfter(db(), "G-0001", last);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].participantId, "cici");
+}
+
+// A second writer of the same session waits for the first to commit, so changes commit in the
+// order of their counter values and a reader never passes over one still being committed.
+TEST_F(RaceStoreDb, writersOfOneSessionCommitInCounterOrder) {
+    enrol("ani", "Ani");
+    enrol("budi", "Budi");
+    enrol("eka", "Eka", 0, 0, "G-0002");
+    testing::ScratchDatabase* s = scratch.get();
+    Connection other(messages, s->home());
+    other.bukakoneksi();
+    ASSERT_TRUE(other.isConnected());
+    const QSqlDatabase second = other.database();
+    execute(second, "SET SESSION innodb_lock_wait_timeout = 0");
+
+    exec(db(), "START TRANSACTION");
+    execute(db(), "UPDATE t_race SET skor = 1 WHERE id_peserta = 'ani'");
+    EXPECT_THROW(execute(second, "UPDATE t_race SET skor = 1 WHERE id_peserta = 'budi'"),
+                 DbError);
+    // Another session's records do not wait.
+    EXPECT_EQ(execute(second, "UPDATE t_race SET skor = 1 WHERE id_peserta = 'eka'"), 1);
+    exec(db(), "COMMIT");
+    EXPECT_EQ(execute(second, "UPDATE t_race SET skor = 1 WHERE id_peserta = 'budi'"), 1);
+    const auto rows = standingsChangedAfter(db(), "G-0001", std::nullopt);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto& ani = rows[0].participantId == "ani" ? rows[0] : rows[1];
+    const auto& budi = rows[0].participantId == "ani" ? rows[1] : rows[0];
+    EXPECT_LT(ani.change, budi.change);
 }
 
 TEST_F(RaceStoreDb, theLiteralStandingsRankByScoreThenRemainingTimeAndDropScoresWithoutAPoint) {
