@@ -488,15 +488,19 @@ void RaceLogic::writeOwnRecord(const store::RaceRecordChanges& changes, const QS
 store::AnswerSums RaceLogic::answerSums(const store::RaceBounds& bounds) {
     // The sums change only with an answer stored or with what bounds them; summed again every
     // few ticks all the same, for answers another machine of the participant sent.
-    SumsKey key{app_.race.raceRecordCode, app_.race.packageCode, app_.race.participantId,
-                bounds.finishScore, bounds.wrongLimit, bounds.totalSeconds, answersStored_};
+    SumsKey key{app_.race.raceRecordCode,
+                app_.race.packageCode,
+                app_.race.participantId,
+                bounds.finishScore,
+                bounds.wrongLimit,
+                bounds.totalSeconds,
+                answersStored_};
     if (sums_ && sums_->key == key && sums_->reuses < kSumsReusedAtMost) {
         ++sums_->reuses;
         return sums_->sums;
     }
-    const store::AnswerSums sums =
-        store::answerSums(conn_.database(), key.recordCode, key.packageCode, key.participantId,
-                          bounds);
+    const store::AnswerSums sums = store::answerSums(conn_.database(), key.recordCode,
+                                                     key.packageCode, key.participantId, bounds);
     sums_ = CachedSums{std::move(key), sums, 0};
     return sums;
 }
@@ -651,8 +655,8 @@ void RaceLogic::tickTimer3() {
             const QStringList fields = state_.List2.at(k - 1).split(QLatin1Char(':'));
             if (fields.size() > 1 &&
                 fields.at(1).compare(app_.race.participantName, Qt::CaseInsensitive) == 0) {
-                position_ = QString::number(k) + QStringLiteral(" dari ") +
-                            QString::number(lines) + QStringLiteral(" peserta");
+                position_ = QString::number(k) + QStringLiteral(" dari ") + QString::number(lines) +
+                            QStringLiteral(" peserta");
             }
         }
     }

@@ -19,8 +19,8 @@ bool isConnectionLossCode(unsigned code) {
 
 [[noreturn]] void failStatement(MYSQL_STMT* stmt, const QString& sql) {
     const unsigned code = mysql_stmt_errno(stmt);
-    throw DbError(QString::fromUtf8(mysql_stmt_error(stmt)) + QStringLiteral(" [") +
-                      sql.left(80) + QStringLiteral("]"),
+    throw DbError(QString::fromUtf8(mysql_stmt_error(stmt)) + QStringLiteral(" [") + sql.left(80) +
+                      QStringLiteral("]"),
                   isConnectionLossCode(code));
 }
 
@@ -130,9 +130,8 @@ struct Parameters {
             t.time_type = MYSQL_TIMESTAMP_TIME;
             b.buffer_type = MYSQL_TYPE_TIME;
         } else {
-            const QDateTime dt = v.typeId() == QMetaType::QDate
-                                     ? v.toDate().startOfDay()
-                                     : v.toDateTime();
+            const QDateTime dt =
+                v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
             t.year = static_cast<unsigned>(dt.date().year());
             t.month = static_cast<unsigned>(dt.date().month());
             t.day = static_cast<unsigned>(dt.date().day());
@@ -207,12 +206,12 @@ struct Column {
                                       static_cast<int>(time.second),
                                       static_cast<int>(time.second_part / 1000)));
             case kDateTime:
-                return QVariant(QDateTime(
-                    QDate(static_cast<int>(time.year), static_cast<int>(time.month),
-                          static_cast<int>(time.day)),
-                    QTime(static_cast<int>(time.hour), static_cast<int>(time.minute),
-                          static_cast<int>(time.second),
-                          static_cast<int>(time.second_part / 1000))));
+                return QVariant(
+                    QDateTime(QDate(static_cast<int>(time.year), static_cast<int>(time.month),
+                                    static_cast<int>(time.day)),
+                              QTime(static_cast<int>(time.hour), static_cast<int>(time.minute),
+                                    static_cast<int>(time.second),
+                                    static_cast<int>(time.second_part / 1000))));
             case kBytes:
                 return QVariant(QByteArray(text.data(), static_cast<qsizetype>(length)));
             case kText:
@@ -333,13 +332,12 @@ void readRows(MYSQL_STMT* stmt, const QString& sql, std::vector<std::vector<QVar
 NativeStatement::NativeStatement(MYSQL* connection, const QString& sql) : sql_(sql) {
     stmt_ = mysql_stmt_init(connection);
     if (!stmt_) {
-        throw DbError(QStringLiteral("out of memory preparing [") + sql.left(80) +
-                          QStringLiteral("]"),
-                      false);
+        throw DbError(
+            QStringLiteral("out of memory preparing [") + sql.left(80) + QStringLiteral("]"),
+            false);
     }
     const QByteArray text = sql.toUtf8();
-    if (mysql_stmt_prepare(stmt_, text.constData(), static_cast<unsigned long>(text.size())) !=
-        0) {
+    if (mysql_stmt_prepare(stmt_, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
         try {
             failStatement(stmt_, sql_);
         } catch (...) {

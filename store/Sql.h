@@ -17,13 +17,13 @@ namespace zun::store {
 // A failed database call. Screen procedures catch it at their boundary and stop there,
 // leaving the screen as it was; the next timer tick tries again.
 class DbError : public std::runtime_error {
-public:
+  public:
     DbError(const QString& what, bool connectionLost)
         : std::runtime_error(what.toStdString()), connectionLost_(connectionLost) {}
     // True when the server went away (as opposed to a refused statement).
     bool connectionLost() const { return connectionLost_; }
 
-private:
+  private:
     bool connectionLost_;
 };
 

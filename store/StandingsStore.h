@@ -41,7 +41,7 @@ struct StandingsRow {
     int skor = 0;
     int sisaWkt = 0;
     int64_t change = 0;  // the session's change counter at the record's last change (chg)
-    QString finishAt;   // server time of reaching the finish, same form; empty while racing
+    QString finishAt;    // server time of reaching the finish, same form; empty while racing
 
     double benar = 0;      // right answers
     double salah = 0;      // wrong answers

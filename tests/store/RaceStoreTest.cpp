@@ -151,8 +151,7 @@ TEST_F(RaceStoreDb, writersOfOneSessionCommitInCounterOrder) {
 
     exec(db(), "START TRANSACTION");
     execute(db(), "UPDATE t_race SET skor = 1 WHERE id_peserta = 'ani'");
-    EXPECT_THROW(execute(second, "UPDATE t_race SET skor = 1 WHERE id_peserta = 'budi'"),
-                 DbError);
+    EXPECT_THROW(execute(second, "UPDATE t_race SET skor = 1 WHERE id_peserta = 'budi'"), DbError);
     // Another session's records do not wait.
     EXPECT_EQ(execute(second, "UPDATE t_race SET skor = 1 WHERE id_peserta = 'eka'"), 1);
     exec(db(), "COMMIT");
