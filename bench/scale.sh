@@ -30,6 +30,9 @@ max_late_p99_ms=150  # the generator kept real time: otherwise the load was not 
 max_tick_p99_ms=50   # standings tick (timerpantau)
 max_answer_p99_ms=1000
 
+# Sections written by other benchmarks (the capacity plan) stay at the end of the file.
+kept_sections=$(sed -n '/^## Capacity plan/,$p' "$results" 2>/dev/null || true)
+
 zunctl=${ZUNCTL:-$root/build/app/zunctl}
 if [ -z "${ZUNCTL:-}" ]; then
     cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
@@ -119,7 +122,13 @@ write_results() {
         echo "$((one_mb + widget_mb)) MB (shared Qt libraries counted twice); the target is under 150 MB."
         echo
     fi
-    cat "$root/bench/RESULTS-single-thread.md" | sed 's/^# /## /'
+    sed 's/^# /## /' "$root/bench/RESULTS-threaded-before.md"
+    echo
+    sed 's/^# /## /' "$root/bench/RESULTS-single-thread.md"
+    if [ -n "$kept_sections" ]; then
+        echo
+        printf '%s\n' "$kept_sections"
+    fi
   } >"$results"
 }
 
