@@ -4,8 +4,10 @@
 # twice, once with the standings on the primary ("Replika" empty) and once with "Replika"
 # naming the replica, and prints a Markdown table: the CPU and the commands of each server
 # per participant, the replica's lag (sampled once a second: transactions it had not yet
-# applied, and the server's own Seconds_Behind_Master) and the generator's own measures
-# (ticks late, answer to standings). Everything runs on this one machine.
+# applied, the server's own Seconds_Behind_Master, and those transactions in milliseconds
+# at the primary's mean commit rate) and the generator's own measures (ticks late, answer to
+# standings, which includes the replica's lag). Everything runs on this one machine: a row
+# whose ticks late p99 reaches 150 ms did not put its load on the servers in real time.
 #
 #   bench/replica.sh                         25 50 100 participants, 30 s each, one run
 #   bench/replica.sh 50                      only this count
@@ -98,6 +100,7 @@ for n in "${counts[@]}"; do
         out="$tmp/simulate-$n-$mode.txt"
         p_cpu0=$(cpu_ticks "$primary_pid") r_cpu0=$(cpu_ticks "$replica_pid")
         p_cmd0=$(commands primary) r_cmd0=$(commands replica)
+        tx0=$(seq_of "$(sql primary 'SELECT @@global.gtid_binlog_pos')")
         sample_lag >"$tmp/lag-$n-$mode.txt" &
         sampler=$!
         start_ns=$(date +%s%N)
@@ -109,21 +112,24 @@ for n in "${counts[@]}"; do
         sampler=""
         p_cpu1=$(cpu_ticks "$primary_pid") r_cpu1=$(cpu_ticks "$replica_pid")
         p_cmd1=$(commands primary) r_cmd1=$(commands replica)
+        tx1=$(seq_of "$(sql primary 'SELECT @@global.gtid_binlog_pos')")
         grep -v XDG_RUNTIME "$out" >&2
         wall=$(awk -v a="$start_ns" -v b="$end_ns" 'BEGIN { printf "%.2f", (b - a) / 1e9 }')
         cpu() { awk -v t="$1" -v hz="$hz" -v w="$wall" -v n="$n" 'BEGIN { printf "%.2f", 100 * t / hz / w / n }'; }
+        tx_rate=$(awk -v a="${tx0:-0}" -v b="${tx1:-0}" -v w="$wall" 'BEGIN { printf "%.0f", (b - a) / w }')
         p_cpu=$(cpu $((p_cpu1 - p_cpu0)))
         r_cpu=$(cpu $((r_cpu1 - r_cpu0)))
         p_cmd=$(per "$((p_cmd1 - p_cmd0))" "$(awk -v w="$wall" -v n="$n" 'BEGIN { print w * n }')")
         r_cmd=$(per "$((r_cmd1 - r_cmd0))" "$(awk -v w="$wall" -v n="$n" 'BEGIN { print w * n }')")
         max_tx=$(awk '{ if ($1 > m) m = $1 } END { print m + 0 }' "$tmp/lag-$n-$mode.txt")
         max_sbm=$(awk '$2 != "NULL" { if ($2 > m) m = $2 } END { print m + 0 }' "$tmp/lag-$n-$mode.txt")
+        lag_ms=$(awk -v t="$max_tx" -v r="$tx_rate" 'BEGIN { printf "%.0f", (r > 0) ? 1000 * t / r : 0 }')
         read -r _ late99 <<<"$(percentile_pair "ticks late" "$out")"
         read -r _ ans99 <<<"$(percentile_pair "answer to standings" "$out")"
         read -r _ tick99 <<<"$(percentile_pair timerpantau "$out")"
         tick99=$(awk -v v="${tick99:-0}" 'BEGIN { printf "%.1f", v / 1000 }')
         stmt=$(sed -n 's/.*, \([0-9.]*\) per wall second per participant).*/\1/p' "$out" | head -n1)
-        rows+=("| $n | $mode | ${late99:-?} | ${stmt:-?} | $p_cmd | $r_cmd | $p_cpu | $r_cpu | $max_tx / $max_sbm | $tick99 | ${ans99:-?} |")
+        rows+=("| $n | $mode | ${late99:-?} | ${stmt:-?} | $p_cmd | $r_cmd | $p_cpu | $r_cpu | $tx_rate | $max_tx / $max_sbm / $lag_ms | $tick99 | ${ans99:-?} |")
         echo "${rows[-1]}" >&2
     done
 done
@@ -133,7 +139,7 @@ done
     echo "$(cut -d' ' -f1-3 /proc/loadavg) when it ended; primary, replica and the simulated screens"
     echo "(\`zunctl simulate --seconds $seconds --answer-every 3000 --threads $threads\`) on this one machine."
     echo
-    echo "| participants | standings read on | ticks late p99 (ms) | statements per wall s per participant | primary commands per wall s per participant | replica commands per wall s per participant | primary CPU per participant (% of a core) | replica CPU per participant (% of a core) | replica lag, max (transactions / s) | standings tick p99 (ms) | answer to standings p99 (ms) |"
-    echo "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+    echo "| participants | standings read on | ticks late p99 (ms) | statements per wall s per participant | primary commands per wall s per participant | replica commands per wall s per participant | primary CPU per participant (% of a core) | replica CPU per participant (% of a core) | primary transactions per wall s | replica lag, max sampled (transactions / Seconds_Behind_Master / ms at that rate) | standings tick p99 (ms) | answer to standings p99 (ms) |"
+    echo "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
     printf '%s\n' "${rows[@]}"
 } | tee "${out_file:-/dev/null}"
