@@ -126,7 +126,8 @@ TEST_F(SilentDrop, fortySecondsOfSilenceNeitherFreezeTheScreenNorLoseOrDoubleAnA
     int sinceAnswer = 0;
     while (drop.elapsed() < kDropMs) {
         slowest = std::max(slowest, round());
-        if ((sinceAnswer += 100) >= 1000) {
+        // One answer every two seconds: the race goes on past the drop (60 points finish).
+        if ((sinceAnswer += 100) >= 2000) {
             sinceAnswer = 0;
             slowest = std::max(slowest, answerRight());
         }
@@ -134,7 +135,7 @@ TEST_F(SilentDrop, fortySecondsOfSilenceNeitherFreezeTheScreenNorLoseOrDoubleAnA
     }
     EXPECT_LT(slowest, kPromptMs) << "milliseconds the screen's thread waited";
     EXPECT_TRUE(logic->state().connectionDown) << "the screen shows it is offline";
-    EXPECT_GE(logic->answersWaiting(), 35) << "answers taken during the drop wait in the journal";
+    EXPECT_GE(logic->answersWaiting(), 17) << "answers taken during the drop wait in the journal";
     EXPECT_TRUE(messages.shown.empty()) << messages.last().text.toStdString();
 
     relay->resume();
