@@ -896,7 +896,8 @@ void RaceLogic::tickTimerpantau() {
         tampilkansirkuit();
     }
     const bool full = board_.watermark().isEmpty() || pantauTicks_ % kFullStandingsEvery == 0;
-    db_.ask<std::vector<store::StandingsRow>>(
+    // From the read replica of config.ini when one serves.
+    db_.askReplica<std::vector<store::StandingsRow>>(
         QStringLiteral("standings"),
         [session = activeSession(), full, since = board_.watermark()](const QSqlDatabase& db) {
             return full ? store::standingsChangedSince(db, session, {}, 0)

@@ -16,6 +16,7 @@
 #include "config/Connection.h"
 #include "config/ConnectionSettings.h"
 #include "core/Clock.h"
+#include "store/ReadReplica.h"
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -50,6 +51,8 @@ struct DbGateway::Core {
     virtual bool reopen() = 0;
     virtual QSqlDatabase db() = 0;
     virtual qint64 nowMs() const = 0;
+    virtual ConnectionSettings settings() = 0;
+    virtual const Clock& clock() const = 0;
     virtual void submit(Request r) = 0;
     virtual void deliver() {}
     virtual bool waitIdle(int) { return true; }
@@ -90,11 +93,36 @@ struct DbGateway::Core {
         }
     }
 
+    // Runs a request as it asks: on the primary, or through the read replica.
+    std::function<std::function<void()>()> runner(Request& r) {
+        return [this, &r] {
+            if (r.replica) {
+                return r.run([this](const Work& w) { return attemptReplica(w); });
+            }
+            return r.run([this](const Work& w) { return attempt(w); });
+        };
+    }
+
+    Outcome attemptReplica(const Work& work) {
+        if (!replica) {
+            replica = std::make_unique<ReadReplica>(clock());
+        }
+        const ConnectionSettings s = settings();
+        return attempt([&](const QSqlDatabase& primary) {
+            replica->run(primary, s, [&](const QSqlDatabase& db) {
+                work(db);
+                return 0;
+            });
+        });
+    }
+
     bool down = false;
     qint64 lastTryMs = 0;
     qint64 retryMs = 0;
     std::atomic<bool> online{true};
     std::optional<PreparedStatements> prepared;
+    // Its connection belongs to the thread that runs the requests.
+    std::unique_ptr<ReadReplica> replica;
 };
 
 namespace {
@@ -104,7 +132,10 @@ class SynchronousCore final : public DbGateway::Core {
     SynchronousCore(Connection& conn, const Clock& clock) : conn_(conn), clock_(clock) {
         keepPrepared();
     }
-    ~SynchronousCore() override { prepared.reset(); }
+    ~SynchronousCore() override {
+        replica.reset();
+        prepared.reset();
+    }
 
     bool isOpen() override { return conn_.isConnected(); }
     bool reopen() override {
@@ -116,9 +147,11 @@ class SynchronousCore final : public DbGateway::Core {
     }
     QSqlDatabase db() override { return conn_.database(); }
     qint64 nowMs() const override { return clock_.now().toMSecsSinceEpoch(); }
+    ConnectionSettings settings() override { return conn_.settings(); }
+    const Clock& clock() const override { return clock_; }
 
     void submit(DbGateway::Request r) override {
-        auto delivery = r.run([this](const DbGateway::Work& w) { return attempt(w); });
+        auto delivery = runner(r)();
         if (!r.owner.expired()) {
             delivery();
         }
@@ -162,7 +195,8 @@ class ThreadedCore final : public DbGateway::Core {
 
     bool reopen() override {
         prepared.reset();
-        const ConnectionSettings s = readConnectionSettings(home_);
+        settings_ = readConnectionSettings(home_);
+        const ConnectionSettings& s = settings_;
         if (!QSqlDatabase::contains(name_)) {
             QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
         }
@@ -190,6 +224,8 @@ class ThreadedCore final : public DbGateway::Core {
 
     QSqlDatabase db() override { return QSqlDatabase::database(name_, false); }
     qint64 nowMs() const override { return steady_.elapsed(); }
+    ConnectionSettings settings() override { return settings_; }
+    const Clock& clock() const override { return systemClock_; }
 
     void submit(DbGateway::Request r) override {
         {
@@ -266,7 +302,7 @@ class ThreadedCore final : public DbGateway::Core {
                 queue_.pop_front();
                 running_ = true;
             }
-            auto delivery = r.run([this](const DbGateway::Work& w) { return attempt(w); });
+            auto delivery = runner(r)();
             {
                 std::lock_guard lock(mutex_);
                 ready_.emplace_back(std::move(r.owner), std::move(delivery));
@@ -276,6 +312,7 @@ class ThreadedCore final : public DbGateway::Core {
             QMetaObject::invokeMethod(
                 notifier_.get(), [this] { deliver(); }, Qt::QueuedConnection);
         }
+        replica.reset();
         prepared.reset();
         {
             QSqlDatabase d = QSqlDatabase::database(name_, false);
@@ -290,6 +327,8 @@ class ThreadedCore final : public DbGateway::Core {
 
     QString home_;
     QString name_;
+    ConnectionSettings settings_;  // as last read, for the read replica
+    SystemClock systemClock_;
     QElapsedTimer steady_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

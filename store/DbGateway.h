@@ -66,6 +66,7 @@ class DbGateway {
     struct Request {
         std::weak_ptr<void> owner;
         QString key;
+        bool replica = false;  // a read the read replica of config.ini may serve
         std::function<std::function<void()>(const std::function<Outcome(const Work&)>&)> run;
     };
     void submit(Request request);
@@ -99,10 +100,11 @@ class DbClient {
     // non-empty key makes a newer request replace an older one still waiting (the latest
     // state is what counts).
     template <typename T, typename Work, typename Then>
-    void ask(const QString& key, Work work, Then then) {
+    void ask(const QString& key, Work work, Then then, bool replica = false) {
         DbGateway::Request r;
         r.owner = token_;
         r.key = key;
+        r.replica = replica;
         r.run = [work = std::move(work), then = std::move(then)](
                     const std::function<Outcome(const DbGateway::Work&)>& attempt) mutable {
             auto answer = std::make_shared<Answer<T>>();
@@ -110,6 +112,13 @@ class DbClient {
             return std::function<void()>([then, answer] { then(*answer); });
         };
         gateway_.submit(std::move(r));
+    }
+
+    // ask, for a read that may trail the race by a moment: the read replica of config.ini
+    // serves it when it can, else the primary (store/ReadReplica).
+    template <typename T, typename Work, typename Then>
+    void askReplica(const QString& key, Work work, Then then) {
+        ask<T>(key, std::move(work), std::move(then), true);
     }
 
     // A read shared between consumers (0..31) of this client, named slot, for key.
