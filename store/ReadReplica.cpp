@@ -150,6 +150,9 @@ std::optional<QSqlDatabase> ReadReplica::serving(const QSqlDatabase& primary,
         }
         retryWaitMs_ = kFirstRetryMs;
         checkAtMs_ = now;
+        // Until a comparison shows it fresh: a replica that was away may have much to catch up
+        // on, and standings that jump back would be noticed.
+        stale_ = true;
     }
     const QSqlDatabase db = QSqlDatabase::database(name_, false);
     // A clock set back makes the check due at once rather than never.

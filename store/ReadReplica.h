@@ -20,8 +20,9 @@ namespace zun::store {
 // The replica is left for the primary, without a word to the pupil, while it cannot be
 // reached, refuses a statement, or has not applied everything the primary had committed one
 // check period (kFreshnessPeriodMs) earlier: the GTID positions of both servers are compared
-// once per period (plain system variables, readable by any account). An unreachable replica
-// is tried again after a pause that doubles up to a limit.
+// once per period (plain system variables, readable by any account). After each connection
+// it serves only once a comparison has shown it fresh. An unreachable replica is tried again
+// after a pause that doubles up to a limit.
 //
 // Its connection belongs to the thread that uses it, like every Qt connection.
 class ReadReplica {

@@ -218,6 +218,8 @@ TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesT
         Connection viewConn(viewMessages, homeWithReplica());
         viewConn.bukakoneksi();
         ClassViewLogic view(viewConn, clock, kRace);
+        view.tickSession();  // on the primary until the replica has shown it is fresh
+        clock.advanceMs(1100);
         view.tickSession();
         view.tickStandings();
         const auto& lines = view.state().lines;
