@@ -10,7 +10,6 @@
 #include <list>
 #include <memory>
 
-#include "PausableRelay.h"
 #include "config/Connection.h"
 #include "config/Ini.h"
 #include "core/AppState.h"
@@ -21,6 +20,7 @@
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "support/FakeMessages.h"
+#include "support/LoopbackRelay.h"
 #include "support/PrivateServer.h"
 
 namespace zun {
@@ -270,13 +270,13 @@ TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesT
 class ReplicaBehindRelay : public Replica {
   protected:
     void beforePupils() override {
-        relay = std::make_unique<testing::PausableRelay>(replica->port());
+        relay = std::make_unique<testing::LoopbackRelay>(replica->port());
         ASSERT_NE(relay->port(), 0);
         replicaPortForScreens = relay->port();
     }
     void TearDown() override { relay.reset(); }
 
-    std::unique_ptr<testing::PausableRelay> relay;
+    std::unique_ptr<testing::LoopbackRelay> relay;
 };
 
 TEST_F(ReplicaBehindRelay, aReplicaThatGoesSilentIsLeftForThePrimaryAndTheRaceGoesOnUnnoticed) {
@@ -284,7 +284,7 @@ TEST_F(ReplicaBehindRelay, aReplicaThatGoesSilentIsLeftForThePrimaryAndTheRaceGo
     ASSERT_TRUE(aniOnBudisScreen().contains(kReplicaName)) << aniOnBudisScreen().toStdString();
 
     // No byte passes any more, and no connection ends: only the screens' deadlines notice.
-    relay->pause(true);
+    relay->pause();
     QElapsedTimer wall;
     wall.start();
     run(6000);
