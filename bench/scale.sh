@@ -30,9 +30,6 @@ max_late_p99_ms=150  # the generator kept real time: otherwise the load was not 
 max_tick_p99_ms=50   # standings tick (timerpantau)
 max_answer_p99_ms=1000
 
-# Sections written by other benchmarks (the capacity plan) stay at the end of the file.
-kept_sections=$(sed -n '/^## Capacity plan/,$p' "$results" 2>/dev/null || true)
-
 zunctl=${ZUNCTL:-$root/build/app/zunctl}
 if [ -z "${ZUNCTL:-}" ]; then
     cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
@@ -125,10 +122,9 @@ write_results() {
     sed 's/^# /## /' "$root/bench/RESULTS-threaded-before.md"
     echo
     sed 's/^# /## /' "$root/bench/RESULTS-single-thread.md"
-    if [ -n "$kept_sections" ]; then
-        echo
-        printf '%s\n' "$kept_sections"
-    fi
+    # The capacity plan (bench/replica.sh and the rows above) stays at the end.
+    echo
+    sed 's/^# /## /' "$root/bench/RESULTS-capacity.md"
   } >"$results"
 }
 

@@ -12,6 +12,7 @@ struct ConnectionSettings {
     QString port;          // "Port", kept as text
     QString user;          // "User", "root" when absent
     QString password;      // "Password", "qvzt" when absent
+    QString replica;       // "Replika": "host:port" of a read replica; empty: none
 
     // The connection string as the system has always described it, with the password masked
     // so that it can be shown and logged.
@@ -24,6 +25,7 @@ inline constexpr const char* kKeyServer = "IPserver";
 inline constexpr const char* kKeyPort = "Port";
 inline constexpr const char* kKeyUser = "User";
 inline constexpr const char* kKeyPassword = "Password";
+inline constexpr const char* kKeyReplica = "Replika";
 
 inline constexpr const char* kDefaultDatabase = "vnkzgwp3561";
 inline constexpr const char* kDefaultServer = "127.0.0.1";
@@ -41,8 +43,17 @@ bool createConfigIfMissing(const QString& home);
 // or leaves empty, in that order.
 QStringList missingConnectionKeys(const QString& home);
 
-// Writes all five values into config.ini of that folder (a test home, a simulated machine).
+// Writes all five values into config.ini of that folder (a test home, a simulated machine),
+// and "Replika" when it is set or was set before.
 void writeConnectionSettings(const QString& home, const ConnectionSettings& s);
+
+// A read replica's address as "Replika" gives it: "host:port", "host" (the primary's port),
+// "[v6 address]:port". Empty host when the text is empty or malformed (no replica).
+struct ReplicaAddress {
+    QString host;
+    int port = 0;
+};
+ReplicaAddress parseReplicaAddress(const QString& text, int defaultPort);
 
 // Reads the values; missing keys read as empty text, except the account, which falls back to
 // its defaults.
