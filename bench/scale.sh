@@ -124,7 +124,7 @@ write_results() {
     sed 's/^# /## /' "$root/bench/RESULTS-single-thread.md"
     # The capacity plan (bench/replica.sh and the rows above) stays at the end.
     echo
-    sed 's/^# /## /' "$root/bench/RESULTS-capacity.md"
+    sed 's/^#/##/' "$root/bench/RESULTS-capacity.md"
   } >"$results"
 }
 
