@@ -168,6 +168,8 @@ void Navigation::showAdmin() {
 }
 
 void Navigation::showParticipantLogin(std::optional<Form2::ClientHandover> handover) {
+    // A client's machine works with the pupils' database account only.
+    program_.conn.useAccount(DbAccount::Pupils);
     auto logic =
         std::make_unique<FrmLogin>(program_.messages, program_.conn, program_.app, program_.home);
     logic->load();
@@ -216,6 +218,9 @@ void Navigation::showRace() {
 }
 
 void Navigation::showRegistration() {
+    // Reached from the entry screen before any role: a pupil registers with the pupils'
+    // account (the entry screen's login chooses the account again).
+    program_.conn.useAccount(DbAccount::Pupils);
     present(hooks_.registration ? hooks_.registration(*this)
                                 : placeholder(QStringLiteral("Layar pendaftaran peserta")));
 }
