@@ -120,6 +120,9 @@ write_results() {
         echo
     fi
     cat "$root/bench/RESULTS-single-thread.md" | sed 's/^# /## /'
+    # The capacity plan (bench/replica.sh and the rows above) stays at the end.
+    echo
+    sed 's/^# /## /' "$root/bench/RESULTS-capacity.md"
   } >"$results"
 }
 

@@ -60,6 +60,52 @@ void writeConnectionSettings(const QString& home, const ConnectionSettings& s) {
     tulisini(section, QString::fromLatin1(kKeyPort), s.port, ini);
     tulisini(section, QString::fromLatin1(kKeyUser), s.user, ini);
     tulisini(section, QString::fromLatin1(kKeyPassword), s.password, ini);
+    const QString replicaKey = QString::fromLatin1(kKeyReplica);
+    if (!s.replica.isEmpty() || !bacaini(section, replicaKey, ini).isEmpty()) {
+        tulisini(section, replicaKey, s.replica, ini);
+    }
+}
+
+ReplicaAddress parseReplicaAddress(const QString& text, int defaultPort) {
+    const QString t = text.trimmed();
+    QString host = t;
+    QString port;
+    bool hasPort = false;
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
+        if (close < 0) {
+            return {};
+        }
+        host = t.mid(1, close - 1);
+        const QString rest = t.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':'))) {
+                return {};
+            }
+            port = rest.mid(1);
+            hasPort = true;
+        }
+    } else if (t.count(QLatin1Char(':')) == 1) {
+        // More than one colon without brackets is a bare IPv6 address.
+        host = t.section(QLatin1Char(':'), 0, 0);
+        port = t.section(QLatin1Char(':'), 1);
+        hasPort = true;
+    }
+    if (host.isEmpty() || host.contains(QLatin1Char(' '))) {
+        return {};
+    }
+    int p = defaultPort;
+    if (hasPort) {
+        bool ok = false;
+        p = port.toInt(&ok);
+        if (!ok || port.startsWith(QLatin1Char('+')) || port.startsWith(QLatin1Char('-'))) {
+            return {};
+        }
+    }
+    if (p < 1 || p > 65535) {
+        return {};
+    }
+    return {host, p};
 }
 
 ConnectionSettings readConnectionSettings(const QString& home) {
@@ -71,6 +117,7 @@ ConnectionSettings readConnectionSettings(const QString& home) {
     s.port = bacaini(section, QString::fromLatin1(kKeyPort), path);
     s.user = bacaini(section, QString::fromLatin1(kKeyUser), path);
     s.password = bacaini(section, QString::fromLatin1(kKeyPassword), path);
+    s.replica = bacaini(section, QString::fromLatin1(kKeyReplica), path).trimmed();
     if (s.user.isEmpty()) {
         s.user = QString::fromLatin1(kDefaultUser);
     }

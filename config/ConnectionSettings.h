@@ -23,6 +23,7 @@ struct ConnectionSettings {
 
     // These settings with the account of the given kind in "user" and "password".
     ConnectionSettings forAccount(DbAccount account) const;
+    QString replica;  // "Replika": "host:port" of a read replica; empty: none
 
     // The connection string as the system has always described it, with the password masked
     // so that it can be shown and logged.
@@ -37,6 +38,7 @@ inline constexpr const char* kKeyUser = "User";
 inline constexpr const char* kKeyPassword = "Password";
 inline constexpr const char* kKeyPupilUser = "User Peserta";
 inline constexpr const char* kKeyPupilPassword = "Password Peserta";
+inline constexpr const char* kKeyReplica = "Replika";
 
 inline constexpr const char* kDefaultDatabase = "vnkzgwp3561";
 inline constexpr const char* kDefaultServer = "127.0.0.1";
@@ -57,8 +59,16 @@ bool createConfigIfMissing(const QString& home);
 QStringList missingConnectionKeys(const QString& home);
 
 // Writes the five values of the teacher's connection into config.ini of that folder (a test home, a
-// simulated machine).
+// simulated machine), and "Replika" when it is set or was set before.
 void writeConnectionSettings(const QString& home, const ConnectionSettings& s);
+
+// A read replica's address as "Replika" gives it: "host:port", "host" (the primary's port),
+// "[v6 address]:port". Empty host when the text is empty or malformed (no replica).
+struct ReplicaAddress {
+    QString host;
+    int port = 0;
+};
+ReplicaAddress parseReplicaAddress(const QString& text, int defaultPort);
 
 // Reads the values; missing keys read as empty text, except the accounts, which fall back to
 // their defaults.

@@ -56,7 +56,7 @@ bool ClassViewLogic::ensureConnection() {
     }
     down_ = false;
     reopenWaitMs_ = kReopenFirstMs;
-    reader_.emplace(conn_.database());
+    reader_.emplace(conn_.database(), conn_.settings(), clock_);
     // What was written during the outage is read in full.
     watermark_.clear();
     return true;

@@ -819,12 +819,15 @@ void RaceLogic::tickTimerpantau() {
             tampilkansirkuit();
         }
         const bool full = board_.watermark().isEmpty() || pantauTicks_ % kFullStandingsEvery == 0;
+        const QString since = full ? QString() : board_.watermark();
+        auto rows = replica_.run(conn_.database(), conn_.settings(), [&](const QSqlDatabase& db) {
+            return store::standingsChangedSince(db, activeSession(), since,
+                                                full ? 0 : kStandingsOverlapUs);
+        });
         if (full) {
-            board_.replaceAll(
-                store::standingsChangedSince(conn_.database(), activeSession(), {}, 0));
+            board_.replaceAll(std::move(rows));
         } else {
-            board_.merge(store::standingsChangedSince(conn_.database(), activeSession(),
-                                                      board_.watermark(), kStandingsOverlapUs));
+            board_.merge(std::move(rows));
         }
         ++pantauTicks_;
     } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include "race/StandingsBoard.h"
 #include "store/AnswerJournal.h"
 #include "store/RaceStore.h"
+#include "store/ReadReplica.h"
 #include "store/SessionStore.h"
 #include "store/Sql.h"
 
@@ -207,6 +208,8 @@ class RaceLogic : public QObject {
     const Clock& clock_;
     char separator_;
     questions::QuestionEngine engine_;
+    // The standings reads go to the read replica of config.ini when one serves.
+    store::ReadReplica replica_{clock_};
 
     RaceScreenState state_;
     SessionParameters session_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/db-server against real MariaDB servers in a temporary folder: a failed start is
 # reported with the server's reason, a changed password reaches an existing data folder,
-# and --lan restarts a loopback-only server for the network.
+# --lan restarts a loopback-only server for the network, and a replica's arguments are checked
+# (tests/faults/ReplicaTest.cpp runs a real primary and replica).
 set -uo pipefail
 script=$1
 tmp=$(mktemp -d /tmp/zun-dbserver-test.XXXXXX)
@@ -63,6 +64,17 @@ out=$(ZUN_DB_PASSWORD=x "$script" start "$tmp/c" "$port2" 2>&1)
 rc=$?
 check "a start on a broken data folder fails" test "$rc" -ne 0
 check "its message quotes the server" grep -q 'ERROR' <<<"$out"
+
+# A replica needs its primary's address, and stays the replica of the primary it was made of.
+"$script" replica "$tmp/r" "$port2" >/dev/null 2>&1
+check "a replica without --of is refused as a usage error" test "$?" -eq 2
+mkdir -p "$tmp/r"
+echo "127.0.0.1:1" >"$tmp/r/replica-of"
+out=$("$script" replica --of 127.0.0.1:2 "$tmp/r" "$port2" 2>&1)
+rc=$?
+check "a replica is not pointed at another primary" test "$rc" -eq 1
+check "and says which primary it follows" grep -q 'is a replica of 127.0.0.1:1' <<<"$out"
+check "nothing was started for it" test ! -e "$tmp/r/my.cnf"
 
 echo "db-server tests: $failures failed"
 [ "$failures" -eq 0 ]

@@ -40,9 +40,18 @@ QString script() {
 
 }  // namespace
 
-PrivateServer::PrivateServer() {
-    port_ = freePort();
+PrivateServer::PrivateServer(Role role) : role_(role) {
     password_ = QString::number(QRandomGenerator::global()->generate64(), 16);
+    startOnAFreePort();
+}
+
+PrivateServer::PrivateServer(ReplicaOf of)
+    : password_(of.primary.password_), primaryPort_(of.primary.port_) {
+    startOnAFreePort();
+}
+
+void PrivateServer::startOnAFreePort() {
+    port_ = freePort();
     if (!dir_.isValid() || port_ == 0) {
         why_ = QStringLiteral("no temporary folder or free port");
         return;
@@ -83,8 +92,16 @@ bool PrivateServer::run(const QStringList& args) {
 }
 
 bool PrivateServer::start() {
-    return run(
-        {QStringLiteral("start"), dir_.filePath(QStringLiteral("db")), QString::number(port_)});
+    const QString dir = dir_.filePath(QStringLiteral("db"));
+    if (primaryPort_ != 0) {
+        return run({QStringLiteral("replica"), QStringLiteral("--of"),
+                    QStringLiteral("127.0.0.1:%1").arg(primaryPort_), dir, QString::number(port_)});
+    }
+    QStringList args{QStringLiteral("start"), dir, QString::number(port_)};
+    if (role_ == Role::Primary) {
+        args << QStringLiteral("--primary");
+    }
+    return run(args);
 }
 
 bool PrivateServer::stop() {

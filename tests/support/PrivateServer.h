@@ -13,7 +13,14 @@ namespace zun::testing {
 class PrivateServer {
   public:
     // Creates the data folder and starts the server; check started() (and why()) afterwards.
-    PrivateServer();
+    // A primary keeps a binary log that replicas follow.
+    enum class Role { Plain, Primary };
+    explicit PrivateServer(Role role = Role::Plain);
+    // A read replica of primary (same account and password), its own folder and port.
+    struct ReplicaOf {
+        const PrivateServer& primary;
+    };
+    explicit PrivateServer(ReplicaOf of);
     ~PrivateServer();
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
@@ -31,8 +38,11 @@ class PrivateServer {
     // A new home folder whose config.ini names that database on this server.
     QString makeHome(const QString& databaseName);
 
+    int port() const { return port_; }
+
   private:
     bool run(const QStringList& args);
+    void startOnAFreePort();
 
     QTemporaryDir dir_;
     int port_ = 0;
@@ -40,6 +50,8 @@ class PrivateServer {
     bool started_ = false;
     QString why_;
     int homes_ = 0;
+    Role role_ = Role::Plain;
+    int primaryPort_ = 0;  // set for a replica
 };
 
 }  // namespace zun::testing

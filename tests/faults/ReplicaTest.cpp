@@ -1,0 +1,260 @@
+// A race whose standings come from a read replica on loopback: two real servers, a primary
+// with a binary log and a replica following it. The standings are read on the replica, every
+// write lands on the primary, and the race carries on unnoticed when the replica falls
+// behind or stops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <memory>
+
+#include "config/Connection.h"
+#include "config/Ini.h"
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "questions/Random.h"
+#include "race/ClassViewLogic.h"
+#include "race/RaceLogic.h"
+#include "store/Schema.h"
+#include "store/Sql.h"
+#include "support/FakeMessages.h"
+#include "support/PrivateServer.h"
+
+namespace zun {
+namespace {
+
+using testing::FakeMessages;
+using testing::PrivateServer;
+
+const QString kDatabase = QStringLiteral("zun_replica");
+const QString kRace = QStringLiteral("G-0001");
+// Written on the replica alone: a standings line carrying it was read there.
+const QString kReplicaName = QStringLiteral("ANI (replika)");
+
+struct Pupil {
+    QString id;
+    AppState app;
+    FakeMessages messages;
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<questions::SeededRandom> random;
+    std::unique_ptr<store::AnswerJournal> journal;
+    std::unique_ptr<RaceLogic> logic;
+    int given = 0;
+};
+
+class Replica : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        primary = std::make_unique<PrivateServer>(PrivateServer::Role::Primary);
+        if (!primary->started()) {
+            GTEST_SKIP() << "could not start a private server: " << primary->why().toStdString();
+        }
+        store::createDatabaseIfMissing(primary->settings(kDatabase));
+        adminConn = std::make_unique<Connection>(adminMessages, primary->makeHome(kDatabase));
+        adminConn->bukakoneksi();
+        ASSERT_TRUE(adminConn->isConnected());
+        const QSqlDatabase db = adminConn->database();
+        store::applySqlFile(db, store::schemaFile());
+        store::applySqlFile(db, store::seedFile());
+        store::execute(db,
+                       "UPDATE t_penyisihan SET id_race_det = ?, aktif = '1', lama = 10, "
+                       "max_salah = 50, max_bypass = 50, hit_mundur = '', mode_jawab = '', "
+                       "wkt = 10, sisawkt = 590, wkt_mulai = '09:00:00', kendali = ''",
+                       {kRace});
+        for (const QString& id : {QStringLiteral("ani"), QStringLiteral("budi")}) {
+            store::execute(db,
+                           "INSERT INTO t_peserta (id_peserta, nama, kelas, warna) "
+                           "VALUES (?, ?, '6A', 2)",
+                           {id, id.toUpper()});
+            store::execute(db,
+                           "INSERT INTO t_race (id_race_det, id_peserta, kd_paket, kd_sirkuit, "
+                           "ijin, Status) VALUES (?, ?, 'T-B-S', 'S01', 1, 'Race')",
+                           {kRace, id});
+        }
+
+        // The replica starts from a copy of what the primary holds by now.
+        replica = std::make_unique<PrivateServer>(PrivateServer::ReplicaOf{*primary});
+        ASSERT_TRUE(replica->started()) << replica->why().toStdString();
+        replicaAdmin = std::make_unique<Connection>(adminMessages, replica->makeHome(kDatabase));
+        replicaAdmin->bukakoneksi();
+        ASSERT_TRUE(replicaAdmin->isConnected());
+        store::execute(replicaAdmin->database(),
+                       "UPDATE t_peserta SET nama = ? WHERE id_peserta = 'ani'", {kReplicaName});
+
+        for (const QString& id : {QStringLiteral("ani"), QStringLiteral("budi")}) {
+            openPupil(id);
+        }
+    }
+
+    // A home whose config.ini names the primary and, as "Replika", the replica.
+    QString homeWithReplica() {
+        const QString home = primary->makeHome(kDatabase);
+        tulisini("Koneksi", "Replika", QStringLiteral("127.0.0.1:%1").arg(replica->port()),
+                 configIniPath(home));
+        return home;
+    }
+
+    void openPupil(const QString& id) {
+        pupils.emplace_back();
+        Pupil& p = pupils.back();
+        p.id = id;
+        p.app.roleCode = QStringLiteral("client");
+        p.app.activeSessionId = kRace;
+        p.app.currentPackageCode = QStringLiteral("T-B-S");
+        RaceContext& r = p.app.race;
+        r.participantId = id;
+        r.participantName = id.toUpper();
+        r.chosenSessionId = kRace;
+        r.raceRecordCode = kRace;
+        r.packageCode = QStringLiteral("T-B-S");
+        r.rangeLimit = 20;
+        r.circuitCode = QStringLiteral("S01");
+        const QString home = homeWithReplica();
+        p.conn = std::make_unique<Connection>(p.messages, home);
+        p.conn->bukakoneksi();
+        ASSERT_TRUE(p.conn->isConnected());
+        p.random = std::make_unique<questions::SeededRandom>(pupils.size());
+        p.journal = std::make_unique<store::AnswerJournal>(store::AnswerJournal::fileIn(home));
+        p.logic = std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.',
+                                              *p.journal);
+        p.logic->load();
+    }
+
+    // Simulated time in 100 ms steps with every timer at its interval; each pupil answers
+    // right every 1600 ms.
+    void run(int ms) {
+        for (int t = 0; t < ms; t += 100) {
+            clock.advanceMs(100);
+            nowMs += 100;
+            for (Pupil& p : pupils) {
+                if (nowMs % 1600 == 0) {
+                    answerRight(p);
+                }
+                p.logic->tickTimer1();
+                p.logic->tickTimerpantau();
+                if (nowMs % 800 == 0) {
+                    p.logic->tickTimer2();
+                    p.logic->tickTimer3();
+                    p.logic->tickTimerkendali();
+                    p.logic->tickTimerupdatekode();
+                }
+            }
+        }
+    }
+
+    static void answerRight(Pupil& p) {
+        RaceLogic& r = *p.logic;
+        r.tickTimer1();
+        const long a = r.state().Label1.toLong();
+        const long b = r.state().Label3.toLong();
+        const QString op = r.state().Label2;
+        r.setText2(QString::number(op == "+" ? a + b : op == "-" ? a - b : a * b));
+        r.Text2_KeyDown(kKeyEnter);
+        ++p.given;
+    }
+
+    Pupil& pupil(const QString& id) {
+        return *std::find_if(pupils.begin(), pupils.end(),
+                             [&](const Pupil& p) { return p.id == id; });
+    }
+
+    // The standings line of ani as budi's screen shows it, "" when there is none.
+    QString aniOnBudisScreen() {
+        for (const QString& line : pupil("budi").logic->state().List2) {
+            if (line.contains(QStringLiteral("ANI"))) {
+                return line;
+            }
+        }
+        return {};
+    }
+
+    int primaryInt(const QString& sql) {
+        return store::scalar(adminConn->database(), sql, {kRace}).toInt();
+    }
+
+    // Every pupil answered, nothing waits, nothing was said: the race went on unnoticed.
+    void expectRacingUnnoticed() {
+        for (Pupil& p : pupils) {
+            SCOPED_TRACE(p.id.toStdString());
+            EXPECT_FALSE(p.logic->state().connectionDown);
+            EXPECT_EQ(p.logic->answersWaiting(), 0);
+            EXPECT_TRUE(p.messages.shown.empty());
+        }
+        int given = 0;
+        for (const Pupil& p : pupils) {
+            given += p.given;
+        }
+        EXPECT_EQ(primaryInt("SELECT COUNT(*) FROM t_det_race WHERE id_race_det = ?"), given);
+    }
+
+    std::unique_ptr<PrivateServer> primary;
+    std::unique_ptr<PrivateServer> replica;
+    ManualClock clock;
+    int64_t nowMs = 0;
+    FakeMessages adminMessages;
+    std::unique_ptr<Connection> adminConn;
+    std::unique_ptr<Connection> replicaAdmin;
+    std::list<Pupil> pupils;
+};
+
+TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesTheReplica) {
+    // Racing: the standings are the replica's (its own name of ani), the answers and scores
+    // are written on the primary and reach the replica from there.
+    run(6000);
+    EXPECT_TRUE(aniOnBudisScreen().startsWith(QStringLiteral("Urutan-")));
+    EXPECT_TRUE(aniOnBudisScreen().contains(kReplicaName)) << aniOnBudisScreen().toStdString();
+    expectRacingUnnoticed();
+    EXPECT_EQ(
+        store::scalar(adminConn->database(), "SELECT nama FROM t_peserta WHERE id_peserta = 'ani'")
+            .toString(),
+        "ANI");
+    const int primaryScore =
+        primaryInt("SELECT skor FROM t_race WHERE id_race_det = ? AND id_peserta = 'ani'");
+    EXPECT_GT(primaryScore, 0);
+
+    // The class view reads there too.
+    {
+        FakeMessages viewMessages;
+        Connection viewConn(viewMessages, homeWithReplica());
+        viewConn.bukakoneksi();
+        ClassViewLogic view(viewConn, clock, kRace);
+        view.tickSession();  // on the primary until the replica has shown it is fresh
+        clock.advanceMs(1100);
+        view.tickSession();
+        view.tickStandings();
+        const auto& lines = view.state().lines;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [](const ClassLine& l) { return l.nama == kReplicaName; }));
+    }
+
+    // Replication stops: once the replica is more than a second behind the primary, the
+    // standings come from the primary, which knows ani by the primary's name.
+    store::execute(replicaAdmin->database(), "STOP SLAVE");
+    run(6000);
+    EXPECT_TRUE(aniOnBudisScreen().startsWith(QStringLiteral("Urutan-")));
+    EXPECT_FALSE(aniOnBudisScreen().contains(kReplicaName)) << aniOnBudisScreen().toStdString();
+    const int scoreNow =
+        primaryInt("SELECT skor FROM t_race WHERE id_race_det = ? AND id_peserta = 'ani'");
+    EXPECT_GT(scoreNow, primaryScore);
+    expectRacingUnnoticed();
+
+    // It catches up and serves again.
+    store::execute(replicaAdmin->database(), "START SLAVE");
+    run(6000);
+    EXPECT_TRUE(aniOnBudisScreen().contains(kReplicaName)) << aniOnBudisScreen().toStdString();
+
+    // The replica's server stops: the race goes on, on the primary, and nobody is told.
+    replicaAdmin.reset();
+    ASSERT_TRUE(replica->stop());
+    run(6000);
+    run(100);  // a standings tick after the last score written
+    expectRacingUnnoticed();
+    EXPECT_FALSE(aniOnBudisScreen().contains(kReplicaName));
+    const int finalScore =
+        primaryInt("SELECT skor FROM t_race WHERE id_race_det = ? AND id_peserta = 'ani'");
+    EXPECT_TRUE(aniOnBudisScreen().endsWith(QLatin1Char(':') + QString::number(finalScore)))
+        << aniOnBudisScreen().toStdString() << " / " << finalScore;
+}
+
+}  // namespace
+}  // namespace zun
