@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -240,6 +242,9 @@ class PaketLogic : public QObject {
     PaketDeps deps_;
     PaketState s_;
     ResultsTableModel results_;
+    // The session clock's statements, over the screen's connection (reopened by the gateway
+    // when lost, which the screen's other reads then find open again).
+    std::unique_ptr<store::DbGateway> gateway_;
     SessionClock clock_;
 };
 

@@ -17,7 +17,11 @@ const QString kEmptyTitle = QStringLiteral("");
 }  // namespace
 
 PaketLogic::PaketLogic(PaketDeps deps, QObject* parent)
-    : QObject(parent), deps_(std::move(deps)), results_(this), clock_(deps_.app, deps_.clock) {}
+    : QObject(parent),
+      deps_(std::move(deps)),
+      results_(this),
+      gateway_(store::DbGateway::synchronous(deps_.connection, deps_.clock)),
+      clock_(deps_.app, deps_.clock, *gateway_) {}
 
 void PaketLogic::open() {
     deps_.connection.bukakoneksi();
@@ -248,7 +252,7 @@ void PaketLogic::enrolGroup(const std::optional<QString>& replacing) {
     loadActiveSession();
     const auto answer =
         deps_.messages.inputBox(QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
-    clock_.start(db(), -waitingSeconds(answer));
+    clock_.start(-waitingSeconds(answer));
     s_.Timer2 = true;
     prepareRaceContext();
     emit raceScreenRequested(s_.txt_koderace);
@@ -290,7 +294,7 @@ void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
     deps_.messages.show(QStringLiteral("Update Berhasil"), kEmptyTitle, MessageIcon::Information);
     loadActiveSession();
     emit hideRequested();
-    clock_.start(db(), 0);
+    clock_.start(0);
     s_.Timer2 = true;
     prepareRaceContext();
     emit raceScreenRequested(s_.txt_koderace);

@@ -15,12 +15,9 @@ void PaketLogic::tickTimer2() {
         s_.Timer2 = false;
         return;
     }
-    // A server that went away and came back needs a new connection; reopened quietly, as
-    // a box every second would bury the screen.
-    if (clock_.connectionLost()) {
-        deps_.connection.reopenQuietly();
-    }
-    clock_.tick(db());
+    // A server that went away and came back: the clock's gateway reopens the connection
+    // quietly, as a box every second would bury the screen.
+    clock_.tick();
     s_.title = clock_.title();
     if (!clock_.frameCaption().isEmpty()) {
         s_.Frame2 = clock_.frameCaption();

@@ -7,7 +7,6 @@
 
 #include "config/Long2Time.h"
 #include "store/SessionStore.h"
-#include "store/Sql.h"
 
 namespace zun::admin {
 namespace {
@@ -57,17 +56,19 @@ bool sessionRunning(const store::SessionClockRow& row) {
     return counter <= 0 || static_cast<qint64>(row.lama) * 60 - counter > 0;
 }
 
-void SessionClock::start(const QSqlDatabase& db, int32_t counter) {
+void SessionClock::start(int32_t counter) {
     app_.elapsedSeconds = counter;
     running_ = true;
     if (counting_) {
         return;
     }
-    try {
-        store::startSessionClock(db, app_.activeSessionId, counter);
-    } catch (const store::DbError&) {
-        // The first tick without a stored start stores it.
-    }
+    // When it fails, the first tick without a stored start stores it.
+    db_.ask<int>(
+        QStringLiteral("start"),
+        [session = app_.activeSessionId, counter](const QSqlDatabase& db) {
+            return store::startSessionClock(db, session, counter);
+        },
+        [](const store::Answer<int>&) {});
 }
 
 void SessionClock::resume(int32_t counter) {
@@ -75,21 +76,30 @@ void SessionClock::resume(int32_t counter) {
     running_ = true;
 }
 
-void SessionClock::tick(const QSqlDatabase& db) {
+void SessionClock::tick() {
     if (!running_) {
         return;
     }
+    db_.gateway().deliver();
     if (app_.elapsedSeconds == std::numeric_limits<int32_t>::max()) {
         running_ = false;  // sixty-eight years: nothing left to count
         return;
     }
-    connectionLost_ = false;
     const int32_t previous = app_.elapsedSeconds;
-    std::optional<store::SessionClockRow> row;
-    try {
-        row = store::readSessionClock(db, app_.activeSessionId);
-    } catch (const store::DbError& e) {
-        connectionLost_ = e.connectionLost();
+    db_.ask<std::optional<store::SessionClockRow>>(
+        QStringLiteral("read"),
+        [session = app_.activeSessionId](const QSqlDatabase& db) {
+            return store::readSessionClock(db, session);
+        },
+        [this, previous](const store::Answer<std::optional<store::SessionClockRow>>& a) {
+            connectionLost_ = a.outcome.connectionLost();
+            apply(a.outcome.done() ? a.value : std::nullopt, previous);
+        });
+}
+
+void SessionClock::apply(const std::optional<store::SessionClockRow>& row, int32_t previous) {
+    if (!running_) {
+        return;
     }
     const std::optional<qint64> elapsedUs = row && !counting_ ? row->elapsedUs : std::nullopt;
     const ClockStep step = clockStep(previous, elapsedUs, row ? row->lama : minutes_);
@@ -102,23 +112,29 @@ void SessionClock::tick(const QSqlDatabase& db) {
     minutes_ = row->lama;
     frameCaption_ = QString::number(step.counter) + QLatin1Char('/') + timeText;
     const QString now = clockText(clock_.timeOfDay());
-    try {
-        if (!row->elapsedUs && !counting_) {
-            // A row started by a clock that counted on its own: from now on it counts from
-            // a start on the server's time.
-            store::startSessionClock(db, app_.activeSessionId, step.counter);
-        }
-        // One statement per tick, so a reader never sees the new wkt with the old sisawkt.
-        store::writeSessionClock(db, app_.activeSessionId, step.counter, step.sisawkt,
-                                 step.writeStart ? std::optional<QString>(now) : std::nullopt,
-                                 step.writeCurrent ? std::optional<QString>(now) : std::nullopt);
-        if (step.stop) {
-            running_ = false;
-        }
-    } catch (const store::DbError& e) {
-        // The next tick tries again.
-        connectionLost_ = e.connectionLost();
-    }
+    const bool startOnServer = !row->elapsedUs && !counting_;
+    db_.ask<int>(
+        QStringLiteral("write"),
+        [session = app_.activeSessionId, step, startOnServer,
+         start = step.writeStart ? std::optional<QString>(now) : std::nullopt,
+         current = step.writeCurrent ? std::optional<QString>(now)
+                                     : std::nullopt](const QSqlDatabase& db) {
+            if (startOnServer) {
+                // A row started by a clock that counted on its own: from now on it counts
+                // from a start on the server's time.
+                store::startSessionClock(db, session, step.counter);
+            }
+            // One statement per tick, so a reader never sees the new wkt with the old sisawkt.
+            return store::writeSessionClock(db, session, step.counter, step.sisawkt, start,
+                                            current);
+        },
+        [this, stop = step.stop](const store::Answer<int>& a) {
+            // Not written: the next tick tries again.
+            connectionLost_ = a.outcome.connectionLost();
+            if (a.outcome.done() && stop) {
+                running_ = false;
+            }
+        });
 }
 
 }  // namespace zun::admin

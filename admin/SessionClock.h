@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
 #include "core/AppState.h"
 #include "core/Clock.h"
+#include "store/DbGateway.h"
 
 namespace zun::store {
 struct SessionClockRow;
@@ -48,12 +48,14 @@ int32_t storedCount(const store::SessionClockRow& row);
 // calls it directly.
 class SessionClock {
   public:
-    SessionClock(AppState& app, const Clock& clock) : app_(app), clock_(clock) {}
+    // gateway: reads and writes the session row (and reconnects after a lost connection).
+    SessionClock(AppState& app, const Clock& clock, store::DbGateway& gateway)
+        : app_(app), clock_(clock), db_(gateway) {}
 
     // Starts counting from `counter` (0 for a single race, minus the waiting seconds for a
     // group race): stores the start of the active session on the server's time. When that
     // write fails the first tick that reaches the database stores it.
-    void start(const QSqlDatabase& db, int32_t counter);
+    void start(int32_t counter);
     // Continues the clock of the active session from its stored start (a takeover).
     void resume(int32_t counter);
     void stop() { running_ = false; }
@@ -66,7 +68,7 @@ class SessionClock {
     // One second of the clock (Timer2). Does nothing while stopped. A missing session row or a
     // database failure ends the tick silently after the title; the next tick runs normally.
     // Stops the clock once the remaining time is 0 or less.
-    void tick(const QSqlDatabase& db);
+    void tick();
 
     // Time text of the counter's absolute value ("00:00:05"), the screen's title.
     const QString& title() const { return title_; }
@@ -74,13 +76,15 @@ class SessionClock {
     const QString& frameCaption() const { return frameCaption_; }
     // Session minutes (lama) of the last row read; 0 until one was read.
     int minutes() const { return minutes_; }
-    // True when the last tick failed because the server went away: the caller reopens the
-    // connection before the next tick, so the clock carries on once the server is back.
+    // True when the last tick found the connection lost (the gateway reconnects).
     bool connectionLost() const { return connectionLost_; }
 
   private:
+    void apply(const std::optional<store::SessionClockRow>& row, int32_t previous);
+
     AppState& app_;
     const Clock& clock_;
+    store::DbClient db_;
     bool running_ = false;
     bool counting_ = false;
     int minutes_ = 0;

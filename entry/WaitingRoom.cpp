@@ -6,33 +6,59 @@
 #include "store/LoginStore.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
-#include "store/Sql.h"
 
 namespace zun {
 
+FrmWait::FrmWait(Messages& messages, store::DbGateway& gateway, AppState& app, const Clock& clock)
+    : FrmWait(nullptr, &gateway, messages, app, clock) {}
+
 FrmWait::FrmWait(Messages& messages, Connection& conn, AppState& app, const Clock& clock)
-    : messages_(messages), conn_(conn), app_(app), clock_(clock) {}
+    : FrmWait(store::DbGateway::synchronous(conn, clock), nullptr, messages, app, clock) {}
+
+FrmWait::FrmWait(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                 Messages& messages, AppState& app, const Clock& clock)
+    : ownGateway_(std::move(own)),
+      db_(ownGateway_ ? *ownGateway_ : *gateway),
+      messages_(messages),
+      app_(app),
+      clock_(clock) {}
 
 Route FrmWait::tickTimer1() {
-    if (!state_.Timer1Enabled) {
+    if (route_ == Route::None && !state_.Timer1Enabled) {
         return Route::None;
     }
-    std::optional<store::SessionRow> row;
-    try {
-        row = store::activeSessionRow(conn_.database(), app_.activeSessionId);
+    db_.gateway().deliver();
+    if (route_ == Route::None && state_.Timer1Enabled) {
+        db_.ask<std::optional<store::SessionRow>>(
+            QStringLiteral("session"),
+            [code = app_.activeSessionId](const QSqlDatabase& db) {
+                return store::activeSessionRow(db, code);
+            },
+            [this](const store::Answer<std::optional<store::SessionRow>>& a) {
+                if (!a.outcome.done() || !state_.Timer1Enabled) {
+                    return;  // the next tick reads again
+                }
+                apply(a.value ? std::optional<int32_t>(a.value->wkt) : std::nullopt);
+            });
         // The waiting pupil's record is signed as alive too, so that it is not released
         // while this screen waits.
         if (presenceTicks_++ % 4 == 0) {
-            store::refreshPresence(conn_.database(), app_.race.chosenSessionId,
-                                   app_.race.participantId, app_.race.screenUid);
+            db_.ask<store::Presence>(
+                QStringLiteral("presence"),
+                [session = app_.race.chosenSessionId, id = app_.race.participantId,
+                 uid = app_.race.screenUid](const QSqlDatabase& db) {
+                    return store::refreshPresence(db, session, id, uid);
+                },
+                [](const store::Answer<store::Presence>&) {});
         }
-    } catch (const store::DbError& e) {
-        if (e.connectionLost()) {
-            conn_.reopenQuietly();
-        }
-        return Route::None;
     }
-    if (!row) {
+    const Route route = route_;
+    route_ = Route::None;
+    return route;
+}
+
+void FrmWait::apply(const std::optional<int32_t>& wkt) {
+    if (!wkt) {
         state_.Timer1Enabled = false;
         state_.sessionGone = true;
         messages_.show(QStringLiteral("Race %1 tidak aktif lagi: admin telah menghentikan "
@@ -40,9 +66,10 @@ Route FrmWait::tickTimer1() {
                            .arg(app_.activeSessionId),
                        QStringLiteral("Informasi"), MessageIcon::Exclamation);
         leave();
-        return Route::ParticipantLogin;
+        route_ = Route::ParticipantLogin;
+        return;
     }
-    return applyCounter(row->wkt);
+    route_ = applyCounter(*wkt);
 }
 
 Route FrmWait::applyCounter(int32_t wkt) {
@@ -60,12 +87,13 @@ Route FrmWait::applyCounter(int32_t wkt) {
 
 void FrmWait::leave() {
     state_.Timer1Enabled = false;
-    try {
-        store::resetRaceStatus(conn_.database(), app_.race.chosenSessionId,
-                               app_.race.participantId);
-    } catch (const store::DbError&) {
-        // The administrator can still let the participant in again.
-    }
+    // When it does not reach the database, the administrator can still let the participant
+    // in again.
+    db_.ask<int>(
+        QStringLiteral("leave"),
+        [session = app_.race.chosenSessionId, id = app_.race.participantId](
+            const QSqlDatabase& db) { return store::resetRaceStatus(db, session, id); },
+        [](const store::Answer<int>&) {});
 }
 
 }  // namespace zun

@@ -2,12 +2,14 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 
 #include "config/Connection.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "entry/Route.h"
+#include "store/DbGateway.h"
 
 namespace zun {
 
@@ -23,6 +25,9 @@ class FrmWait {
         bool sessionGone = false;  // the session is no longer active: only a way back remains
     };
 
+    // Reads and writes through the program's gateway.
+    FrmWait(Messages& messages, store::DbGateway& gateway, AppState& app, const Clock& clock);
+    // Over conn (opened by the caller) through a synchronous gateway of its own.
     FrmWait(Messages& messages, Connection& conn, AppState& app, const Clock& clock);
 
     const State& state() const { return state_; }
@@ -30,7 +35,8 @@ class FrmWait {
     // One poll (loadhitmundur of the waiting room), called by Timer1 every 1000 ms.
     // Route::RaceScreen once the race has begun (the start time is then set);
     // Route::ParticipantLogin when the session has gone (after one message); else None.
-    // A failed read changes nothing; the next tick tries again.
+    // A failed read changes nothing; the next tick tries again. With a threaded gateway the
+    // tick asks and acts on the answers that arrived since; it never waits for them.
     Route tickTimer1();
 
     // What one poll does with the counter it read: the clock, the lamps, and the start once
@@ -43,12 +49,18 @@ class FrmWait {
     void leave();
 
   private:
+    FrmWait(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, Messages& messages,
+            AppState& app, const Clock& clock);
+    void apply(const std::optional<int32_t>& wkt);
+
+    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::DbClient db_;
     Messages& messages_;
-    Connection& conn_;
     AppState& app_;
     const Clock& clock_;
     State state_;
     int presenceTicks_ = 0;
+    Route route_ = Route::None;  // decided by an answer, handed out by the next tick
 };
 
 }  // namespace zun

@@ -12,11 +12,9 @@
 namespace zun {
 namespace {
 
-// Two reads by different ticks this close together belong to the same 800 ms.
-constexpr qint64 kShareWindowMs = 400;
-// A lost connection is tried again at most this often, so a missing server does not stall
-// every tick on a connection attempt.
-constexpr qint64 kReopenEveryMs = 1000;
+// The reads the ticks of the same 800 ms share (DbClient::askShared).
+const QString kSessionRead = QStringLiteral("session");
+const QString kRecordRead = QStringLiteral("record");
 // Standings re-read what was written this long before the newest write already seen: a
 // write still being committed during the previous read is not missed.
 constexpr int kStandingsOverlapUs = 100000;
@@ -50,6 +48,26 @@ MessageIcon iconOf(questions::MessageIconKind k) {
     return MessageIcon::None;
 }
 
+// The names of the fields a change sets: writes of the same fields supersede each other.
+QString fieldsOf(const store::RaceRecordChanges& c) {
+    QString f;
+    const auto add = [&f](bool set, const char* name) {
+        if (set) {
+            f += QLatin1String(name) + QLatin1Char(',');
+        }
+    };
+    add(c.status.has_value(), "status");
+    add(c.keterangan.has_value(), "keterangan");
+    add(c.skor.has_value(), "skor");
+    add(c.benar.has_value(), "benar");
+    add(c.salah.has_value(), "salah");
+    add(c.totBypass.has_value(), "totbypass");
+    add(c.totalsoal.has_value(), "totalsoal");
+    add(c.sisaWkt.has_value(), "sisawkt");
+    add(c.kecepatan.has_value(), "kecepatan");
+    return f;
+}
+
 // A value held in single precision, shown as the platform shows one (7 significant digits).
 double asShownSingle(float f) {
     char buf[32];
@@ -59,11 +77,25 @@ double asShownSingle(float f) {
 
 }  // namespace
 
+RaceLogic::RaceLogic(store::DbGateway& gateway, AppState& app, Messages& messages,
+                     const Clock& clock, questions::Random& random, char decimalSeparator,
+                     store::AnswerJournal& journal, QObject* parent)
+    : RaceLogic(nullptr, &gateway, app, messages, clock, random, decimalSeparator, journal,
+                parent) {}
+
 RaceLogic::RaceLogic(Connection& conn, AppState& app, Messages& messages, const Clock& clock,
                      questions::Random& random, char decimalSeparator,
                      store::AnswerJournal& journal, QObject* parent)
+    : RaceLogic(store::DbGateway::synchronous(conn, clock), nullptr, app, messages, clock, random,
+                decimalSeparator, journal, parent) {}
+
+RaceLogic::RaceLogic(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                     AppState& app, Messages& messages, const Clock& clock,
+                     questions::Random& random, char decimalSeparator,
+                     store::AnswerJournal& journal, QObject* parent)
     : QObject(parent),
-      conn_(conn),
+      ownGateway_(std::move(own)),
+      db_(ownGateway_ ? *ownGateway_ : *gateway),
       app_(app),
       messages_(messages),
       clock_(clock),
@@ -71,72 +103,48 @@ RaceLogic::RaceLogic(Connection& conn, AppState& app, Messages& messages, const 
       engine_(random, decimalSeparator),
       journal_(journal) {}
 
-// ---------------------------------------------------------------- shared reads, connection
+// ---------------------------------------------------------------- the database, through the
+// gateway
 
-template <typename T, typename Read>
-const T& RaceLogic::shared(SharedRead<T>& slot, Consumer who, const QString& key, Read read) {
-    const qint64 now = nowMs();
-    const bool fresh = slot.value && slot.key == key && !slot.used.test(who) &&
-                       now >= slot.readAtMs && now - slot.readAtMs < kShareWindowMs;
-    if (!fresh) {
-        slot.value = read();  // throws DbError: the slot keeps its previous value
-        slot.key = key;
-        slot.readAtMs = now;
-        slot.used.reset();
-    }
-    slot.used.set(who);
-    return *slot.value;
+void RaceLogic::readSession(Consumer who, std::function<void(bool, const SessionRows&)> then) {
+    db_.askShared<SessionRows>(
+        kSessionRead, activeSession(), who,
+        [code = activeSession()](const QSqlDatabase& db) { return store::sessionRowsOf(db, code); },
+        [this, then = std::move(then)](const store::Answer<SessionRows>& a) {
+            then(ok(a.outcome), a.value);
+        });
 }
 
-const std::vector<store::SessionRow>& RaceLogic::sessionRows(Consumer who) {
-    return shared(sessionRead_, who, activeSession(),
-                  [&] { return store::sessionRowsOf(conn_.database(), activeSession()); });
+void RaceLogic::readOwnRecord(Consumer who, const QString& raceCode,
+                              std::function<void(bool, const OwnRecord&)> then) {
+    db_.askShared<OwnRecord>(
+        kRecordRead, raceCode, who,
+        [raceCode, id = app_.race.participantId](const QSqlDatabase& db) {
+            return store::raceRecord(db, raceCode, id);
+        },
+        [this, then = std::move(then)](const store::Answer<OwnRecord>& a) {
+            then(ok(a.outcome), a.value);
+        });
 }
 
-const std::optional<store::RaceRecord>& RaceLogic::ownRecord(Consumer who,
-                                                             const QString& raceCode) {
-    return shared(recordRead_, who, raceCode, [&] {
-        return store::raceRecord(conn_.database(), raceCode, app_.race.participantId);
-    });
-}
-
-void RaceLogic::keepStatementsPrepared() {
-    const QSqlDatabase db = conn_.database();
-    if (db.isValid() && (!prepared_ || prepared_->connectionName() != db.connectionName())) {
-        prepared_.emplace(db);
-    }
-}
-
-bool RaceLogic::ensureConnection() {
-    if (!down_ && conn_.isConnected()) {
-        return true;
-    }
-    const qint64 now = nowMs();
-    if (lastReopenMs_ && now >= *lastReopenMs_ && now - *lastReopenMs_ < kReopenEveryMs) {
-        return false;
-    }
-    lastReopenMs_ = now;
-    if (!conn_.reopenQuietly()) {
+bool RaceLogic::ok(const store::Outcome& outcome) {
+    if (outcome.connectionLost()) {
         down_ = true;
         state_.connectionDown = true;
         return false;
     }
-    down_ = false;
-    state_.connectionDown = false;
-    keepStatementsPrepared();
-    // Whatever was read before the break may be stale.
-    sessionRead_.value.reset();
-    recordRead_.value.reset();
-    flushPending();
-    return !down_;
+    if (outcome.done() && down_) {
+        // Back: whatever was read before the break may be stale, and the journal is replayed.
+        down_ = false;
+        state_.connectionDown = false;
+        db_.forgetAll();
+        flushPending();
+    }
+    return outcome.done();
 }
 
-void RaceLogic::noteFailure(const std::exception& e) {
-    const auto* dbError = dynamic_cast<const store::DbError*>(&e);
-    if (dbError && dbError->connectionLost()) {
-        down_ = true;
-        state_.connectionDown = true;
-    }
+void RaceLogic::deliver() {
+    db_.gateway().deliver();
 }
 
 // ---------------------------------------------------------------- messages
@@ -156,30 +164,31 @@ void RaceLogic::sayQuestionMessage(const questions::Message& m) {
 // ---------------------------------------------------------------- loading
 
 void RaceLogic::load() {
-    keepStatementsPrepared();
     state_.answersWaiting = answersWaiting();
-    if (ensureConnection()) {
-        flushPending();  // what an earlier run of the program left in the journal
-    }
+    flushPending();  // what an earlier run of the program left in the journal
     signPresence();
     scoreSum_ = 0;
     exitReason_ = kNormal;
     state_.phase = RacePhase::Running;
-    loadt_penyisihan();
-    state_.track.clear();
-    state_.cars.clear();
-    tampilkansirkuit();
-    state_.timers.Timer1 = true;
-    tampilidentitas();
-    state_.timers.Timer2 = true;
-    state_.timers.Timer3 = true;
-    state_.timers.timerkendali = true;
-    state_.timers.timerpantau = true;
-    state_.timers.timerupdatekode = true;
-    const bool automatic = session_.answerMode == QStringLiteral("O");
-    state_.timers.timerjawabotomatis = automatic;
-    state_.Text2Enabled = !automatic;
-    changed();
+    loadt_penyisihan([this] {
+        if (state_.phase == RacePhase::Closed) {
+            return;
+        }
+        state_.track.clear();
+        state_.cars.clear();
+        tampilkansirkuit();
+        state_.timers.Timer1 = true;
+        tampilidentitas();
+        state_.timers.Timer2 = true;
+        state_.timers.Timer3 = true;
+        state_.timers.timerkendali = true;
+        state_.timers.timerpantau = true;
+        state_.timers.timerupdatekode = true;
+        const bool automatic = session_.answerMode == QStringLiteral("O");
+        state_.timers.timerjawabotomatis = automatic;
+        state_.Text2Enabled = !automatic;
+        changed();
+    });
 }
 
 void RaceLogic::applySession(const std::optional<store::SessionRow>& row) {
@@ -212,56 +221,62 @@ std::optional<int> RaceLogic::elapsedNow() const {
     return session_.elapsedSeconds + static_cast<int>(since / 1000);
 }
 
-void RaceLogic::loadt_penyisihan() {
-    if (!ensureConnection()) {
-        return;
-    }
-    try {
-        applySession(store::activeSessionRow(conn_.database(), activeSession()));
-    } catch (const std::exception& e) {
-        noteFailure(e);
-    }
+void RaceLogic::loadt_penyisihan(std::function<void()> then) {
+    db_.ask<std::optional<store::SessionRow>>(
+        QString(),
+        [code = activeSession()](const QSqlDatabase& db) {
+            return store::activeSessionRow(db, code);
+        },
+        [this, then = std::move(then)](const store::Answer<std::optional<store::SessionRow>>& a) {
+            if (ok(a.outcome)) {
+                applySession(a.value);
+            }
+            if (then) {
+                then();
+            }
+        });
 }
 
 void RaceLogic::tampilidentitas() {
-    if (!ensureConnection()) {
-        return;
-    }
-    try {
-        const auto who = store::participantIdentity(conn_.database(), app_.race.participantId);
-        if (!who) {
-            return;
-        }
-        state_.lbidpeserta = app_.race.participantId;
-        state_.lbnama = who->nama;
-        state_.lbkelas = who->kelas;
-        state_.lbkdpaket = app_.race.packageCode;
-        state_.lblama = QString::number(session_.duration) + QStringLiteral(" menit");
-        state_.lbsisamundur = Long2Time(session_.duration * 60);
-        state_.Shape1 = warnaColour(who->warna);
-    } catch (const std::exception& e) {
-        noteFailure(e);
-    }
+    db_.ask<std::optional<store::ParticipantIdentity>>(
+        QString(),
+        [id = app_.race.participantId](const QSqlDatabase& db) {
+            return store::participantIdentity(db, id);
+        },
+        [this](const store::Answer<std::optional<store::ParticipantIdentity>>& a) {
+            if (!ok(a.outcome) || !a.value) {
+                return;
+            }
+            const auto& who = *a.value;
+            state_.lbidpeserta = app_.race.participantId;
+            state_.lbnama = who.nama;
+            state_.lbkelas = who.kelas;
+            state_.lbkdpaket = app_.race.packageCode;
+            state_.lblama = QString::number(session_.duration) + QStringLiteral(" menit");
+            state_.lbsisamundur = Long2Time(session_.duration * 60);
+            state_.Shape1 = warnaColour(who.warna);
+            changed();
+        });
 }
 
 void RaceLogic::tampilkansirkuit() {
-    if (!ensureConnection()) {
-        return;
-    }
-    try {
-        const store::Track track = store::circuitTrack(conn_.database(), circuit());
-        finishScore_ = static_cast<int16_t>(track.points.size());
-        trackPoints_.clear();
-        for (const auto& p : track.points) {
-            trackPoints_.push_back({p.x, p.y});
-        }
-        board_.setTrack(track);
-        trackLoaded_ = true;
-        state_.track = trackPoints_;
-        state_.trackLineWidth = lineWidth_;
-    } catch (const std::exception& e) {
-        noteFailure(e);  // the previous finish score stays, nothing is drawn
-    }
+    db_.ask<store::Track>(
+        QStringLiteral("track"),
+        [code = circuit()](const QSqlDatabase& db) { return store::circuitTrack(db, code); },
+        [this](const store::Answer<store::Track>& a) {
+            if (!ok(a.outcome)) {
+                return;  // the previous finish score stays, nothing is drawn
+            }
+            finishScore_ = static_cast<int16_t>(a.value.points.size());
+            trackPoints_.clear();
+            for (const auto& p : a.value.points) {
+                trackPoints_.push_back({p.x, p.y});
+            }
+            board_.setTrack(a.value);
+            trackLoaded_ = true;
+            state_.track = trackPoints_;
+            state_.trackLineWidth = lineWidth_;
+        });
 }
 
 // ---------------------------------------------------------------- Timer1: the question
@@ -399,12 +414,9 @@ bool RaceLogic::keep(const questions::AnswerRecord& r) {
     return true;
 }
 
-void RaceLogic::refusedByServer(const store::AnswerRecord& a, const std::exception& e) {
-    // The server's own words, without the statement the error text ends with.
-    QString reason = QString::fromUtf8(e.what());
-    reason = reason.left(reason.lastIndexOf(QStringLiteral(" ["))).trimmed();
+void RaceLogic::refusedByServer(const store::AnswerRecord& a, const QString& reason) {
     journal_.markRefused(a.uid, reason);
-    if (refusalShown_) {
+    if (refusalShown_ || messageOpen_) {
         return;
     }
     refusalShown_ = true;
@@ -416,37 +428,49 @@ void RaceLogic::refusedByServer(const store::AnswerRecord& a, const std::excepti
 }
 
 void RaceLogic::flushPending() {
-    bool stored = false;
-    while (!journal_.waiting().empty() && !down_) {
-        const store::AnswerRecord a = journal_.waiting().front();
-        try {
-            store::insertAnswer(conn_.database(), a);
-            journal_.markStored(a.uid);
-            emit answerStored(a.uid);
-            stored = true;
-            refusalShown_ = false;
-        } catch (const std::exception& e) {
-            noteFailure(e);
-            if (!down_) {
-                // Refused by the server (not a lost connection): it would be refused again
-                // now, so it waits in the journal for the next start and the teacher.
-                refusedByServer(a, e);
-            }
-        }
+    // The journal is the queue: every answer it holds as waiting is sent, in order, each as
+    // a request of its own (a newer request for the same answer replaces one not yet sent;
+    // one sent twice is stored once, by its unique id).
+    const std::vector<store::AnswerRecord> waiting = journal_.waiting();
+    for (size_t i = 0; i < waiting.size() && !down_; ++i) {
+        const bool last = i + 1 == waiting.size();
+        const store::AnswerRecord& a = waiting[i];
+        db_.ask<bool>(
+            QStringLiteral("answer:") + a.uid,
+            [a](const QSqlDatabase& db) { return store::insertAnswer(db, a); },
+            [this, a, last](const store::Answer<bool>& r) {
+                if (ok(r.outcome)) {
+                    journal_.markStored(a.uid);
+                    emit answerStored(a.uid);
+                    storedSinceCount_ = true;
+                    refusalShown_ = false;
+                } else if (r.outcome.refused()) {
+                    // Refused by the server (not a lost connection): it would be refused again
+                    // now, so it waits in the journal for the next start and the teacher.
+                    refusedByServer(a, r.outcome.reason);
+                }
+                state_.answersWaiting = answersWaiting();
+                if (last && storedSinceCount_ && !down_) {
+                    storedSinceCount_ = false;
+                    countNow();
+                }
+            });
     }
     state_.answersWaiting = answersWaiting();
-    if (stored && !down_) {
-        // Count at once, so the car moves without waiting for the next Timer2 tick. The
-        // record read last serves (only its key and the values already stored are needed).
-        try {
-            if (!recordRead_.value || recordRead_.key != activeSession()) {
-                ownRecord(kByAnswer, activeSession());
-            }
-            cekhasilWith(*recordRead_.value);
-        } catch (const std::exception& e) {
-            noteFailure(e);
-        }
+}
+
+void RaceLogic::countNow() {
+    // Count at once, so the car moves without waiting for the next Timer2 tick. The record
+    // read last serves (only its key and the values already stored are needed).
+    if (const OwnRecord* known = db_.sharedValue<OwnRecord>(kRecordRead, activeSession())) {
+        cekhasilWith(*known);
+        return;
     }
+    readOwnRecord(kByAnswer, activeSession(), [this](bool done, const OwnRecord& record) {
+        if (done) {
+            cekhasilWith(record);
+        }
+    });
 }
 
 void RaceLogic::tickTimerjawabotomatis() {
@@ -468,76 +492,103 @@ void RaceLogic::writeOwnRecord(const store::RaceRecordChanges& changes, const QS
     if (displaced_) {
         return;  // the record belongs to the participant's newer login
     }
-    auto& known = recordRead_.value;
-    if (known && *known && recordRead_.key == raceCode) {
+    // A newer write of the same fields replaces one not yet sent.
+    const QString key = QStringLiteral("write:") + fieldsOf(changes);
+    OwnRecord* known = db_.sharedValue<OwnRecord>(kRecordRead, raceCode);
+    if (known && *known) {
         const store::RaceRecordChanges needed = changes.minus(**known);
         if (needed.empty()) {
             return;  // the record already holds these values
         }
-        store::updateRaceRecord(conn_.database(), (*known)->id, needed);
-        needed.applyTo(**known);
+        db_.ask<int>(
+            key,
+            [id = (*known)->id, needed](const QSqlDatabase& db) {
+                return store::updateRaceRecord(db, id, needed);
+            },
+            [this, raceCode, needed, id = (*known)->id](const store::Answer<int>& a) {
+                if (!ok(a.outcome)) {
+                    return;
+                }
+                // The kept copy stays current, so the next tick sends only what changed.
+                OwnRecord* now = db_.sharedValue<OwnRecord>(kRecordRead, raceCode);
+                if (now && *now && (*now)->id == id) {
+                    needed.applyTo(**now);
+                }
+            });
         return;
     }
-    store::updateRaceRecordOf(conn_.database(), raceCode, app_.race.participantId, changes);
+    db_.ask<int>(
+        key,
+        [raceCode, id = app_.race.participantId, changes](const QSqlDatabase& db) {
+            return store::updateRaceRecordOf(db, raceCode, id, changes);
+        },
+        [this](const store::Answer<int>& a) { ok(a.outcome); });
 }
 
 void RaceLogic::cekhasil() {
-    if (!ensureConnection()) {
-        return;
-    }
-    try {
-        cekhasilWith(ownRecord(kByTimer2, activeSession()));
-    } catch (const std::exception& e) {
-        noteFailure(e);
-    }
+    readOwnRecord(kByTimer2, activeSession(), [this](bool done, const OwnRecord& record) {
+        if (done) {
+            cekhasilWith(record);
+        }
+    });
 }
 
-void RaceLogic::cekhasilWith(const std::optional<store::RaceRecord>& record) {
-    try {
-        // Only answers given while the race ran for the participant count.
-        const store::RaceBounds bounds{finishScore_, session_.wrongLimit, session_.totalSeconds};
-        const store::AnswerSums sums =
-            store::answerSums(conn_.database(), app_.race.raceRecordCode, app_.race.packageCode,
-                              app_.race.participantId, bounds);
-        const auto scoreSum = static_cast<int16_t>(sums.nilai);
-        const auto skipped = static_cast<int16_t>(sums.bypass);
-        const double correct = scoreSum / 2.0;
-        const double wrong = sums.rows - (correct + skipped);
-        correctShown_ = correct;
-        state_.lbbenar = q(questions::numberText(correct, separator_));
-        state_.Label9 = state_.lbbenar;
-        state_.lbsalah = q(questions::numberText(wrong, separator_));
-        state_.lbskip = QString::number(skipped);
-        if (!record) {
-            return;  // no record to store into: the counts stay as they were
-        }
-        if (!app_.race.screenUid.isEmpty() && !record->screenUid.isEmpty() &&
-            record->screenUid != app_.race.screenUid) {
-            stopDisplaced();
-            return;
-        }
-        skipCount_ = skipped;
-        wrongCount_ = static_cast<int16_t>(wrong);
-        scoreSum_ = scoreSum;
-        store::RaceRecordChanges c;
-        c.benar = correct;
-        c.totBypass = skipped;
-        c.salah = wrong;
-        c.skor = scoreSum;
-        c.totalsoal = sums.rows;
-        writeOwnRecord(c, activeSession());
-    } catch (const std::exception& e) {
-        noteFailure(e);
-    }
+void RaceLogic::cekhasilWith(const OwnRecord& record) {
+    // Only answers given while the race ran for the participant count.
+    const store::RaceBounds bounds{finishScore_, session_.wrongLimit, session_.totalSeconds};
+    db_.ask<store::AnswerSums>(
+        QStringLiteral("sums"),
+        [code = app_.race.raceRecordCode, package = app_.race.packageCode,
+         id = app_.race.participantId, bounds](const QSqlDatabase& db) {
+            return store::answerSums(db, code, package, id, bounds);
+        },
+        [this, record](const store::Answer<store::AnswerSums>& a) {
+            if (!ok(a.outcome) || state_.phase == RacePhase::Closed) {
+                return;
+            }
+            const store::AnswerSums& sums = a.value;
+            const auto scoreSum = static_cast<int16_t>(sums.nilai);
+            const auto skipped = static_cast<int16_t>(sums.bypass);
+            const double correct = scoreSum / 2.0;
+            const double wrong = sums.rows - (correct + skipped);
+            correctShown_ = correct;
+            state_.lbbenar = q(questions::numberText(correct, separator_));
+            state_.Label9 = state_.lbbenar;
+            state_.lbsalah = q(questions::numberText(wrong, separator_));
+            state_.lbskip = QString::number(skipped);
+            if (!record) {
+                return;  // no record to store into: the counts stay as they were
+            }
+            if (!app_.race.screenUid.isEmpty() && !record->screenUid.isEmpty() &&
+                record->screenUid != app_.race.screenUid) {
+                stopDisplaced();
+                return;
+            }
+            skipCount_ = skipped;
+            wrongCount_ = static_cast<int16_t>(wrong);
+            scoreSum_ = scoreSum;
+            store::RaceRecordChanges c;
+            c.benar = correct;
+            c.totBypass = skipped;
+            c.salah = wrong;
+            c.skor = scoreSum;
+            c.totalsoal = sums.rows;
+            writeOwnRecord(c, activeSession());
+        });
 }
 
 void RaceLogic::tickTimer2() {
-    if (holding() || !state_.timers.Timer2 || !ensureConnection()) {
+    if (holding() || !state_.timers.Timer2) {
         return;
     }
+    deliver();
     flushPending();
-    try {
-        applySession(store::firstActive(sessionRows(kByTimer2)));
+    readSession(kByTimer2, [this](bool done, const SessionRows& rows) {
+        if (!done || holding() || !state_.timers.Timer2) {
+            changed();
+            return;
+        }
+        applySession(store::firstActive(rows));
         int32_t elapsed = session_.elapsedSeconds;
         state_.Label7 = Long2Time(elapsed);
         const double correct = correctShown_ == 0 ? 0.00001 : correctShown_;
@@ -547,13 +598,15 @@ void RaceLogic::tickTimer2() {
         speed_ = static_cast<float>(questions::roundHalfEven(correct / elapsed, 2));
         state_.lbkec = q(questions::numberText(asShownSingle(speed_), separator_)) +
                        QStringLiteral(" soal / detik");
-        cekhasilWith(ownRecord(kByTimer2, activeSession()));
-        state_.gauge.fed = true;
-        state_.gauge.needle = speed_ <= 0 ? 0.01 : asShownSingle(speed_);
-    } catch (const std::exception& e) {
-        noteFailure(e);
-    }
-    changed();
+        readOwnRecord(kByTimer2, activeSession(), [this](bool done, const OwnRecord& record) {
+            if (done) {
+                cekhasilWith(record);
+                state_.gauge.fed = true;
+                state_.gauge.needle = speed_ <= 0 ? 0.01 : asShownSingle(speed_);
+            }
+            changed();
+        });
+    });
 }
 
 // ---------------------------------------------------------------- Timer3: time and limits
@@ -564,28 +617,38 @@ void RaceLogic::endAutomaticAnswering() {
 }
 
 void RaceLogic::tickTimer3() {
-    if (holding() || !state_.timers.Timer3 || !ensureConnection()) {
+    if (holding() || !state_.timers.Timer3) {
         return;
     }
-    try {
-        const QString chosen = app_.race.chosenSessionId;
-        const bool hasRecord = ownRecord(kByTimer3, chosen).has_value();
-        applySession(store::firstActive(sessionRows(kByTimer3)));
-        state_.lbsisamundur = Long2Time(session_.remainingSeconds);
-        if (!hasRecord) {
+    deliver();
+    const QString chosen = app_.race.chosenSessionId;
+    readOwnRecord(kByTimer3, chosen, [this, chosen](bool recordRead, const OwnRecord& record) {
+        if (!recordRead) {
             changed();
-            return;  // nothing to store the time into: the tick ends here
+            return;
         }
-        store::RaceRecordChanges c;
-        c.sisaWkt = session_.remainingSeconds;
-        c.kecepatan = asShownSingle(speed_);
-        writeOwnRecord(c, chosen);
-    } catch (const std::exception& e) {
-        noteFailure(e);
-        changed();
-        return;
-    }
+        readSession(kByTimer3, [this, chosen, hasRecord = record.has_value()](
+                                   bool done, const SessionRows& rows) {
+            if (!done || holding() || !state_.timers.Timer3) {
+                changed();
+                return;
+            }
+            applySession(store::firstActive(rows));
+            state_.lbsisamundur = Long2Time(session_.remainingSeconds);
+            if (!hasRecord) {
+                changed();
+                return;  // nothing to store the time into: the tick ends here
+            }
+            store::RaceRecordChanges c;
+            c.sisaWkt = session_.remainingSeconds;
+            c.kecepatan = asShownSingle(speed_);
+            writeOwnRecord(c, chosen);
+            timeAndLimits();
+        });
+    });
+}
 
+void RaceLogic::timeAndLimits() {
     if (!warned_ && wrongCount_ == session_.wrongLimit - 1) {
         warned_ = true;
         say(QStringLiteral("Salah Anda Sudah") + QString::number(wrongCount_) +
@@ -642,30 +705,36 @@ void RaceLogic::tickTimerkendali() {
     if (holding() || !state_.timers.timerkendali) {
         return;
     }
+    deliver();
     kendalirace();
     changed();
 }
 
 void RaceLogic::kendalirace() {
-    if (!ensureConnection()) {
-        return;
-    }
-    QString code;
-    bool endedByAdmin = false;
-    try {
-        const auto& rows = sessionRows(kByKendali);
-        if (!rows.empty()) {
-            code = rows.front().kendali;
+    readSession(kByKendali, [this](bool done, const SessionRows& rows) {
+        if (!done) {
+            return;
         }
+        const QString code = rows.empty() ? QString() : rows.front().kendali;
         if (exitReason_ == kNormal && code != QStringLiteral("S") && code != QStringLiteral("W")) {
             // A race the administrator ended while its session row went on to a new session
             // (or was never seen stopped here) shows in this participant's own record.
-            const auto& record = ownRecord(kByKendali, activeSession());
-            endedByAdmin = record && record->status == QStringLiteral("S");
+            readOwnRecord(kByKendali, activeSession(),
+                          [this, code](bool recordRead, const OwnRecord& record) {
+                              if (recordRead) {
+                                  applyControl(code,
+                                               record && record->status == QStringLiteral("S"));
+                              }
+                          });
+            return;
         }
-    } catch (const std::exception& e) {
-        noteFailure(e);
-        return;
+        applyControl(code, false);
+    });
+}
+
+void RaceLogic::applyControl(const QString& code, bool endedByAdmin) {
+    if (holding()) {
+        return;  // the next tick reads the code again
     }
     switch (controlAction(code, state_.phase, endedByAdmin)) {
         case ControlAction::Stop:
@@ -704,6 +773,7 @@ void RaceLogic::kendalirace() {
         case ControlAction::None:
             break;
     }
+    changed();
 }
 
 ControlAction controlAction(const QString& kendali, RacePhase phase, bool recordEnded) {
@@ -723,17 +793,23 @@ ControlAction controlAction(const QString& kendali, RacePhase phase, bool record
 }
 
 bool RaceLogic::kontrollomba(const QString& code) {
-    if (!ensureConnection()) {
-        return false;
-    }
-    try {
-        store::writeKendali(conn_.database(), activeSession(), code);
-        sessionRead_.value.reset();
-        return true;
-    } catch (const std::exception& e) {
-        noteFailure(e);
-        return false;
-    }
+    // Known at once only with a synchronous gateway; otherwise true once asked.
+    bool stored = !db_.gateway().isSynchronous();
+    db_.ask<int>(
+        QStringLiteral("kendali"),
+        [session = activeSession(), code](const QSqlDatabase& db) {
+            return store::writeKendali(db, session, code);
+        },
+        [this, &stored, sync = db_.gateway().isSynchronous()](const store::Answer<int>& a) {
+            const bool done = ok(a.outcome);
+            if (done) {
+                db_.forget(kSessionRead);
+            }
+            if (sync) {
+                stored = done;
+            }
+        });
+    return stored;
 }
 
 // ---------------------------------------------------------------- current package
@@ -742,6 +818,7 @@ void RaceLogic::tickTimerupdatekode() {
     if (holding() || !state_.timers.timerupdatekode) {
         return;
     }
+    deliver();
     updatekodeujian();
     if (++presenceTicks_ % kPresenceEvery == 0) {
         signPresence();
@@ -750,19 +827,21 @@ void RaceLogic::tickTimerupdatekode() {
 }
 
 void RaceLogic::signPresence(bool leaving) {
-    if (displaced_ || !ensureConnection()) {
+    if (displaced_) {
         return;
     }
-    try {
-        const store::Presence p =
-            store::refreshPresence(conn_.database(), activeSession(), app_.race.participantId,
-                                   app_.race.screenUid, leaving);
-        if (p == store::Presence::Displaced && !leaving) {
-            stopDisplaced();
-        }
-    } catch (const std::exception& e) {
-        noteFailure(e);
-    }
+    db_.ask<store::Presence>(
+        leaving ? QStringLiteral("leaving") : QStringLiteral("presence"),
+        [session = activeSession(), id = app_.race.participantId, uid = app_.race.screenUid,
+         leaving](const QSqlDatabase& db) {
+            return store::refreshPresence(db, session, id, uid, leaving);
+        },
+        [this, leaving](const store::Answer<store::Presence>& a) {
+            if (ok(a.outcome) && a.value == store::Presence::Displaced && !leaving &&
+                state_.phase != RacePhase::Closed) {
+                stopDisplaced();
+            }
+        });
 }
 
 void RaceLogic::stopDisplaced() {
@@ -782,60 +861,65 @@ void RaceLogic::stopDisplaced() {
 }
 
 void RaceLogic::updatekodeujian() {
-    if (!ensureConnection()) {
-        return;
-    }
-    std::optional<store::CurrentPackage> p;
-    try {
-        p = store::currentPackage(conn_.database());
-    } catch (const std::exception& e) {
-        noteFailure(e);
-        return;
-    }
-    if (!p) {
-        if (!noPackageShown_) {
-            noPackageShown_ = true;
-            say(QStringLiteral("Tidak Ada Data"), QString(), MessageIcon::None);
-        }
-        return;
-    }
-    noPackageShown_ = false;
-    app_.race.packageCode = p->code;
-    app_.currentPackageCode = p->code;
-    app_.race.negativesFlag = p->negatives;
-    app_.race.lowerBound = p->lowerBound;
-    app_.race.rangeLimit = p->rangeLimit;
-    state_.lbkdpaket = p->code;
+    db_.ask<std::optional<store::CurrentPackage>>(
+        QStringLiteral("package"), [](const QSqlDatabase& db) { return store::currentPackage(db); },
+        [this](const store::Answer<std::optional<store::CurrentPackage>>& a) {
+            if (!ok(a.outcome)) {
+                return;
+            }
+            const auto& p = a.value;
+            if (!p) {
+                if (!noPackageShown_ && !holding()) {
+                    noPackageShown_ = true;
+                    say(QStringLiteral("Tidak Ada Data"), QString(), MessageIcon::None);
+                }
+                return;
+            }
+            noPackageShown_ = false;
+            app_.race.packageCode = p->code;
+            app_.currentPackageCode = p->code;
+            app_.race.negativesFlag = p->negatives;
+            app_.race.lowerBound = p->lowerBound;
+            app_.race.rangeLimit = p->rangeLimit;
+            state_.lbkdpaket = p->code;
+        });
 }
 
 // ---------------------------------------------------------------- standings, finish
 
 void RaceLogic::tickTimerpantau() {
-    if (holding() || !state_.timers.timerpantau || !ensureConnection()) {
+    if (holding() || !state_.timers.timerpantau) {
         return;
     }
-    try {
-        if (!trackLoaded_) {
-            tampilkansirkuit();
-        }
-        const bool full = board_.watermark().isEmpty() || pantauTicks_ % kFullStandingsEvery == 0;
-        const QString since = full ? QString() : board_.watermark();
-        auto rows = replica_.run(conn_.database(), conn_.settings(), [&](const QSqlDatabase& db) {
-            return store::standingsChangedSince(db, activeSession(), since,
-                                                full ? 0 : kStandingsOverlapUs);
-        });
-        if (full) {
-            board_.replaceAll(std::move(rows));
-        } else {
-            board_.merge(std::move(rows));
-        }
-        ++pantauTicks_;
-    } catch (const std::exception& e) {
-        noteFailure(e);
-        changed();
-        return;
-    }
+    deliver();
     if (!trackLoaded_) {
+        tampilkansirkuit();
+    }
+    const bool full = board_.watermark().isEmpty() || pantauTicks_ % kFullStandingsEvery == 0;
+    // From the read replica of config.ini when one serves.
+    db_.askReplica<std::vector<store::StandingsRow>>(
+        QStringLiteral("standings"),
+        [session = activeSession(), full, since = board_.watermark()](const QSqlDatabase& db) {
+            return full ? store::standingsChangedSince(db, session, {}, 0)
+                        : store::standingsChangedSince(db, session, since, kStandingsOverlapUs);
+        },
+        [this, full](const store::Answer<std::vector<store::StandingsRow>>& a) {
+            if (!ok(a.outcome)) {
+                changed();
+                return;
+            }
+            if (full) {
+                board_.replaceAll(a.value);
+            } else {
+                board_.merge(a.value);
+            }
+            ++pantauTicks_;
+            standings();
+        });
+}
+
+void RaceLogic::standings() {
+    if (!trackLoaded_ || holding() || !state_.timers.timerpantau) {
         // The finish is judged against the track; never against a track that was not read.
         changed();
         return;
@@ -866,14 +950,13 @@ void RaceLogic::tickTimerpantau() {
 
 void RaceLogic::finish() {
     state_.timers.timerkendali = false;
-    if (ensureConnection()) {
-        try {
-            // The finish order is judged on the database server's clock, fair across machines.
-            store::recordFinish(conn_.database(), activeSession(), app_.race.participantId);
-        } catch (const std::exception& e) {
-            noteFailure(e);
-        }
-    }
+    // The finish order is judged on the database server's clock, fair across machines.
+    db_.ask<int>(
+        QStringLiteral("finish"),
+        [session = activeSession(), id = app_.race.participantId](const QSqlDatabase& db) {
+            return store::recordFinish(db, session, id);
+        },
+        [this](const store::Answer<int>& a) { ok(a.outcome); });
     state_.List2.clear();
     int rank = 0;
     for (const auto& line : board_.ranked(circuit())) {
@@ -898,29 +981,15 @@ void RaceLogic::finish() {
 // ---------------------------------------------------------------- record writes, closing
 
 void RaceLogic::perbaharui_status(const QString& status) {
-    if (!ensureConnection()) {
-        return;
-    }
-    try {
-        store::RaceRecordChanges c;
-        c.status = status;
-        writeOwnRecord(c, activeSession());
-    } catch (const std::exception& e) {
-        noteFailure(e);
-    }
+    store::RaceRecordChanges c;
+    c.status = status;
+    writeOwnRecord(c, activeSession());
 }
 
 void RaceLogic::update_keterangan(const QString& text) {
-    if (!ensureConnection()) {
-        return;
-    }
-    try {
-        store::RaceRecordChanges c;
-        c.keterangan = text;
-        writeOwnRecord(c, activeSession());
-    } catch (const std::exception& e) {
-        noteFailure(e);
-    }
+    store::RaceRecordChanges c;
+    c.keterangan = text;
+    writeOwnRecord(c, activeSession());
 }
 
 void RaceLogic::kosong() {

@@ -2,7 +2,8 @@
 
 #include <QObject>
 #include <QString>
-#include <bitset>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,10 +16,9 @@
 #include "race/RaceState.h"
 #include "race/StandingsBoard.h"
 #include "store/AnswerJournal.h"
+#include "store/DbGateway.h"
 #include "store/RaceStore.h"
-#include "store/ReadReplica.h"
 #include "store/SessionStore.h"
-#include "store/Sql.h"
 
 namespace zun {
 
@@ -69,18 +69,27 @@ struct SessionParameters {
 // methods directly.
 //
 // Ticks hold still while a message box raised by this screen is open (messageOpen()), so a
-// message never stacks and the screen does not move on underneath it. A database failure
-// ends the tick that met it. Every answer goes through the answer journal on the machine's
+// message never stacks and the screen does not move on underneath it. Every database request
+// goes through the gateway: with a threaded gateway a tick only asks and takes up the answers
+// that arrived since (the screen never waits on the network; while the connection is lost
+// state().connectionDown says so and answers are still taken); with a synchronous one each
+// answer is taken up before the tick returns. A request that did not end Done ends the work
+// that needed it. Every answer goes through the answer journal on the machine's
 // disk before it counts as given, and from there to the database, in order and once: at
 // load, after every reconnect and on each Timer2 tick. The screen signs its record as alive
 // on the package timer; when another login has taken the record it stops.
 class RaceLogic : public QObject {
     Q_OBJECT
   public:
-    // conn: the program's connection (opened by the caller); app: process-wide values, with
-    // app.race filled by the login and app.activeSessionId by the active-session lookup;
-    // decimalSeparator: of the number texts shown and recorded; journal: this machine's answer
-    // journal (its waiting answers, of any participant, are sent at load).
+    // gateway: the program's database gateway; app: process-wide values, with app.race filled
+    // by the login and app.activeSessionId by the active-session lookup; decimalSeparator: of
+    // the number texts shown and recorded; journal: this machine's answer journal (its waiting
+    // answers, of any participant, are sent at load).
+    RaceLogic(store::DbGateway& gateway, AppState& app, Messages& messages, const Clock& clock,
+              questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
+              QObject* parent = nullptr);
+    // Over conn (opened by the caller) through a synchronous gateway of its own: tests,
+    // simulations and screenshots.
     RaceLogic(Connection& conn, AppState& app, Messages& messages, const Clock& clock,
               questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
               QObject* parent = nullptr);
@@ -114,7 +123,8 @@ class RaceLogic : public QObject {
 
     // --- Procedures of the screen (public so tests and the widget can call them).
     void tampilidentitas();
-    void loadt_penyisihan();
+    // then runs once the session row was read (or could not be).
+    void loadt_penyisihan(std::function<void()> then = {});
     void tampilkansirkuit();
     void kendalirace();
     void updatekodeujian();
@@ -123,7 +133,8 @@ class RaceLogic : public QObject {
     void update_keterangan(const QString& text);
     void kosong();
     // Writes the control code of the active session (for the administrator's race control).
-    // Returns false when the database refused or did not answer.
+    // Returns false when the database refused or did not answer (known at once with a
+    // synchronous gateway; a threaded one returns true once asked).
     bool kontrollomba(const QString& code);
 
     // --- Read-only values.
@@ -157,25 +168,31 @@ class RaceLogic : public QObject {
     void answerStored(const QString& uid);
 
   private:
-    enum Consumer { kByTimer2, kByTimer3, kByKendali, kByAnswer, kConsumers };
+    enum Consumer { kByTimer2, kByTimer3, kByKendali, kByAnswer };
+    using SessionRows = std::vector<store::SessionRow>;
+    using OwnRecord = std::optional<store::RaceRecord>;
 
-    // A read shared by the ticks of the same 800 ms: reused by another consumer within the
-    // window, read afresh when a consumer asks twice or the window has passed.
-    template <typename T>
-    struct SharedRead {
-        std::optional<T> value;
-        QString key;
-        qint64 readAtMs = 0;
-        std::bitset<kConsumers> used;
-    };
-    template <typename T, typename Read>
-    const T& shared(SharedRead<T>& slot, Consumer who, const QString& key, Read read);
+    RaceLogic(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, AppState& app,
+              Messages& messages, const Clock& clock, questions::Random& random,
+              char decimalSeparator, store::AnswerJournal& journal, QObject* parent);
 
-    const std::vector<store::SessionRow>& sessionRows(Consumer who);
-    const std::optional<store::RaceRecord>& ownRecord(Consumer who, const QString& raceCode);
+    // The session rows and the participant's record, shared by the ticks of the same 800 ms;
+    // then(done, value).
+    void readSession(Consumer who, std::function<void(bool, const SessionRows&)> then);
+    void readOwnRecord(Consumer who, const QString& raceCode,
+                       std::function<void(bool, const OwnRecord&)> then);
+    // Notes what an outcome says about the connection (lost, or back: the journal is then
+    // replayed); true when it is Done.
+    bool ok(const store::Outcome& outcome);
+    // Takes up the answers the gateway has for this screen.
+    void deliver();
     void applySession(const std::optional<store::SessionRow>& row);
-    void cekhasilWith(const std::optional<store::RaceRecord>& record);
+    void cekhasilWith(const OwnRecord& record);
+    void countNow();
     void writeOwnRecord(const store::RaceRecordChanges& changes, const QString& raceCode);
+    void timeAndLimits();
+    void applyControl(const QString& code, bool endedByAdmin);
+    void standings();
 
     void say(const QString& text, const QString& title, MessageIcon icon);
     void sayQuestionMessage(const questions::Message& m);
@@ -184,13 +201,10 @@ class RaceLogic : public QObject {
     void skipQuestionNow();
     bool keep(const questions::AnswerRecord& r);
     void flushPending();
-    void refusedByServer(const store::AnswerRecord& a, const std::exception& e);
+    void refusedByServer(const store::AnswerRecord& a, const QString& reason);
     void signPresence(bool leaving = false);
     void stopDisplaced();
     std::optional<int> elapsedNow() const;
-    bool ensureConnection();
-    void keepStatementsPrepared();
-    void noteFailure(const std::exception& e);
     bool holding() const { return messageOpen_ || state_.phase == RacePhase::Closed; }
     void endAutomaticAnswering();
     QString circuit() const { return app_.race.circuitCode; }
@@ -200,16 +214,13 @@ class RaceLogic : public QObject {
     void changed() { emit stateChanged(); }
     qint64 nowMs() const { return clock_.now().toMSecsSinceEpoch(); }
 
-    Connection& conn_;
-    // Statements of the ticks stay prepared on the connection while the screen lives.
-    std::optional<store::PreparedStatements> prepared_;
+    std::unique_ptr<store::DbGateway> ownGateway_;  // when made over a connection
+    store::DbClient db_;
     AppState& app_;
     Messages& messages_;
     const Clock& clock_;
     char separator_;
     questions::QuestionEngine engine_;
-    // The standings reads go to the read replica of config.ini when one serves.
-    store::ReadReplica replica_{clock_};
 
     RaceScreenState state_;
     SessionParameters session_;
@@ -218,9 +229,6 @@ class RaceLogic : public QObject {
     bool trackLoaded_ = false;
     int lineWidth_ = kInitialLineWidth;
     int pantauTicks_ = 0;
-
-    SharedRead<std::vector<store::SessionRow>> sessionRead_;
-    SharedRead<std::optional<store::RaceRecord>> recordRead_;
 
     int16_t scoreSum_ = 0;
     int16_t wrongCount_ = 0;
@@ -240,7 +248,7 @@ class RaceLogic : public QObject {
     bool displaced_ = false;
     int presenceTicks_ = 0;
     bool down_ = false;
-    std::optional<qint64> lastReopenMs_;
+    bool storedSinceCount_ = false;  // answers stored since the counts were last read
 };
 
 }  // namespace zun

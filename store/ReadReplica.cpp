@@ -18,7 +18,7 @@ QString uniqueConnectionName() {
 // Short deadlines: a replica that went silent must not hold a standings tick for long, the
 // primary answers instead.
 constexpr const char* kConnectOptions =
-    "MYSQL_OPT_CONNECT_TIMEOUT=1;MYSQL_OPT_READ_TIMEOUT=2;MYSQL_OPT_WRITE_TIMEOUT=2";
+    "MYSQL_OPT_CONNECT_TIMEOUT=1;MYSQL_OPT_READ_TIMEOUT=1;MYSQL_OPT_WRITE_TIMEOUT=1";
 
 // domain -> highest sequence number of a GTID position text.
 QHash<QString, quint64> positions(const QString& text) {

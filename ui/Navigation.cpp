@@ -185,8 +185,10 @@ void Navigation::showParticipantLogin(std::optional<Form2::ClientHandover> hando
 }
 
 void Navigation::showWaitingRoom() {
-    auto logic =
-        std::make_unique<FrmWait>(program_.messages, program_.conn, program_.app, program_.clock);
+    auto logic = program_.gateway ? std::make_unique<FrmWait>(program_.messages, *program_.gateway,
+                                                              program_.app, program_.clock)
+                                  : std::make_unique<FrmWait>(program_.messages, program_.conn,
+                                                              program_.app, program_.clock);
     auto* widget = new WaitingRoomWidget(*logic, program_.boxes);
     keepWith(widget, std::move(logic));
     connect(widget, &WaitingRoomWidget::routed, this, [this](Route route) { go(route); });

@@ -13,6 +13,7 @@
 #include "entry/EntryScreen.h"
 #include "entry/Route.h"
 #include "entry/WindowClosing.h"
+#include "store/DbGateway.h"
 #include "ui/BoxMessages.h"
 
 namespace zun::ui {
@@ -27,6 +28,9 @@ struct Program {
     // The message boxes when messages are shown as boxes: screen timers hold still while one
     // is open, and boxes centre on the screen on show. Null in tests.
     BoxMessages* boxes = nullptr;
+    // The program's database gateway (threaded): the race screen and the waiting room ask it.
+    // Null in tests: those screens then run a synchronous one over conn.
+    store::DbGateway* gateway = nullptr;
 };
 
 // Moves the user between the program's screens: one top-level screen at a time; the screen

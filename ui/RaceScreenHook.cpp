@@ -20,12 +20,17 @@ class RaceScreenParts : public QObject {
     RaceScreenParts(Program& p, char separator)
         : random(std::nullopt),
           journal(store::AnswerJournal::fileIn(p.home)),
-          logic(p.conn, p.app, p.messages, p.clock, random, separator, journal),
+          logicOwned(p.gateway ? std::make_unique<RaceLogic>(*p.gateway, p.app, p.messages, p.clock,
+                                                             random, separator, journal)
+                               : std::make_unique<RaceLogic>(p.conn, p.app, p.messages, p.clock,
+                                                             random, separator, journal)),
+          logic(*logicOwned),
           port(logic) {}
 
     questions::SeededRandom random;
     store::AnswerJournal journal;
-    RaceLogic logic;
+    std::unique_ptr<RaceLogic> logicOwned;
+    RaceLogic& logic;
     RaceLogicPort port;
 };
 

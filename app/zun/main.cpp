@@ -112,10 +112,14 @@ int main(int argc, char** argv) {
     zun::AppState state;
     zun::SystemClock clock;
 
+    // Every statement of the race screen and the waiting room runs on its worker thread.
+    const auto gateway = zun::store::DbGateway::threaded(home);
+
     zun::ui::Navigation::Options options;
     options.killZUN = [] { zun::endOtherCopiesOfThisProgram(); };
     zun::ui::Navigation navigation(
-        zun::ui::Program{messages, conn, state, clock, home, automation ? nullptr : &boxMessages},
+        zun::ui::Program{messages, conn, state, clock, home, automation ? nullptr : &boxMessages,
+                         gateway.get()},
         options);
     zun::ui::installScreens(navigation);
     // A termination signal closes the windows first: the race screen stores its record's

@@ -17,6 +17,7 @@
 #include "race/ClassViewLogic.h"
 #include "race/RaceLogic.h"
 #include "store/AnswerJournal.h"
+#include "store/DbGateway.h"
 #include "store/Schema.h"
 #include "store/SimulationStore.h"
 #include "store/Sql.h"
@@ -114,13 +115,14 @@ QImage renderClass(const QStringList& args) {
         AppState admin;
         admin.roleCode = QStringLiteral("server");
         admin.activeSessionId = kRace;
-        admin::SessionClock sessionClock(admin, clock);
+        const auto clockGateway = store::DbGateway::synchronous(conn, clock);
+        admin::SessionClock sessionClock(admin, clock, *clockGateway);
         sessionClock.countTicks();
-        sessionClock.start(db, 0);
+        sessionClock.start(0);
         const auto runClock = [&](int seconds) {
             for (int s = 0; s < seconds && sessionClock.running(); ++s) {
                 clock.advanceSeconds(1);
-                sessionClock.tick(db);
+                sessionClock.tick();
             }
         };
         runClock(75);

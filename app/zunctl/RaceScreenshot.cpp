@@ -21,6 +21,7 @@
 #include "config/Ini.h"
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
+#include "store/DbGateway.h"
 #include "store/Schema.h"
 #include "store/SimulationStore.h"
 #include "store/Sql.h"
@@ -92,12 +93,13 @@ QImage renderFromDatabase(int participants, QSize display) {
         AppState admin;
         admin.roleCode = QStringLiteral("server");
         admin.activeSessionId = kRace;
-        admin::SessionClock sessionClock(admin, clock);
+        const auto clockGateway = store::DbGateway::synchronous(conn, clock);
+        admin::SessionClock sessionClock(admin, clock, *clockGateway);
         sessionClock.countTicks();
-        sessionClock.start(db, 0);
+        sessionClock.start(0);
         for (int s = 0; s < 30; ++s) {
             clock.advanceSeconds(1);
-            sessionClock.tick(db);
+            sessionClock.tick();
         }
         // Everybody else answers through their own race screen logic.
         questions::SeededRandom random(11);

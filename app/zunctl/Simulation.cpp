@@ -24,6 +24,7 @@
 #include "core/Clock.h"
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
+#include "store/DbGateway.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/SimulationStore.h"
@@ -227,14 +228,16 @@ void runWorker(Shared& sh, Worker& w) {
     AppState adminApp;
     adminApp.roleCode = QStringLiteral("server");
     adminApp.activeSessionId = sh.raceCode;
+    std::unique_ptr<store::DbGateway> clockGateway;
     std::unique_ptr<admin::SessionClock> sessionClock;
     if (w.runsClock) {
         clockConn = std::make_unique<Connection>(clockMessages, o.home);
         clockConn->bukakoneksi();
-        sessionClock = std::make_unique<admin::SessionClock>(adminApp, w.clock);
+        clockGateway = store::DbGateway::synchronous(*clockConn, w.clock);
+        sessionClock = std::make_unique<admin::SessionClock>(adminApp, w.clock, *clockGateway);
         // One second per tick: the simulated clock of a fast run is not the server's.
         sessionClock->countTicks();
-        sessionClock->start(clockConn->database(), 0);
+        sessionClock->start(0);
     }
 
     std::priority_queue<Event, std::vector<Event>, std::greater<>> queue;
@@ -282,7 +285,7 @@ void runWorker(Shared& sh, Worker& w) {
         w.clock.set(sh.start.addMSecs(e.at));
         tickTimer.start();
         if (e.kind == kClock) {
-            sessionClock->tick(clockConn->database());
+            sessionClock->tick();
             w.tickUs[kClock].push_back(tickTimer.nsecsElapsed() / 1000.0);
             schedule(e.at + 1000, -1, kClock);
             continue;
@@ -372,6 +375,7 @@ void runWorker(Shared& sh, Worker& w) {
         sh.machines[i]->conn.reset();
     }
     sessionClock.reset();
+    clockGateway.reset();
     clockConn.reset();
 }
 

@@ -4,7 +4,9 @@
 // behind or stops.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <algorithm>
+#include <iostream>
 #include <list>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "support/FakeMessages.h"
+#include "support/LoopbackRelay.h"
 #include "support/PrivateServer.h"
 
 namespace zun {
@@ -81,15 +84,22 @@ class Replica : public ::testing::Test {
         store::execute(replicaAdmin->database(),
                        "UPDATE t_peserta SET nama = ? WHERE id_peserta = 'ani'", {kReplicaName});
 
+        beforePupils();
         for (const QString& id : {QStringLiteral("ani"), QStringLiteral("budi")}) {
             openPupil(id);
         }
     }
 
+    // Where the screens reach the replica: the replica itself unless a test puts something
+    // between them.
+    virtual void beforePupils() {}
+    int replicaPortForScreens = 0;
+
     // A home whose config.ini names the primary and, as "Replika", the replica.
     QString homeWithReplica() {
         const QString home = primary->makeHome(kDatabase);
-        tulisini("Koneksi", "Replika", QStringLiteral("127.0.0.1:%1").arg(replica->port()),
+        const int port = replicaPortForScreens ? replicaPortForScreens : replica->port();
+        tulisini("Koneksi", "Replika", QStringLiteral("127.0.0.1:%1").arg(port),
                  configIniPath(home));
         return home;
     }
@@ -254,6 +264,40 @@ TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesT
         primaryInt("SELECT skor FROM t_race WHERE id_race_det = ? AND id_peserta = 'ani'");
     EXPECT_TRUE(aniOnBudisScreen().endsWith(QLatin1Char(':') + QString::number(finalScore)))
         << aniOnBudisScreen().toStdString() << " / " << finalScore;
+}
+
+// The replica reached through a relay that can go silent.
+class ReplicaBehindRelay : public Replica {
+  protected:
+    void beforePupils() override {
+        relay = std::make_unique<testing::LoopbackRelay>(replica->port());
+        ASSERT_NE(relay->port(), 0);
+        replicaPortForScreens = relay->port();
+    }
+    void TearDown() override { relay.reset(); }
+
+    std::unique_ptr<testing::LoopbackRelay> relay;
+};
+
+TEST_F(ReplicaBehindRelay, aReplicaThatGoesSilentIsLeftForThePrimaryAndTheRaceGoesOnUnnoticed) {
+    run(6000);
+    ASSERT_TRUE(aniOnBudisScreen().contains(kReplicaName)) << aniOnBudisScreen().toStdString();
+
+    // No byte passes any more, and no connection ends: only the screens' deadlines notice.
+    relay->pause();
+    QElapsedTimer wall;
+    wall.start();
+    run(6000);
+    run(100);
+    expectRacingUnnoticed();
+    EXPECT_FALSE(aniOnBudisScreen().contains(kReplicaName)) << aniOnBudisScreen().toStdString();
+    const int finalScore =
+        primaryInt("SELECT skor FROM t_race WHERE id_race_det = ? AND id_peserta = 'ani'");
+    EXPECT_TRUE(aniOnBudisScreen().endsWith(QLatin1Char(':') + QString::number(finalScore)))
+        << aniOnBudisScreen().toStdString() << " / " << finalScore;
+    // For the reader of the log, not a target: how long the silent replica held the screens.
+    std::cout << "61 simulated ticks with a silent replica took " << wall.elapsed()
+              << " ms of wall time\n";
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ class ServerOutage : public ::testing::Test {
             [](const QString&, const QString&) { return false; }});
         // Simulated time: the clock counts its ticks.
         admin->sessionClock().countTicks();
-        admin->sessionClock().start(adminConn->database(), 10);
+        admin->sessionClock().start(10);
         adminMessages.clear();
     }
 

@@ -1,0 +1,386 @@
+#include "store/DbGateway.h"
+
+#include <QAtomicInt>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QObject>
+#include <QSqlError>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "config/Connection.h"
+#include "config/ConnectionSettings.h"
+#include "core/Clock.h"
+#include "store/ReadReplica.h"
+#include "store/Sql.h"
+
+namespace zun::store {
+namespace {
+
+// The reconnect policy: the waits after successive failed attempts.
+constexpr qint64 kFirstRetryMs = 250;
+constexpr qint64 kLongestRetryMs = 1000;
+// Deadlines of the worker's connection: a silent drop costs the worker a few seconds, never
+// the screen.
+constexpr const char* kWorkerOptions =
+    "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=2;MYSQL_OPT_WRITE_TIMEOUT=2";
+// How long a closing program lets the worker finish what was asked.
+constexpr int kClosingMs = 4000;
+
+QString withoutStatement(const QString& what) {
+    // DbError texts end with the statement they failed on; the reason is what comes before.
+    const int cut = what.lastIndexOf(QStringLiteral(" ["));
+    return (cut >= 0 ? what.left(cut) : what).trimmed();
+}
+
+bool sameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+// The connection and the reconnect policy, used by one thread at a time.
+struct DbGateway::Core {
+    virtual ~Core() = default;
+    virtual bool isOpen() = 0;
+    virtual bool reopen() = 0;
+    virtual QSqlDatabase db() = 0;
+    virtual qint64 nowMs() const = 0;
+    virtual ConnectionSettings settings() = 0;
+    virtual const Clock& clock() const = 0;
+    virtual void submit(Request r) = 0;
+    virtual void deliver() {}
+    virtual bool waitIdle(int) { return true; }
+    virtual int pending() const { return 0; }
+
+    Outcome attempt(const Work& work) {
+        if (down || !isOpen()) {
+            const qint64 now = nowMs();
+            if (down && now >= lastTryMs && now - lastTryMs < retryMs) {
+                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected")};
+            }
+            lastTryMs = now;
+            if (!reopen()) {
+                down = true;
+                online = false;
+                retryMs = retryMs == 0 ? kFirstRetryMs : std::min(retryMs * 2, kLongestRetryMs);
+                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected")};
+            }
+            down = false;
+            retryMs = 0;
+            online = true;
+        }
+        try {
+            work(db());
+            return {};
+        } catch (const DbError& e) {
+            const QString reason = withoutStatement(QString::fromUtf8(e.what()));
+            if (e.connectionLost()) {
+                // The next request tries to reconnect at once; failures after it back off.
+                down = true;
+                online = false;
+                retryMs = 0;
+                return {OutcomeKind::ConnectionLost, reason};
+            }
+            return {OutcomeKind::Refused, reason};
+        } catch (const std::exception& e) {
+            return {OutcomeKind::Refused, QString::fromUtf8(e.what())};
+        }
+    }
+
+    // Runs a request as it asks: on the primary, or through the read replica.
+    std::function<std::function<void()>()> runner(Request& r) {
+        return [this, &r] {
+            if (r.replica) {
+                return r.run([this](const Work& w) { return attemptReplica(w); });
+            }
+            return r.run([this](const Work& w) { return attempt(w); });
+        };
+    }
+
+    Outcome attemptReplica(const Work& work) {
+        if (!replica) {
+            replica = std::make_unique<ReadReplica>(clock());
+        }
+        const ConnectionSettings s = settings();
+        return attempt([&](const QSqlDatabase& primary) {
+            replica->run(primary, s, [&](const QSqlDatabase& db) {
+                work(db);
+                return 0;
+            });
+        });
+    }
+
+    bool down = false;
+    qint64 lastTryMs = 0;
+    qint64 retryMs = 0;
+    std::atomic<bool> online{true};
+    std::optional<PreparedStatements> prepared;
+    // Its connection belongs to the thread that runs the requests.
+    std::unique_ptr<ReadReplica> replica;
+};
+
+namespace {
+
+class SynchronousCore final : public DbGateway::Core {
+  public:
+    SynchronousCore(Connection& conn, const Clock& clock) : conn_(conn), clock_(clock) {
+        keepPrepared();
+    }
+    ~SynchronousCore() override {
+        replica.reset();
+        prepared.reset();
+    }
+
+    bool isOpen() override { return conn_.isConnected(); }
+    bool reopen() override {
+        if (!conn_.reopenQuietly()) {
+            return false;
+        }
+        keepPrepared();
+        return true;
+    }
+    QSqlDatabase db() override { return conn_.database(); }
+    qint64 nowMs() const override { return clock_.now().toMSecsSinceEpoch(); }
+    ConnectionSettings settings() override { return conn_.settings(); }
+    const Clock& clock() const override { return clock_; }
+
+    void submit(DbGateway::Request r) override {
+        auto delivery = runner(r)();
+        if (!r.owner.expired()) {
+            delivery();
+        }
+    }
+
+  private:
+    void keepPrepared() {
+        const QSqlDatabase d = conn_.database();
+        if (d.isValid() && (!prepared || prepared->connectionName() != d.connectionName())) {
+            prepared.emplace(d);
+        }
+    }
+
+    Connection& conn_;
+    const Clock& clock_;
+};
+
+class ThreadedCore final : public DbGateway::Core {
+  public:
+    explicit ThreadedCore(QString home)
+        : home_(std::move(home)),
+          name_(QStringLiteral("zun-gateway-%1").arg(counter().fetchAndAddRelaxed(1))) {
+        steady_.start();
+        // Answers are also handed over by the creating thread's event loop, so a screen whose
+        // timers wait for an answer (loading) is not stuck.
+        notifier_ = std::make_unique<QObject>();
+        worker_ = std::thread([this] { work(); });
+    }
+
+    ~ThreadedCore() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            closingBy_ = steady_.elapsed() + kClosingMs;
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
+
+    bool isOpen() override { return QSqlDatabase::database(name_, false).isOpen(); }
+
+    bool reopen() override {
+        prepared.reset();
+        settings_ = readConnectionSettings(home_);
+        const ConnectionSettings& s = settings_;
+        if (!QSqlDatabase::contains(name_)) {
+            QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
+        }
+        QSqlDatabase d = QSqlDatabase::database(name_, false);
+        if (d.isOpen()) {
+            d.close();
+        }
+        bool portOk = false;
+        const int port = s.port.toInt(&portOk);
+        if (s.server.isEmpty() || s.databaseName.isEmpty() || !portOk) {
+            return false;
+        }
+        d.setHostName(s.server);
+        d.setPort(port);
+        d.setDatabaseName(s.databaseName);
+        d.setUserName(s.user);
+        d.setPassword(s.password);
+        d.setConnectOptions(QString::fromLatin1(kWorkerOptions));
+        if (!d.open()) {
+            return false;
+        }
+        prepared.emplace(d);
+        return true;
+    }
+
+    QSqlDatabase db() override { return QSqlDatabase::database(name_, false); }
+    qint64 nowMs() const override { return steady_.elapsed(); }
+    ConnectionSettings settings() override { return settings_; }
+    const Clock& clock() const override { return systemClock_; }
+
+    void submit(DbGateway::Request r) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (!r.key.isEmpty()) {
+                for (auto& waiting : queue_) {
+                    if (waiting.key == r.key && sameOwner(waiting.owner, r.owner)) {
+                        waiting = std::move(r);  // the newer state replaces the older
+                        return;
+                    }
+                }
+            }
+            queue_.push_back(std::move(r));
+        }
+        wake_.notify_all();
+    }
+
+    void deliver() override {
+        if (delivering_) {
+            return;  // an answer being taken up opened a message box: the rest wait for it
+        }
+        delivering_ = true;
+        std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> ready;
+        {
+            std::lock_guard lock(mutex_);
+            ready.swap(ready_);
+        }
+        for (auto& [owner, delivery] : ready) {
+            if (!owner.expired()) {
+                delivery();
+            }
+        }
+        delivering_ = false;
+    }
+
+    bool waitIdle(int ms) override {
+        bool idle = false;
+        {
+            std::unique_lock lock(mutex_);
+            idle = idle_.wait_for(lock, std::chrono::milliseconds(ms),
+                                  [this] { return queue_.empty() && !running_; });
+        }
+        deliver();
+        return idle;
+    }
+
+    int pending() const override {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(queue_.size()) + (running_ ? 1 : 0);
+    }
+
+  private:
+    static QAtomicInt& counter() {
+        static QAtomicInt c;
+        return c;
+    }
+
+    void work() {
+        for (;;) {
+            DbGateway::Request r;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                // A closing program waits for what was asked, not for a server that is gone.
+                if (queue_.empty() || (stopping_ && (down || steady_.elapsed() > closingBy_))) {
+                    queue_.clear();
+                    idle_.notify_all();
+                    if (stopping_) {
+                        break;
+                    }
+                    continue;
+                }
+                r = std::move(queue_.front());
+                queue_.pop_front();
+                running_ = true;
+            }
+            auto delivery = runner(r)();
+            {
+                std::lock_guard lock(mutex_);
+                ready_.emplace_back(std::move(r.owner), std::move(delivery));
+                running_ = false;
+            }
+            idle_.notify_all();
+            QMetaObject::invokeMethod(
+                notifier_.get(), [this] { deliver(); }, Qt::QueuedConnection);
+        }
+        replica.reset();
+        prepared.reset();
+        {
+            QSqlDatabase d = QSqlDatabase::database(name_, false);
+            if (d.isValid()) {
+                d.close();
+            }
+        }
+        if (QSqlDatabase::contains(name_)) {
+            QSqlDatabase::removeDatabase(name_);
+        }
+    }
+
+    QString home_;
+    QString name_;
+    ConnectionSettings settings_;  // as last read, for the read replica
+    SystemClock systemClock_;
+    QElapsedTimer steady_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<DbGateway::Request> queue_;
+    std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> ready_;
+    bool running_ = false;
+    bool stopping_ = false;
+    qint64 closingBy_ = 0;
+    bool delivering_ = false;  // the creating thread's only
+    std::unique_ptr<QObject> notifier_;
+    std::thread worker_;
+};
+
+}  // namespace
+
+DbGateway::DbGateway(std::unique_ptr<Core> core, bool synchronous)
+    : core_(std::move(core)), synchronous_(synchronous) {}
+
+DbGateway::~DbGateway() = default;
+
+std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn, const Clock& clock) {
+    return std::unique_ptr<DbGateway>(
+        new DbGateway(std::make_unique<SynchronousCore>(conn, clock), true));
+}
+
+std::unique_ptr<DbGateway> DbGateway::threaded(const QString& home) {
+    return std::unique_ptr<DbGateway>(new DbGateway(std::make_unique<ThreadedCore>(home), false));
+}
+
+bool DbGateway::online() const {
+    return core_->online;
+}
+
+int DbGateway::pending() const {
+    return core_->pending();
+}
+
+void DbGateway::deliver() {
+    core_->deliver();
+}
+
+bool DbGateway::waitIdle(int ms) {
+    return core_->waitIdle(ms);
+}
+
+void DbGateway::submit(Request request) {
+    core_->submit(std::move(request));
+}
+
+qint64 DbGateway::nowMs() const {
+    return core_->nowMs();
+}
+
+}  // namespace zun::store

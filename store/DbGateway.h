@@ -1,0 +1,200 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <any>
+#include <bitset>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "store/Outcome.h"
+
+namespace zun {
+class Connection;
+class Clock;
+}  // namespace zun
+
+namespace zun::store {
+
+// The one way the screens reach the database. The gateway owns the connection, keeps the
+// statements it sends prepared and reconnects by one policy: after a lost connection it tries
+// again after 250 ms, then 500 ms, then every second, and until then tells at once that the
+// connection is lost, without touching the network. Every request ends as an Outcome value
+// (done, connection lost, refused with the server's reason); nothing above the gateway sees
+// the driver or its errors.
+//
+// Threaded (the programs): the statements run on a worker thread with a connection of its
+// own and deadlines of a few seconds, so a silent network drop stalls only the worker. What
+// a request produced waits until the asking screen's thread calls deliver() (its timer ticks
+// do); the screen's thread never waits on the network.
+// Synchronous (tests, simulations, screenshots): each request runs at once on the caller's
+// thread over the caller's connection, and its answer is handed over before ask() returns.
+class DbGateway {
+  public:
+    // Runs statements on the caller's thread over conn (reopened quietly when lost). The
+    // backoff follows clock, so tests with a simulated clock never wait.
+    static std::unique_ptr<DbGateway> synchronous(Connection& conn, const Clock& clock);
+    // Runs statements on a worker thread over its own connection, opened from the config.ini
+    // in home when first needed.
+    static std::unique_ptr<DbGateway> threaded(const QString& home);
+
+    // Lets the worker finish what was asked (bounded by a few seconds: the closing status of
+    // a race must still reach the server), then closes the connection.
+    virtual ~DbGateway();
+    DbGateway(const DbGateway&) = delete;
+    DbGateway& operator=(const DbGateway&) = delete;
+
+    bool isSynchronous() const { return synchronous_; }
+    // False while the connection is known to be lost.
+    bool online() const;
+    // Requests asked and not yet run.
+    int pending() const;
+
+    // Hands finished requests' answers to their askers, on the calling (screen) thread.
+    void deliver();
+    // Waits up to ms for every request asked so far to finish, then delivers. For closing and
+    // for tests of the threaded gateway; the screens never call it while running.
+    bool waitIdle(int ms);
+
+    // --- for DbClient
+    using Work = std::function<void(const QSqlDatabase&)>;
+    // Runs work with the connection and tells its outcome; the returned delivery is run by
+    // deliver() (or at once when synchronous) if owner still lives. A request with a
+    // non-empty key replaces one with the same key of the same owner not yet started.
+    struct Request {
+        std::weak_ptr<void> owner;
+        QString key;
+        bool replica = false;  // a read the read replica of config.ini may serve
+        std::function<std::function<void()>(const std::function<Outcome(const Work&)>&)> run;
+    };
+    void submit(Request request);
+    qint64 nowMs() const;
+
+    struct Core;
+
+  protected:
+    explicit DbGateway(std::unique_ptr<Core> core, bool synchronous);
+
+  private:
+    std::unique_ptr<Core> core_;
+    bool synchronous_;
+};
+
+// What a screen holds to ask the gateway: answers reach the screen only while its client
+// lives. It also keeps the reads shared by the screen's timers: a read asked again by
+// another consumer within kShareWindowMs is answered from the last read, so the ticks of the
+// same 800 ms read the session row once; a consumer asking twice reads afresh.
+class DbClient {
+  public:
+    static constexpr qint64 kShareWindowMs = 400;
+
+    explicit DbClient(DbGateway& gateway) : gateway_(gateway), token_(std::make_shared<char>()) {}
+    DbClient(const DbClient&) = delete;
+    DbClient& operator=(const DbClient&) = delete;
+
+    DbGateway& gateway() const { return gateway_; }
+
+    // Runs work(db) -> T through the gateway; then(answer) on this thread afterwards. A
+    // non-empty key makes a newer request replace an older one still waiting (the latest
+    // state is what counts).
+    template <typename T, typename Work, typename Then>
+    void ask(const QString& key, Work work, Then then, bool replica = false) {
+        DbGateway::Request r;
+        r.owner = token_;
+        r.key = key;
+        r.replica = replica;
+        r.run = [work = std::move(work), then = std::move(then)](
+                    const std::function<Outcome(const DbGateway::Work&)>& attempt) mutable {
+            auto answer = std::make_shared<Answer<T>>();
+            answer->outcome = attempt([&](const QSqlDatabase& db) { answer->value = work(db); });
+            return std::function<void()>([then, answer] { then(*answer); });
+        };
+        gateway_.submit(std::move(r));
+    }
+
+    // ask, for a read that may trail the race by a moment: the read replica of config.ini
+    // serves it when it can, else the primary (store/ReadReplica).
+    template <typename T, typename Work, typename Then>
+    void askReplica(const QString& key, Work work, Then then) {
+        ask<T>(key, std::move(work), std::move(then), true);
+    }
+
+    // A read shared between consumers (0..31) of this client, named slot, for key.
+    template <typename T, typename Work, typename Then>
+    void askShared(const QString& slot, const QString& key, int consumer, Work work, Then then) {
+        Shared& s = shared_[slot];
+        const qint64 now = gateway_.nowMs();
+        if (s.value.has_value() && s.key == key && !s.used.test(consumer) && now >= s.readAtMs &&
+            now - s.readAtMs < kShareWindowMs) {
+            s.used.set(consumer);
+            then(Answer<T>{Outcome{}, std::any_cast<const T&>(s.value)});
+            return;
+        }
+        const bool asking = s.inFlight && s.inFlightKey == key;
+        s.waiters.push_back([consumer, then = std::move(then)](const Outcome& o, Shared& slot) {
+            if (o.done()) {
+                slot.used.set(consumer);
+                then(Answer<T>{o, std::any_cast<const T&>(slot.value)});
+            } else {
+                then(Answer<T>{o, T{}});
+            }
+        });
+        if (asking) {
+            return;  // joins the read already on its way
+        }
+        s.inFlight = true;
+        s.inFlightKey = key;
+        ask<T>(QString(), std::move(work), [this, slot, key](const Answer<T>& a) {
+            Shared& s = shared_[slot];
+            if (a.outcome.done()) {
+                s.value = a.value;
+                s.key = key;
+                s.readAtMs = gateway_.nowMs();
+                s.used.reset();
+            }
+            s.inFlight = false;
+            auto waiters = std::move(s.waiters);
+            s.waiters.clear();
+            for (auto& w : waiters) {
+                w(a.outcome, shared_[slot]);
+            }
+        });
+    }
+
+    // The value a shared read last produced for key, to be kept current by the asker after
+    // its own writes; null when there is none.
+    template <typename T>
+    T* sharedValue(const QString& slot, const QString& key) {
+        const auto it = shared_.find(slot);
+        if (it == shared_.end() || !it->second.value.has_value() || it->second.key != key) {
+            return nullptr;
+        }
+        return std::any_cast<T>(&it->second.value);
+    }
+    // Whatever was read may be stale (a write of its own, a reconnect): read afresh next time.
+    void forget(const QString& slot) { shared_[slot].value.reset(); }
+    void forgetAll() {
+        for (auto& [name, s] : shared_) {
+            s.value.reset();
+        }
+    }
+
+  private:
+    struct Shared {
+        std::any value;
+        QString key;
+        qint64 readAtMs = 0;
+        std::bitset<32> used;
+        bool inFlight = false;
+        QString inFlightKey;
+        std::vector<std::function<void(const Outcome&, Shared&)>> waiters;
+    };
+
+    DbGateway& gateway_;
+    std::shared_ptr<char> token_;
+    std::map<QString, Shared> shared_;
+};
+
+}  // namespace zun::store

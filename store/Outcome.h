@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace zun::store {
+
+// How a statement sent through the database gateway ended.
+enum class OutcomeKind {
+    Done,            // the server ran it
+    ConnectionLost,  // no connection, or it went away (the statement may be sent again)
+    Refused          // the server refused it (full disk, a value it cannot take, ...)
+};
+
+struct Outcome {
+    OutcomeKind kind = OutcomeKind::Done;
+    // The server's (or the driver's) words when it did not end Done.
+    QString reason;
+
+    bool done() const { return kind == OutcomeKind::Done; }
+    bool connectionLost() const { return kind == OutcomeKind::ConnectionLost; }
+    bool refused() const { return kind == OutcomeKind::Refused; }
+};
+
+// An outcome and, when Done, the value the statement(s) produced.
+template <typename T>
+struct Answer {
+    Outcome outcome;
+    T value{};
+};
+
+}  // namespace zun::store

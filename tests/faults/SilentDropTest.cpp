@@ -1,0 +1,160 @@
+// A silent network drop between a pupil's machine and the database server (a relay on
+// loopback that stops passing anything on, without refusing or closing): the race screen
+// keeps answering at once and taking answers, and every answer reaches the database once.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QUuid>
+#include <thread>
+
+#include "config/ConnectionSettings.h"
+#include "race/RaceFixture.h"
+#include "store/DbGateway.h"
+#include "support/LoopbackRelay.h"
+
+namespace zun {
+namespace {
+
+constexpr int kDropMs = 40000;
+// Far below the driver's deadlines: a tick that waited on the network would take seconds.
+constexpr qint64 kPromptMs = 300;
+
+class SilentDrop : public testing::RaceDb {
+  protected:
+    void SetUp() override {
+        RaceDb::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        enrol("ani", "Ani");
+        relay = std::make_unique<testing::LoopbackRelay>(scratch->settings().port.toInt());
+        ASSERT_NE(relay->port(), 0);
+        home = scratch->makeHome();
+        ConnectionSettings s = readConnectionSettings(home);
+        s.server = QStringLiteral("127.0.0.1");
+        s.port = QString::number(relay->port());
+        writeConnectionSettings(home, s);
+        gateway = store::DbGateway::threaded(home);
+        journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("relay.journal"));
+        app.roleCode = "client";
+        app.activeSessionId = "G-0001";
+        app.currentPackageCode = "T-B-S";
+        app.race.participantId = "ani";
+        app.race.participantName = "Ani";
+        app.race.chosenSessionId = "G-0001";
+        app.race.raceRecordCode = "G-0001";
+        app.race.packageCode = "T-B-S";
+        app.race.negativesFlag = 0;
+        app.race.rangeLimit = 20;
+        app.race.circuitCode = "S01";
+        logic = std::make_unique<RaceLogic>(*gateway, app, messages, clock, random, '.', *journal);
+    }
+
+    void TearDown() override {
+        logic.reset();
+        gateway.reset();
+        relay.reset();
+        RaceDb::TearDown();
+    }
+
+    // One round of every timer as the screen's event loop runs them; the longest call.
+    qint64 round() {
+        QCoreApplication::processEvents();
+        qint64 slowest = 0;
+        const auto timed = [&](void (RaceLogic::*tick)()) {
+            QElapsedTimer t;
+            t.start();
+            (logic.get()->*tick)();
+            slowest = std::max(slowest, t.elapsed());
+        };
+        timed(&RaceLogic::tickTimer1);
+        timed(&RaceLogic::tickTimer2);
+        timed(&RaceLogic::tickTimer3);
+        timed(&RaceLogic::tickTimerkendali);
+        timed(&RaceLogic::tickTimerupdatekode);
+        timed(&RaceLogic::tickTimerpantau);
+        return slowest;
+    }
+
+    // Types the right answer to the question on display; how long the key press took.
+    qint64 answerRight() {
+        logic->tickTimer1();
+        logic->setText2(QString::number(expected(*logic)));
+        QElapsedTimer t;
+        t.start();
+        logic->Text2_KeyDown(kKeyEnter);
+        const qint64 took = t.elapsed();
+        logic->tickTimer1();
+        ++given;
+        return took;
+    }
+
+    // Real time passes (the relay and the server are real processes); the screen's clock
+    // follows it.
+    void pass(int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        clock.advanceMs(ms);
+    }
+
+    std::unique_ptr<testing::LoopbackRelay> relay;
+    QString home;
+    std::unique_ptr<store::DbGateway> gateway;
+    std::unique_ptr<store::AnswerJournal> journal;
+    AppState app;
+    std::unique_ptr<RaceLogic> logic;
+    int given = 0;
+};
+
+TEST_F(SilentDrop, fortySecondsOfSilenceNeitherFreezeTheScreenNorLoseOrDoubleAnAnswer) {
+    logic->load();
+    ASSERT_TRUE(gateway->waitIdle(10000));
+    ASSERT_TRUE(logic->state().timers.Timer2) << "loaded";
+    for (int i = 0; i < 3; ++i) {
+        answerRight();
+        round();
+        pass(200);
+    }
+    ASSERT_TRUE(gateway->waitIdle(10000));
+    round();
+    ASSERT_EQ(logic->answersWaiting(), 0);
+
+    relay->pause();
+    QElapsedTimer drop;
+    drop.start();
+    qint64 slowest = 0;
+    int sinceAnswer = 0;
+    while (drop.elapsed() < kDropMs) {
+        slowest = std::max(slowest, round());
+        // One answer every two seconds: the race goes on past the drop (60 points finish).
+        if ((sinceAnswer += 100) >= 2000) {
+            sinceAnswer = 0;
+            slowest = std::max(slowest, answerRight());
+        }
+        pass(100);
+    }
+    EXPECT_LT(slowest, kPromptMs) << "milliseconds the screen's thread waited";
+    EXPECT_TRUE(logic->state().connectionDown) << "the screen shows it is offline";
+    EXPECT_GE(logic->answersWaiting(), 17) << "answers taken during the drop wait in the journal";
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().text.toStdString();
+
+    relay->resume();
+    QElapsedTimer back;
+    back.start();
+    while ((logic->answersWaiting() > 0 || logic->state().connectionDown) &&
+           back.elapsed() < 30000) {
+        round();
+        pass(100);
+    }
+    EXPECT_EQ(logic->answersWaiting(), 0);
+    EXPECT_FALSE(logic->state().connectionDown);
+    EXPECT_EQ(
+        store::scalar(db(), "SELECT COUNT(*) FROM t_det_race WHERE id_peserta = 'ani'").toInt(),
+        given);
+    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(DISTINCT answer_uid) FROM t_det_race").toInt(),
+              given);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().text.toStdString();
+}
+
+}  // namespace
+}  // namespace zun
