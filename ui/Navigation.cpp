@@ -185,6 +185,7 @@ void Navigation::showParticipantLogin(std::optional<Form2::ClientHandover> hando
 }
 
 void Navigation::showWaitingRoom() {
+    followAccount();
     auto logic = program_.gateway ? std::make_unique<FrmWait>(program_.messages, *program_.gateway,
                                                               program_.app, program_.clock)
                                   : std::make_unique<FrmWait>(program_.messages, program_.conn,
@@ -198,7 +199,15 @@ void Navigation::showWaitingRoom() {
     present(widget, ClosedScreen::Other, options_.fullScreenWaitingRoom);
 }
 
+void Navigation::followAccount() {
+    // The gateway's worker opens its own connection: with the account the login chose.
+    if (program_.gateway) {
+        program_.gateway->useAccount(program_.conn.account());
+    }
+}
+
 void Navigation::showRace() {
+    followAccount();
     const bool beside = currentKind_ == ClosedScreen::Administration && current_ &&
                         admin::raceBesideAdministration(program_.app.roleCode);
     if (beside && beside_) {
