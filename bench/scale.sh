@@ -122,7 +122,7 @@ write_results() {
     cat "$root/bench/RESULTS-single-thread.md" | sed 's/^# /## /'
     # The capacity plan (bench/replica.sh and the rows above) stays at the end.
     echo
-    sed 's/^# /## /' "$root/bench/RESULTS-capacity.md"
+    sed 's/^#/##/' "$root/bench/RESULTS-capacity.md"
   } >"$results"
 }
 

@@ -7,11 +7,9 @@
 namespace zun {
 namespace {
 
-// A lost connection is tried again after this long, twice as long after each failed try up
-// to the longest wait: an unreachable host holds the screen for the connect timeout on
-// every try.
-constexpr qint64 kReopenFirstMs = 1000;
-constexpr qint64 kReopenLongestMs = 8000;
+// A lost connection is tried again after a second, twice as long after each failed try up
+// to eight: an unreachable host holds the projector for the connect timeout on every try.
+constexpr store::DbGateway::Backoff kReopen{1000, 8000};
 // Standings re-read what was written this long before the newest write already seen.
 constexpr int kOverlapUs = 100000;
 // Every this many standings ticks the whole session is read again (records that went away).
@@ -32,41 +30,20 @@ bool sameText(QString a, QString b) {
 
 ClassViewLogic::ClassViewLogic(Connection& conn, const Clock& clock, QString raceCode,
                                QObject* parent)
-    : QObject(parent), conn_(conn), clock_(clock) {
+    : QObject(parent),
+      clock_(clock),
+      gateway_(store::DbGateway::synchronous(conn, clock, kReopen)),
+      db_(*gateway_) {
     state_.raceCode = std::move(raceCode);
 }
 
 ClassViewLogic::~ClassViewLogic() = default;
 
-bool ClassViewLogic::ensureConnection() {
-    if (!down_ && conn_.isConnected() && reader_) {
-        return true;
-    }
-    const qint64 now = clock_.now().toMSecsSinceEpoch();
-    if (lastReopenMs_ && now >= *lastReopenMs_ && now - *lastReopenMs_ < reopenWaitMs_) {
-        return false;
-    }
-    lastReopenMs_ = now;
-    reader_.reset();
-    if (!conn_.reopenQuietly()) {
-        down_ = true;
+void ClassViewLogic::lost(const store::Outcome& outcome) {
+    if (outcome.connectionLost()) {
         state_.connectionDown = true;
-        reopenWaitMs_ = std::min(kReopenLongestMs, reopenWaitMs_ * 2);
-        return false;
-    }
-    down_ = false;
-    reopenWaitMs_ = kReopenFirstMs;
-    reader_.emplace(conn_.database(), conn_.settings(), clock_);
-    // What was written during the outage is read in full.
-    watermark_.clear();
-    return true;
-}
-
-void ClassViewLogic::noteFailure(const std::exception& e) {
-    const auto* dbError = dynamic_cast<const store::DbError*>(&e);
-    if (dbError && dbError->connectionLost()) {
-        down_ = true;
-        state_.connectionDown = true;
+        // What is written during the outage is read in full once the database answers.
+        watermark_.clear();
     }
 }
 
@@ -92,84 +69,127 @@ void ClassViewLogic::switchTo(const QString& raceCode) {
 
 void ClassViewLogic::tickSession() {
     ++state_.pageTick;
-    if (latched_ || !ensureConnection()) {
+    if (latched_) {
         emit stateChanged();
         return;
     }
-    try {
-        if (const auto active = reader_->activeSession();
-            active && !active->raceCode.isEmpty() && active->raceCode != state_.raceCode) {
-            const int pageTick = state_.pageTick;
-            const bool down = state_.connectionDown;
-            const auto lastHeard = state_.lastHeard;
-            switchTo(active->raceCode);
-            state_.pageTick = pageTick;
-            state_.connectionDown = down;
-            state_.lastHeard = lastHeard;
-        }
-        const std::vector<store::SessionRow> rows = reader_->sessionRows(state_.raceCode);
-        heard();
-        hasSession_ = !rows.empty();
-        if (hasSession_) {
-            const store::SessionRow& row = store::firstActive(rows).value_or(rows.front());
-            wkt_ = row.wkt;
-            sisawkt_ = row.sisawkt;
-            wktMulai_ = row.wktMulai;
-            kendali_ = rows.front().kendali;
-            state_.elapsedSeconds = wkt_;
-            state_.remainingSeconds = sisawkt_;
-            state_.lbsisa = Long2Time(std::max<int32_t>(0, sisawkt_));
-        }
-    } catch (const std::exception& e) {
-        noteFailure(e);
-        emit stateChanged();
-        return;
-    }
-    judge();
-    emit stateChanged();
+    db_.gateway().deliver();
+    db_.askReplica<std::optional<store::ActiveSession>>(
+        QStringLiteral("active"),
+        [](const QSqlDatabase& db) { return store::lookupActiveSession(db); },
+        [this](const store::Answer<std::optional<store::ActiveSession>>& a) {
+            if (!a.outcome.done()) {
+                lost(a.outcome);
+                emit stateChanged();
+                return;
+            }
+            const auto& active = a.value;
+            if (active && !active->raceCode.isEmpty() && active->raceCode != state_.raceCode) {
+                const int pageTick = state_.pageTick;
+                const bool down = state_.connectionDown;
+                const auto lastHeard = state_.lastHeard;
+                switchTo(active->raceCode);
+                state_.pageTick = pageTick;
+                state_.connectionDown = down;
+                state_.lastHeard = lastHeard;
+            }
+            readSession();
+        });
+}
+
+void ClassViewLogic::readSession() {
+    db_.askReplica<std::vector<store::SessionRow>>(
+        QStringLiteral("session"),
+        [code = state_.raceCode](const QSqlDatabase& db) { return store::sessionRowsOf(db, code); },
+        [this, code = state_.raceCode](const store::Answer<std::vector<store::SessionRow>>& a) {
+            if (!a.outcome.done() || code != state_.raceCode) {
+                lost(a.outcome);
+                emit stateChanged();
+                return;
+            }
+            const std::vector<store::SessionRow>& rows = a.value;
+            heard();
+            hasSession_ = !rows.empty();
+            if (hasSession_) {
+                const store::SessionRow& row = store::firstActive(rows).value_or(rows.front());
+                wkt_ = row.wkt;
+                sisawkt_ = row.sisawkt;
+                wktMulai_ = row.wktMulai;
+                kendali_ = rows.front().kendali;
+                state_.elapsedSeconds = wkt_;
+                state_.remainingSeconds = sisawkt_;
+                state_.lbsisa = Long2Time(std::max<int32_t>(0, sisawkt_));
+            }
+            judge();
+            emit stateChanged();
+        });
 }
 
 void ClassViewLogic::tickStandings() {
-    if (frozen() || state_.raceCode.isEmpty() || !ensureConnection()) {
+    if (frozen() || state_.raceCode.isEmpty()) {
         if (!frozen()) {
             emit stateChanged();
         }
         return;
     }
-    try {
-        const bool full = watermark_.isEmpty() || standingsTicks_ % kFullEvery == 0;
-        std::vector<store::StandingsRow> read =
-            reader_->standings(state_.raceCode, full ? QString() : watermark_, kOverlapUs);
-        heard();
-        if (full) {
-            rows_.clear();
-        }
-        for (auto& r : read) {
-            if (r.updatedAt > watermark_) {
-                watermark_ = r.updatedAt;
+    db_.gateway().deliver();
+    const bool full = watermark_.isEmpty() || standingsTicks_ % kFullEvery == 0;
+    db_.askReplica<std::vector<store::StandingsRow>>(
+        QStringLiteral("standings"),
+        [code = state_.raceCode, since = full ? QString() : watermark_](const QSqlDatabase& db) {
+            return store::standingsChangedSince(db, code, since, kOverlapUs);
+        },
+        [this, full,
+         code = state_.raceCode](const store::Answer<std::vector<store::StandingsRow>>& a) {
+            if (!a.outcome.done() || code != state_.raceCode || frozen()) {
+                lost(a.outcome);
+                emit stateChanged();
+                return;
             }
-            const int64_t id = r.recordId;
-            rows_[id] = std::move(r);
-        }
-        ++standingsTicks_;
-        const QString circuit = majorityCircuit();
-        if (!circuit.isEmpty() && (!trackRead_ || !sameText(circuit, trackFor_))) {
-            const store::Track track = reader_->track(circuit);
+            heard();
+            if (full) {
+                rows_.clear();
+            }
+            for (const auto& r : a.value) {
+                if (r.updatedAt > watermark_) {
+                    watermark_ = r.updatedAt;
+                }
+                rows_[r.recordId] = r;
+            }
+            ++standingsTicks_;
+            const QString circuit = majorityCircuit();
+            if (!circuit.isEmpty() && (!trackRead_ || !sameText(circuit, trackFor_))) {
+                readTrack(circuit);
+                return;
+            }
+            standingsRead();
+        });
+}
+
+void ClassViewLogic::readTrack(const QString& circuit) {
+    db_.askReplica<store::Track>(
+        QStringLiteral("track"),
+        [circuit](const QSqlDatabase& db) { return store::circuitTrack(db, circuit); },
+        [this, circuit](const store::Answer<store::Track>& a) {
+            if (!a.outcome.done()) {
+                lost(a.outcome);
+                emit stateChanged();
+                return;
+            }
             pointOfScore_.clear();
             state_.track.clear();
-            for (const store::TrackPoint& p : track.points) {
+            for (const store::TrackPoint& p : a.value.points) {
                 pointOfScore_.try_emplace(p.skor, CircuitPoint{p.x, p.y});
                 state_.track.push_back({p.x, p.y});
             }
             trackFor_ = circuit;
             trackRead_ = true;
             state_.circuitCode = circuit;
-        }
-    } catch (const std::exception& e) {
-        noteFailure(e);
-        emit stateChanged();
-        return;
-    }
+            standingsRead();
+        });
+}
+
+void ClassViewLogic::standingsRead() {
     if (latched_) {
         --settleTicks_;
     }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "config/Connection.h"
 #include "core/Clock.h"
 #include "race/ClassViewState.h"
-#include "store/ClassViewReader.h"
+#include "store/DbGateway.h"
+#include "store/SessionStore.h"
+#include "store/StandingsStore.h"
 
 namespace zun {
 
@@ -31,7 +34,9 @@ class ClassViewLogic : public QObject {
     Q_OBJECT
   public:
     // conn: the view's own connection (opened here when it is not, reopened after an
-    // outage); raceCode: the session to show until the active-session lookup says otherwise.
+    // outage by the view's own gateway); raceCode: the session to show until the
+    // active-session lookup says otherwise. Every read goes to the read replica of config.ini
+    // when one serves (a projector tolerates a moment's lag).
     ClassViewLogic(Connection& conn, const Clock& clock, QString raceCode = QString(),
                    QObject* parent = nullptr);
     ~ClassViewLogic() override;
@@ -47,18 +52,21 @@ class ClassViewLogic : public QObject {
     void stateChanged();
 
   private:
-    bool ensureConnection();
-    void noteFailure(const std::exception& e);
+    // A read that did not end Done: a lost connection is shown.
+    void lost(const store::Outcome& outcome);
     void heard();
+    void readSession();
+    void readTrack(const QString& circuit);
+    void standingsRead();
     void switchTo(const QString& raceCode);
     bool frozen() const { return latched_ && settleTicks_ <= 0; }
     QString majorityCircuit() const;
     void rebuild();
     void judge();
 
-    Connection& conn_;
     const Clock& clock_;
-    std::optional<store::ClassViewReader> reader_;
+    std::unique_ptr<store::DbGateway> gateway_;
+    store::DbClient db_;
     ClassViewState state_;
 
     // Session row.
@@ -81,10 +89,6 @@ class ClassViewLogic : public QObject {
     bool sawLive_ = false;  // this race was seen before its end
     bool latched_ = false;  // its end was watched: the podium stays
     int settleTicks_ = 0;   // standings ticks still read after the end (last writes)
-
-    bool down_ = false;
-    std::optional<qint64> lastReopenMs_;
-    qint64 reopenWaitMs_ = 1000;
 };
 
 }  // namespace zun

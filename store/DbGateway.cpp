@@ -22,9 +22,6 @@
 namespace zun::store {
 namespace {
 
-// The reconnect policy: the waits after successive failed attempts.
-constexpr qint64 kFirstRetryMs = 250;
-constexpr qint64 kLongestRetryMs = 1000;
 // Deadlines of the worker's connection: a silent drop costs the worker a few seconds, never
 // the screen.
 constexpr const char* kWorkerOptions =
@@ -70,7 +67,7 @@ struct DbGateway::Core {
             if (!reopen()) {
                 down = true;
                 online = false;
-                retryMs = retryMs == 0 ? kFirstRetryMs : std::min(retryMs * 2, kLongestRetryMs);
+                retryMs = retryMs == 0 ? backoff.firstMs : std::min(retryMs * 2, backoff.longestMs);
                 return {OutcomeKind::ConnectionLost, QStringLiteral("not connected")};
             }
             down = false;
@@ -118,6 +115,7 @@ struct DbGateway::Core {
         });
     }
 
+    Backoff backoff;
     bool down = false;
     qint64 lastTryMs = 0;
     qint64 retryMs = 0;
@@ -365,8 +363,14 @@ DbGateway::DbGateway(std::unique_ptr<Core> core, bool synchronous)
 DbGateway::~DbGateway() = default;
 
 std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn, const Clock& clock) {
-    return std::unique_ptr<DbGateway>(
-        new DbGateway(std::make_unique<SynchronousCore>(conn, clock), true));
+    return synchronous(conn, clock, Backoff{});
+}
+
+std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn, const Clock& clock,
+                                                  Backoff backoff) {
+    auto core = std::make_unique<SynchronousCore>(conn, clock);
+    core->backoff = backoff;
+    return std::unique_ptr<DbGateway>(new DbGateway(std::move(core), true));
 }
 
 std::unique_ptr<DbGateway> DbGateway::threaded(const QString& home) {

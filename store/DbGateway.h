@@ -34,9 +34,18 @@ namespace zun::store {
 // thread over the caller's connection, and its answer is handed over before ask() returns.
 class DbGateway {
   public:
+    // The waits of the reconnect policy: the first after a failed attempt, doubling up to
+    // the longest.
+    struct Backoff {
+        qint64 firstMs = 250;
+        qint64 longestMs = 1000;
+    };
+
     // Runs statements on the caller's thread over conn (reopened quietly when lost). The
     // backoff follows clock, so tests with a simulated clock never wait.
     static std::unique_ptr<DbGateway> synchronous(Connection& conn, const Clock& clock);
+    static std::unique_ptr<DbGateway> synchronous(Connection& conn, const Clock& clock,
+                                                  Backoff backoff);
     // Runs statements on a worker thread over its own connection, opened from the config.ini
     // in home when first needed.
     static std::unique_ptr<DbGateway> threaded(const QString& home);

@@ -12,8 +12,9 @@
 
 namespace zun::store {
 
-// A failed database call. Screen procedures catch it at their boundary and stop there,
-// leaving the screen as it was; the next timer tick tries again.
+// A failed database call. The database gateway (store/DbGateway) turns it into an outcome
+// value; the screens not yet on the gateway catch it at their boundary and stop there,
+// leaving the screen as it was.
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& what, bool connectionLost)
