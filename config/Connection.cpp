@@ -85,7 +85,7 @@ bool Connection::createConfigWhenMissing() {
 
 void Connection::bukakoneksi() {
     createConfigWhenMissing();
-    settings_ = readConnectionSettings(home_);
+    settings_ = readConnectionSettings(home_).forAccount(account_);
     connectionString_ = settings_.maskedConnectionString();
     accountRefused_ = false;
     const QStringList missing = missingConnectionKeys(home_);
@@ -107,8 +107,11 @@ void Connection::bukakoneksi() {
     status_ = kDisconnected;
     if (accountRefused_) {
         // The server runs and answered: telling the user to start it would mislead.
-        messages_.show(QStringLiteral("Server menolak akun database. Periksa \"User\" dan "
-                                      "\"Password\" di config.ini !"),
+        const bool pupils = account_ == DbAccount::Pupils;
+        messages_.show(QStringLiteral("Server menolak akun database. Periksa \"%1\" dan "
+                                      "\"%2\" di config.ini !")
+                           .arg(QString::fromLatin1(pupils ? kKeyPupilUser : kKeyUser),
+                                QString::fromLatin1(pupils ? kKeyPupilPassword : kKeyPassword)),
                        QStringLiteral("Cek Akun"), MessageIcon::Critical);
         return;
     }
@@ -127,7 +130,7 @@ void Connection::tutupkoneksi() {
 
 bool Connection::reopenQuietly() {
     if (settings_.server.isEmpty()) {
-        settings_ = readConnectionSettings(home_);
+        settings_ = readConnectionSettings(home_).forAccount(account_);
     }
     QString error;
     if (open(settings_, &error)) {

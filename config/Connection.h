@@ -25,13 +25,18 @@ class Connection {
     // Creates config.ini with the defaults when missing (and says so), reads it, closes the
     // connection when open and opens it anew. On any failure shows one message and sets the
     // status "Disconnected": the key missing from the file when one is, "Cek Akun" when the
-    // server refused the account, else "Cek Server". It never throws.
+    // server refused the account (naming the keys of the account in use), else "Cek Server".
+    // It never throws.
     void bukakoneksi();
 
     // The first start of a machine: writes config.ini with the three defaults when it is
     // missing and says so. Called before anything else may write to the file, so that it
     // never starts without "Port". True when the file was created.
     bool createConfigWhenMissing();
+
+    // The account the next bukakoneksi opens with (the teacher's until chosen otherwise).
+    void useAccount(DbAccount account) { account_ = account; }
+    DbAccount account() const { return account_; }
 
     // Closes the connection and sets the status "Disconnected".
     void tutupkoneksi();
@@ -56,6 +61,7 @@ class Connection {
   private:
     bool open(const ConnectionSettings& settings, QString* error);
     bool accountRefused_ = false;  // the last open failed on the account, not the server
+    DbAccount account_ = DbAccount::Teacher;
 
     Messages& messages_;
     QString home_;

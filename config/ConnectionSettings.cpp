@@ -14,6 +14,15 @@ QString ConnectionSettings::maskedConnectionString() const {
            QStringLiteral(";PORT=") + port + QStringLiteral(";OPTION=3");
 }
 
+ConnectionSettings ConnectionSettings::forAccount(DbAccount account) const {
+    ConnectionSettings s = *this;
+    if (account == DbAccount::Pupils) {
+        s.user = pupilUser;
+        s.password = pupilPassword;
+    }
+    return s;
+}
+
 QString configIniPath(const QString& home) {
     return joinPath(home, QStringLiteral("config.ini"));
 }
@@ -114,6 +123,14 @@ ConnectionSettings readConnectionSettings(const QString& home) {
     }
     if (s.password.isEmpty()) {
         s.password = QString::fromLatin1(kDefaultPassword);
+    }
+    s.pupilUser = bacaini(section, QString::fromLatin1(kKeyPupilUser), path);
+    s.pupilPassword = bacaini(section, QString::fromLatin1(kKeyPupilPassword), path);
+    if (s.pupilUser.isEmpty()) {
+        s.pupilUser = QString::fromLatin1(kDefaultPupilUser);
+    }
+    if (s.pupilPassword.isEmpty()) {
+        s.pupilPassword = QString::fromLatin1(kDefaultPupilPassword);
     }
     return s;
 }

@@ -5,6 +5,10 @@
 
 namespace zun {
 
+// Which database account a connection uses: the teacher's ("User"/"Password", for the server
+// and single-machine roles and the operator's commands) or the pupils' (a client's machine).
+enum class DbAccount { Teacher, Pupils };
+
 // The connection values of config.ini, section "Koneksi".
 struct ConnectionSettings {
     QString databaseName;  // "NAMA DATABASE"
@@ -12,7 +16,14 @@ struct ConnectionSettings {
     QString port;          // "Port", kept as text
     QString user;          // "User", "root" when absent
     QString password;      // "Password", "qvzt" when absent
-    QString replica;       // "Replika": "host:port" of a read replica; empty: none
+    // The pupils' account ("User Peserta", "Password Peserta"): what a client's machine uses.
+    // It may only call the server's race functions and read views without passwords.
+    QString pupilUser;
+    QString pupilPassword;
+
+    // These settings with the account of the given kind in "user" and "password".
+    ConnectionSettings forAccount(DbAccount account) const;
+    QString replica;  // "Replika": "host:port" of a read replica; empty: none
 
     // The connection string as the system has always described it, with the password masked
     // so that it can be shown and logged.
@@ -25,6 +36,8 @@ inline constexpr const char* kKeyServer = "IPserver";
 inline constexpr const char* kKeyPort = "Port";
 inline constexpr const char* kKeyUser = "User";
 inline constexpr const char* kKeyPassword = "Password";
+inline constexpr const char* kKeyPupilUser = "User Peserta";
+inline constexpr const char* kKeyPupilPassword = "Password Peserta";
 inline constexpr const char* kKeyReplica = "Replika";
 
 inline constexpr const char* kDefaultDatabase = "vnkzgwp3561";
@@ -32,6 +45,8 @@ inline constexpr const char* kDefaultServer = "127.0.0.1";
 inline constexpr const char* kDefaultPort = "3306";
 inline constexpr const char* kDefaultUser = "root";
 inline constexpr const char* kDefaultPassword = "qvzt";
+inline constexpr const char* kDefaultPupilUser = "zun_peserta";
+inline constexpr const char* kDefaultPupilPassword = "peserta";
 
 // Path of config.ini in the given folder.
 QString configIniPath(const QString& home);
@@ -43,8 +58,8 @@ bool createConfigIfMissing(const QString& home);
 // or leaves empty, in that order.
 QStringList missingConnectionKeys(const QString& home);
 
-// Writes all five values into config.ini of that folder (a test home, a simulated machine),
-// and "Replika" when it is set or was set before.
+// Writes the five values of the teacher's connection into config.ini of that folder (a test home, a
+// simulated machine), and "Replika" when it is set or was set before.
 void writeConnectionSettings(const QString& home, const ConnectionSettings& s);
 
 // A read replica's address as "Replika" gives it: "host:port", "host" (the primary's port),
@@ -55,8 +70,8 @@ struct ReplicaAddress {
 };
 ReplicaAddress parseReplicaAddress(const QString& text, int defaultPort);
 
-// Reads the values; missing keys read as empty text, except the account, which falls back to
-// its defaults.
+// Reads the values; missing keys read as empty text, except the accounts, which fall back to
+// their defaults.
 ConnectionSettings readConnectionSettings(const QString& home);
 
 }  // namespace zun

@@ -160,3 +160,215 @@ CREATE OR REPLACE TRIGGER t_race_chg_update BEFORE UPDATE ON t_race FOR EACH ROW
         ; SET NEW.chg = (SELECT counter FROM t_race_changes WHERE id_race_det = NEW.id_race_det)
     ; END IF
     ; END;
+
+-- The claims of logged-in pupils: the SHA-256 of each token the login issued, and whose it is.
+-- Only the definer-rights functions below read or write it.
+CREATE TABLE IF NOT EXISTS t_klaim (
+    token_hash  CHAR(64) NOT NULL PRIMARY KEY,
+    id_peserta  VARCHAR(255) NOT NULL,
+    dibuat      DATETIME(3) NOT NULL,
+    KEY ix_klaim_dibuat (dibuat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- What the pupils' account may read: every table but t_klaim, and t_peserta without its
+-- passwords. The account has SELECT on these views only (granted by `zunctl db init`).
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_peserta AS
+    SELECT id, id_peserta, nama, kelas, warna, kategori FROM t_peserta;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_penyisihan AS SELECT * FROM t_penyisihan;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_race AS SELECT * FROM t_race;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_det_race AS SELECT * FROM t_det_race;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_paket AS SELECT * FROM t_paket;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v__sirkuit AS SELECT * FROM t__sirkuit;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_det_sirkuit AS SELECT * FROM t_det_sirkuit;
+
+-- Participants' passwords: "$sha2i$ROUNDS$SALT$HASH", where SALT is 32 random hex digits of
+-- the row and HASH is SHA-256 applied ROUNDS times, first to SALT + the password in upper case
+-- (logins ignore letter case), then to the previous hash + SALT. The server computes it, so the
+-- login check never needs a hash on a pupil's machine. Rows of the earlier argon2id form
+-- ("$argon2...") are converted by the teacher's program (see store/Participants.cpp).
+DELIMITER $$
+CREATE OR REPLACE FUNCTION zun_hash(p_plain MEDIUMTEXT, p_salt VARCHAR(64), p_rounds INT)
+RETURNS CHAR(64) DETERMINISTIC NO SQL SQL SECURITY DEFINER
+BEGIN
+    DECLARE h CHAR(64) DEFAULT SHA2(CONCAT(p_salt, UPPER(p_plain)), 256);
+    DECLARE i INT DEFAULT 1;
+    WHILE i < p_rounds DO
+        SET h = SHA2(CONCAT(h, p_salt), 256);
+        SET i = i + 1;
+    END WHILE;
+    RETURN h;
+END$$
+
+CREATE OR REPLACE FUNCTION zun_hash_baru(p_plain MEDIUMTEXT)
+RETURNS VARCHAR(255) NOT DETERMINISTIC NO SQL SQL SECURITY DEFINER
+BEGIN
+    DECLARE salt CHAR(32) DEFAULT LOWER(HEX(RANDOM_BYTES(16)));
+    RETURN CONCAT('$sha2i$10000$', salt, '$', zun_hash(p_plain, salt, 10000));
+END$$
+
+CREATE OR REPLACE FUNCTION zun_cocok(p_stored VARCHAR(255), p_plain MEDIUMTEXT)
+RETURNS INT DETERMINISTIC NO SQL SQL SECURITY DEFINER
+BEGIN
+    DECLARE rounds INT;
+    DECLARE salt VARCHAR(64);
+    IF p_stored IS NULL OR p_stored NOT LIKE '$sha2i$%$%$%' THEN
+        RETURN 0;
+    END IF;
+    SET rounds = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(p_stored, '$', 3), '$', -1) AS UNSIGNED);
+    SET salt = SUBSTRING_INDEX(SUBSTRING_INDEX(p_stored, '$', 4), '$', -1);
+    IF rounds < 1 OR rounds > 1000000 THEN
+        RETURN 0;
+    END IF;
+    RETURN BINARY SUBSTRING_INDEX(p_stored, '$', -1) = BINARY zun_hash(p_plain, salt, rounds);
+END$$
+
+-- The login: a new claim token for the one participant with this id and password; '' for an
+-- unknown id or a wrong password; 'LAMA' for a row still in the argon2id form, which only the
+-- teacher's program can check. Only the token's hash is kept.
+CREATE OR REPLACE FUNCTION zun_masuk(p_id MEDIUMTEXT, p_pass MEDIUMTEXT)
+RETURNS VARCHAR(64) NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE n INT;
+    DECLARE stored VARCHAR(255);
+    DECLARE owner VARCHAR(255);
+    DECLARE token CHAR(64);
+    SELECT COUNT(*), MIN(pass), MIN(id_peserta) INTO n, stored, owner
+        FROM t_peserta WHERE id_peserta = p_id;
+    IF n <> 1 THEN
+        RETURN '';
+    END IF;
+    IF stored LIKE '$argon2%' THEN
+        RETURN 'LAMA';
+    END IF;
+    IF zun_cocok(stored, p_pass) = 0 THEN
+        RETURN '';
+    END IF;
+    SET token = LOWER(HEX(RANDOM_BYTES(32)));
+    DELETE FROM t_klaim WHERE dibuat < NOW(3) - INTERVAL 2 DAY;
+    INSERT INTO t_klaim (token_hash, id_peserta, dibuat) VALUES (SHA2(token, 256), owner, NOW(3));
+    RETURN token;
+END$$
+
+-- The participant a claim token was issued to; an error for any other token.
+CREATE OR REPLACE FUNCTION zun_pemilik(p_token VARCHAR(64))
+RETURNS VARCHAR(255) NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE owner VARCHAR(255) DEFAULT NULL;
+    SELECT MIN(id_peserta) INTO owner FROM t_klaim WHERE token_hash = SHA2(p_token, 256);
+    IF owner IS NULL THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Login tidak berlaku lagi: masuk kembali';
+    END IF;
+    RETURN owner;
+END$$
+
+-- Registration: a new participant whose password the server hashes.
+CREATE OR REPLACE FUNCTION zun_daftar(p_id MEDIUMTEXT, p_pass MEDIUMTEXT,
+                                      p_nama MEDIUMTEXT, p_kelas MEDIUMTEXT, p_warna INT,
+                                      p_kategori MEDIUMTEXT)
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    INSERT INTO t_peserta (id_peserta, nama, kelas, pass, warna, kategori)
+        VALUES (p_id, p_nama, p_kelas, zun_hash_baru(p_pass), p_warna, p_kategori);
+    RETURN ROW_COUNT();
+END$$
+
+-- The claimed participant's permitted record of the session goes to "Race", only from "M".
+CREATE OR REPLACE FUNCTION zun_klaim(p_token VARCHAR(64), p_race VARCHAR(255),
+                                     p_screen CHAR(36))
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
+    UPDATE t_race SET Status = 'Race', screen_uid = p_screen, last_seen = NOW(3)
+        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1 AND Status = 'M';
+    RETURN ROW_COUNT();
+END$$
+
+-- Status of the claimed participant's permitted record(s) of the session.
+CREATE OR REPLACE FUNCTION zun_status(p_token VARCHAR(64), p_race VARCHAR(255),
+                                      p_status VARCHAR(16))
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
+    UPDATE t_race SET Status = p_status
+        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1;
+    RETURN ROW_COUNT();
+END$$
+
+-- A claimed record left at "Race" by a program that ended goes back to "M".
+CREATE OR REPLACE FUNCTION zun_lepas(p_token VARCHAR(64), p_race VARCHAR(255))
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
+    UPDATE t_race SET Status = 'M'
+        WHERE id_race_det = p_race AND id_peserta = owner AND Status = 'Race';
+    RETURN ROW_COUNT();
+END$$
+
+-- Progress of the claimed participant's record: the row p_record when above 0, else the first
+-- permitted record of the session. A NULL value keeps the column.
+CREATE OR REPLACE FUNCTION zun_catat(p_token VARCHAR(64), p_record INT, p_race VARCHAR(255),
+                                     p_status VARCHAR(16), p_keterangan VARCHAR(16), p_skor INT,
+                                     p_benar DOUBLE, p_salah DOUBLE, p_bypass INT,
+                                     p_totalsoal INT, p_sisa INT, p_kecepatan DOUBLE)
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
+    DECLARE target INT DEFAULT p_record;
+    IF target IS NULL OR target <= 0 THEN
+        SELECT MIN(id) INTO target FROM t_race
+            WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1;
+    END IF;
+    UPDATE t_race SET Status = COALESCE(p_status, Status),
+                      keterangan = COALESCE(p_keterangan, keterangan),
+                      skor = COALESCE(p_skor, skor), benar = COALESCE(p_benar, benar),
+                      salah = COALESCE(p_salah, salah), tot_bypass = COALESCE(p_bypass, tot_bypass),
+                      totalsoal = COALESCE(p_totalsoal, totalsoal),
+                      sisa_wkt = COALESCE(p_sisa, sisa_wkt),
+                      kecepatan = COALESCE(p_kecepatan, kecepatan)
+        WHERE id = target AND id_peserta = owner;
+    RETURN ROW_COUNT();
+END$$
+
+-- The database server's time of reaching the finish, kept once stamped.
+CREATE OR REPLACE FUNCTION zun_selesai(p_token VARCHAR(64), p_race VARCHAR(255))
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
+    UPDATE t_race SET finish_at = COALESCE(finish_at, NOW(3))
+        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1 ORDER BY id LIMIT 1;
+    RETURN ROW_COUNT();
+END$$
+
+-- One answer (p_bypass 1: a skip) of the claimed participant, stored once per p_uid. Refused
+-- when the participant has no record in the session.
+CREATE OR REPLACE FUNCTION zun_jawab(p_token VARCHAR(64), p_race VARCHAR(255),
+                                     p_soal VARCHAR(1000), p_jwb VARCHAR(1000),
+                                     p_key VARCHAR(1000), p_nilai INT, p_bypass INT,
+                                     p_ket VARCHAR(16), p_uid CHAR(36), p_given INT)
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
+    IF NOT EXISTS (SELECT 1 FROM t_race WHERE id_race_det = p_race AND id_peserta = owner) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tidak ada catatan lomba untuk jawaban ini';
+    END IF;
+    INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, `key`, bypass, nilai, ket,
+                            answer_uid, given_wkt, stored_at)
+        VALUES (p_race, owner, p_soal, p_jwb, p_key, COALESCE(p_bypass, 0), p_nilai, p_ket,
+                p_uid, p_given, NOW(3))
+        ON DUPLICATE KEY UPDATE id = id;
+    RETURN ROW_COUNT();
+END$$
+
+-- Presence of the race screen p_screen ('' for none) on the claimed record; p_leaving 1 clears it.
+CREATE OR REPLACE FUNCTION zun_hadir(p_token VARCHAR(64), p_race VARCHAR(255),
+                                     p_screen VARCHAR(36), p_leaving INT)
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
+    UPDATE t_race SET last_seen = IF(p_leaving = 1, NULL, NOW(3))
+        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1
+          AND COALESCE(screen_uid, '') = COALESCE(p_screen, '')
+        ORDER BY id LIMIT 1;
+    RETURN ROW_COUNT();
+END$$
+DELIMITER ;

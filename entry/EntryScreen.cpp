@@ -4,6 +4,7 @@
 #include "config/Ini.h"
 #include "entry/RememberedCredentials.h"
 #include "store/Participants.h"
+#include "store/Schema.h"
 #include "store/Sql.h"
 
 namespace zun {
@@ -110,10 +111,18 @@ Route Form2::cmd_masuk_Click() {
         return Route::None;
     }
 
+    // The teacher's roles (single machine, server) work with the teacher's database account;
+    // everything a client does goes through the pupils' account.
+    const bool teacherRole =
+        state_.cmbmode == kModeSingle || (groupMode && state_.cmbstatus == kStatusServer);
+    conn_.useAccount(teacherRole ? DbAccount::Teacher : DbAccount::Pupils);
     conn_.bukakoneksi();
     std::optional<store::Participant> participant;
+    store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
+    bool teacherRights = false;
     try {
-        participant = store::findByCredentials(conn_.database(), state_.Text1, state_.Text2);
+        participant = store::findByCredentials(conn_.database(), state_.Text1, state_.Text2, &why);
+        teacherRights = teacherRole && participant && store::mayAdminister(conn_.database());
     } catch (const store::DbError&) {
         return Route::None;  // "Cek Server" has been shown, or the query failed: stop quietly
     }
@@ -122,10 +131,24 @@ Route Form2::cmd_masuk_Click() {
         messages_.show(QStringLiteral("Isi yang Benar"), QString(), MessageIcon::None);
         return Route::None;
     }
+    if (!participant && why == store::LoginRefusal::OldPasswordForm) {
+        messages_.show(kOldPasswordFormText, QStringLiteral("Login"), MessageIcon::Exclamation);
+        state_.focus = Element::Text1;
+        return Route::None;
+    }
     if (!participant) {
         messages_.show(QStringLiteral("User atau Password Kamu Salah"), QStringLiteral(""),
                        MessageIcon::Critical);
         state_.focus = Element::Text1;
+        return Route::None;
+    }
+    if (teacherRole && !teacherRights) {
+        // The server judges the right: the account in config.ini is not the teacher's.
+        messages_.show(QStringLiteral("Peran Server dan mode Tunggal hanya untuk guru.\n"
+                                      "Akun database di config.ini (\"User\", \"Password\") "
+                                      "bukan akun guru."),
+                       QStringLiteral("Hak Akses"), MessageIcon::Critical);
+        conn_.tutupkoneksi();
         return Route::None;
     }
 

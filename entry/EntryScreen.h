@@ -22,6 +22,10 @@ class Form2 {
     static inline const QString kStatusClient = QStringLiteral("Client");
     static inline const QString kStatusServer = QStringLiteral("Server");
     static inline const QString kStatusUnchosen = QStringLiteral("--Pilih--");
+    // A login meeting a password row in the earlier form, on the pupils' account.
+    static inline const QString kOldPasswordFormText = QStringLiteral(
+        "Password kamu masih tersimpan dalam bentuk lama.\nMinta guru mengisi ulang password "
+        "kamu, atau masuk sekali di komputer guru.");
 
     enum class Element { None, Text1, Text2, cmbmode, cmbstatus, ipserver, cmd_masuk };
 

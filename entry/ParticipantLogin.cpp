@@ -5,6 +5,7 @@
 
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
+#include "entry/EntryScreen.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
 #include "store/SessionStore.h"
@@ -84,7 +85,8 @@ void FrmLogin::bacafileini() {
     state_.txtdb = bacaini(section, QString::fromLatin1(kKeyDatabase), path);
     state_.txtserver = bacaini(section, QString::fromLatin1(kKeyServer), path);
     state_.txtport = bacaini(section, QString::fromLatin1(kKeyPort), path);
-    const ConnectionSettings account = readConnectionSettings(home_);
+    // The participant login is a client's: it shows the pupils' account.
+    const ConnectionSettings account = readConnectionSettings(home_).forAccount(DbAccount::Pupils);
     state_.txtuser = account.user;
     // The database password never reaches a pupil's screen: a fixed mask says whether one is
     // set, without its text or its length.
@@ -283,8 +285,13 @@ Route FrmLogin::cmdOK_Click() {
     RaceContext& race = app_.race;
     try {
         const QSqlDatabase db = conn_.database();
+        store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
         const auto participant =
-            store::findByCredentials(db, state_.txtUserName, state_.txtPassword);
+            store::findByCredentials(db, state_.txtUserName, state_.txtPassword, &why);
+        if (!participant && why == store::LoginRefusal::OldPasswordForm) {
+            return refuse(Form2::kOldPasswordFormText, QStringLiteral("Login"),
+                          MessageIcon::Exclamation);
+        }
         if (!participant) {
             return refuse(QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
                           MessageIcon::None);

@@ -5,7 +5,6 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "store/Passwords.h"
 #include "store/Sql.h"
 
 namespace zun::registry {
@@ -99,26 +98,18 @@ ImportOutcome ClassListImport::importAll(const std::function<void(int, int)>& pr
     if (!connection_.isConnected()) {
         return ImportOutcome::NotConnected;
     }
+    // The server hashes each password as it stores the row.
     QList<std::pair<store::Participant, QString>> rows;
     const int total = static_cast<int>(list_.rows.size());
-    try {
-        for (const ClassListRow& row : std::as_const(list_.rows)) {
-            if (progress) {
-                progress(static_cast<int>(rows.size()), total);
-            }
-            rows.append({row.participant, store::hashPassword(row.password)});
-        }
-    } catch (const std::runtime_error&) {  // the hashing library ran out of memory
-        messages_.show(QStringLiteral("Impor Gagal, Tidak Ada Peserta yang Diimpor"), kTitle,
-                       MessageIcon::Critical);
-        return ImportOutcome::DatabaseError;
+    for (const ClassListRow& row : std::as_const(list_.rows)) {
+        rows.append({row.participant, row.password});
     }
     if (progress) {
         progress(total, total);
     }
     const QSqlDatabase db = connection_.database();
     try {
-        store::insertParticipantsHashed(db, rows);
+        store::insertParticipants(db, rows);
     } catch (const store::DbError&) {
         // Most likely another machine registered one of the ids since the preview.
         try {

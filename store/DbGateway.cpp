@@ -54,6 +54,8 @@ struct DbGateway::Core {
     virtual void deliver() {}
     virtual bool waitIdle(int) { return true; }
     virtual int pending() const { return 0; }
+    // The synchronous core follows its Connection's account; the threaded one is told.
+    virtual void useAccount(DbAccount) {}
 
     Outcome attempt(const Work& work) {
         if (down || !isOpen()) {
@@ -189,11 +191,21 @@ class ThreadedCore final : public DbGateway::Core {
         worker_.join();
     }
 
-    bool isOpen() override { return QSqlDatabase::database(name_, false).isOpen(); }
+    // A changed account takes effect at the next request: the connection opens anew.
+    bool isOpen() override {
+        return !accountChanged_.load() && QSqlDatabase::database(name_, false).isOpen();
+    }
+
+    void useAccount(DbAccount account) override {
+        if (account_.exchange(account) != account) {
+            accountChanged_ = true;
+        }
+    }
 
     bool reopen() override {
         prepared.reset();
-        settings_ = readConnectionSettings(home_);
+        accountChanged_ = false;
+        settings_ = readConnectionSettings(home_).forAccount(account_.load());
         const ConnectionSettings& s = settings_;
         if (!QSqlDatabase::contains(name_)) {
             QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
@@ -326,6 +338,8 @@ class ThreadedCore final : public DbGateway::Core {
     QString home_;
     QString name_;
     ConnectionSettings settings_;  // as last read, for the read replica
+    std::atomic<DbAccount> account_{DbAccount::Teacher};
+    std::atomic<bool> accountChanged_{false};
     SystemClock systemClock_;
     QElapsedTimer steady_;
     mutable std::mutex mutex_;
@@ -365,6 +379,10 @@ std::unique_ptr<DbGateway> DbGateway::threaded(const QString& home) {
 
 bool DbGateway::online() const {
     return core_->online;
+}
+
+void DbGateway::useAccount(DbAccount account) {
+    core_->useAccount(account);
 }
 
 int DbGateway::pending() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/ConnectionSettings.h"
 #include "store/Outcome.h"
 
 namespace zun {
@@ -56,6 +57,9 @@ class DbGateway {
     DbGateway& operator=(const DbGateway&) = delete;
 
     bool isSynchronous() const { return synchronous_; }
+    // The database account of the threaded gateway's connection (the teacher's until told):
+    // a client's screens work with the pupils'. The synchronous one uses its Connection's.
+    void useAccount(DbAccount account);
     // False while the connection is known to be lost.
     bool online() const;
     // Requests asked and not yet run.

@@ -1,12 +1,13 @@
 #include "store/LoginStore.h"
 
+#include "store/Claims.h"
 #include "store/Sql.h"
 
 namespace zun::store {
 
 QStringList activeSessionIds(const QSqlDatabase& db) {
     QSqlQuery q = exec(db,
-                       QStringLiteral("select id_race_det from t_penyisihan where aktif = ? "
+                       QStringLiteral("select id_race_det from v_penyisihan where aktif = ? "
                                       "order by id"),
                        {QStringLiteral("1")});
     QStringList ids;
@@ -17,7 +18,7 @@ QStringList activeSessionIds(const QSqlDatabase& db) {
 }
 
 QStringList packageIndexes(const QSqlDatabase& db) {
-    QSqlQuery q = exec(db, QStringLiteral("select indeks_paket from t_paket "
+    QSqlQuery q = exec(db, QStringLiteral("select indeks_paket from v_paket "
                                           "where indeks_paket <> '' order by indeks_paket asc"));
     QStringList indexes;
     while (q.next()) {
@@ -30,7 +31,7 @@ QList<LoginRaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QStrin
                                             const QString& participantId) {
     QSqlQuery q = exec(db,
                        QStringLiteral("select id_race_det, kd_paket, kd_sirkuit, Status "
-                                      "from t_race where id_race_det = ? and id_peserta = ? "
+                                      "from v_race where id_race_det = ? and id_peserta = ? "
                                       "and ijin = ? order by id"),
                        {raceCode, participantId, QStringLiteral("1")});
     QList<LoginRaceRecord> records;
@@ -43,14 +44,14 @@ QList<LoginRaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QStrin
 
 std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QString& participantId,
                                              const QString& raceCode, double packageIndex) {
-    QSqlQuery q =
-        exec(db,
-             QStringLiteral("select t_race.kd_paket, t_paket.bil_negatif, t_paket.batas_bawah, "
-                            "t_paket.batas_atas from t_paket inner join t_race "
-                            "on t_paket.kd_paket = t_race.kd_paket "
-                            "where t_race.id_peserta = ? and t_race.id_race_det = ? "
-                            "and t_race.ijin = ? order by t_paket.id limit 1"),
-             {participantId, raceCode, packageIndex});
+    QSqlQuery q = exec(
+        db,
+        QStringLiteral("select t_race.kd_paket, t_paket.bil_negatif, t_paket.batas_bawah, "
+                       "t_paket.batas_atas from v_paket as t_paket inner join v_race as t_race "
+                       "on t_paket.kd_paket = t_race.kd_paket "
+                       "where t_race.id_peserta = ? and t_race.id_race_det = ? "
+                       "and t_race.ijin = ? order by t_paket.id limit 1"),
+        {participantId, raceCode, packageIndex});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -59,16 +60,25 @@ std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QStri
 
 int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
                     const QString& screenUid) {
+    const QVariant screen = screenUid.isEmpty() ? QVariant() : QVariant(screenUid);
+    if (const auto token = claimOf(db, participantId)) {
+        return scalar(db, QStringLiteral("SELECT zun_klaim(?, ?, ?)"), {*token, raceCode, screen})
+            .toInt();
+    }
     return execute(db,
                    QStringLiteral("update t_race set Status = ?, screen_uid = ?, "
                                   "last_seen = NOW(3) where id_race_det = ? and "
                                   "id_peserta = ? and ijin = ? and Status = ?"),
-                   {QStringLiteral("Race"), screenUid.isEmpty() ? QVariant() : screenUid, raceCode,
-                    participantId, QStringLiteral("1"), QStringLiteral("M")});
+                   {QStringLiteral("Race"), screen, raceCode, participantId, QStringLiteral("1"),
+                    QStringLiteral("M")});
 }
 
 int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
                   const QString& status) {
+    if (const auto token = claimOf(db, participantId)) {
+        return scalar(db, QStringLiteral("SELECT zun_status(?, ?, ?)"), {*token, raceCode, status})
+            .toInt();
+    }
     return execute(db,
                    QStringLiteral("update t_race set Status = ? where id_race_det = ? and "
                                   "id_peserta = ? and ijin = ?"),
@@ -76,6 +86,9 @@ int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString
 }
 
 int resetRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId) {
+    if (const auto token = claimOf(db, participantId)) {
+        return scalar(db, QStringLiteral("SELECT zun_lepas(?, ?)"), {*token, raceCode}).toInt();
+    }
     return execute(db,
                    QStringLiteral("update t_race set Status = ? where id_race_det = ? and "
                                   "id_peserta = ? and Status = ?"),

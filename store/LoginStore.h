@@ -43,6 +43,9 @@ struct PackageBounds {
 std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QString& participantId,
                                              const QString& raceCode, double packageIndex);
 
+// The writes below go through the server's functions with the participant's claim token when
+// the participant logged in through this program (store/Claims.h), else as plain statements.
+
 // Marks the participant's permitted record "Race", only while it is "M": of two machines
 // logging the same participant in at once, exactly one wins. The record then belongs to the
 // race screen screenUid (seen now): a screen that held it before stops when it sees that.

@@ -2,11 +2,11 @@
 
 #include <QSqlQuery>
 
+#include "store/Claims.h"
 #include "store/Passwords.h"
 #include "store/Sql.h"
 
 #include <utility>
-#include <vector>
 
 namespace zun::store {
 namespace {
@@ -25,31 +25,60 @@ Participant fromRow(const QSqlQuery& q) {
 
 }  // namespace
 
+namespace {
+
+// The login function's answer for a row still in the argon2id form.
+const QString kOldForm = QStringLiteral("LAMA");
+
+QString loginToken(const QSqlDatabase& db, const QString& id, const QString& password) {
+    return text(scalar(db, QStringLiteral("SELECT zun_masuk(?, ?)"), {id, password}));
+}
+
+// The argon2id form cannot be checked by the server. Only an account that may read the
+// password column (the teacher's) checks it here and stores the server's form instead; the
+// pupils' account is refused by the database. True when the row was converted.
+bool convertOldForm(const QSqlDatabase& db, const QString& id, const QString& password) {
+    const QString stored =
+        text(scalar(db, QStringLiteral("SELECT pass FROM t_peserta WHERE id_peserta = ?"), {id}));
+    if (!verifyPassword(stored, password)) {
+        return false;
+    }
+    return execute(db,
+                   QStringLiteral("UPDATE t_peserta SET pass = zun_hash_baru(?) WHERE "
+                                  "id_peserta = ? AND BINARY pass = ?"),
+                   {password, id, stored}) == 1;
+}
+
+}  // namespace
+
 std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QString& id,
-                                             const QString& password) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT ") + kColumns +
-                           QStringLiteral(", pass FROM t_peserta WHERE id_peserta = ?"),
-                       {id});
-    std::optional<Participant> found;
-    int rows = 0;
-    QString stored;
-    while (q.next()) {
-        ++rows;
-        found = fromRow(q);
-        stored = text(q.value(5));
+                                             const QString& password, LoginRefusal* why) {
+    if (why) {
+        *why = LoginRefusal::WrongCredentials;
     }
-    // Exactly one participant must match, as the login always required.
-    if (rows != 1) {
+    QString token = loginToken(db, id, password);
+    if (token == kOldForm) {
+        bool converted = false;
+        try {
+            converted = convertOldForm(db, id, password);
+        } catch (const DbError& e) {
+            if (e.connectionLost()) {
+                throw;
+            }
+            // No right to read passwords: this machine holds the pupils' account.
+            if (why) {
+                *why = LoginRefusal::OldPasswordForm;
+            }
+            return std::nullopt;
+        }
+        token = converted ? loginToken(db, id, password) : QString();
+    }
+    if (token.isEmpty() || token == kOldForm) {
         return std::nullopt;
     }
-    bool rehash = false;
-    if (!verifyPassword(stored, password, &rehash)) {
-        return std::nullopt;
-    }
-    if (rehash) {
-        execute(db, QStringLiteral("UPDATE t_peserta SET pass = ? WHERE id_peserta = ?"),
-                {hashPassword(password), found->id});
+    std::optional<Participant> found = findParticipant(db, id);
+    if (found) {
+        rememberClaim(db, found->id, token);
     }
     return found;
 }
@@ -57,7 +86,7 @@ std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QStri
 std::optional<Participant> findParticipant(const QSqlDatabase& db, const QString& id) {
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT ") + kColumns +
-                           QStringLiteral(" FROM t_peserta WHERE id_peserta = ?"),
+                           QStringLiteral(" FROM v_peserta WHERE id_peserta = ?"),
                        {id});
     if (q.next()) {
         return fromRow(q);
@@ -67,7 +96,7 @@ std::optional<Participant> findParticipant(const QSqlDatabase& db, const QString
 
 bool participantIdTakenExactly(const QSqlDatabase& db, const QString& id) {
     QSqlQuery q =
-        exec(db, QStringLiteral("SELECT id_peserta FROM t_peserta WHERE id_peserta = ?"), {id});
+        exec(db, QStringLiteral("SELECT id_peserta FROM v_peserta WHERE id_peserta = ?"), {id});
     while (q.next()) {
         if (text(q.value(0)) == id) {
             return true;
@@ -77,29 +106,29 @@ bool participantIdTakenExactly(const QSqlDatabase& db, const QString& id) {
 }
 
 bool participantIdTaken(const QSqlDatabase& db, const QString& id) {
-    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_peserta WHERE id_peserta = ?"), {id})
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM v_peserta WHERE id_peserta = ?"), {id})
                .toInt() > 0;
 }
 
 void insertParticipant(const QSqlDatabase& db, const Participant& p, const QString& password) {
-    execute(db,
-            QStringLiteral("INSERT INTO t_peserta (id_peserta, nama, kelas, pass, warna, kategori) "
-                           "VALUES (?, ?, ?, ?, ?, ?)"),
-            {p.id, p.nama, p.kelas, hashPassword(password), p.warna, p.kategori});
+    // Through the registration function, which the pupils' account may call: the server
+    // hashes the password.
+    exec(db, QStringLiteral("SELECT zun_daftar(?, ?, ?, ?, ?, ?)"),
+         {p.id, password, p.nama, p.kelas, p.warna, p.kategori});
 }
 
-void insertParticipantsHashed(const QSqlDatabase& db,
-                              const QList<std::pair<Participant, QString>>& rowsWithHashes) {
+void insertParticipants(const QSqlDatabase& db,
+                        const QList<std::pair<Participant, QString>>& rowsWithPasswords) {
     QSqlDatabase conn = db;
     if (!conn.transaction()) {
         throw DbError(QStringLiteral("cannot start a transaction"), !conn.isOpen());
     }
     try {
-        for (const auto& [p, hash] : rowsWithHashes) {
+        for (const auto& [p, password] : rowsWithPasswords) {
             execute(db,
                     QStringLiteral("INSERT INTO t_peserta (id_peserta, nama, kelas, pass, warna, "
-                                   "kategori) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {p.id, p.nama, p.kelas, hash, p.warna, p.kategori});
+                                   "kategori) VALUES (?, ?, ?, zun_hash_baru(?), ?, ?)"),
+                    {p.id, p.nama, p.kelas, password, p.warna, p.kategori});
         }
     } catch (const DbError&) {
         conn.rollback();
@@ -109,6 +138,14 @@ void insertParticipantsHashed(const QSqlDatabase& db,
         conn.rollback();
         throw DbError(QStringLiteral("the transaction was not committed"), !conn.isOpen());
     }
+}
+
+bool storedPasswordMatches(const QSqlDatabase& db, const QString& id, const QString& plain) {
+    return scalar(db,
+                  QStringLiteral("SELECT COUNT(*) FROM t_peserta WHERE id_peserta = ? AND "
+                                 "zun_cocok(pass, ?) = 1"),
+                  {id, plain})
+               .toInt() == 1;
 }
 
 QList<Participant> listParticipants(const QSqlDatabase& db) {
@@ -130,24 +167,11 @@ int deleteParticipant(const QSqlDatabase& db, const QString& id) {
 namespace zun::store {
 
 int hashLegacyPasswords(const QSqlDatabase& db) {
-    std::vector<std::pair<QString, QString>> plain;
-    {
-        Rows q = query(db, QStringLiteral("SELECT id_peserta, pass FROM t_peserta"));
-        while (q.next()) {
-            const QString stored = text(q.value(1));
-            if (!isPasswordHash(stored)) {
-                plain.emplace_back(q.value(0).toString(), stored);
-            }
-        }
-    }
-    for (const auto& [id, stored] : plain) {
-        // Only a row still holding the plain value changes, should a login race this.
-        execute(db,
-                QStringLiteral("UPDATE t_peserta SET pass = ? WHERE id_peserta = ? AND "
-                               "BINARY COALESCE(pass, '') = ?"),
-                {hashOfLegacyPassword(stored), id, stored});
-    }
-    return static_cast<int>(plain.size());
+    // A legacy value compared without regard to trailing blanks, as the database compares.
+    return execute(db, QStringLiteral("UPDATE t_peserta SET pass = zun_hash_baru(TRIM(TRAILING "
+                                      "' ' FROM COALESCE(pass, ''))) WHERE COALESCE(pass, '') "
+                                      "NOT LIKE '$sha2i$%' AND COALESCE(pass, '') NOT LIKE "
+                                      "'$argon2%'"));
 }
 
 }  // namespace zun::store

@@ -17,12 +17,21 @@ struct Participant {
     QString kategori;
 };
 
-// The participant with this user id (compared as the database compares text: without regard
-// to letter case) whose password matches. A legacy plain-text password that matches is
-// replaced by a hash on the way. std::nullopt for an unknown id or a wrong password.
+// Why findByCredentials found nobody.
+enum class LoginRefusal {
+    WrongCredentials,  // unknown id, wrong password, or a plain-text row
+    OldPasswordForm    // a row in the earlier argon2id form, which only the teacher can convert
+};
+
+// The login, checked by the database server (zun_masuk): the participant with this user id
+// (compared without regard to letter case) whose password matches, std::nullopt otherwise
+// (why, when given, tells the reason). The claim token the server issues is remembered
+// (store/Claims.h) for the participant's later writes. A row in the earlier argon2id form is
+// checked here and converted to the server's form when this connection may read passwords
+// (the teacher's account); on the pupils' account it is refused as OldPasswordForm.
 // Throws DbError.
 std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QString& id,
-                                             const QString& password);
+                                             const QString& password, LoginRefusal* why = nullptr);
 
 // The participant with this user id (database comparison); std::nullopt when none.
 std::optional<Participant> findParticipant(const QSqlDatabase& db, const QString& id);
@@ -34,15 +43,19 @@ bool participantIdTakenExactly(const QSqlDatabase& db, const QString& id);
 // which its unique key would refuse.
 bool participantIdTaken(const QSqlDatabase& db, const QString& id);
 
-// Adds a participant; the password is stored as a hash. Throws DbError (also when the id
-// is taken).
+// Adds a participant; the server stores the password as its salted hash. Throws DbError
+// (also when the id is taken).
 void insertParticipant(const QSqlDatabase& db, const Participant& p, const QString& password);
 
-// Adds every participant with its already hashed password (hashPassword) in one
-// transaction: all rows are stored or, on any failure (an id taken meanwhile, a lost
-// connection), none. Throws DbError after rolling back.
-void insertParticipantsHashed(const QSqlDatabase& db,
-                              const QList<std::pair<Participant, QString>>& rowsWithHashes);
+// Adds every participant with its password (hashed by the server) in one transaction: all
+// rows are stored or, on any failure (an id taken meanwhile, a lost connection), none.
+// Throws DbError after rolling back.
+void insertParticipants(const QSqlDatabase& db,
+                        const QList<std::pair<Participant, QString>>& rowsWithPasswords);
+
+// True when the stored password of the participant matches plain, as the server's login
+// checks it (reads the password column: the teacher's account only). Throws DbError.
+bool storedPasswordMatches(const QSqlDatabase& db, const QString& id, const QString& plain);
 
 // Every participant in the order they registered.
 QList<Participant> listParticipants(const QSqlDatabase& db);
@@ -50,9 +63,9 @@ QList<Participant> listParticipants(const QSqlDatabase& db);
 // Deletes the participant row only (races and answers stay). Returns the rows deleted.
 int deleteParticipant(const QSqlDatabase& db, const QString& id);
 
-// Replaces every password row still in plain text (from before passwords were hashed) by its
-// hash; a plain row is never accepted at login. Returns how many rows were plain. Throws
-// DbError.
+// Replaces every password row still in plain text (from before passwords were hashed) by the
+// server's hash of it; a plain row is never accepted at login. Returns how many rows were
+// plain. Throws DbError.
 int hashLegacyPasswords(const QSqlDatabase& db);
 
 }  // namespace zun::store

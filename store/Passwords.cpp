@@ -29,7 +29,8 @@ QString withoutTrailingBlanks(QString s) {
 }  // namespace
 
 bool isPasswordHash(const QString& stored) {
-    return stored.startsWith(QStringLiteral("$argon2"));
+    return stored.startsWith(QStringLiteral("$sha2i$")) ||
+           stored.startsWith(QStringLiteral("$argon2"));
 }
 
 QString hashPassword(const QString& plain) {

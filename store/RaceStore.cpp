@@ -1,5 +1,6 @@
 #include "store/RaceStore.h"
 
+#include "store/Claims.h"
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -45,6 +46,16 @@ bool sameText(const QString& a, const QString& b) {
     return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
 }
 
+// The arguments of zun_catat after the token, record id and race code: NULL keeps a column.
+QVariantList functionArguments(const RaceRecordChanges& c) {
+    auto opt = [](const auto& v) { return v ? QVariant(*v) : QVariant(); };
+    return {opt(c.status),    opt(c.keterangan), opt(c.skor),    opt(c.benar),    opt(c.salah),
+            opt(c.totBypass), opt(c.totalsoal),  opt(c.sisaWkt), opt(c.kecepatan)};
+}
+
+const QString kRecordFunction =
+    QStringLiteral("SELECT zun_catat(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
 }  // namespace
 
 std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& raceCode,
@@ -52,7 +63,7 @@ std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& race
     Rows q = query(db,
                    QStringLiteral("SELECT id, id_race_det, id_peserta, kd_paket, kd_sirkuit, "
                                   "Status, keterangan, skor, benar, salah, tot_bypass, "
-                                  "totalsoal, sisa_wkt, kecepatan, screen_uid FROM t_race") +
+                                  "totalsoal, sisa_wkt, kecepatan, screen_uid FROM v_race") +
                        kOwnRecord,
                    {raceCode, participantId});
     if (!q.next()) {
@@ -74,6 +85,7 @@ std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& race
     r.sisaWkt = q.value(12).toInt();
     r.kecepatan = q.value(13).toDouble();
     r.screenUid = text(q.value(14));
+    noteRecordOwner(db, r.id, r.participantId);
     return r;
 }
 
@@ -132,6 +144,12 @@ int updateRaceRecord(const QSqlDatabase& db, int64_t recordId, const RaceRecordC
     if (c.empty()) {
         return 0;
     }
+    if (const auto token = claimOfRecord(db, recordId)) {
+        return scalar(db, kRecordFunction,
+                      QVariantList{*token, QVariant::fromValue<qlonglong>(recordId), QString()} +
+                          functionArguments(c))
+            .toInt();
+    }
     QStringList sets;
     QVariantList values;
     assignments(c, sets, values);
@@ -147,6 +165,10 @@ int updateRaceRecordOf(const QSqlDatabase& db, const QString& raceCode,
     if (c.empty()) {
         return 0;
     }
+    if (const auto token = claimOf(db, participantId)) {
+        return scalar(db, kRecordFunction, QVariantList{*token, 0, raceCode} + functionArguments(c))
+            .toInt();
+    }
     QStringList sets;
     QVariantList values;
     assignments(c, sets, values);
@@ -157,6 +179,9 @@ int updateRaceRecordOf(const QSqlDatabase& db, const QString& raceCode,
 }
 
 int recordFinish(const QSqlDatabase& db, const QString& raceCode, const QString& participantId) {
+    if (const auto token = claimOf(db, participantId)) {
+        return scalar(db, QStringLiteral("SELECT zun_selesai(?, ?)"), {*token, raceCode}).toInt();
+    }
     return execute(
         db,
         QStringLiteral("UPDATE t_race SET finish_at = COALESCE(finish_at, NOW(3))") + kOwnRecord,
@@ -176,7 +201,7 @@ AnswerSums answerSums(const QSqlDatabase& db, const QString& recordCode, const Q
                        "SUM(t_det_race.nilai) OVER w - t_det_race.nilai AS score_before, "
                        "SUM(IF(t_det_race.nilai = 0 AND t_det_race.bypass = 0, 1, 0)) OVER w - "
                        "IF(t_det_race.nilai = 0 AND t_det_race.bypass = 0, 1, 0) AS wrong_before "
-                       "FROM t_race INNER JOIN t_det_race "
+                       "FROM v_race AS t_race INNER JOIN v_det_race AS t_det_race "
                        "ON t_race.id_race_det = t_det_race.id_race_det AND "
                        "t_det_race.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ? AND "
                        "t_race.kd_paket = ? AND t_race.ijin = '1' AND t_det_race.id_peserta = ? "
@@ -195,6 +220,14 @@ AnswerSums answerSums(const QSqlDatabase& db, const QString& recordCode, const Q
 }
 
 bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
+    const QVariant given =
+        a.givenWkt ? QVariant(*a.givenWkt) : QVariant(QMetaType::fromType<int>());
+    if (const auto token = claimOf(db, a.participantId)) {
+        return scalar(db, QStringLiteral("SELECT zun_jawab(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {*token, a.raceCode, a.soal, a.jwbsiswa, a.key, a.nilai, a.skipped ? 1 : 0,
+                       a.ket, a.uid, given})
+                   .toInt() == 1;
+    }
     // On a repeated uid the row is left as it is (the no-op assignment keeps it unchanged).
     const QString sql =
         a.skipped ? QStringLiteral(
@@ -205,8 +238,6 @@ bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
                         "INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, "
                         "nilai, `key`, ket, answer_uid, given_wkt, stored_at) VALUES "
                         "(?, ?, ?, ?, ?, ?, ?, ?, ?, NOW(3)) ON DUPLICATE KEY UPDATE id = id");
-    const QVariant given =
-        a.givenWkt ? QVariant(*a.givenWkt) : QVariant(QMetaType::fromType<int>());
     const QVariantList values =
         a.skipped ? QVariantList{a.raceCode, a.participantId, a.soal, a.jwbsiswa, a.key,
                                  a.nilai,    a.ket,           a.uid,  given}
@@ -218,14 +249,20 @@ bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
 Presence refreshPresence(const QSqlDatabase& db, const QString& raceCode,
                          const QString& participantId, const QString& screenUid, bool leaving) {
     const QString seen = leaving ? QStringLiteral("NULL") : QStringLiteral("NOW(3)");
+    const auto token = claimOf(db, participantId);
     const int changed =
-        execute(db,
-                QStringLiteral("UPDATE t_race SET last_seen = ") + seen +
-                    QStringLiteral(" WHERE id_race_det = ? AND id_peserta = ? AND "
-                                   "ijin = '1' AND COALESCE(screen_uid, '') = ? "
-                                   "ORDER BY id LIMIT 1"),
-                // A null text would bind as NULL, which equals nothing.
-                {raceCode, participantId, screenUid.isNull() ? QStringLiteral("") : screenUid});
+        token ? scalar(db, QStringLiteral("SELECT zun_hadir(?, ?, ?, ?)"),
+                       {*token, raceCode, screenUid.isNull() ? QStringLiteral("") : screenUid,
+                        leaving ? 1 : 0})
+                    .toInt()
+              : execute(
+                    db,
+                    QStringLiteral("UPDATE t_race SET last_seen = ") + seen +
+                        QStringLiteral(" WHERE id_race_det = ? AND id_peserta = ? AND "
+                                       "ijin = '1' AND COALESCE(screen_uid, '') = ? "
+                                       "ORDER BY id LIMIT 1"),
+                    // A null text would bind as NULL, which equals nothing.
+                    {raceCode, participantId, screenUid.isNull() ? QStringLiteral("") : screenUid});
     if (changed > 0) {
         return Presence::Refreshed;
     }
@@ -240,7 +277,7 @@ Presence refreshPresence(const QSqlDatabase& db, const QString& raceCode,
 std::optional<ParticipantIdentity> participantIdentity(const QSqlDatabase& db,
                                                        const QString& participantId) {
     Rows q = query(db,
-                   QStringLiteral("SELECT nama, kelas, warna FROM t_peserta WHERE "
+                   QStringLiteral("SELECT nama, kelas, warna FROM v_peserta WHERE "
                                   "id_peserta = ? ORDER BY id LIMIT 1"),
                    {participantId});
     if (!q.next()) {
@@ -251,7 +288,7 @@ std::optional<ParticipantIdentity> participantIdentity(const QSqlDatabase& db,
 
 std::optional<CurrentPackage> currentPackage(const QSqlDatabase& db) {
     Rows q = query(db, QStringLiteral("SELECT kd_paket, bil_negatif, batas_bawah, batas_atas "
-                                      "FROM t_paket WHERE indeks_paket = '1' ORDER BY id "
+                                      "FROM v_paket WHERE indeks_paket = '1' ORDER BY id "
                                       "LIMIT 1"));
     if (!q.next()) {
         return std::nullopt;

@@ -66,9 +66,9 @@ QString dataFile(const QString& name) {
 }  // namespace
 
 QStringList tableNames() {
-    return {QStringLiteral("t_peserta"),  QStringLiteral("t_penyisihan"),
-            QStringLiteral("t_race"),     QStringLiteral("t_det_race"),
-            QStringLiteral("t_paket"),    QStringLiteral("t__sirkuit"),
+    return {QStringLiteral("t_peserta"),    QStringLiteral("t_penyisihan"),
+            QStringLiteral("t_race"),       QStringLiteral("t_det_race"),
+            QStringLiteral("t_paket"),      QStringLiteral("t__sirkuit"),
             QStringLiteral("t_det_sirkuit")};
 }
 
@@ -82,8 +82,8 @@ void createDatabaseIfMissing(const ConnectionSettings& settings) {
 
 void dropDatabase(const ConnectionSettings& settings) {
     withServer(settings, [&](const QSqlDatabase& db) {
-        exec(db, QStringLiteral("DROP DATABASE IF EXISTS ") +
-                     quotedIdentifier(settings.databaseName));
+        exec(db,
+             QStringLiteral("DROP DATABASE IF EXISTS ") + quotedIdentifier(settings.databaseName));
     });
 }
 
@@ -93,15 +93,25 @@ void applySqlFile(const QSqlDatabase& db, const QString& path) {
         throw DbError(QStringLiteral("cannot read ") + path, false);
     }
     QString statement;
+    // Routine bodies hold ";" themselves: a "DELIMITER x" line (as the mariadb client reads
+    // it) sets what ends a statement until the next one.
+    QString delimiter = QStringLiteral(";");
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine());
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QStringLiteral("--")) && statement.trimmed().isEmpty()) {
             continue;
         }
+        if (statement.trimmed().isEmpty() &&
+            trimmed.startsWith(QStringLiteral("DELIMITER "), Qt::CaseInsensitive)) {
+            delimiter = trimmed.mid(10).trimmed();
+            continue;
+        }
         statement += line;
-        if (trimmed.endsWith(QLatin1Char(';'))) {
-            exec(db, statement.trimmed());
+        if (trimmed.endsWith(delimiter)) {
+            QString complete = statement.trimmed();
+            complete.chop(delimiter == QStringLiteral(";") ? 0 : delimiter.size());
+            exec(db, complete);
             statement.clear();
         }
     }
@@ -113,10 +123,11 @@ void applySqlFile(const QSqlDatabase& db, const QString& path) {
 QStringList missingTables(const QSqlDatabase& db) {
     QStringList missing;
     for (const QString& t : tableNames()) {
-        const QVariant n = scalar(db,
-                                  QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
-                                                 "WHERE table_schema = DATABASE() AND table_name = ?"),
-                                  {t});
+        const QVariant n =
+            scalar(db,
+                   QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                  "WHERE table_schema = DATABASE() AND table_name = ?"),
+                   {t});
         if (n.toInt() == 0) {
             missing << t;
         }
@@ -124,7 +135,67 @@ QStringList missingTables(const QSqlDatabase& db) {
     return missing;
 }
 
-QString schemaFile() { return dataFile(QStringLiteral("schema.sql")); }
-QString seedFile() { return dataFile(QStringLiteral("seed.sql")); }
+namespace {
+
+// What the pupils' account may use: the views without passwords and the race functions.
+const char* const kPupilViews[] = {"v_peserta", "v_penyisihan", "v_race",       "v_det_race",
+                                   "v_paket",   "v__sirkuit",   "v_det_sirkuit"};
+const char* const kPupilFunctions[] = {"zun_masuk",   "zun_daftar", "zun_klaim",
+                                       "zun_status",  "zun_lepas",  "zun_catat",
+                                       "zun_selesai", "zun_jawab",  "zun_hadir"};
+
+// An account name or host as a quoted text of an account statement, which takes no
+// parameters.
+QString quotedText(const QString& value) {
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+}  // namespace
+
+int grantPupilRights(const QSqlDatabase& db, const QString& pupilUser) {
+    QStringList hosts;
+    {
+        Rows q =
+            query(db, QStringLiteral("SELECT Host FROM mysql.user WHERE User = ?"), {pupilUser});
+        while (q.next()) {
+            hosts << text(q.value(0));
+        }
+    }
+    const QString database = quotedIdentifier(db.databaseName());
+    for (const QString& host : std::as_const(hosts)) {
+        const QString account = quotedText(pupilUser) + QLatin1Char('@') + quotedText(host);
+        for (const char* view : kPupilViews) {
+            exec(db, QStringLiteral("GRANT SELECT ON %1.%2 TO %3")
+                         .arg(database, quotedIdentifier(QString::fromLatin1(view)), account));
+        }
+        for (const char* function : kPupilFunctions) {
+            exec(db, QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3")
+                         .arg(database, quotedIdentifier(QString::fromLatin1(function)), account));
+        }
+    }
+    return static_cast<int>(hosts.size());
+}
+
+bool mayAdminister(const QSqlDatabase& db) {
+    try {
+        exec(db, QStringLiteral("SELECT pass FROM t_peserta LIMIT 0"));
+        return true;
+    } catch (const DbError& e) {
+        if (e.connectionLost()) {
+            throw;
+        }
+        return false;
+    }
+}
+
+QString schemaFile() {
+    return dataFile(QStringLiteral("schema.sql"));
+}
+QString seedFile() {
+    return dataFile(QStringLiteral("seed.sql"));
+}
 
 }  // namespace zun::store

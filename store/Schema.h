@@ -22,6 +22,17 @@ void dropDatabase(const ConnectionSettings& settings);
 // Throws DbError, also when the file cannot be read.
 void applySqlFile(const QSqlDatabase& db, const QString& path);
 
+// Gives the pupils' account (every host it exists for) its only rights on the open database:
+// SELECT on the views without passwords and EXECUTE on the race functions of the schema.
+// Needs an account that may grant (the teacher's). Returns the number of hosts the account
+// exists for (0: scripts/db-server has not created it). Throws DbError.
+int grantPupilRights(const QSqlDatabase& db, const QString& pupilUser);
+
+// True when the connection's account holds the teacher's rights on the race tables (judged
+// by the server: it may read the participants' table). Throws DbError when the connection
+// is lost.
+bool mayAdminister(const QSqlDatabase& db);
+
 // The tables of tableNames() that are missing from the open database.
 QStringList missingTables(const QSqlDatabase& db);
 

@@ -43,7 +43,7 @@ bool SessionRow::isActive() const {
 std::vector<SessionRow> sessionRowsOf(const QSqlDatabase& db, const QString& raceCode) {
     Rows q = query(db,
                    QStringLiteral("SELECT ") + kSessionColumns +
-                       QStringLiteral(" FROM t_penyisihan WHERE id_race_det = ? ORDER BY id"),
+                       QStringLiteral(" FROM v_penyisihan WHERE id_race_det = ? ORDER BY id"),
                    {raceCode});
     std::vector<SessionRow> rows;
     while (q.next()) {
@@ -64,7 +64,7 @@ std::optional<SessionRow> firstActive(const std::vector<SessionRow>& rows) {
 std::optional<SessionRow> activeSessionRow(const QSqlDatabase& db, const QString& raceCode) {
     Rows q = query(db,
                    QStringLiteral("SELECT ") + kSessionColumns +
-                       QStringLiteral(" FROM t_penyisihan WHERE aktif = '1' AND "
+                       QStringLiteral(" FROM v_penyisihan WHERE aktif = '1' AND "
                                       "id_race_det = ? ORDER BY id LIMIT 1"),
                    {raceCode});
     if (!q.next()) {
@@ -74,7 +74,7 @@ std::optional<SessionRow> activeSessionRow(const QSqlDatabase& db, const QString
 }
 
 std::optional<ActiveSession> lookupActiveSession(const QSqlDatabase& db) {
-    Rows q = query(db, QStringLiteral("SELECT id_race_det, wkt FROM t_penyisihan "
+    Rows q = query(db, QStringLiteral("SELECT id_race_det, wkt FROM v_penyisihan "
                                       "WHERE aktif = '1' ORDER BY id LIMIT 1"));
     if (!q.next()) {
         return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<SessionClockRow> readSessionClock(const QSqlDatabase& db, const QS
         query(db,
               QStringLiteral("SELECT lama, wkt, kendali, TIMESTAMPDIFF(MICROSECOND, "
                              "clock_start, COALESCE(paused_at, NOW(3))), paused_at IS NOT "
-                             "NULL FROM t_penyisihan WHERE id_race_det = ? ORDER BY id LIMIT 1"),
+                             "NULL FROM v_penyisihan WHERE id_race_det = ? ORDER BY id LIMIT 1"),
               {raceCode});
     if (!q.next()) {
         return std::nullopt;

@@ -25,7 +25,8 @@ const QString kStandingsColumns = QStringLiteral(
     "t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt, "
     "t_race.chg, t_race.benar, t_race.salah, "
     "t_race.kecepatan, t_race.keterangan, "
-    "DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') FROM t_race INNER JOIN t_peserta "
+    "DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') FROM v_race AS t_race INNER JOIN "
+    "v_peserta AS t_peserta "
     "ON t_peserta.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ?");
 
 }  // namespace
@@ -34,7 +35,7 @@ Track circuitTrack(const QSqlDatabase& db, const QString& circuitCode) {
     // The circuit's existence comes with its points (joined, not a select-list parameter).
     Rows q = query(db,
                    QStringLiteral("SELECT d.skor, d.pos_X, d.pos_Y, s.kd_sirkuit FROM "
-                                  "t_det_sirkuit d LEFT JOIN t__sirkuit s ON s.kd_sirkuit "
+                                  "v_det_sirkuit d LEFT JOIN v__sirkuit s ON s.kd_sirkuit "
                                   "= d.kd_sirkuit WHERE d.kd_sirkuit = ? ORDER BY d.id"),
                    {circuitCode});
     Track t;
@@ -49,7 +50,7 @@ Track circuitTrack(const QSqlDatabase& db, const QString& circuitCode) {
     }
     if (first) {
         t.circuitExists = scalar(db,
-                                 QStringLiteral("SELECT COUNT(*) FROM t__sirkuit WHERE "
+                                 QStringLiteral("SELECT COUNT(*) FROM v__sirkuit WHERE "
                                                 "kd_sirkuit = ?"),
                                  {circuitCode})
                               .toInt() > 0;
@@ -96,9 +97,11 @@ std::vector<RankedRow> standings(const QSqlDatabase& db, const QString& circuitC
         db,
         QStringLiteral(
             "SELECT t_race.id_peserta, t_peserta.nama, t_peserta.warna, t_race.skor, "
-            "t_det_sirkuit.pos_X, t_det_sirkuit.pos_Y FROM t_race INNER JOIN t_peserta ON "
-            "t_peserta.id_peserta = t_race.id_peserta INNER JOIN t_det_sirkuit ON "
-            "t_det_sirkuit.skor = t_race.skor INNER JOIN t__sirkuit ON t_race.kd_sirkuit = "
+            "t_det_sirkuit.pos_X, t_det_sirkuit.pos_Y FROM v_race AS t_race INNER JOIN v_peserta "
+            "AS t_peserta ON "
+            "t_peserta.id_peserta = t_race.id_peserta INNER JOIN v_det_sirkuit AS t_det_sirkuit ON "
+            "t_det_sirkuit.skor = t_race.skor INNER JOIN v__sirkuit AS t__sirkuit ON "
+            "t_race.kd_sirkuit = "
             "t__sirkuit.kd_sirkuit AND t__sirkuit.kd_sirkuit = t_det_sirkuit.kd_sirkuit WHERE "
             "t_race.ijin = '1' AND t_race.kd_sirkuit = ? AND t_race.id_race_det = ? ORDER BY "
             "t_race.skor DESC, t_race.sisa_wkt DESC, t_race.id"),

@@ -168,6 +168,8 @@ void Navigation::showAdmin() {
 }
 
 void Navigation::showParticipantLogin(std::optional<Form2::ClientHandover> handover) {
+    // A client's machine works with the pupils' database account only.
+    program_.conn.useAccount(DbAccount::Pupils);
     auto logic =
         std::make_unique<FrmLogin>(program_.messages, program_.conn, program_.app, program_.home);
     logic->load();
@@ -183,6 +185,7 @@ void Navigation::showParticipantLogin(std::optional<Form2::ClientHandover> hando
 }
 
 void Navigation::showWaitingRoom() {
+    followAccount();
     auto logic = program_.gateway ? std::make_unique<FrmWait>(program_.messages, *program_.gateway,
                                                               program_.app, program_.clock)
                                   : std::make_unique<FrmWait>(program_.messages, program_.conn,
@@ -196,7 +199,15 @@ void Navigation::showWaitingRoom() {
     present(widget, ClosedScreen::Other, options_.fullScreenWaitingRoom);
 }
 
+void Navigation::followAccount() {
+    // The gateway's worker opens its own connection: with the account the login chose.
+    if (program_.gateway) {
+        program_.gateway->useAccount(program_.conn.account());
+    }
+}
+
 void Navigation::showRace() {
+    followAccount();
     const bool beside = currentKind_ == ClosedScreen::Administration && current_ &&
                         admin::raceBesideAdministration(program_.app.roleCode);
     if (beside && beside_) {
@@ -218,6 +229,9 @@ void Navigation::showRace() {
 }
 
 void Navigation::showRegistration() {
+    // Reached from the entry screen before any role: a pupil registers with the pupils'
+    // account (the entry screen's login chooses the account again).
+    program_.conn.useAccount(DbAccount::Pupils);
     present(hooks_.registration ? hooks_.registration(*this)
                                 : placeholder(QStringLiteral("Layar pendaftaran peserta")));
 }

@@ -105,6 +105,7 @@ class Navigation : public QObject {
   private:
     void present(QWidget* screen, ClosedScreen kind = ClosedScreen::Other, bool fullScreen = false);
     void closeBeside();
+    void followAccount();
     void userClosed(const QPointer<QWidget>& closing, CloseOutcome outcome);
     QWidget* placeholder(const QString& what);
 

@@ -55,6 +55,15 @@ int dbInit(bool reset) {
         if (hashed > 0) {
             out << "hashed " << hashed << " password(s) still stored in plain text\n";
         }
+        const int hosts = store::grantPupilRights(conn.database(), s.pupilUser);
+        if (hosts > 0) {
+            out << "pupils' account " << s.pupilUser << ": views and race functions granted ("
+                << hosts << " host(s))\n";
+        } else {
+            out << "pupils' account " << s.pupilUser
+                << " does not exist on this server yet (scripts/db-server creates it); "
+                   "run db init again after creating it\n";
+        }
         // The seed only adds what is missing (session row, package row, circuits).
         out << "seed from " << store::seedFile() << "\n";
         store::applySqlFile(conn.database(), store::seedFile());

@@ -35,6 +35,8 @@ class EndToEnd : public ::testing::Test {
         ASSERT_TRUE(conn->isConnected());
         store::applySqlFile(db(), store::schemaFile());
         store::applySqlFile(db(), store::seedFile());
+        // Clients work with the pupils' account, which scripts/db-server made.
+        ASSERT_GT(store::grantPupilRights(db(), readConnectionSettings(home).pupilUser), 0);
         store::execute(db(), "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('E2E', ?)",
                        {kFinishPoints});
         for (int i = 0; i < kFinishPoints; ++i) {
@@ -224,6 +226,14 @@ TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
         c.ok("click cmdOK");
         c.ok("wait Form1");  // through the waiting room once the countdown is over
     }
+    // Every client is connected with the pupils' account.
+    const QString pupilUser = readConnectionSettings(newHome()).pupilUser;
+    EXPECT_GE(store::scalar(db(),
+                            "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                            "WHERE USER = ?",
+                            {pupilUser})
+                  .toInt(),
+              static_cast<int>(pupils.size()));
     for (auto& c : clients) {
         raceToTheFinish(*c);
         EXPECT_TRUE(c->waitForExit()) << "a pupil's program ends after the finish";

@@ -15,6 +15,7 @@ using testing::LoginDb;
 struct ClientMachine {
     ClientMachine(testing::ScratchDatabase& scratch)
         : home(scratch.makeHome()), conn(messages, home), login(messages, conn, app, home) {
+        conn.useAccount(DbAccount::Pupils);  // as a client's machine connects
         login.load();
     }
     // Connects and types the participant's credentials.
@@ -219,7 +220,8 @@ TEST_F(ParticipantLoginDb, theSettingsPanelSavesTheConnectionButNotTheAccount) {
     FrmLogin& login = client->login;
     const QString ini = configIniPath(client->home);
     const QString sec = QString::fromLatin1(kIniSection);
-    EXPECT_EQ(login.state().txtuser, scratch->settings().user);
+    // A client's panel shows the pupils' account, never the teacher's.
+    EXPECT_EQ(login.state().txtuser, QString::fromLatin1(kDefaultPupilUser));
     // The database password itself never reaches the pupil's screen.
     EXPECT_EQ(login.state().txtpass, "********");
     EXPECT_EQ(login.state().txtdb, scratch->settings().databaseName);

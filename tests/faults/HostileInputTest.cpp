@@ -92,7 +92,7 @@ TEST_F(HostileRegistration, everyFieldStoresAHostileTextExactlyOrRefusesItWithOn
             EXPECT_TRUE(changes.begin()->second.removed.isEmpty());
             EXPECT_EQ(column("id_peserta", storedId).toString(), storedId);
             if (field == std::string("txt_pass")) {
-                EXPECT_TRUE(store::verifyPassword(column("pass", storedId).toString(), h.text));
+                EXPECT_TRUE(store::storedPasswordMatches(db(), storedId, h.text));
             } else if (field != std::string("txt_user") && field != std::string("cmb_warna")) {
                 const QString columnName = field == std::string("txt_nama")  ? "nama"
                                            : field == std::string("txt_kls") ? "kelas"

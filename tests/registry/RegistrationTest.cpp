@@ -4,6 +4,7 @@
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
 #include "registry/Registration.h"
+#include "store/Participants.h"
 #include "store/Passwords.h"
 #include "store/Sql.h"
 #include "support/TestDatabase.h"
@@ -75,7 +76,7 @@ TEST_F(RegistrationDb, fromTheEntryScreenASaveStoresAHashedPasswordAndGoesBackWi
     const QString stored = column("pass", "G-0001").toString();
     EXPECT_NE(stored, "rahasia");
     EXPECT_TRUE(store::isPasswordHash(stored));
-    EXPECT_TRUE(store::verifyPassword(stored, "rahasia"));
+    EXPECT_TRUE(store::storedPasswordMatches(db(), "G-0001", "rahasia"));
     EXPECT_EQ(column("nama", "G-0001").toString(), "Ani Lestari");
     EXPECT_EQ(column("kelas", "G-0001").toString(), "SDN 1");
     EXPECT_EQ(column("warna", "G-0001").toInt(), 4);
@@ -105,7 +106,7 @@ TEST_F(RegistrationDb, fromGroupPickingTheScreenStaysOpenWithEmptyBoxesForTheNex
     EXPECT_EQ(column("nama", "siswa1").toString(), "Budi");
     EXPECT_EQ(column("kelas", "siswa1").toString(), "6B");
     EXPECT_EQ(column("warna", "siswa1").toInt(), 7);
-    EXPECT_TRUE(store::verifyPassword(column("pass", "siswa1").toString(), "sandi1"));
+    EXPECT_TRUE(store::storedPasswordMatches(db(), "siswa1", "sandi1"));
 }
 
 TEST_F(RegistrationDb, registeringTheSameIdTwiceShowsTheDuplicateMessageAndAddsNoRow) {

@@ -62,7 +62,8 @@ TEST_F(SeedDb, theSchemaUpgradesADatabaseOfAnEarlierReleaseInPlace) {
 
     const int added = scalar(db(),
                              "SELECT COUNT(*) FROM information_schema.columns WHERE "
-                             "table_schema = DATABASE() AND column_name IN ('clock_start', "
+                             "table_schema = DATABASE() AND table_name LIKE 't\\_%' AND "
+                             "column_name IN ('clock_start', "
                              "'paused_at', 'finish_at') AND data_type = 'datetime'")
                           .toInt();
     EXPECT_EQ(added, 3);

@@ -36,6 +36,7 @@ ScratchDatabase::ScratchDatabase() {
         }
         store::applySqlFile(c.database(), store::schemaFile());
         store::applySqlFile(c.database(), store::seedFile());
+        store::grantPupilRights(c.database(), readConnectionSettings(h).pupilUser);
     }
     home_ = makeHome();
 }
@@ -66,7 +67,23 @@ void DbTest::SetUp() {
     messages.clear();
 }
 
+QSqlDatabase DbTest::teacherDb() {
+    if (!teacher) {
+        teacher = std::make_unique<Connection>(messages, scratch->home());
+        teacher->bukakoneksi();
+    }
+    return teacher->database();
+}
+
+std::unique_ptr<Connection> DbTest::pupilConnection() {
+    auto c = std::make_unique<Connection>(messages, scratch->home());
+    c->useAccount(DbAccount::Pupils);
+    c->bukakoneksi();
+    return c;
+}
+
 void DbTest::TearDown() {
+    teacher.reset();
     conn.reset();
     scratch.reset();
 }

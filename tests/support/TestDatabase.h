@@ -39,10 +39,15 @@ class DbTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
     QSqlDatabase db() const { return conn->database(); }
+    // The teacher's account beside conn, which a client's screen switches to the pupils'.
+    QSqlDatabase teacherDb();
+    // A connection of the pupils' account to the scratch database (the account of clients).
+    std::unique_ptr<Connection> pupilConnection();
 
     std::unique_ptr<ScratchDatabase> scratch;
     FakeMessages messages;
     std::unique_ptr<Connection> conn;
+    std::unique_ptr<Connection> teacher;
 };
 
 }  // namespace zun::testing

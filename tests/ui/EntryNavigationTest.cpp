@@ -145,7 +145,7 @@ TEST_F(EntryNavigation, aClientGoesFromTheEntryScreenThroughTheWaitingRoomToTheR
     room->tick();
     EXPECT_EQ(room->logic().state().lbwkt, QStringLiteral("00:00:04"));
     EXPECT_TRUE(room->logic().state().Shape1[1]);
-    store::execute(db(), QStringLiteral("update t_penyisihan set wkt = 1"));
+    store::execute(teacherDb(), QStringLiteral("update t_penyisihan set wkt = 1"));
     room->tick();
     // No race screen is plugged in here: its placeholder stands in.
     EXPECT_EQ(nav->current()->objectName(), QStringLiteral("placeholder"));

@@ -1,0 +1,192 @@
+// What a curious pupil can do with the database account of a client's machine: only what the
+// pupil's own screens do. Every attack below is refused by the database server itself.
+#include <gtest/gtest.h>
+
+#include "DatabaseSnapshot.h"
+#include "entry/LoginFixture.h"
+#include "store/Claims.h"
+#include "store/LoginStore.h"
+#include "store/Passwords.h"
+#include "store/RaceStore.h"
+#include "store/SessionStore.h"
+#include "store/StandingsStore.h"
+
+namespace zun {
+namespace {
+
+using testing::changedTables;
+using testing::changesBetween;
+using testing::snapshotOf;
+
+class PupilAccount : public testing::LoginDb {
+  protected:
+    void SetUp() override {
+        LoginDb::SetUp();
+        if (IsSkipped())
+            return;
+        store::insertParticipant(db(), {"ani", "Ani", "5A", 3, "SD"}, "kunci-ani");
+        enrol(QStringLiteral("budi"));
+        enrol(QStringLiteral("ani"));
+        pupil = pupilConnection();
+        ASSERT_TRUE(pupil->isConnected()) << "the pupils' account cannot connect";
+        ASSERT_TRUE(store::findByCredentials(pupil->database(), "ani", "kunci-ani"));
+    }
+
+    QSqlDatabase pdb() const { return pupil->database(); }
+
+    // The statement fails with the server's refusal (not a lost connection) and changes no row.
+    void expectRefused(const QString& sql, const QVariantList& values = {}) {
+        SCOPED_TRACE(sql.toStdString());
+        const auto before = snapshotOf(teacherDb());
+        try {
+            store::exec(pdb(), sql, values);
+            ADD_FAILURE() << "the pupils' account was allowed: " << sql.toStdString();
+        } catch (const store::DbError& e) {
+            EXPECT_FALSE(e.connectionLost()) << e.what();
+        }
+        const auto changes = changesBetween(before, snapshotOf(teacherDb()));
+        EXPECT_TRUE(changes.empty()) << changedTables(changes).join(", ").toStdString();
+    }
+
+    QString budiColumn(const QString& column) {
+        return store::text(store::scalar(
+            teacherDb(),
+            QStringLiteral("SELECT %1 FROM t_race WHERE id_peserta = 'budi'").arg(column)));
+    }
+
+    std::unique_ptr<Connection> pupil;
+};
+
+TEST_F(PupilAccount, everyDirectAttackOnTablesIsRefusedByTheDatabase) {
+    const QStringList attacks = {
+        // reading password hashes and claims
+        "SELECT pass FROM t_peserta",
+        "SELECT pass FROM v_peserta",
+        "SELECT * FROM t_klaim",
+        // another pupil's answers and record
+        "INSERT INTO t_det_race (id_race_det, id_peserta, soal, nilai) "
+        "VALUES ('G-0001', 'budi', '1+1', 2)",
+        "UPDATE t_race SET Status = 'S' WHERE id_peserta = 'budi'",
+        "UPDATE v_race SET Status = 'S' WHERE id_peserta = 'budi'",
+        "DELETE FROM t_det_race",
+        // another pupil's password
+        "UPDATE t_peserta SET pass = 'x' WHERE id_peserta = 'budi'",
+        "UPDATE v_peserta SET nama = 'x' WHERE id_peserta = 'budi'",
+        // stopping everybody's race
+        "UPDATE t_penyisihan SET kendali = 'S'",
+        "UPDATE v_penyisihan SET kendali = 'S'",
+        // structure
+        "CREATE TRIGGER zz BEFORE INSERT ON t_det_race FOR EACH ROW SET NEW.nilai = 0",
+        "CREATE TABLE zz (a INT)",
+        "ALTER TABLE t_race ADD COLUMN zz INT",
+        "DROP TABLE t_det_race",
+        "DROP DATABASE `" + scratch->settings().databaseName + "`",
+        "CREATE OR REPLACE VIEW v_race AS SELECT * FROM t_peserta",
+        "CREATE OR REPLACE FUNCTION zun_masuk(a TEXT, b TEXT) RETURNS TEXT RETURN 'x'",
+        // the server's helpers that are not the pupils'
+        "SELECT zun_pemilik('x')",
+        "SELECT zun_hash_baru('x')",
+    };
+    for (const QString& sql : attacks) {
+        expectRefused(sql);
+    }
+}
+
+TEST_F(PupilAccount, theRaceFunctionsTouchOnlyTheRecordTheLoginClaimed) {
+    const QString forged = QString(64, QLatin1Char('0'));
+    // A token that no login issued.
+    expectRefused("SELECT zun_status(?, 'G-0001', 'S')", {forged});
+    expectRefused(
+        "SELECT zun_jawab(?, 'G-0001', '1+1', '2', '2', 2, 0, 'Benar', "
+        "'00000000-0000-0000-0000-000000000001', 1)",
+        {forged});
+
+    // The store's writes for another participant have no claim here: plain statements, refused.
+    EXPECT_THROW(store::setRaceStatus(pdb(), "G-0001", "budi", "S"), store::DbError);
+    store::AnswerRecord theirs{"G-0001", "budi", "1+1", "2", "2", 40, false, "Benar", "uid-1", 1};
+    EXPECT_THROW(store::insertAnswer(pdb(), theirs), store::DbError);
+    EXPECT_THROW(store::writeKendali(pdb(), "G-0001", "S"), store::DbError);
+
+    // Ani's token with Budi's record id changes nothing of Budi's.
+    const auto token = store::claimOf(pdb(), "ani");
+    ASSERT_TRUE(token);
+    const QVariant budiRecord =
+        store::scalar(teacherDb(), "SELECT id FROM t_race WHERE id_peserta = 'budi'");
+    EXPECT_EQ(store::scalar(pdb(),
+                            "SELECT zun_catat(?, ?, 'G-0001', 'S', NULL, 99, NULL, NULL, NULL, "
+                            "NULL, NULL, NULL)",
+                            {*token, budiRecord})
+                  .toInt(),
+              0);
+    EXPECT_EQ(budiColumn("Status"), "M");
+    EXPECT_EQ(budiColumn("skor"), "0");
+    // Registering an existing id again cannot replace its password.
+    EXPECT_THROW(store::insertParticipant(pdb(), {"budi", "B", "", 1, ""}, "baru"), store::DbError);
+    EXPECT_TRUE(store::findByCredentials(teacherDb(), "budi", "rahasia"));
+}
+
+TEST_F(PupilAccount, aPupilsOwnRaceWorksThroughTheFunctions) {
+    const QSqlDatabase d = pdb();
+    EXPECT_EQ(store::claimRaceRecord(d, "G-0001", "ani", "11111111-1111-1111-1111-111111111111"),
+              1);
+    EXPECT_EQ(store::claimRaceRecord(d, "G-0001", "ani", "11111111-1111-1111-1111-111111111111"), 0)
+        << "only from \"M\"";
+    const auto own = store::raceRecord(d, "G-0001", "ani");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->status, "Race");
+
+    store::AnswerRecord a{"G-0001", "ani", "1+1", "2", "2", 2, false, "Benar", "uid-a1", 3};
+    EXPECT_TRUE(store::insertAnswer(d, a));
+    EXPECT_FALSE(store::insertAnswer(d, a)) << "stored once per uid";
+    a.uid = "uid-a2";
+    a.skipped = true;
+    a.nilai = 0;
+    EXPECT_TRUE(store::insertAnswer(d, a));
+    const store::AnswerSums sums = store::answerSums(d, "G-0001", "T-B-S", "ani");
+    EXPECT_EQ(sums.rows, 2);
+    EXPECT_EQ(sums.nilai, 2);
+    EXPECT_EQ(sums.bypass, 1);
+
+    store::RaceRecordChanges c;
+    c.skor = 2;
+    c.benar = 1;
+    c.keterangan = QStringLiteral("Finish");
+    EXPECT_EQ(store::updateRaceRecord(d, own->id, c), 1);
+    c.skor = 3;
+    EXPECT_EQ(store::updateRaceRecordOf(d, "G-0001", "ani", c), 1);
+    EXPECT_EQ(store::recordFinish(d, "G-0001", "ani"), 1);
+    EXPECT_EQ(store::refreshPresence(d, "G-0001", "ani", "11111111-1111-1111-1111-111111111111"),
+              store::Presence::Refreshed);
+    EXPECT_EQ(store::refreshPresence(d, "G-0001", "ani", "22222222-2222-2222-2222-222222222222"),
+              store::Presence::Displaced);
+
+    const auto after = store::raceRecord(d, "G-0001", "ani");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->skor, 3);
+    EXPECT_EQ(after->benar, 1);
+    EXPECT_EQ(after->keterangan, "Finish");
+    EXPECT_EQ(after->status, "Race");
+    // The standings and the session read through the views.
+    EXPECT_EQ(store::standingsChangedSince(d, "G-0001", {}, 0).size(), 2u);
+    EXPECT_TRUE(store::activeSessionRow(d, "G-0001"));
+    EXPECT_EQ(store::setRaceStatus(d, "G-0001", "ani", "S"), 1);
+    EXPECT_EQ(budiColumn("Status"), "M");
+}
+
+TEST_F(PupilAccount, aPasswordInTheEarlierFormIsConvertedOnlyByTheTeachersProgram) {
+    store::execute(teacherDb(), "UPDATE t_peserta SET pass = ? WHERE id_peserta = 'budi'",
+                   {store::hashPassword("rahasia")});
+    store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
+    EXPECT_FALSE(store::findByCredentials(pdb(), "budi", "rahasia", &why));
+    EXPECT_EQ(why, store::LoginRefusal::OldPasswordForm);
+
+    // The teacher's account checks the old form once and stores the server's form.
+    EXPECT_FALSE(store::findByCredentials(teacherDb(), "budi", "salah"));
+    EXPECT_TRUE(store::findByCredentials(teacherDb(), "budi", "rahasia"));
+    EXPECT_TRUE(store::findByCredentials(pdb(), "budi", "RAHASIA"));
+    EXPECT_FALSE(store::findByCredentials(pdb(), "budi", "salah", &why));
+    EXPECT_EQ(why, store::LoginRefusal::WrongCredentials);
+}
+
+}  // namespace
+}  // namespace zun
