@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "config/ConnectionSettings.h"
+#include "entry/WaitingRoom.h"
 #include "race/RaceFixture.h"
 #include "store/DbGateway.h"
 #include "support/LoopbackRelay.h"
@@ -154,6 +155,47 @@ TEST_F(SilentDrop, fortySecondsOfSilenceNeitherFreezeTheScreenNorLoseOrDoubleAnA
     EXPECT_EQ(store::scalar(db(), "SELECT COUNT(DISTINCT answer_uid) FROM t_det_race").toInt(),
               given);
     EXPECT_TRUE(messages.shown.empty()) << messages.last().text.toStdString();
+}
+
+TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterIt) {
+    setSession("wkt = -8, hit_mundur = 'yes'");
+    FrmWait room(messages, *gateway, app, clock);
+    const auto poll = [&] {
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        const Route route = room.tickTimer1();
+        return std::make_pair(route, t.elapsed());
+    };
+    poll();
+    ASSERT_TRUE(gateway->waitIdle(10000));
+    poll();
+    EXPECT_EQ(room.state().lbwkt, QStringLiteral("00:00:08"));
+
+    relay->pause();
+    QElapsedTimer drop;
+    drop.start();
+    qint64 slowest = 0;
+    while (drop.elapsed() < 8000) {
+        const auto [route, took] = poll();
+        EXPECT_EQ(route, Route::None);
+        slowest = std::max(slowest, took);
+        pass(100);
+    }
+    EXPECT_LT(slowest, kPromptMs) << "milliseconds the waiting room's thread waited";
+
+    // The race started during the drop: the room goes on to it once the server answers.
+    setSession("wkt = 3");
+    relay->resume();
+    QElapsedTimer back;
+    back.start();
+    Route route = Route::None;
+    while (route == Route::None && back.elapsed() < 20000) {
+        route = poll().first;
+        pass(100);
+    }
+    EXPECT_EQ(route, Route::RaceScreen);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace
