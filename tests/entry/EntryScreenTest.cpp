@@ -109,6 +109,25 @@ TEST_F(EntryScreenDb, theLoginRefusesInOrderAnUnchosenStatusThenAWrongPassword) 
     EXPECT_EQ(readRememberedLogin(scratch->home()).password, QStringLiteral("SALAH"));
 }
 
+// A pupil's machine holds the pupils' account: the server refuses it the teacher's roles.
+TEST_F(EntryScreenDb, theTeachersRolesAreRefusedToThePupilsAccount) {
+    const QString ini = configIniPath(scratch->home());
+    const QString section = QString::fromLatin1(kIniSection);
+    const ConnectionSettings accounts = readConnectionSettings(scratch->home());
+    tulisini(section, QString::fromLatin1(kKeyUser), accounts.pupilUser, ini);
+    tulisini(section, QString::fromLatin1(kKeyPassword), accounts.pupilPassword, ini);
+    for (const auto& [mode, status] : {std::pair{Form2::kModeSingle, QString()},
+                                       std::pair{Form2::kModeGroup, Form2::kStatusServer}}) {
+        SCOPED_TRACE(mode.toStdString());
+        messages.clear();
+        fill(QStringLiteral("budi"), QStringLiteral("rahasia"), mode, status);
+        EXPECT_EQ(screen->cmd_masuk_Click(), Route::None);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.last().title, QStringLiteral("Hak Akses"));
+        EXPECT_TRUE(app.roleCode.isEmpty());
+    }
+}
+
 TEST_F(EntryScreenDb, singleAndServerLoginsGoToTheAdministratorsScreenWithTheirRole) {
     fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeSingle);
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::AdminScreen);

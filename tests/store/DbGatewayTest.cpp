@@ -99,5 +99,23 @@ TEST_F(DbGatewayTest, theThreadedGatewayKeepsTheLatestOfARequestAndAnswersOnlyLi
     EXPECT_FALSE(goneAnswered);
 }
 
+TEST_F(DbGatewayTest, theThreadedGatewayConnectsWithTheAccountItIsTold) {
+    const auto gateway = DbGateway::threaded(scratch->home());
+    DbClient client(*gateway);
+    const auto currentUser = [&] {
+        QString user;
+        client.ask<QString>(
+            QString(),
+            [](const QSqlDatabase& db) { return text(scalar(db, "SELECT CURRENT_USER()")); },
+            [&](const Answer<QString>& a) { user = a.value; });
+        EXPECT_TRUE(gateway->waitIdle(10000));
+        return user.section(QLatin1Char('@'), 0, 0);
+    };
+    const ConnectionSettings accounts = readConnectionSettings(scratch->home());
+    EXPECT_EQ(currentUser(), accounts.user);
+    gateway->useAccount(DbAccount::Pupils);  // a client's login
+    EXPECT_EQ(currentUser(), accounts.pupilUser);
+}
+
 }  // namespace
 }  // namespace zun::store
