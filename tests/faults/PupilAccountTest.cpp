@@ -167,7 +167,7 @@ TEST_F(PupilAccount, aPupilsOwnRaceWorksThroughTheFunctions) {
     EXPECT_EQ(after->keterangan, "Finish");
     EXPECT_EQ(after->status, "Race");
     // The standings and the session read through the views.
-    EXPECT_EQ(store::standingsChangedSince(d, "G-0001", {}, 0).size(), 2u);
+    EXPECT_EQ(store::standingsChangedAfter(d, "G-0001", std::nullopt).size(), 2u);
     EXPECT_TRUE(store::activeSessionRow(d, "G-0001"));
     EXPECT_EQ(store::setRaceStatus(d, "G-0001", "ani", "S"), 1);
     EXPECT_EQ(budiColumn("Status"), "M");
