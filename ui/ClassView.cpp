@@ -518,7 +518,18 @@ void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
     double y = inner.top() + titleHeight;
     p.fillRect(QRectF(inner.left(), y, inner.width(), row), kHeader);
     p.setPen(Qt::white);
-    p.setFont(sized(font(), row * 0.5, true));
+    // The captions share one size, small enough for the widest to fit its column.
+    double captionPixels = row * 0.5;
+    {
+        const QFontMetricsF metrics(sized(font(), captionPixels, true));
+        for (int c = 0; c < 8; ++c) {
+            const double needed = metrics.horizontalAdvance(columns[c].caption);
+            if (needed > 0) {
+                captionPixels = std::min(captionPixels, row * 0.5 * cell(c, y).width() / needed);
+            }
+        }
+    }
+    p.setFont(sized(font(), captionPixels, true));
     for (int c = 0; c < 8; ++c) {
         p.drawText(cell(c, y), columns[c].align | Qt::AlignVCenter, columns[c].caption);
     }
