@@ -54,26 +54,38 @@ struct DbGateway::Core {
     virtual void deliver() {}
     virtual bool waitIdle(int) { return true; }
     virtual int pending() const { return 0; }
-    // The synchronous core follows its Connection's account; the threaded one is told.
     virtual void useAccount(DbAccount) {}
+    virtual DbAccount account() const = 0;
+    virtual QString home() const = 0;
+    // Lets the connection go (see DbGateway::reconnect); the caller's thread.
+    virtual void letGo() {}
 
     Outcome attempt(const Work& work) {
-        if (down || !isOpen()) {
+        bool anew = false;
+        if (freshStart.exchange(false)) {
+            down = false;
+            retryMs = 0;
+            anew = true;
+        }
+        if (anew || down || !isOpen()) {
             const qint64 now = nowMs();
             if (down && now >= lastTryMs && now - lastTryMs < retryMs) {
-                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected")};
+                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected"), lastFailure};
             }
             lastTryMs = now;
+            opened = false;
             if (!reopen()) {
                 down = true;
                 online = false;
                 retryMs = retryMs == 0 ? backoff.firstMs : std::min(retryMs * 2, backoff.longestMs);
-                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected")};
+                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected"), lastFailure};
             }
+            lastFailure = OpenFailure::None;
             down = false;
             retryMs = 0;
             online = true;
         }
+        opened = true;
         try {
             work(db());
             return {};
@@ -83,6 +95,7 @@ struct DbGateway::Core {
                 // The next request tries to reconnect at once; failures after it back off.
                 down = true;
                 online = false;
+                opened = false;
                 retryMs = 0;
                 return {OutcomeKind::ConnectionLost, reason};
             }
@@ -120,6 +133,11 @@ struct DbGateway::Core {
     qint64 lastTryMs = 0;
     qint64 retryMs = 0;
     std::atomic<bool> online{true};
+    std::atomic<bool> opened{false};
+    // Set by reconnect(): the next attempt opens anew without waiting.
+    std::atomic<bool> freshStart{false};
+    // Why the last opening failed; the thread that runs the requests only.
+    OpenFailure lastFailure = OpenFailure::None;
     std::optional<PreparedStatements> prepared;
     // Its connection belongs to the thread that runs the requests.
     std::unique_ptr<ReadReplica> replica;
@@ -140,6 +158,7 @@ class SynchronousCore final : public DbGateway::Core {
     bool isOpen() override { return conn_.isConnected(); }
     bool reopen() override {
         if (!conn_.reopenQuietly()) {
+            lastFailure = conn_.lastFailure();
             return false;
         }
         keepPrepared();
@@ -149,6 +168,20 @@ class SynchronousCore final : public DbGateway::Core {
     qint64 nowMs() const override { return clock_.now().toMSecsSinceEpoch(); }
     ConnectionSettings settings() override { return conn_.settings(); }
     const Clock& clock() const override { return clock_; }
+    DbAccount account() const override { return conn_.account(); }
+    QString home() const override { return conn_.home(); }
+    // The Connection opens with the account it is told; a change reopens it.
+    void useAccount(DbAccount account) override {
+        if (conn_.account() != account) {
+            conn_.useAccount(account);
+            letGo();
+        }
+    }
+    void letGo() override {
+        conn_.tutupkoneksi();
+        conn_.forgetSettings();
+        opened = false;
+    }
 
     void submit(DbGateway::Request r) override {
         auto delivery = runner(r)();
@@ -195,6 +228,10 @@ class ThreadedCore final : public DbGateway::Core {
     bool isOpen() override {
         return !accountChanged_.load() && QSqlDatabase::database(name_, false).isOpen();
     }
+    DbAccount account() const override { return account_.load(); }
+    QString home() const override { return home_; }
+    // The worker closes the connection when it takes the next request.
+    void letGo() override { opened = false; }
 
     void useAccount(DbAccount account) override {
         if (account_.exchange(account) != account) {
@@ -217,6 +254,7 @@ class ThreadedCore final : public DbGateway::Core {
         bool portOk = false;
         const int port = s.port.toInt(&portOk);
         if (s.server.isEmpty() || s.databaseName.isEmpty() || !portOk) {
+            lastFailure = OpenFailure::MissingSettings;
             return false;
         }
         d.setHostName(s.server);
@@ -226,6 +264,9 @@ class ThreadedCore final : public DbGateway::Core {
         d.setPassword(s.password);
         d.setConnectOptions(QString::fromLatin1(kWorkerOptions));
         if (!d.open()) {
+            lastFailure = isAccountRefusal(d.lastError().nativeErrorCode())
+                              ? OpenFailure::AccountRefused
+                              : OpenFailure::ServerUnreachable;
             return false;
         }
         prepared.emplace(d);
@@ -366,6 +407,11 @@ std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn, const Clock&
     return synchronous(conn, clock, Backoff{});
 }
 
+std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn) {
+    static const SystemClock systemClock;
+    return synchronous(conn, systemClock, Backoff{});
+}
+
 std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn, const Clock& clock,
                                                   Backoff backoff) {
     auto core = std::make_unique<SynchronousCore>(conn, clock);
@@ -379,6 +425,23 @@ std::unique_ptr<DbGateway> DbGateway::threaded(const QString& home) {
 
 bool DbGateway::online() const {
     return core_->online;
+}
+
+bool DbGateway::connected() const {
+    return core_->opened;
+}
+
+DbAccount DbGateway::account() const {
+    return core_->account();
+}
+
+QString DbGateway::home() const {
+    return core_->home();
+}
+
+void DbGateway::reconnect() {
+    core_->letGo();
+    core_->freshStart = true;
 }
 
 void DbGateway::useAccount(DbAccount account) {

@@ -44,6 +44,8 @@ class DbGateway {
     // Runs statements on the caller's thread over conn (reopened quietly when lost). The
     // backoff follows clock, so tests with a simulated clock never wait.
     static std::unique_ptr<DbGateway> synchronous(Connection& conn, const Clock& clock);
+    // The same, its backoff following the system's clock.
+    static std::unique_ptr<DbGateway> synchronous(Connection& conn);
     static std::unique_ptr<DbGateway> synchronous(Connection& conn, const Clock& clock,
                                                   Backoff backoff);
     // Runs statements on a worker thread over its own connection, opened from the config.ini
@@ -57,11 +59,21 @@ class DbGateway {
     DbGateway& operator=(const DbGateway&) = delete;
 
     bool isSynchronous() const { return synchronous_; }
-    // The database account of the threaded gateway's connection (the teacher's until told):
-    // a client's screens work with the pupils'. The synchronous one uses its Connection's.
+    // The database account of the connection (the teacher's until told): a client's screens
+    // work with the pupils'. A change opens the connection anew at the next request; the
+    // synchronous gateway tells its Connection.
     void useAccount(DbAccount account);
+    DbAccount account() const;
+    // The folder of the config.ini the connection is opened from.
+    QString home() const;
+    // The connection values of config.ini may have changed (a screen saved them): the
+    // connection is let go, and the next request opens it anew at once, without waiting for
+    // the backoff.
+    void reconnect();
     // False while the connection is known to be lost.
     bool online() const;
+    // True while a connection is open (opened by an earlier request and not lost since).
+    bool connected() const;
     // Requests asked and not yet run.
     int pending() const;
 

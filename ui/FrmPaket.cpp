@@ -47,8 +47,9 @@ admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connec
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
         documents.isEmpty() ? QString() : QDir(documents).filePath(reports),
         QDir(home).filePath(reports),
-        [&messages, &connection](const QString& raceCode, const QString& participantId) {
-            return letParticipantRejoin(connection.database(), messages, raceCode, participantId);
+        [&messages, gateway = std::shared_ptr<store::DbGateway>(store::DbGateway::synchronous(
+                        connection))](const QString& raceCode, const QString& participantId) {
+            return letParticipantRejoin(*gateway, messages, raceCode, participantId);
         }};
 }
 

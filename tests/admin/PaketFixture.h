@@ -51,7 +51,8 @@ class PaketTest : public DbTest {
                              QDir(home).filePath(QStringLiteral("Documents/Laporan ZUN")),
                              QDir(home).filePath(QStringLiteral("Laporan ZUN")),
                              [this](const QString& code, const QString& participant) {
-                                 return letParticipantRejoin(db(), messages, code, participant);
+                                 auto gateway = store::DbGateway::synchronous(*conn);
+                                 return letParticipantRejoin(*gateway, messages, code, participant);
                              }});
         QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
                          [this] { logic->state().lstgrup = picked; });
