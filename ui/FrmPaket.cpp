@@ -29,7 +29,8 @@ namespace zun::ui {
 
 admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connection& connection,
                                   AppState& app, const QString& home,
-                                  std::function<double()> random, QWidget* dialogParent) {
+                                  std::function<double()> random, QWidget* dialogParent,
+                                  store::DbGateway* gateway) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString reports = QStringLiteral("Laporan ZUN");
     return admin::PaketDeps{
@@ -47,10 +48,15 @@ admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connec
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
         documents.isEmpty() ? QString() : QDir(documents).filePath(reports),
         QDir(home).filePath(reports),
-        [&messages, gateway = std::shared_ptr<store::DbGateway>(store::DbGateway::synchronous(
-                        connection))](const QString& raceCode, const QString& participantId) {
-            return letParticipantRejoin(*gateway, messages, raceCode, participantId);
-        }};
+        [&messages, &connection, gateway](const QString& raceCode, const QString& participantId,
+                                          std::function<void()> released) {
+            // Without the program's gateway (tests, screenshots): one over the connection.
+            const std::unique_ptr<store::DbGateway> own =
+                gateway ? nullptr : store::DbGateway::synchronous(connection);
+            letParticipantRejoin(gateway ? *gateway : *own, messages, raceCode, participantId,
+                                 std::move(released));
+        },
+        gateway};
 }
 
 namespace {
@@ -438,7 +444,7 @@ void FrmPaket::openClassResultsOf(const QString& code) {
         admin::ClassResultsDeps{
             d.messages, d.clock, d.connection, logic_.racePrefix(),
             admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder),
-            classResultsPdfWriter()},
+            classResultsPdfWriter(), d.gateway},
         code, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();

@@ -30,30 +30,31 @@ class PaketTest : public DbTest {
     }
 
     void makeLogic() {
-        logic = std::make_unique<admin::PaketLogic>(
-            admin::PaketDeps{messages, clock, *conn, app, home,
-                             [this] {
-                                 if (randoms.empty())
-                                     return 0.0;
-                                 const double r = randoms.front();
-                                 randoms.pop_front();
-                                 return r;
-                             },
-                             [this](const QString& folder, const QString& filter) {
-                                 dialogFolder = folder;
-                                 dialogFilter = filter;
-                                 return chosenFile;
-                             },
-                             [this](const QUrl& url) {
-                                 opened << url.toLocalFile();
-                                 return openSucceeds;
-                             },
-                             QDir(home).filePath(QStringLiteral("Documents/Laporan ZUN")),
-                             QDir(home).filePath(QStringLiteral("Laporan ZUN")),
-                             [this](const QString& code, const QString& participant) {
-                                 auto gateway = store::DbGateway::synchronous(*conn);
-                                 return letParticipantRejoin(*gateway, messages, code, participant);
-                             }});
+        logic = std::make_unique<admin::PaketLogic>(admin::PaketDeps{
+            messages, clock, *conn, app, home,
+            [this] {
+                if (randoms.empty())
+                    return 0.0;
+                const double r = randoms.front();
+                randoms.pop_front();
+                return r;
+            },
+            [this](const QString& folder, const QString& filter) {
+                dialogFolder = folder;
+                dialogFilter = filter;
+                return chosenFile;
+            },
+            [this](const QUrl& url) {
+                opened << url.toLocalFile();
+                return openSucceeds;
+            },
+            QDir(home).filePath(QStringLiteral("Documents/Laporan ZUN")),
+            QDir(home).filePath(QStringLiteral("Laporan ZUN")),
+            [this](const QString& code, const QString& participant,
+                   std::function<void()> released) {
+                auto gateway = store::DbGateway::synchronous(*conn);
+                letParticipantRejoin(*gateway, messages, code, participant, std::move(released));
+            }});
         QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
                          [this] { logic->state().lstgrup = picked; });
         QObject::connect(logic.get(), &admin::PaketLogic::raceScreenRequested,
