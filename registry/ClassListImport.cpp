@@ -31,7 +31,9 @@ ClassListImport::ClassListImport(std::unique_ptr<store::DbGateway> own, store::D
       ownGateway_(std::move(own)),
       db_(ownGateway_ ? *ownGateway_ : *gateway),
       messages_(messages),
-      newPassword_(std::move(newPassword)) {}
+      newPassword_(std::move(newPassword)) {
+    db_.forDialog();  // its screen is a modal dialog
+}
 
 ClassListImport::~ClassListImport() = default;
 

@@ -22,7 +22,9 @@ GroupPicking::GroupPicking(std::unique_ptr<store::DbGateway> own, store::DbGatew
       ownGateway_(std::move(own)),
       db_(ownGateway_ ? *ownGateway_ : *gateway),
       messages_(messages),
-      lstgrup_(std::move(lstgrup)) {}
+      lstgrup_(std::move(lstgrup)) {
+    db_.forDialog();  // its screen is a modal dialog
+}
 
 GroupPicking::~GroupPicking() = default;
 

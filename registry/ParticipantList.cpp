@@ -16,7 +16,9 @@ ParticipantList::ParticipantList(std::unique_ptr<store::DbGateway> own, store::D
     : QObject(parent),
       ownGateway_(std::move(own)),
       db_(ownGateway_ ? *ownGateway_ : *gateway),
-      messages_(messages) {}
+      messages_(messages) {
+    db_.forDialog();  // its screen is a modal dialog
+}
 
 ParticipantList::~ParticipantList() = default;
 

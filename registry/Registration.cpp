@@ -41,6 +41,7 @@ Registration::Registration(std::unique_ptr<store::DbGateway> own, store::DbGatew
       db_(ownGateway_ ? *ownGateway_ : *gateway),
       messages_(messages),
       random_(random) {
+    db_.forDialog();  // its screen is a modal dialog
     load(RegistrationMode::FromEntry);
 }
 

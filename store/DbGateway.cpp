@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -296,13 +297,16 @@ class ThreadedCore final : public DbGateway::Core {
 
     void deliver() override {
         if (delivering_) {
-            return;  // an answer being taken up opened a message box: the rest wait for it
+            // An answer being taken up opened a message box or a dialog: the rest wait for
+            // it, except the answers to that dialog's own questions.
+            deliverToDialogs();
+            return;
         }
         delivering_ = true;
         // Answers that finished while a message box was open wait for nothing else: their
         // own wake-up was spent while this delivery ran.
         for (;;) {
-            std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> ready;
+            std::vector<Ready> ready;
             {
                 std::lock_guard lock(mutex_);
                 ready.swap(ready_);
@@ -310,13 +314,29 @@ class ThreadedCore final : public DbGateway::Core {
             if (ready.empty()) {
                 break;
             }
-            for (auto& [owner, delivery] : ready) {
-                if (!owner.expired()) {
-                    delivery();
+            for (auto& r : ready) {
+                if (!r.owner.expired()) {
+                    r.delivery();
                 }
             }
         }
         delivering_ = false;
+    }
+
+    void deliverToDialogs() {
+        std::vector<Ready> ready;
+        {
+            std::lock_guard lock(mutex_);
+            const auto dialogs = std::stable_partition(ready_.begin(), ready_.end(),
+                                                       [](const Ready& r) { return !r.dialog; });
+            std::move(dialogs, ready_.end(), std::back_inserter(ready));
+            ready_.erase(dialogs, ready_.end());
+        }
+        for (auto& r : ready) {
+            if (!r.owner.expired()) {
+                r.delivery();
+            }
+        }
     }
 
     bool waitIdle(int ms) override {
@@ -363,7 +383,7 @@ class ThreadedCore final : public DbGateway::Core {
             auto delivery = runner(r)();
             {
                 std::lock_guard lock(mutex_);
-                ready_.emplace_back(std::move(r.owner), std::move(delivery));
+                ready_.push_back({std::move(r.owner), std::move(delivery), r.dialog});
                 running_ = false;
             }
             idle_.notify_all();
@@ -394,7 +414,12 @@ class ThreadedCore final : public DbGateway::Core {
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<DbGateway::Request> queue_;
-    std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> ready_;
+    struct Ready {
+        std::weak_ptr<void> owner;
+        std::function<void()> delivery;
+        bool dialog = false;
+    };
+    std::vector<Ready> ready_;
     bool running_ = false;
     bool stopping_ = false;
     qint64 closingBy_ = 0;

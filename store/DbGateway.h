@@ -92,6 +92,9 @@ class DbGateway {
         std::weak_ptr<void> owner;
         QString key;
         bool replica = false;  // a read the read replica of config.ini may serve
+        // Asked by a modal dialog: handed over even while another answer is being taken up
+        // (the dialog may have been opened by it).
+        bool dialog = false;
         std::function<std::function<void()>(const std::function<Outcome(const Work&)>&)> run;
     };
     void submit(Request request);
@@ -121,6 +124,10 @@ class DbClient {
 
     DbGateway& gateway() const { return gateway_; }
 
+    // This client's screen is a modal dialog, which an answer to another screen may open
+    // while it is being taken up: the dialog's answers are handed over even then.
+    void forDialog() { dialog_ = true; }
+
     // Runs work(db) -> T through the gateway; then(answer) on this thread afterwards. A
     // non-empty key makes a newer request replace an older one still waiting (the latest
     // state is what counts).
@@ -130,6 +137,7 @@ class DbClient {
         r.owner = token_;
         r.key = key;
         r.replica = replica;
+        r.dialog = dialog_;
         r.run = [work = std::move(work), then = std::move(then)](
                     const std::function<Outcome(const DbGateway::Work&)>& attempt) mutable {
             auto answer = std::make_shared<Answer<T>>();
@@ -219,6 +227,7 @@ class DbClient {
 
     DbGateway& gateway_;
     std::shared_ptr<char> token_;
+    bool dialog_ = false;
     std::map<QString, Shared> shared_;
 };
 
