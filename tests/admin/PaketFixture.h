@@ -54,7 +54,8 @@ class PaketTest : public DbTest {
                    std::function<void()> released) {
                 auto gateway = store::DbGateway::synchronous(*conn);
                 letParticipantRejoin(*gateway, messages, code, participant, std::move(released));
-            }});
+            },
+            gateway});
         QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
                          [this] { logic->state().lstgrup = picked; });
         QObject::connect(logic.get(), &admin::PaketLogic::raceScreenRequested,
@@ -100,6 +101,9 @@ class PaketTest : public DbTest {
     QStringList picked;
     QStringList raceScreens;
     QString home;
+    // The program's gateway when a test gives one (before makeLogic); else the logic runs a
+    // synchronous one over conn.
+    store::DbGateway* gateway = nullptr;
     std::unique_ptr<admin::PaketLogic> logic;
 };
 
