@@ -52,8 +52,8 @@ class PaketTest : public DbTest {
             QDir(home).filePath(QStringLiteral("Laporan ZUN")),
             [this](const QString& code, const QString& participant,
                    std::function<void()> released) {
-                auto gateway = store::DbGateway::synchronous(*conn);
-                letParticipantRejoin(*gateway, messages, code, participant, std::move(released));
+                auto own = store::DbGateway::synchronous(*conn);
+                letParticipantRejoin(*own, messages, code, participant, std::move(released));
             },
             gateway});
         QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
