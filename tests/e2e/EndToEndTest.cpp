@@ -387,7 +387,9 @@ TEST_F(EndToEnd, aKilledTeachersProgramStartedAgainTakesTheClockOverFromTheRight
     // The screen's title follows the clock once it ticks again.
     again.ok("waittext frmPaket ^00:\\d\\d:\\d\\d$ 20000");
     // The count is the time since the stored start on the server's clock, the seconds while
-    // no program counted included.
+    // no program counted included. The clock stores whole seconds once a second, so the
+    // stored count trails the exact time by less than two seconds (one for the rounding down,
+    // one until the next write), plus the moment a busy machine takes to write it.
     QSqlQuery q = store::exec(db(),
                               "SELECT wkt, TIMESTAMPDIFF(MICROSECOND, clock_start, NOW(3)) / "
                               "1000000, sisawkt FROM t_penyisihan");
@@ -395,7 +397,8 @@ TEST_F(EndToEnd, aKilledTeachersProgramStartedAgainTakesTheClockOverFromTheRight
     const int wkt = q.value(0).toInt();
     const double sinceStart = q.value(1).toDouble();
     EXPECT_GE(wkt, atKill);
-    EXPECT_NEAR(wkt, sinceStart, 1.5);
+    EXPECT_LE(wkt, sinceStart + 0.5);
+    EXPECT_GE(wkt, sinceStart - 2.5);
     EXPECT_EQ(q.value(2).toInt(), 10 * 60 - wkt);
 }
 
