@@ -60,6 +60,8 @@ class DbGateway {
     // The database account of the threaded gateway's connection (the teacher's until told):
     // a client's screens work with the pupils'. The synchronous one uses its Connection's.
     void useAccount(DbAccount account);
+    // Whether config.ini names a read replica that may serve the reads asked of it.
+    bool hasReplica() const;
     // False while the connection is known to be lost.
     bool online() const;
     // Requests asked and not yet run.
@@ -134,13 +136,19 @@ class DbClient {
         ask<T>(key, std::move(work), std::move(then), true);
     }
 
+    // A value read along with another request (a polling round) serves the consumers of its
+    // slot only after the moment it was read and for this long, so a consumer never decides
+    // on a value read before something it was told happened at the same moment.
+    static constexpr qint64 kOfferWindowMs = 150;
+
     // A read shared between consumers (0..31) of this client, named slot, for key.
     template <typename T, typename Work, typename Then>
     void askShared(const QString& slot, const QString& key, int consumer, Work work, Then then) {
         Shared& s = shared_[slot];
         const qint64 now = gateway_.nowMs();
-        if (s.value.has_value() && s.key == key && !s.used.test(consumer) && now >= s.readAtMs &&
-            now - s.readAtMs < kShareWindowMs) {
+        const bool fresh = s.offered ? now > s.readAtMs && now - s.readAtMs <= kOfferWindowMs
+                                     : now >= s.readAtMs && now - s.readAtMs < kShareWindowMs;
+        if (s.value.has_value() && s.key == key && !s.used.test(consumer) && fresh) {
             s.used.set(consumer);
             then(Answer<T>{Outcome{}, std::any_cast<const T&>(s.value)});
             return;
@@ -166,6 +174,7 @@ class DbClient {
                 s.key = key;
                 s.readAtMs = gateway_.nowMs();
                 s.used.reset();
+                s.offered = false;
             }
             s.inFlight = false;
             auto waiters = std::move(s.waiters);
@@ -174,6 +183,18 @@ class DbClient {
                 w(a.outcome, shared_[slot]);
             }
         });
+    }
+
+    // A value of slot for key that another request read just now: it serves the consumers of
+    // the slot as a read of their own would (see kOfferWindowMs).
+    template <typename T>
+    void offer(const QString& slot, const QString& key, T value) {
+        Shared& s = shared_[slot];
+        s.value = std::move(value);
+        s.key = key;
+        s.readAtMs = gateway_.nowMs();
+        s.used.reset();
+        s.offered = true;
     }
 
     // The value a shared read last produced for key, to be kept current by the asker after
@@ -200,6 +221,7 @@ class DbClient {
         QString key;
         qint64 readAtMs = 0;
         std::bitset<32> used;
+        bool offered = false;  // by offer(), not read by askShared
         bool inFlight = false;
         QString inFlightKey;
         std::vector<std::function<void(const Outcome&, Shared&)>> waiters;

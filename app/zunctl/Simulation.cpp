@@ -337,13 +337,13 @@ void runWorker(Shared& sh, Worker& w) {
                 for (const auto& line : logic.standingsLines()) {
                     // Participant numbers are in the id; find the machine by its id suffix.
                     const int other =
-                        line.row.participantId.section(QLatin1Char('-'), -1).toInt() - 1;
+                        line.row->participantId.section(QLatin1Char('-'), -1).toInt() - 1;
                     if (other < 0 || other >= o.participants || other == e.machine) {
                         continue;
                     }
                     const auto& reached = sh.machines[other]->reached;
                     size_t& next = mine[other];
-                    while (next < reached.size() && line.row.skor >= reached[next].first) {
+                    while (next < reached.size() && line.row->skor >= reached[next].first) {
                         w.latencies.push_back(static_cast<double>(now - reached[next].second));
                         ++next;
                     }
