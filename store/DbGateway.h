@@ -154,10 +154,11 @@ class DbClient {
             return;
         }
         const bool asking = s.inFlight && s.inFlightKey == key;
-        s.waiters.push_back([consumer, then = std::move(then)](const Outcome& o, Shared& slot) {
+        s.waiters.push_back([consumer, then = std::move(then)](const Outcome& o, Shared& slot,
+                                                               const std::any& value) {
             if (o.done()) {
                 slot.used.set(consumer);
-                then(Answer<T>{o, std::any_cast<const T&>(slot.value)});
+                then(Answer<T>{o, std::any_cast<const T&>(value)});
             } else {
                 then(Answer<T>{o, T{}});
             }
@@ -179,8 +180,11 @@ class DbClient {
             s.inFlight = false;
             auto waiters = std::move(s.waiters);
             s.waiters.clear();
+            // Each waiter gets what was read, even when one before it forgot the slot (a
+            // reconnect noticed on the way).
+            const std::any value = std::any(a.value);
             for (auto& w : waiters) {
-                w(a.outcome, shared_[slot]);
+                w(a.outcome, shared_[slot], value);
             }
         });
     }
@@ -224,7 +228,7 @@ class DbClient {
         bool offered = false;  // by offer(), not read by askShared
         bool inFlight = false;
         QString inFlightKey;
-        std::vector<std::function<void(const Outcome&, Shared&)>> waiters;
+        std::vector<std::function<void(const Outcome&, Shared&, const std::any&)>> waiters;
     };
 
     DbGateway& gateway_;
