@@ -5,32 +5,53 @@
 #include <QSaveFile>
 
 #include "admin/ReportFolder.h"
-#include "store/Sql.h"
 
 namespace zun::admin {
 
 ClassResultsLogic::ClassResultsLogic(ClassResultsDeps deps, QObject* parent)
-    : QObject(parent), deps_(std::move(deps)) {}
+    : QObject(parent),
+      deps_(std::move(deps)),
+      ownGateway_(deps_.gateway ? nullptr
+                                : store::DbGateway::synchronous(deps_.connection, deps_.clock)),
+      db_(deps_.gateway ? *deps_.gateway : *ownGateway_) {}
 
-QStringList ClassResultsLogic::raceCodes() {
-    try {
-        return store::raceCodesOf(deps_.connection.database(), deps_.prefix);
-    } catch (const store::DbError&) {
-        deps_.messages.show(QStringLiteral("Hasil Lomba Tidak Dapat Dibaca."),
-                            QStringLiteral("Error"), MessageIcon::Exclamation);
-        return {};
-    }
+void ClassResultsLogic::open(const QString& raceCode) {
+    db_.ask<QStringList>(
+        QStringLiteral("codes"),
+        [prefix = deps_.prefix](const QSqlDatabase& db) { return store::raceCodesOf(db, prefix); },
+        [this, raceCode](const store::Answer<QStringList>& a) {
+            if (!a.outcome.done()) {
+                notRead(a.outcome);
+                return;
+            }
+            codes_ = a.value;
+            chosen_ = codes_.contains(raceCode) ? raceCode : codes_.value(0);
+            emit codesChanged();
+            if (!chosen_.isEmpty()) {
+                load(chosen_);
+            }
+        });
 }
 
-bool ClassResultsLogic::load(const QString& raceCode) {
-    try {
-        show(store::classRaceData(deps_.connection.database(), raceCode));
-        return true;
-    } catch (const store::DbError&) {
-        deps_.messages.show(QStringLiteral("Hasil Lomba Tidak Dapat Dibaca."),
-                            QStringLiteral("Error"), MessageIcon::Exclamation);
-        return false;
+void ClassResultsLogic::load(const QString& raceCode) {
+    db_.ask<store::ClassRaceData>(
+        QStringLiteral("race"),
+        [raceCode](const QSqlDatabase& db) { return store::classRaceData(db, raceCode); },
+        [this](const store::Answer<store::ClassRaceData>& a) {
+            if (!a.outcome.done()) {
+                notRead(a.outcome);
+                return;
+            }
+            show(a.value);
+        });
+}
+
+void ClassResultsLogic::notRead(const store::Outcome& outcome) {
+    QString text = QStringLiteral("Hasil Lomba Tidak Dapat Dibaca.");
+    if (outcome.refused() && !outcome.reason.isEmpty()) {
+        text += QLatin1Char('\n') + outcome.reason;
     }
+    deps_.messages.show(text, QStringLiteral("Error"), MessageIcon::Exclamation);
 }
 
 void ClassResultsLogic::show(const store::ClassRaceData& data) {

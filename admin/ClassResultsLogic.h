@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "admin/ClassResults.h"
 #include "config/Connection.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
+#include "store/DbGateway.h"
 
 namespace zun::admin {
 
@@ -21,21 +23,28 @@ struct ClassResultsDeps {
     QString defaultFolder;  // where the save dialogs start
     // Writes the HTML document as a PDF file; false when the file could not be written.
     std::function<bool(const QString& html, const QString& path)> writePdf;
+    // The program's database gateway; null: a synchronous one over connection.
+    store::DbGateway* gateway = nullptr;
 };
 
 // The class results document of one race, opened from the administrator's screen: which
 // races there are, the chosen race's document, and saving it as CSV or PDF. QtCore only.
+// The reads go through the gateway; their answers arrive as signals (at once with a
+// synchronous gateway).
 class ClassResultsLogic : public QObject {
     Q_OBJECT
   public:
     explicit ClassResultsLogic(ClassResultsDeps deps, QObject* parent = nullptr);
 
-    // Race codes of the kind with race records, newest first; empty (after a message) when
-    // the database cannot be read.
-    QStringList raceCodes();
-    // Reads the race and makes its document; false (after a message) when the database
-    // cannot be read, and then the previous document stays.
-    bool load(const QString& raceCode);
+    // Reads the race codes of the kind with race records, newest first, then loads the
+    // race named (else the first). A message when the database cannot be read.
+    void open(const QString& raceCode);
+    // The race codes last read, and the one chosen of them (open).
+    const QStringList& raceCodes() const { return codes_; }
+    const QString& chosenCode() const { return chosen_; }
+    // Reads the race and makes its document; a message when the database cannot be read,
+    // and then the previous document stays. A newer choice replaces one still waiting.
+    void load(const QString& raceCode);
     // Makes the document from race data already read.
     void show(const store::ClassRaceData& data);
 
@@ -53,12 +62,18 @@ class ClassResultsLogic : public QObject {
 
   signals:
     void changed();
+    void codesChanged();
 
   private:
     void saved(const QString& path);
     void notWritten(const QString& path);
+    void notRead(const store::Outcome& outcome);
 
     ClassResultsDeps deps_;
+    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::DbClient db_;
+    QStringList codes_;
+    QString chosen_;
     ClassResults results_;
 };
 

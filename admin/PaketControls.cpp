@@ -2,7 +2,6 @@
 #include "admin/PaketLogic.h"
 #include "store/RaceViewStore.h"
 #include "store/SessionStore.h"
-#include "store/Sql.h"
 
 namespace zun::admin {
 
@@ -14,21 +13,56 @@ bool PaketLogic::hidesDuringRace() const {
     return !raceBesideAdministration(deps_.app.roleCode);
 }
 
-void PaketLogic::refreshRunningRace() {
+std::optional<SessionSnapshot> PaketLogic::readSnapshot(const QSqlDatabase& db) {
+    const auto active = store::lookupActiveSession(db);
+    std::optional<store::SessionRow> row;
+    if (active) {
+        row = store::activeSessionRow(db, active->raceCode);
+    }
+    if (!row) {
+        return std::nullopt;
+    }
+    return SessionSnapshot{row->raceCode, row->kendali, row->sisawkt};
+}
+
+namespace {
+
+bool sameSnapshot(const std::optional<SessionSnapshot>& a,
+                  const std::optional<SessionSnapshot>& b) {
+    if (!a || !b) {
+        return !a && !b;
+    }
+    return a->raceCode == b->raceCode && a->kendali == b->kendali && a->sisawkt == b->sisawkt;
+}
+
+}  // namespace
+
+void PaketLogic::refreshRunningRace(std::function<void()> done) {
     if (deps_.app.roleCode != QStringLiteral("server")) {
+        if (done) {
+            done();
+        }
         return;
     }
-    try {
-        const auto active = store::lookupActiveSession(db());
-        std::optional<store::SessionRow> row;
-        if (active) {
-            row = store::activeSessionRow(db(), active->raceCode);
-        }
-        s_.storedSession = row ? std::optional<SessionSnapshot>(
-                                     SessionSnapshot{row->raceCode, row->kendali, row->sisawkt})
-                               : std::nullopt;
-    } catch (const store::DbError&) {
-        // The last reading stays; the clock of this program still counts for its own race.
+    db_.ask<std::optional<SessionSnapshot>>(
+        QString(), [](const QSqlDatabase& db) { return readSnapshot(db); },
+        [this, done = std::move(done)](const store::Answer<std::optional<SessionSnapshot>>& a) {
+            // Not read: the last reading stays; the clock of this program still counts for
+            // its own race.
+            if (a.outcome.done()) {
+                applySnapshot(a.value);
+            }
+            if (done) {
+                done();
+            }
+        });
+}
+
+void PaketLogic::applySnapshot(const std::optional<SessionSnapshot>& snapshot) {
+    const bool changed = !sameSnapshot(s_.storedSession, snapshot);
+    s_.storedSession = snapshot;
+    if (changed) {
+        emit stateChanged();  // the group controls follow the race under way
     }
 }
 
@@ -51,24 +85,27 @@ bool PaketLogic::deleteAllEnabled() const {
 }
 
 void PaketLogic::showRaceView() {
-    refreshRunningRace();
-    const QString code = runningRace();
-    if (code.isEmpty()) {
-        deps_.messages.show(QStringLiteral("Tidak Ada Lomba Kelompok yang Sedang Berlangsung"),
-                            QStringLiteral("Informasi"), MessageIcon::Information);
-        emit stateChanged();
+    if (busy_.contains(QStringLiteral("showRace"))) {
         return;
     }
-    if (deps_.app.race.chosenSessionId != code) {
-        // A race this screen did not start (another program ran its clock before).
-        QString circuit = s_.txt_sirkuit;
-        try {
-            circuit = store::circuitOfRace(db(), code).value_or(circuit);
-        } catch (const store::DbError&) {
+    busy_.insert(QStringLiteral("showRace"));
+    refreshRunningRace([this] {
+        busy_.remove(QStringLiteral("showRace"));
+        const QString code = runningRace();
+        if (code.isEmpty()) {
+            deps_.messages.show(QStringLiteral("Tidak Ada Lomba Kelompok yang Sedang Berlangsung"),
+                                QStringLiteral("Informasi"), MessageIcon::Information);
+            emit stateChanged();
+            return;
         }
-        fillRaceContext(code, circuit);
-    }
-    emit raceScreenRequested(code);
+        if (deps_.app.race.chosenSessionId != code) {
+            // A race this screen did not start (another program ran its clock before): its
+            // circuit is read with the rest.
+            openRaceScreen(code, std::nullopt);
+            return;
+        }
+        emit raceScreenRequested(code);
+    });
 }
 
 }  // namespace zun::admin

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include <QSet>
+
 #include "admin/RaceControls.h"
 #include "admin/ResultsTableModel.h"
 #include "admin/SessionClock.h"
@@ -17,6 +19,8 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
+#include "store/ResultsStore.h"
+#include "store/SessionStore.h"
 
 namespace zun::admin {
 
@@ -95,11 +99,17 @@ struct PaketDeps {
     // Lets a participant whose program ended during a race log in again (asks first and
     // tells the outcome); true when the record was reset.
     std::function<bool(const QString& raceCode, const QString& participantId)> rejoin;
+    // The program's database gateway (threaded, so the screen never waits on the network);
+    // null: a synchronous one over connection (tests, screenshots).
+    store::DbGateway* gateway = nullptr;
 };
 
 // The administrator's screen "Kontrol Paket": session setup and enrolment, the package files
 // and model rotation, the session clock and race control, results, reports and history.
 // QtCore only; the widget owns the one-second timers and calls the tick methods.
+// Every database step goes through the gateway: a command asks it and renders the answer
+// when it arrives (at once with a synchronous gateway). A command whose request is still on
+// its way is not taken again.
 class PaketLogic : public QObject {
     Q_OBJECT
   public:
@@ -176,8 +186,8 @@ class PaketLogic : public QObject {
     void tampilkanhasil();
     // A results row chosen: report, or deletion while "Hapus History Tertentu" is checked.
     void chooseRow(int row);
-    // Writes the report and opens it; false when nothing was written.
-    bool cetaklaporan(const QString& raceCode, const QString& name, const QString& path,
+    // Reads the answers, writes the report and opens it (a message when nothing was written).
+    void cetaklaporan(const QString& raceCode, const QString& name, const QString& path,
                       const QString& participantId = {});
     void tpreview(const QString& path);
     void hapus(const QString& raceCode, const QString& participantId);
@@ -191,16 +201,18 @@ class PaketLogic : public QObject {
     QString racePrefix() const;
 
     // The active-session lookup of this screen: loads the active session id and, with a
-    // hand-typed race code, the elapsed seconds of that session.
-    void loadActiveSession();
+    // hand-typed race code, the elapsed seconds of that session; then `done` (also when the
+    // lookup failed).
+    void loadActiveSession(std::function<void()> done = {});
 
     // --- the controls during a race ---
     // "Hi, " + id + "#Tunggal" / "#Server".
     QString greeting() const;
     // False on the teacher's machine: the race view opens beside this screen.
     bool hidesDuringRace() const;
-    // Rereads the session row that says whether a group race is under way.
-    void refreshRunningRace();
+    // Rereads the session row that says whether a group race is under way; then `done` (also
+    // when the read failed: the last reading stays).
+    void refreshRunningRace(std::function<void()> done = {});
     // The group race under way, or an empty text.
     QString runningRace() const;
     GroupControls groupControls() const;
@@ -220,32 +232,67 @@ class PaketLogic : public QObject {
     void logoutRequested();
 
   private:
-    QSqlDatabase db() const { return deps_.connection.database(); }
+    // Asks the gateway for one step of `command`; false (nothing asked) while an earlier
+    // request of the same command is on its way. `then` gets the answer on this thread.
+    template <typename T, typename Work, typename Then>
+    bool request(const QString& command, Work work, Then then) {
+        if (busy_.contains(command)) {
+            return false;
+        }
+        busy_.insert(command);
+        db_.ask<T>(QString(), std::move(work),
+                   [this, command, then = std::move(then)](const store::Answer<T>& a) {
+                       busy_.remove(command);
+                       then(a);
+                   });
+        return true;
+    }
+    // The message of a database step that did not run: a lost connection asks to check it,
+    // a refusal gives the server's reason.
+    void stepFailed(const QString& what, const store::Outcome& outcome);
     bool isSingleRole() const;
     QString nextCode(const QString& prefix, const QString& greatest) const;
     // replacing: the running session to end as a stop in the same transaction.
+    // Runs a deletion; on success the message doneText (none when empty), the results anew
+    // and a fresh race code.
+    void deleteThen(const QString& command, std::function<void(const QSqlDatabase&)> remove,
+                    const QString& doneText, const QString& doneTitle);
+    // Writes the report of the answers read (of participantId when given) and opens it;
+    // false (after a message) when nothing was written.
+    bool writeReport(QList<store::AnswerRow> rows, const QString& path,
+                     const QString& participantId);
     void enrolGroup(const std::optional<QString>& replacing);
     void enrolSingle(const std::optional<QString>& replacing);
-    void databaseFailure(const QString& what);
-    // Runs a control write on the active session; false (after a message) when there is no
-    // active session or the write failed.
-    bool controlSession(const std::function<void(const QString& raceCode)>& write);
-    // The race code of the active session while it still runs (counting down, racing or
-    // paused); nullopt when none runs or the database does not answer.
-    std::optional<QString> runningSession();
-    // The race values the race screen of this machine reads: the logged-in participant, the
-    // race code, the circuit and the current package.
-    void prepareRaceContext();
-    void fillRaceContext(const QString& raceCode, const QString& circuitCode);
+    // Takes the active session found by a lookup (nullopt: the caller keeps what it had).
+    void applyActiveSession(const std::optional<store::ActiveSession>& active);
+    // Runs a control write on the active session (looked up first when not known), in one
+    // request; then `done` when it was written. A message when there is no active session or
+    // the write failed.
+    using SessionWrite = std::function<void(const QSqlDatabase& db, const QString& raceCode)>;
+    void controlSession(const QString& command, SessionWrite write, std::function<void()> done);
+    // Asks what a group race under way would be replaced by "Mulai Main": the race code of
+    // the active session while it still runs (counting down, racing or paused); nullopt when
+    // none runs or the database does not answer.
+    void askRunningSession(std::function<void(const std::optional<QString>&)> then);
+    // The race values the race screen of this machine reads (the logged-in participant, the
+    // race code, the circuit and the current package), read through the gateway; then the
+    // race screen is requested. circuitCode nullopt: the circuit of the race is read too.
+    void openRaceScreen(const QString& raceCode, const std::optional<QString>& circuitCode);
     void describeSelected();
+    // The session row that says whether a group race is under way; nullopt when none is
+    // active. Runs on the gateway's side.
+    static std::optional<SessionSnapshot> readSnapshot(const QSqlDatabase& db);
+    void applySnapshot(const std::optional<SessionSnapshot>& snapshot);
 
     PaketDeps deps_;
     PaketState s_;
     ResultsTableModel results_;
-    // The session clock's statements, over the screen's connection (reopened by the gateway
-    // when lost, which the screen's other reads then find open again).
-    std::unique_ptr<store::DbGateway> gateway_;
+    // Without a gateway of the program: a synchronous one over the screen's connection.
+    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::DbClient db_;
     SessionClock clock_;
+    QSet<QString> busy_;         // commands with a request on its way
+    bool resultsAgain_ = false;  // a results refresh was asked while one was on its way
 };
 
 }  // namespace zun::admin

@@ -9,7 +9,6 @@
 #include "config/Ini.h"
 #include "questions/ModelCode.h"
 #include "store/AdminStore.h"
-#include "store/Sql.h"
 
 namespace zun::admin {
 
@@ -88,18 +87,24 @@ void PaketLogic::simpan() {
     if (fields.size() < 4) {
         return;
     }
-    try {
-        const auto result = store::storeCurrentPackage(db(), fields[0], leadingNumber(fields[1]),
-                                                       leadingNumber(fields[2]));
-        if (result == store::PackageResult::NoSinglePackageRow) {
-            deps_.messages.show(QStringLiteral("Periksa Kembali Tabel Paket"),
-                                QStringLiteral("Perhatian"), MessageIcon::Critical);
-            return;
-        }
-        deps_.app.currentPackageCode = fields[0];
-    } catch (const store::DbError&) {
-        // Silent: the next selection or rotation tries again.
-    }
+    // The latest selection is what counts: a newer one replaces an older still waiting.
+    db_.ask<store::PackageResult>(
+        QStringLiteral("package"),
+        [code = fields[0], negatives = leadingNumber(fields[1]),
+         upper = leadingNumber(fields[2])](const QSqlDatabase& db) {
+            return store::storeCurrentPackage(db, code, negatives, upper);
+        },
+        [this, code = fields[0]](const store::Answer<store::PackageResult>& a) {
+            if (!a.outcome.done()) {
+                return;  // silent: the next selection or rotation tries again
+            }
+            if (a.value == store::PackageResult::NoSinglePackageRow) {
+                deps_.messages.show(QStringLiteral("Periksa Kembali Tabel Paket"),
+                                    QStringLiteral("Perhatian"), MessageIcon::Critical);
+                return;
+            }
+            deps_.app.currentPackageCode = code;
+        });
 }
 
 void PaketLogic::describeSelected() {

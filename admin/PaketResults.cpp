@@ -12,14 +12,47 @@
 
 namespace zun::admin {
 
+namespace {
+
+// The results grid and, for the teacher's role, the session row it is judged against.
+struct ResultsRead {
+    std::optional<SessionSnapshot> snapshot;
+    QList<store::ResultRow> rows;
+};
+
+}  // namespace
+
 void PaketLogic::tampilkanhasil() {
-    refreshRunningRace();
-    try {
-        results_.setRows(
-            store::listResults(db(), isSingleRole() ? QStringLiteral("R") : QStringLiteral("G")));
-    } catch (const store::DbError&) {
-        // The grid keeps the last rows; the next refresh tries again.
+    if (busy_.contains(QStringLiteral("results"))) {
+        // The refresh on its way may have read before a change of this screen: read once
+        // more when it is back.
+        resultsAgain_ = true;
+        return;
     }
+    resultsAgain_ = false;
+    const bool server = deps_.app.roleCode == QStringLiteral("server");
+    request<ResultsRead>(
+        QStringLiteral("results"),
+        [server, prefix = racePrefix()](const QSqlDatabase& db) {
+            ResultsRead read;
+            if (server) {
+                read.snapshot = readSnapshot(db);
+            }
+            read.rows = store::listResults(db, prefix);
+            return read;
+        },
+        [this, server](const store::Answer<ResultsRead>& a) {
+            // Not read: the grid keeps the last rows; the next refresh tries again.
+            if (a.outcome.done()) {
+                if (server) {
+                    applySnapshot(a.value.snapshot);
+                }
+                results_.setRows(a.value.rows);
+            }
+            if (resultsAgain_) {
+                tampilkanhasil();
+            }
+        });
 }
 
 void PaketLogic::chooseRow(int row) {
@@ -38,44 +71,75 @@ void PaketLogic::chooseRow(int row) {
         emit stateChanged();
         return;
     }
-    refreshRunningRace();
-    if (!deleteRowAllowed(r.raceCode, runningRace())) {
-        // Its pupils are still racing: their records must stay.
-        deps_.messages.show(QStringLiteral("Lomba Ini Sedang Berlangsung, Datanya Tidak Dapat "
-                                           "Dihapus"),
-                            QStringLiteral("Informasi"), MessageIcon::Exclamation);
-        emit stateChanged();
-        return;
+    if (busy_.contains(QStringLiteral("delete"))) {
+        return;  // a deletion is on its way
     }
-    if (!deps_.messages.askYesNo(QStringLiteral("Apakah Kamu Ingin Menghapus"),
-                                 QStringLiteral("Tanya"), MessageIcon::Question)) {
-        deps_.messages.show(QStringLiteral("Kamu Membatalkan Proses Penghapusan"),
-                            QStringLiteral("Tanya"), MessageIcon::Information);
-        return;
-    }
-    const QString code = s_.chosenRaceCode;
-    const QString participant = s_.chosenParticipantId;
-    try {
-        store::deleteRace(db(), code, participant);
-    } catch (const store::DbError&) {
-        databaseFailure(QStringLiteral("Penghapusan Gagal, Tidak Ada Data yang Dihapus."));
-        return;
-    }
-    deps_.messages.show(QStringLiteral("Proses Penghapusan Berhasil"), QStringLiteral("Informasi"),
-                        MessageIcon::Information);
-    tampilkanhasil();
-    freshRaceCode();
+    busy_.insert(QStringLiteral("delete"));
+    refreshRunningRace([this, code = r.raceCode, participant = r.participantId] {
+        busy_.remove(QStringLiteral("delete"));
+        if (!deleteRowAllowed(code, runningRace())) {
+            // Its pupils are still racing: their records must stay.
+            deps_.messages.show(QStringLiteral("Lomba Ini Sedang Berlangsung, Datanya Tidak "
+                                               "Dapat Dihapus"),
+                                QStringLiteral("Informasi"), MessageIcon::Exclamation);
+            emit stateChanged();
+            return;
+        }
+        if (!deps_.messages.askYesNo(QStringLiteral("Apakah Kamu Ingin Menghapus"),
+                                     QStringLiteral("Tanya"), MessageIcon::Question)) {
+            deps_.messages.show(QStringLiteral("Kamu Membatalkan Proses Penghapusan"),
+                                QStringLiteral("Tanya"), MessageIcon::Information);
+            return;
+        }
+        deleteThen(
+            QStringLiteral("delete"),
+            [code, participant](const QSqlDatabase& db) {
+                store::deleteRace(db, code, participant);
+            },
+            QStringLiteral("Proses Penghapusan Berhasil"), QStringLiteral("Informasi"));
+    });
 }
 
-bool PaketLogic::cetaklaporan(const QString& raceCode, const QString& name, const QString& path,
+void PaketLogic::deleteThen(const QString& command, std::function<void(const QSqlDatabase&)> remove,
+                            const QString& doneText, const QString& doneTitle) {
+    request<int>(
+        command,
+        [remove = std::move(remove)](const QSqlDatabase& db) {
+            remove(db);
+            return 0;
+        },
+        [this, doneText, doneTitle](const store::Answer<int>& a) {
+            if (!a.outcome.done()) {
+                stepFailed(QStringLiteral("Penghapusan Gagal, Tidak Ada Data yang Dihapus."),
+                           a.outcome);
+                return;
+            }
+            if (!doneText.isEmpty()) {
+                deps_.messages.show(doneText, doneTitle, MessageIcon::Information);
+                tampilkanhasil();
+                freshRaceCode();
+            }
+        });
+}
+
+void PaketLogic::cetaklaporan(const QString& raceCode, const QString& name, const QString& path,
                               const QString& participantId) {
-    QList<store::AnswerRow> rows;
-    try {
-        rows = store::reportAnswers(db(), name, raceCode);
-    } catch (const store::DbError&) {
-        databaseFailure(QStringLiteral("Laporan Tidak Dapat Dibuat."));
-        return false;
-    }
+    request<QList<store::AnswerRow>>(
+        QStringLiteral("report"),
+        [raceCode, name](const QSqlDatabase& db) {
+            return store::reportAnswers(db, name, raceCode);
+        },
+        [this, path, participantId](const store::Answer<QList<store::AnswerRow>>& a) {
+            if (!a.outcome.done()) {
+                stepFailed(QStringLiteral("Laporan Tidak Dapat Dibuat."), a.outcome);
+                return;
+            }
+            writeReport(a.value, path, participantId);
+        });
+}
+
+bool PaketLogic::writeReport(QList<store::AnswerRow> rows, const QString& path,
+                             const QString& participantId) {
     // Two participants of one race may share a name: keep the chosen participant's answers.
     if (!participantId.isEmpty()) {
         rows.removeIf([&](const store::AnswerRow& a) {
@@ -122,42 +186,43 @@ void PaketLogic::tpreview(const QString& path) {
 }
 
 void PaketLogic::hapus(const QString& raceCode, const QString& participantId) {
-    try {
-        store::deleteRace(db(), raceCode, participantId);
-    } catch (const store::DbError&) {
-        databaseFailure(QStringLiteral("Penghapusan Gagal, Tidak Ada Data yang Dihapus."));
-    }
+    deleteThen(
+        QStringLiteral("hapus"),
+        [raceCode, participantId](const QSqlDatabase& db) {
+            store::deleteRace(db, raceCode, participantId);
+        },
+        QString(), QString());
 }
 
 void PaketLogic::cmdHAPUS() {
     if (!s_.cmdHAPUSEnabled) {
         return;
     }
-    refreshRunningRace();
-    if (!deleteAllEnabled()) {
-        deps_.messages.show(QStringLiteral("Lomba Kelompok Sedang Berlangsung, Histori Tidak "
-                                           "Dapat Dihapus"),
-                            QStringLiteral("Informasi"), MessageIcon::Exclamation);
-        emit stateChanged();
-        return;
+    if (busy_.contains(QStringLiteral("deleteAll"))) {
+        return;  // the deletion asked before is on its way
     }
-    if (!deps_.messages.askYesNo(
-            QStringLiteral("Apakah Anda Ingin Menghapus Semua Data dalam Histori?"),
-            QStringLiteral(""), MessageIcon::Question)) {
-        deps_.messages.show(QStringLiteral("Penghapusan Data Dibatalkan"), QStringLiteral(""),
-                            MessageIcon::Exclamation);
-        return;
-    }
-    try {
-        store::deleteHistory(db(), isSingleRole() ? QStringLiteral("R") : QStringLiteral("G"));
-    } catch (const store::DbError&) {
-        databaseFailure(QStringLiteral("Penghapusan Gagal, Tidak Ada Data yang Dihapus."));
-        return;
-    }
-    deps_.messages.show(QStringLiteral("Hapus Data Berhasil"), QStringLiteral(""),
-                        MessageIcon::Information);
-    tampilkanhasil();
-    freshRaceCode();
+    busy_.insert(QStringLiteral("deleteAll"));
+    refreshRunningRace([this] {
+        busy_.remove(QStringLiteral("deleteAll"));
+        if (!deleteAllEnabled()) {
+            deps_.messages.show(QStringLiteral("Lomba Kelompok Sedang Berlangsung, Histori "
+                                               "Tidak Dapat Dihapus"),
+                                QStringLiteral("Informasi"), MessageIcon::Exclamation);
+            emit stateChanged();
+            return;
+        }
+        if (!deps_.messages.askYesNo(
+                QStringLiteral("Apakah Anda Ingin Menghapus Semua Data dalam Histori?"),
+                QStringLiteral(""), MessageIcon::Question)) {
+            deps_.messages.show(QStringLiteral("Penghapusan Data Dibatalkan"), QStringLiteral(""),
+                                MessageIcon::Exclamation);
+            return;
+        }
+        deleteThen(
+            QStringLiteral("deleteAll"),
+            [prefix = racePrefix()](const QSqlDatabase& db) { store::deleteHistory(db, prefix); },
+            QStringLiteral("Hapus Data Berhasil"), QStringLiteral(""));
+    });
 }
 
 void PaketLogic::label12() {

@@ -6,8 +6,8 @@
 #include "store/AdminStore.h"
 #include "store/Participants.h"
 #include "store/RaceStore.h"
+#include "store/RaceViewStore.h"
 #include "store/SessionStore.h"
-#include "store/Sql.h"
 
 namespace zun::admin {
 namespace {
@@ -20,8 +20,10 @@ PaketLogic::PaketLogic(PaketDeps deps, QObject* parent)
     : QObject(parent),
       deps_(std::move(deps)),
       results_(this),
-      gateway_(store::DbGateway::synchronous(deps_.connection, deps_.clock)),
-      clock_(deps_.app, deps_.clock, *gateway_) {}
+      ownGateway_(deps_.gateway ? nullptr
+                                : store::DbGateway::synchronous(deps_.connection, deps_.clock)),
+      db_(deps_.gateway ? *deps_.gateway : *ownGateway_),
+      clock_(deps_.app, deps_.clock, db_.gateway()) {}
 
 void PaketLogic::open() {
     deps_.connection.bukakoneksi();
@@ -37,9 +39,12 @@ bool PaketLogic::isSingleRole() const {
     return deps_.app.roleCode == QStringLiteral("tunggal");
 }
 
-void PaketLogic::databaseFailure(const QString& what) {
-    deps_.messages.show(what + QStringLiteral("\nPeriksa koneksi ke server database."),
-                        QStringLiteral("Peringatan"), MessageIcon::Critical);
+void PaketLogic::stepFailed(const QString& what, const store::Outcome& outcome) {
+    const QString why = outcome.refused() && !outcome.reason.isEmpty()
+                            ? outcome.reason
+                            : QStringLiteral("Periksa koneksi ke server database.");
+    deps_.messages.show(what + QLatin1Char('\n') + why, QStringLiteral("Peringatan"),
+                        MessageIcon::Critical);
 }
 
 bool PaketLogic::acceptNumberKey(int code) {
@@ -56,18 +61,19 @@ void PaketLogic::setTimelimit(const QString& text) {
 }
 
 void PaketLogic::loadkodesirkuit() {
-    try {
-        s_.sirkuitItems = store::circuitCodes(db());
-    } catch (const store::DbError&) {
-        s_.sirkuitItems.clear();
-    }
-    if (s_.sirkuitItems.size() >= 2) {
-        s_.txt_sirkuit = s_.sirkuitItems.at(1);
-    } else if (s_.sirkuitItems.size() == 1) {
-        s_.txt_sirkuit = s_.sirkuitItems.front();
-    } else {
-        s_.txt_sirkuit.clear();
-    }
+    request<QStringList>(
+        QStringLiteral("circuits"), [](const QSqlDatabase& db) { return store::circuitCodes(db); },
+        [this](const store::Answer<QStringList>& a) {
+            s_.sirkuitItems = a.outcome.done() ? a.value : QStringList();
+            if (s_.sirkuitItems.size() >= 2) {
+                s_.txt_sirkuit = s_.sirkuitItems.at(1);
+            } else if (s_.sirkuitItems.size() == 1) {
+                s_.txt_sirkuit = s_.sirkuitItems.front();
+            } else {
+                s_.txt_sirkuit.clear();
+            }
+            emit stateChanged();
+        });
 }
 
 QString PaketLogic::nextCode(const QString& prefix, const QString& greatest) const {
@@ -81,23 +87,32 @@ QString PaketLogic::nextCode(const QString& prefix, const QString& greatest) con
 }
 
 void PaketLogic::autokoderace() {
-    try {
-        s_.txt_koderace =
-            nextCode(QStringLiteral("R"),
-                     store::greatestRaceCode(db(), QStringLiteral("R"), deps_.app.loggedUserId));
-    } catch (const store::DbError&) {
-        // The previous code stays; the next call tries again.
-    }
-    emit stateChanged();
+    request<QString>(
+        QStringLiteral("racecode"),
+        [user = deps_.app.loggedUserId](const QSqlDatabase& db) {
+            return store::greatestRaceCode(db, QStringLiteral("R"), user);
+        },
+        [this](const store::Answer<QString>& a) {
+            if (a.outcome.done()) {
+                s_.txt_koderace = nextCode(QStringLiteral("R"), a.value);
+            }
+            // Otherwise the previous code stays; the next call tries again.
+            emit stateChanged();
+        });
 }
 
 void PaketLogic::autokoderacegroup() {
-    try {
-        s_.txt_koderace = nextCode(
-            QStringLiteral("G"), store::greatestRaceCode(db(), QStringLiteral("G"), std::nullopt));
-    } catch (const store::DbError&) {
-    }
-    emit stateChanged();
+    request<QString>(
+        QStringLiteral("racecode"),
+        [](const QSqlDatabase& db) {
+            return store::greatestRaceCode(db, QStringLiteral("G"), std::nullopt);
+        },
+        [this](const store::Answer<QString>& a) {
+            if (a.outcome.done()) {
+                s_.txt_koderace = nextCode(QStringLiteral("G"), a.value);
+            }
+            emit stateChanged();
+        });
 }
 
 void PaketLogic::freshRaceCode() {
@@ -130,15 +145,28 @@ bool PaketLogic::validasi() {
     return true;
 }
 
-void PaketLogic::loadActiveSession() {
-    try {
-        const auto active = store::lookupActiveSession(db());
-        // Without an active row the clock has nothing to write to.
-        deps_.app.activeSessionId = active ? active->raceCode : QString();
-        if (active && !s_.Check3) {
-            deps_.app.elapsedSeconds = active->wkt;
-        }
-    } catch (const store::DbError&) {
+void PaketLogic::loadActiveSession(std::function<void()> done) {
+    const bool asked = request<std::optional<store::ActiveSession>>(
+        QStringLiteral("active"),
+        [](const QSqlDatabase& db) { return store::lookupActiveSession(db); },
+        [this, done](const store::Answer<std::optional<store::ActiveSession>>& a) {
+            if (a.outcome.done()) {
+                applyActiveSession(a.value);
+            }
+            if (done) {
+                done();
+            }
+        });
+    if (!asked && done) {
+        done();  // the lookup on its way brings the same row
+    }
+}
+
+void PaketLogic::applyActiveSession(const std::optional<store::ActiveSession>& active) {
+    // Without an active row the clock has nothing to write to.
+    deps_.app.activeSessionId = active ? active->raceCode : QString();
+    if (active && !s_.Check3) {
+        deps_.app.elapsedSeconds = active->wkt;
     }
 }
 
@@ -154,6 +182,9 @@ void PaketLogic::setCheck3(bool checked) {
 }
 
 void PaketLogic::mulaiMain() {
+    if (busy_.contains(QStringLiteral("mulaiMain")) || busy_.contains(QStringLiteral("enrol"))) {
+        return;  // the enrolment asked before is on its way
+    }
     simpanfilekonfig();
     if (!validasi()) {
         return;
@@ -161,21 +192,22 @@ void PaketLogic::mulaiMain() {
     // A group session still running is ended as a stop before the new one takes its row:
     // its pupils would otherwise race on with a clock nobody counts. (A single machine's
     // earlier race has nobody left racing in it.)
-    const bool group = deps_.app.roleCode == QStringLiteral("server");
-    std::optional<QString> replacing = group ? runningSession() : std::nullopt;
-    if (replacing &&
-        !deps_.messages.askYesNo(QStringLiteral("Lomba ") + *replacing +
-                                     QStringLiteral(" Masih Berlangsung.\rHentikan Lomba Itu "
-                                                    "dan Mulai Lomba Baru?"),
-                                 QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
+    if (deps_.app.roleCode != QStringLiteral("server")) {
+        enrolSingle(std::nullopt);
+        emit stateChanged();
         return;
     }
-    if (group) {
+    askRunningSession([this](const std::optional<QString>& replacing) {
+        if (replacing &&
+            !deps_.messages.askYesNo(QStringLiteral("Lomba ") + *replacing +
+                                         QStringLiteral(" Masih Berlangsung.\rHentikan Lomba Itu "
+                                                        "dan Mulai Lomba Baru?"),
+                                     QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
+            return;
+        }
         enrolGroup(replacing);
-    } else {
-        enrolSingle(replacing);
-    }
-    emit stateChanged();
+        emit stateChanged();
+    });
 }
 
 namespace {
@@ -228,110 +260,148 @@ void PaketLogic::enrolGroup(const std::optional<QString>& replacing) {
     if (s_.lstgrup.isEmpty()) {
         return;
     }
-    try {
-        store::inTransaction(db(), [&] {
-            if (replacing) {
-                store::stopSession(db(), *replacing);
-            }
-            store::writeSessionRow(db(), sessionOf(s_));
-            for (const QString& participant : s_.lstgrup) {
-                store::insertRaceRecord(
-                    db(), enrolmentOf(s_, deps_.app, deps_.clock, deps_.random, participant));
-            }
-        });
-    } catch (const store::DbError&) {
-        databaseFailure(
-            QStringLiteral("Pendaftaran Peserta Gagal, Tidak Ada Peserta yang "
-                           "Didaftarkan."));
-        return;
+    std::vector<store::Enrolment> enrolments;
+    for (const QString& participant : s_.lstgrup) {
+        enrolments.push_back(enrolmentOf(s_, deps_.app, deps_.clock, deps_.random, participant));
     }
-    deps_.messages.show(QStringLiteral("Update Sebanyak ") + QString::number(s_.lstgrup.size()) +
-                            QStringLiteral(" Berhasil Didaftarkan"),
-                        kEmptyTitle, MessageIcon::Information);
-    emit hideRequested();
-    loadActiveSession();
-    const auto answer =
-        deps_.messages.inputBox(QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
-    clock_.start(-waitingSeconds(answer));
-    s_.Timer2 = true;
-    prepareRaceContext();
-    emit raceScreenRequested(s_.txt_koderace);
+    const int count = static_cast<int>(enrolments.size());
+    // Stopping the old race, the session row, every record and the lookup of the session
+    // they made: one transaction, so a failure leaves everything as it was.
+    request<std::optional<store::ActiveSession>>(
+        QStringLiteral("enrol"),
+        [replacing, session = sessionOf(s_), enrolments](const QSqlDatabase& db) {
+            std::optional<store::ActiveSession> active;
+            store::inTransaction(db, [&] {
+                if (replacing) {
+                    store::stopSession(db, *replacing);
+                }
+                store::writeSessionRow(db, session);
+                for (const store::Enrolment& e : enrolments) {
+                    store::insertRaceRecord(db, e);
+                }
+                active = store::lookupActiveSession(db);
+            });
+            return active;
+        },
+        [this, count](const store::Answer<std::optional<store::ActiveSession>>& a) {
+            if (!a.outcome.done()) {
+                stepFailed(QStringLiteral("Pendaftaran Peserta Gagal, Tidak Ada Peserta yang "
+                                          "Didaftarkan."),
+                           a.outcome);
+                return;
+            }
+            deps_.messages.show(QStringLiteral("Update Sebanyak ") + QString::number(count) +
+                                    QStringLiteral(" Berhasil Didaftarkan"),
+                                kEmptyTitle, MessageIcon::Information);
+            emit hideRequested();
+            applyActiveSession(a.value);
+            const auto answer = deps_.messages.inputBox(
+                QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
+            clock_.start(-waitingSeconds(answer));
+            s_.Timer2 = true;
+            s_.clockRaceCode = s_.txt_koderace;
+            emit stateChanged();
+            openRaceScreen(s_.txt_koderace, s_.txt_sirkuit);
+        });
 }
+
+namespace {
+
+struct SingleEnrolment {
+    bool unknownManualCode = false;
+    std::optional<store::ActiveSession> active;
+};
+
+// What the race screen of this machine needs from the database besides the session.
+struct RaceContextRead {
+    std::optional<store::Participant> participant;
+    std::optional<store::CurrentPackage> package;
+    std::optional<QString> circuit;
+};
+
+}  // namespace
 
 void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
-    bool unknownManualCode = false;
-    try {
-        store::inTransaction(db(), [&] {
-            if (replacing) {
-                store::stopSession(db(), *replacing);
-            }
-            const int records = store::raceRecordCount(db());
-            store::writeSessionRow(db(), sessionOf(s_));
-            const store::Enrolment e =
-                enrolmentOf(s_, deps_.app, deps_.clock, deps_.random, deps_.app.loggedUserId);
-            if (records == 0 || s_.Check3) {
-                store::insertRaceRecord(db(), e);
+    const store::Enrolment e =
+        enrolmentOf(s_, deps_.app, deps_.clock, deps_.random, deps_.app.loggedUserId);
+    request<SingleEnrolment>(
+        QStringLiteral("enrol"),
+        [replacing, session = sessionOf(s_), e, autoCode = s_.Check3](const QSqlDatabase& db) {
+            SingleEnrolment done;
+            store::inTransaction(db, [&] {
+                if (replacing) {
+                    store::stopSession(db, *replacing);
+                }
+                const int records = store::raceRecordCount(db);
+                store::writeSessionRow(db, session);
+                if (records == 0 || autoCode) {
+                    store::insertRaceRecord(db, e);
+                } else if (const auto id = store::findRaceRecord(db, e.raceCode, e.participantId)) {
+                    // A code typed by hand repeats an earlier race of this participant.
+                    store::rewriteRaceRecord(db, *id, e);
+                } else {
+                    done.unknownManualCode = true;  // the session row stays written
+                }
+                done.active = store::lookupActiveSession(db);
+            });
+            return done;
+        },
+        [this](const store::Answer<SingleEnrolment>& a) {
+            if (!a.outcome.done()) {
+                stepFailed(QStringLiteral("Pendaftaran Lomba Gagal, Data Tidak Disimpan."),
+                           a.outcome);
                 return;
             }
-            // A code typed by hand repeats an earlier race of this participant.
-            const auto id = store::findRaceRecord(db(), s_.txt_koderace, deps_.app.loggedUserId);
-            if (!id) {
-                unknownManualCode = true;  // the session row stays written
+            if (a.value.unknownManualCode) {
+                deps_.messages.show(
+                    QStringLiteral("Kode Race Yang Diisi Manual Belum Pernah Dipakai Sebelumnya"),
+                    kEmptyTitle, MessageIcon::Critical);
                 return;
             }
-            store::rewriteRaceRecord(db(), *id, e);
+            deps_.messages.show(QStringLiteral("Update Berhasil"), kEmptyTitle,
+                                MessageIcon::Information);
+            applyActiveSession(a.value.active);
+            emit hideRequested();
+            clock_.start(0);
+            s_.Timer2 = true;
+            s_.clockRaceCode = s_.txt_koderace;
+            emit stateChanged();
+            openRaceScreen(s_.txt_koderace, s_.txt_sirkuit);
         });
-    } catch (const store::DbError&) {
-        databaseFailure(QStringLiteral("Pendaftaran Lomba Gagal, Data Tidak Disimpan."));
-        return;
-    }
-    if (unknownManualCode) {
-        deps_.messages.show(
-            QStringLiteral("Kode Race Yang Diisi Manual Belum Pernah Dipakai Sebelumnya"),
-            kEmptyTitle, MessageIcon::Critical);
-        return;
-    }
-    deps_.messages.show(QStringLiteral("Update Berhasil"), kEmptyTitle, MessageIcon::Information);
-    loadActiveSession();
-    emit hideRequested();
-    clock_.start(0);
-    s_.Timer2 = true;
-    prepareRaceContext();
-    emit raceScreenRequested(s_.txt_koderace);
 }
 
-void PaketLogic::prepareRaceContext() {
-    // Called as the clock starts for this race.
-    s_.clockRaceCode = s_.txt_koderace;
-    fillRaceContext(s_.txt_koderace, s_.txt_sirkuit);
-}
-
-void PaketLogic::fillRaceContext(const QString& raceCode, const QString& circuitCode) {
-    RaceContext& race = deps_.app.race;
-    race.participantId = deps_.app.loggedUserId;
-    // The name finds the participant's own line in the standings, as after a client's login.
-    race.participantName.clear();
-    race.chosenSessionId = raceCode;
-    race.raceRecordCode = raceCode;
-    race.circuitCode = circuitCode;
-    race.packageCode = deps_.app.currentPackageCode;
-    try {
-        if (const auto participant = store::findParticipant(db(), race.participantId)) {
-            race.participantName = participant->nama;
-        }
-    } catch (const store::DbError&) {
-        // Without the name the race runs; only the own line is not marked.
-    }
-    try {
-        if (const auto package = store::currentPackage(db())) {
-            race.packageCode = package->code;
-            race.negativesFlag = package->negatives;
-            race.lowerBound = package->lowerBound;
-            race.rangeLimit = package->rangeLimit;
-        }
-    } catch (const store::DbError&) {
-        // The race screen rereads the package row on its own timer.
-    }
+void PaketLogic::openRaceScreen(const QString& raceCode,
+                                const std::optional<QString>& circuitCode) {
+    db_.ask<RaceContextRead>(
+        QString(),
+        [raceCode, circuitCode, id = deps_.app.loggedUserId](const QSqlDatabase& db) {
+            RaceContextRead read;
+            read.participant = store::findParticipant(db, id);
+            read.package = store::currentPackage(db);
+            if (!circuitCode) {
+                read.circuit = store::circuitOfRace(db, raceCode);
+            }
+            return read;
+        },
+        [this, raceCode, circuitCode](const store::Answer<RaceContextRead>& a) {
+            RaceContext& race = deps_.app.race;
+            race.participantId = deps_.app.loggedUserId;
+            // The name finds the participant's own line in the standings, as after a
+            // client's login; without it the race runs, only the own line is not marked.
+            race.participantName = a.value.participant ? a.value.participant->nama : QString();
+            race.chosenSessionId = raceCode;
+            race.raceRecordCode = raceCode;
+            race.circuitCode = circuitCode.value_or(a.value.circuit.value_or(s_.txt_sirkuit));
+            race.packageCode = deps_.app.currentPackageCode;
+            // Without the package row the race screen rereads it on its own timer.
+            if (const auto& package = a.value.package) {
+                race.packageCode = package->code;
+                race.negativesFlag = package->negatives;
+                race.lowerBound = package->lowerBound;
+                race.rangeLimit = package->rangeLimit;
+            }
+            emit raceScreenRequested(raceCode);
+        });
 }
 
 void PaketLogic::logout() {

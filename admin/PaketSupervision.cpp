@@ -6,7 +6,6 @@
 #include "config/Long2Time.h"
 #include "store/AdminStore.h"
 #include "store/SessionStore.h"
-#include "store/Sql.h"
 
 namespace zun::admin {
 
@@ -53,112 +52,157 @@ void PaketLogic::setChkpantau(bool checked) {
     emit stateChanged();
 }
 
+namespace {
+
+// What a control command found and did.
+struct ControlResult {
+    std::optional<store::ActiveSession> looked;  // the lookup, when the session was not known
+    QString raceCode;                            // empty: no active session, nothing written
+};
+
+// What a takeover would continue.
+struct StoredClock {
+    std::optional<store::ActiveSession> active;
+    std::optional<store::SessionClockRow> row;
+};
+
+}  // namespace
+
 void PaketLogic::kontrollomba(const QString& code) {
-    if (deps_.app.activeSessionId.isEmpty()) {
-        loadActiveSession();
-    }
-    if (deps_.app.activeSessionId.isEmpty()) {
-        deps_.messages.show(QStringLiteral("Tidak Ada Sesi Lomba yang Aktif"),
-                            QStringLiteral("Informasi"), MessageIcon::Exclamation);
-        return;
-    }
-    try {
-        store::writeKendali(db(), deps_.app.activeSessionId, code);
-    } catch (const store::DbError&) {
-        databaseFailure(QStringLiteral("Perintah Kontrol Lomba Gagal Dikirim."));
-    }
+    controlSession(QStringLiteral("kontrollomba"),
+                   [code](const QSqlDatabase& db, const QString& raceCode) {
+                       store::writeKendali(db, raceCode, code);
+                   },
+                   {});
 }
 
-bool PaketLogic::controlSession(const std::function<void(const QString&)>& write) {
-    if (deps_.app.activeSessionId.isEmpty()) {
-        loadActiveSession();
-    }
-    if (deps_.app.activeSessionId.isEmpty()) {
-        deps_.messages.show(QStringLiteral("Tidak Ada Sesi Lomba yang Aktif"),
-                            QStringLiteral("Informasi"), MessageIcon::Exclamation);
-        return false;
-    }
-    try {
-        write(deps_.app.activeSessionId);
-        return true;
-    } catch (const store::DbError&) {
-        databaseFailure(QStringLiteral("Perintah Kontrol Lomba Gagal Dikirim."));
-        return false;
-    }
+void PaketLogic::controlSession(const QString& command, SessionWrite write,
+                                std::function<void()> done) {
+    // The lookup and the write go as one request: a known session is written at once.
+    request<ControlResult>(
+        command,
+        [known = deps_.app.activeSessionId, write = std::move(write)](const QSqlDatabase& db) {
+            ControlResult r;
+            r.raceCode = known;
+            if (r.raceCode.isEmpty()) {
+                r.looked = store::lookupActiveSession(db);
+                r.raceCode = r.looked ? r.looked->raceCode : QString();
+            }
+            if (!r.raceCode.isEmpty()) {
+                write(db, r.raceCode);
+            }
+            return r;
+        },
+        [this, done = std::move(done)](const store::Answer<ControlResult>& a) {
+            if (!a.outcome.done()) {
+                stepFailed(QStringLiteral("Perintah Kontrol Lomba Gagal Dikirim."), a.outcome);
+                return;
+            }
+            if (a.value.looked) {
+                applyActiveSession(a.value.looked);
+            }
+            if (a.value.raceCode.isEmpty()) {
+                deps_.messages.show(QStringLiteral("Tidak Ada Sesi Lomba yang Aktif"),
+                                    QStringLiteral("Informasi"), MessageIcon::Exclamation);
+                return;
+            }
+            if (done) {
+                done();
+            }
+        });
 }
 
 void PaketLogic::pauseRace() {
-    controlSession([this](const QString& code) { store::pauseSession(db(), code); });
+    controlSession(
+        QStringLiteral("pause"),
+        [](const QSqlDatabase& db, const QString& code) { store::pauseSession(db, code); }, {});
 }
 
 void PaketLogic::resumeRace() {
-    controlSession([this](const QString& code) { store::resumeSession(db(), code); });
+    controlSession(
+        QStringLiteral("resume"),
+        [](const QSqlDatabase& db, const QString& code) { store::resumeSession(db, code); }, {});
 }
 
 void PaketLogic::stopRace() {
+    if (busy_.contains(QStringLiteral("stop"))) {
+        return;  // the stop asked before is on its way
+    }
     if (!deps_.messages.askYesNo(QStringLiteral("Apakah Kamu Ingin Menghentikan Lomba?"),
                                  QStringLiteral("Tanya"), MessageIcon::Question)) {
         return;
     }
-    const bool stopped = controlSession([this](const QString& code) {
-        store::inTransaction(db(), [&] { store::stopSession(db(), code); });
-    });
-    if (stopped) {
-        // A stopped race has no time left to count.
-        clock_.stop();
-        s_.Timer2 = false;
-        tampilkanhasil();
-        emit stateChanged();
-    }
+    controlSession(
+        QStringLiteral("stop"),
+        [](const QSqlDatabase& db, const QString& code) {
+            store::inTransaction(db, [&] { store::stopSession(db, code); });
+        },
+        [this] {
+            // A stopped race has no time left to count.
+            clock_.stop();
+            s_.Timer2 = false;
+            tampilkanhasil();
+            emit stateChanged();
+        });
 }
 
 void PaketLogic::offerTakeover() {
     if (deps_.app.roleCode != QStringLiteral("server") || clock_.running()) {
         return;
     }
-    std::optional<store::ActiveSession> active;
-    std::optional<store::SessionClockRow> row;
-    try {
-        active = store::lookupActiveSession(db());
-        if (active) {
-            row = store::readSessionClock(db(), active->raceCode);
-        }
-    } catch (const store::DbError&) {
-        return;  // nothing known to take over; the screen opens as usual
-    }
-    if (!row || !sessionRunning(*row)) {
-        return;
-    }
-    const int32_t counter = storedCount(*row);
-    const qint64 left = static_cast<qint64>(row->lama) * 60 - std::max(counter, 0);
-    if (!deps_.messages.askYesNo(
-            QStringLiteral("Lomba ") + active->raceCode +
-                QStringLiteral(" Masih Berlangsung (Sisa Waktu ") +
-                Long2Time(static_cast<int32_t>(std::min<qint64>(left, INT32_MAX))) +
-                QStringLiteral(").\rAmbil Alih Jam Lomba di Komputer Ini?"),
-            QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
-        return;
-    }
-    deps_.app.activeSessionId = active->raceCode;
-    clock_.resume(counter);
-    s_.Timer2 = true;
-    s_.Frame2 = QString::number(counter) + QLatin1Char('/') + Long2Time(std::abs(counter));
-    emit stateChanged();
+    request<StoredClock>(
+        QStringLiteral("takeover"),
+        [](const QSqlDatabase& db) {
+            StoredClock stored;
+            stored.active = store::lookupActiveSession(db);
+            if (stored.active) {
+                stored.row = store::readSessionClock(db, stored.active->raceCode);
+            }
+            return stored;
+        },
+        [this](const store::Answer<StoredClock>& a) {
+            // Not read: nothing known to take over; the screen stays as it opened.
+            const auto& row = a.value.row;
+            if (!a.outcome.done() || !row || !sessionRunning(*row) || clock_.running()) {
+                return;
+            }
+            const QString raceCode = a.value.active->raceCode;
+            const int32_t counter = storedCount(*row);
+            const qint64 left = static_cast<qint64>(row->lama) * 60 - std::max(counter, 0);
+            if (!deps_.messages.askYesNo(
+                    QStringLiteral("Lomba ") + raceCode +
+                        QStringLiteral(" Masih Berlangsung (Sisa Waktu ") +
+                        Long2Time(static_cast<int32_t>(std::min<qint64>(left, INT32_MAX))) +
+                        QStringLiteral(").\rAmbil Alih Jam Lomba di Komputer Ini?"),
+                    QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
+                return;
+            }
+            deps_.app.activeSessionId = raceCode;
+            clock_.resume(counter);
+            s_.Timer2 = true;
+            s_.Frame2 = QString::number(counter) + QLatin1Char('/') + Long2Time(std::abs(counter));
+            emit stateChanged();
+        });
 }
 
-std::optional<QString> PaketLogic::runningSession() {
-    try {
-        const auto active = store::lookupActiveSession(db());
-        if (!active) {
+void PaketLogic::askRunningSession(std::function<void(const std::optional<QString>&)> then) {
+    request<std::optional<QString>>(
+        QStringLiteral("mulaiMain"),
+        [](const QSqlDatabase& db) -> std::optional<QString> {
+            const auto active = store::lookupActiveSession(db);
+            if (!active) {
+                return std::nullopt;
+            }
+            const auto row = store::readSessionClock(db, active->raceCode);
+            if (row && sessionRunning(*row)) {
+                return active->raceCode;
+            }
             return std::nullopt;
-        }
-        const auto row = store::readSessionClock(db(), active->raceCode);
-        if (row && sessionRunning(*row)) {
-            return active->raceCode;
-        }
-    } catch (const store::DbError&) {
-    }
-    return std::nullopt;
+        },
+        [then = std::move(then)](const store::Answer<std::optional<QString>>& a) {
+            // Not read: nothing known to replace, as when none runs.
+            then(a.outcome.done() ? a.value : std::nullopt);
+        });
 }
 
 }  // namespace zun::admin

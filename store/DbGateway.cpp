@@ -263,14 +263,21 @@ class ThreadedCore final : public DbGateway::Core {
             return;  // an answer being taken up opened a message box: the rest wait for it
         }
         delivering_ = true;
-        std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> ready;
-        {
-            std::lock_guard lock(mutex_);
-            ready.swap(ready_);
-        }
-        for (auto& [owner, delivery] : ready) {
-            if (!owner.expired()) {
-                delivery();
+        // Answers that finished while a message box was open wait for nothing else: their
+        // own wake-up was spent while this delivery ran.
+        for (;;) {
+            std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> ready;
+            {
+                std::lock_guard lock(mutex_);
+                ready.swap(ready_);
+            }
+            if (ready.empty()) {
+                break;
+            }
+            for (auto& [owner, delivery] : ready) {
+                if (!owner.expired()) {
+                    delivery();
+                }
             }
         }
         delivering_ = false;

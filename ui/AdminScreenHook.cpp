@@ -43,7 +43,7 @@ PaketHost* makeHost(Navigation& nav) {
     Program& p = nav.program();
     auto random = std::make_shared<SeededRandom>();
     auto* host = new PaketHost(desktopPaketDeps(p.messages, p.clock, p.conn, p.app, p.home,
-                                                randomFunction(random), nullptr),
+                                                randomFunction(random), nullptr, p.gateway),
                                &nav);
     host->setObjectName(QString::fromLatin1(kHostName));
     admin::PaketLogic& logic = host->logic();

@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/ClassResultsPrinting.h"
 
@@ -21,16 +23,18 @@ ClassResultsDialog::ClassResultsDialog(admin::ClassResultsDeps deps, const QStri
                                        QWidget* parent)
     : QDialog(parent), logic_(std::move(deps)) {
     build();
-    const QStringList codes = logic_.raceCodes();
-    race_->addItems(codes);
-    const qsizetype at = codes.indexOf(raceCode);
-    race_->setCurrentIndex(at < 0 ? 0 : static_cast<int>(at));
-    if (!codes.isEmpty()) {
-        logic_.load(race_->currentText());
-    }
+    // The codes arrive from the database; the logic then loads the chosen race itself.
+    connect(&logic_, &admin::ClassResultsLogic::codesChanged, this, [this] {
+        const QSignalBlocker block(race_);
+        race_->clear();
+        race_->addItems(logic_.raceCodes());
+        race_->setCurrentIndex(
+            std::max(0, static_cast<int>(logic_.raceCodes().indexOf(logic_.chosenCode()))));
+    });
     connect(race_, &QComboBox::currentTextChanged, this,
             [this](const QString& code) { logic_.load(code); });
     render();
+    logic_.open(raceCode);
 }
 
 ClassResultsDialog::ClassResultsDialog(admin::ClassResultsDeps deps,

@@ -29,7 +29,8 @@ namespace zun::ui {
 
 admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connection& connection,
                                   AppState& app, const QString& home,
-                                  std::function<double()> random, QWidget* dialogParent) {
+                                  std::function<double()> random, QWidget* dialogParent,
+                                  store::DbGateway* gateway) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString reports = QStringLiteral("Laporan ZUN");
     return admin::PaketDeps{
@@ -49,7 +50,8 @@ admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connec
         QDir(home).filePath(reports),
         [&messages, &connection](const QString& raceCode, const QString& participantId) {
             return letParticipantRejoin(connection.database(), messages, raceCode, participantId);
-        }};
+        },
+        gateway};
 }
 
 namespace {
@@ -437,7 +439,7 @@ void FrmPaket::openClassResultsOf(const QString& code) {
         admin::ClassResultsDeps{
             d.messages, d.clock, d.connection, logic_.racePrefix(),
             admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder),
-            classResultsPdfWriter()},
+            classResultsPdfWriter(), d.gateway},
         code, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();

@@ -21,7 +21,8 @@ namespace zun::ui {
 // rejoin question. The other members are the caller's.
 admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connection& connection,
                                   AppState& app, const QString& home,
-                                  std::function<double()> random, QWidget* dialogParent);
+                                  std::function<double()> random, QWidget* dialogParent,
+                                  store::DbGateway* gateway = nullptr);
 
 // The administrator's screen "Kontrol Paket": renders the logic's state and forwards the
 // user's actions to it; the host runs the timers.

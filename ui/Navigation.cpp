@@ -162,6 +162,7 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
 }
 
 void Navigation::showAdmin() {
+    followAccount();
     present(hooks_.adminScreen ? hooks_.adminScreen(*this)
                                : placeholder(QStringLiteral("Layar administrator")),
             ClosedScreen::Administration);

@@ -173,8 +173,11 @@ TEST_F(ClassResultsTest, theDocumentSavesAsCsvWithRankKindsAndParticipantId) {
     addRace("G-0001", "gone", 2);  // a participant deleted since keeps the result
     admin::ClassResultsLogic logic(admin::ClassResultsDeps{
         messages, clock, *conn, "G", home, [](const QString&, const QString&) { return false; }});
+    logic.open("G-0002");
     EXPECT_EQ(logic.raceCodes(), (QStringList{"G-0001", "G-0002"}));
-    ASSERT_TRUE(logic.load("G-0001"));
+    EXPECT_EQ(logic.results().raceCode, "G-0002");
+    logic.load("G-0001");
+    ASSERT_EQ(logic.results().raceCode, "G-0001");
     const QString path = logic.suggestedPath(".csv");
     EXPECT_EQ(path, QDir(home).filePath("Hasil Kelas-G-0001.csv"));
     ASSERT_TRUE(logic.saveCsv(path));

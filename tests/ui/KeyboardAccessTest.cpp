@@ -139,8 +139,8 @@ TEST_F(AdminKeyboard, pengaturanIsReachedByTabAndAnswersEnterAndSpace) {
 }
 
 TEST_F(AdminKeyboard, theBoxesCaptionedBySeparateLabelsCarryTheirNames) {
-    for (const char* name : {"txt_durasi", "txt_maxsalah", "txt_maxbypass", "timelimit",
-                             "cmdload", "txt_koderace"}) {
+    for (const char* name :
+         {"txt_durasi", "txt_maxsalah", "txt_maxbypass", "timelimit", "cmdload", "txt_koderace"}) {
         auto* w = screen->findChild<QWidget*>(name);
         ASSERT_NE(w, nullptr) << name;
         EXPECT_FALSE(w->accessibleName().isEmpty()) << name;
