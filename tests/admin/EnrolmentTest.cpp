@@ -194,6 +194,40 @@ TEST_F(PaketTest, aGroupOfThreeIsEnrolledAndTheClockWaitsTheTypedSeconds) {
     EXPECT_EQ(raceScreens, QStringList{"G-0001"});
 }
 
+TEST_F(PaketTest, aSecondClickOnTheStartWhileItsRequestIsOnItsWayEnrolsTheGroupOnce) {
+    // As in the program: the statements run on the gateway's worker, the answers come later.
+    const auto threaded = store::DbGateway::threaded(home);
+    gateway = threaded.get();
+    app.roleCode = "server";
+    makeLogic();
+    logic->open();
+    logic->autokoderacegroup();
+    ASSERT_TRUE(threaded->waitIdle(10000));
+    EXPECT_EQ(logic->state().txt_koderace, "G-0001");
+    picked = {"a1", "a2", "a3"};
+    messages.clear();
+    messages.inputAnswers = {"15", "15"};
+    logic->mulaiMain();
+    logic->mulaiMain();  // clicked again before the database answered
+    for (int i = 0; i < 10 && (threaded->pending() > 0 || raceScreens.isEmpty()); ++i) {
+        ASSERT_TRUE(threaded->waitIdle(10000));  // each answer may ask the next step
+    }
+    // Once: the question, the confirmation and the waiting seconds.
+    EXPECT_EQ(messages.shown.size(), 3u) << messages.last().text.toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM t_race").toInt(), 3);
+    EXPECT_EQ(raceScreens, QStringList{"G-0001"});
+    EXPECT_EQ(app.elapsedSeconds, -15);
+    // The answer is in: the start is taken again (and asks about the race now running).
+    messages.yesNoAnswers = {false};
+    logic->mulaiMain();
+    for (int i = 0; i < 10 && threaded->pending() > 0; ++i) {
+        ASSERT_TRUE(threaded->waitIdle(10000));
+    }
+    ASSERT_EQ(messages.shown.size(), 4u);
+    EXPECT_TRUE(messages.last().text.startsWith("Lomba G-0001 Masih Berlangsung"));
+    logic.reset();  // before its gateway
+}
+
 TEST_F(PaketTest, aWaitThatIsNotANumberOrACancelledBoxWaitsTwentySeconds) {
     app.roleCode = "server";
     logic->open();

@@ -52,7 +52,8 @@ class PaketTest : public DbTest {
                              QDir(home).filePath(QStringLiteral("Laporan ZUN")),
                              [this](const QString& code, const QString& participant) {
                                  return letParticipantRejoin(db(), messages, code, participant);
-                             }});
+                             },
+                             gateway});
         QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
                          [this] { logic->state().lstgrup = picked; });
         QObject::connect(logic.get(), &admin::PaketLogic::raceScreenRequested,
@@ -98,6 +99,9 @@ class PaketTest : public DbTest {
     QStringList picked;
     QStringList raceScreens;
     QString home;
+    // The program's gateway when a test gives one (before makeLogic); else the logic runs a
+    // synchronous one over conn.
+    store::DbGateway* gateway = nullptr;
     std::unique_ptr<admin::PaketLogic> logic;
 };
 
