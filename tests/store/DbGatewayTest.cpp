@@ -99,6 +99,25 @@ TEST_F(DbGatewayTest, theThreadedGatewayKeepsTheLatestOfARequestAndAnswersOnlyLi
     EXPECT_FALSE(goneAnswered);
 }
 
+TEST_F(DbGatewayTest, anAnswerThatFinishedWhileAnotherWasTakenUpIsHandedOverWithIt) {
+    const auto gateway = DbGateway::threaded(scratch->home());
+    DbClient client(*gateway);
+    bool second = false;
+    client.ask<int>(
+        QString(), [](const QSqlDatabase&) { return 1; },
+        [&](const Answer<int>&) {
+            // As behind a message box opened by this answer: the next step is asked and
+            // finishes, but its hand-over waits while this one is taken up.
+            client.ask<int>(
+                QString(), [](const QSqlDatabase&) { return 2; },
+                [&](const Answer<int>&) { second = true; });
+            ASSERT_TRUE(gateway->waitIdle(10000));
+            EXPECT_FALSE(second);
+        });
+    ASSERT_TRUE(gateway->waitIdle(10000));
+    EXPECT_TRUE(second) << "handed over by the same delivery, not left for a later one";
+}
+
 TEST_F(DbGatewayTest, theThreadedGatewayConnectsWithTheAccountItIsTold) {
     const auto gateway = DbGateway::threaded(scratch->home());
     DbClient client(*gateway);
