@@ -374,17 +374,29 @@ END$$
 -- One round of a race screen's polling, in one statement: the standings records changed
 -- after p_after (every record of the session when NULL; in the columns of the standings
 -- reads, with only what the race screen shows: kelas, Status, benar, salah, kecepatan and
--- keterangan are NULL), then, when p_rest is 1, the
--- session rows, the current package row and the participant's own record. A remaining time
--- and speed given (p_sisa, p_kecepatan; NULL keeps a column) are first stored into the
--- record p_record: through the claim of p_token on a pupil's machine, directly for the
--- teacher's account. Invoker's rights: the direct write needs the teacher's rights on t_race.
+-- keterangan are NULL), then, when p_rest is 1, the session rows, the current package row
+-- and the participant's own record. Written first: a remaining time and speed given (p_sisa,
+-- p_kecepatan; NULL keeps a column) into the record p_record, and with p_presence 1 the sign
+-- of life of the race screen p_screen (as zun_hadir); through the claim of p_token on a
+-- pupil's machine, directly for the teacher's account. Invoker's rights: the direct writes
+-- need the teacher's rights on t_race.
 CREATE OR REPLACE PROCEDURE zun_putaran(p_token VARCHAR(64), p_race VARCHAR(255),
                                         p_participant VARCHAR(255), p_after BIGINT,
                                         p_rest INT, p_record INT, p_sisa INT,
-                                        p_kecepatan DOUBLE)
+                                        p_kecepatan DOUBLE, p_presence INT,
+                                        p_screen VARCHAR(36))
 SQL SECURITY INVOKER
 BEGIN
+    IF p_presence = 1 THEN
+        IF p_token IS NOT NULL THEN
+            DO zun_hadir(p_token, p_race, p_screen, 0);
+        ELSE
+            UPDATE t_race SET last_seen = NOW(3)
+                WHERE id_race_det = p_race AND id_peserta = p_participant AND ijin = 1
+                  AND COALESCE(screen_uid, '') = COALESCE(p_screen, '')
+                ORDER BY id LIMIT 1;
+        END IF;
+    END IF;
     IF p_record > 0 AND (p_sisa IS NOT NULL OR p_kecepatan IS NOT NULL) THEN
         IF p_token IS NOT NULL THEN
             DO zun_catat(p_token, p_record, p_race, NULL, NULL, NULL, NULL, NULL, NULL, NULL,

@@ -907,7 +907,11 @@ void RaceLogic::tickTimerupdatekode() {
     deliver();
     updatekodeujian();
     if (++presenceTicks_ % kPresenceEvery == 0) {
-        signPresence();
+        if (state_.timers.timerpantau && !displaced_ && !db_.gateway().hasReplica()) {
+            presenceDue_ = true;  // with the next standings round (on the primary)
+        } else {
+            signPresence();
+        }
     }
     changed();
 }
@@ -996,18 +1000,28 @@ void RaceLogic::tickTimerpantau() {
         request.sisaWkt = time->changes.sisaWkt;
         request.kecepatan = time->changes.kecepatan;
     }
+    const bool presence = std::exchange(presenceDue_, false) && !displaced_;
+    request.presence = presence;
+    request.screenUid = app_.race.screenUid;
     auto work = [request](const QSqlDatabase& db) { return store::raceRound(db, request); };
-    auto then = [this, full, time](const store::Answer<store::RaceRound>& a) {
+    auto then = [this, full, time, presence](const store::Answer<store::RaceRound>& a) {
         if (!ok(a.outcome)) {
+            // What the round was to write goes with the next one.
             if (time && !pendingTime_) {
-                pendingTime_ = time;  // goes with the next round
+                pendingTime_ = time;
             }
+            presenceDue_ = presenceDue_ || presence;
             changed();
+            return;
+        }
+        if (presence && a.value.record && a.value.record->screenUid != app_.race.screenUid &&
+            state_.phase != RacePhase::Closed) {
+            stopDisplaced();  // another login holds the record now
             return;
         }
         takeRound(full, a.value);
     };
-    if (time) {
+    if (time || presence) {
         // A write goes to the primary; a round without one may come from the read replica of
         // config.ini.
         db_.ask<store::RaceRound>(QString(), std::move(work), std::move(then));

@@ -225,6 +225,10 @@ class RaceLogic : public QObject {
         if (pendingTime_ && !state_.timers.timerpantau) {
             sendPendingTime();
         }
+        if (presenceDue_ && !state_.timers.timerpantau) {
+            presenceDue_ = false;
+            signPresence();
+        }
         emit stateChanged();
     }
     void sendPendingTime();
@@ -317,6 +321,7 @@ class RaceLogic : public QObject {
         store::RaceRecordChanges changes;
     };
     std::optional<PendingTime> pendingTime_;
+    bool presenceDue_ = false;  // the sign of life goes with the next standings round
 };
 
 }  // namespace zun

@@ -23,10 +23,11 @@ RaceRound raceRound(const QSqlDatabase& db, const RoundRequest& r) {
     const QVariant after = r.after ? QVariant::fromValue<qlonglong>(*r.after)
                                    : QVariant(QMetaType::fromType<qlonglong>());
     std::vector<NativeResult::Set> sets =
-        resultSets(db, QStringLiteral("CALL zun_putaran(?, ?, ?, ?, ?, ?, ?, ?)"),
+        resultSets(db, QStringLiteral("CALL zun_putaran(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {tokenOf(db, r.participantId), r.raceCode, r.participantId, after,
                     r.rest ? 1 : 0, QVariant::fromValue<qlonglong>(r.recordId),
-                    optionalInt(r.sisaWkt), optionalDouble(r.kecepatan)});
+                    optionalInt(r.sisaWkt), optionalDouble(r.kecepatan), r.presence ? 1 : 0,
+                    r.screenUid.isNull() ? QStringLiteral("") : r.screenUid});
     RaceRound round;
     auto rowsOf = [&sets](size_t k) {
         NativeResult n;

@@ -22,6 +22,9 @@ struct RoundRequest {
     int64_t recordId = 0;
     std::optional<int> sisaWkt;
     std::optional<double> kecepatan;
+    // Signs the record as alive for the race screen screenUid first (as refreshPresence).
+    bool presence = false;
+    QString screenUid;
 };
 
 // What one round read.

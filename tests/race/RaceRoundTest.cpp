@@ -75,6 +75,30 @@ TEST_F(RaceRound, aRemainingTimeWaitingWhenTheRoundsStopIsStoredOnItsOwn) {
     EXPECT_EQ(record("ani").sisaWkt, 580);
 }
 
+TEST_F(RaceRound, theSignOfLifeGoesWithARoundAndAnotherLoginStopsTheScreen) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    for (int i = 0; i < 3; ++i) {
+        cycle(r);
+    }
+    store::execute(db(), "UPDATE t_race SET last_seen = NULL WHERE id_peserta = 'ani'");
+    cycle(r);  // the fourth package tick: the round after it signs the record
+    EXPECT_FALSE(
+        store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'").isNull());
+
+    // A newer login claims the record: the next sign of life finds it held by another screen.
+    store::execute(db(),
+                   "UPDATE t_race SET screen_uid = '22222222-2222-2222-2222-222222222222', "
+                   "last_seen = NULL WHERE id_peserta = 'ani'");
+    for (int i = 0; i < 4 && !r.displaced(); ++i) {
+        cycle(r);
+    }
+    EXPECT_TRUE(r.displaced());
+    EXPECT_EQ(r.state().phase, RacePhase::Stopped);
+    EXPECT_TRUE(
+        store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'").isNull());
+}
+
 TEST_F(RaceRound, anAnswerIsStoredWithItsCountsAndTheCountingAfterItSendsNothing) {
     enrol("ani", "Ani");
     RaceLogic& r = open("ani", "Ani");
