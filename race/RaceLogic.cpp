@@ -27,6 +27,10 @@ constexpr int kFullStandingsEvery = 50;
 // The record is signed as alive every this many package ticks (800 ms each): well within
 // the time after which the administrator may take the screen as gone.
 constexpr int kPresenceEvery = 4;
+// The session rows, package and own record come with every standings round at least this
+// long after the last that brought them (every other round): the 800 ms ticks take them up to
+// DbClient::kOfferWindowMs old.
+constexpr qint64 kRestEveryMs = 150;
 
 const QString kNormal = QStringLiteral("normal");
 const QString kEnded = QStringLiteral("wkthabis");
@@ -1002,6 +1006,12 @@ void RaceLogic::tickTimerpantau() {
     }
     const bool presence = std::exchange(presenceDue_, false) && !displaced_;
     request.presence = presence;
+    const qint64 now = nowMs();
+    request.rest = time || presence || !restAskedMs_ || now - *restAskedMs_ >= kRestEveryMs ||
+                   now < *restAskedMs_;
+    if (request.rest) {
+        restAskedMs_ = now;
+    }
     request.screenUid = app_.race.screenUid;
     auto work = [request](const QSqlDatabase& db) { return store::raceRound(db, request); };
     auto then = [this, full, time, presence](const store::Answer<store::RaceRound>& a) {
@@ -1011,6 +1021,7 @@ void RaceLogic::tickTimerpantau() {
                 pendingTime_ = time;
             }
             presenceDue_ = presenceDue_ || presence;
+            restAskedMs_.reset();
             changed();
             return;
         }
@@ -1087,31 +1098,48 @@ void RaceLogic::layOutStandings() {
         laidOut_->boardVersion = board_.version();
         return;  // a change the circuit and the list do not show (remaining time, counts)
     }
+    // Only the entries whose line changed are made anew: an answer moves a few lines, and the
+    // others keep their car and their text.
     std::vector<LaidOutLine> shown;
     shown.reserve(lines.size());
-    for (const auto& line : lines) {
-        shown.push_back({line.row->recordId, line.row->skor, line.at.x, line.at.y, line.row->nama,
-                         line.row->warna});
+    std::vector<CarMark> cars;
+    cars.reserve(lines.size());
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(lines.size()));
+    const int startWidth = lineWidth_;
+    if (!sameFrame) {
+        state_.track = trackPoints_;
+        state_.trackLineWidth = lineWidth_;
     }
-    LaidOut now{board_.version(), lineWidth_, trackVersion_, circuit(), std::move(shown)};
-    state_.track = trackPoints_;
-    state_.trackLineWidth = lineWidth_;
-    state_.cars.clear();
-    state_.List2.clear();
-    int rank = 0;
-    for (const auto& line : lines) {
-        state_.cars.push_back({line.at, colourOf(line.row->warna), lineWidth_, line.row->nama});
-        ++rank;
-        state_.List2 << QStringLiteral("Urutan-") + QString::number(rank) + QLatin1Char(':') +
-                            line.row->nama + QLatin1Char(':') + QString::number(line.row->skor);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const StandingsBoard::Line& line = lines[k];
+        const auto index = static_cast<qsizetype>(k);
+        if (sameFrame && k < laidOut_->lines.size() && k < state_.cars.size() &&
+            index < state_.List2.size() && shows(laidOut_->lines[k], line)) {
+            shown.push_back(laidOut_->lines[k]);
+            cars.push_back(state_.cars[k]);
+            list << state_.List2.at(index);
+        } else {
+            shown.push_back({line.row->recordId, line.row->skor, line.at.x, line.at.y,
+                             line.row->nama, line.row->warna});
+            cars.push_back({line.at, colourOf(line.row->warna), lineWidth_, line.row->nama});
+            list << QStringLiteral("Urutan-") + QString::number(k + 1) + QLatin1Char(':') +
+                        line.row->nama + QLatin1Char(':') + QString::number(line.row->skor);
+        }
         lineWidth_ = kCarLineWidth;
     }
+    state_.cars = std::move(cars);
+    state_.List2 = std::move(list);
     ++list2Version_;
-    laidOut_ = std::move(now);
+    laidOut_ = LaidOut{board_.version(), startWidth, trackVersion_, circuit(), std::move(shown)};
 }
 
 Rgb RaceLogic::colourOf(const QVariant& warna) {
-    // The colour code is text in the database: converted once per distinct value.
+    if (!warna.isNull() &&
+        (warna.typeId() == QMetaType::Int || warna.typeId() == QMetaType::LongLong)) {
+        return warnaColour(warna);  // a whole number: nothing to convert
+    }
+    // A colour code stored as text: converted once per distinct value.
     const QString key = warna.isNull() ? QString() : warna.toString();
     const auto found = colours_.find(key);
     if (found != colours_.end() && found->second.first == warna.isNull()) {

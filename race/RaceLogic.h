@@ -321,7 +321,8 @@ class RaceLogic : public QObject {
         store::RaceRecordChanges changes;
     };
     std::optional<PendingTime> pendingTime_;
-    bool presenceDue_ = false;  // the sign of life goes with the next standings round
+    bool presenceDue_ = false;           // the sign of life goes with the next standings round
+    std::optional<qint64> restAskedMs_;  // when a round last asked for more than the standings
 };
 
 }  // namespace zun

@@ -139,7 +139,7 @@ class DbClient {
     // A value read along with another request (a polling round) serves the consumers of its
     // slot only after the moment it was read and for this long, so a consumer never decides
     // on a value read before something it was told happened at the same moment.
-    static constexpr qint64 kOfferWindowMs = 150;
+    static constexpr qint64 kOfferWindowMs = 250;
 
     // A read shared between consumers (0..31) of this client, named slot, for key.
     template <typename T, typename Work, typename Then>

@@ -69,7 +69,7 @@ TEST_F(RaceRound, aRemainingTimeWaitingWhenTheRoundsStopIsStoredOnItsOwn) {
     EXPECT_EQ(record("ani").sisaWkt, 590);
     // A pause stops the rounds: the waiting time is not lost.
     setSession("kendali = 'P'");
-    clock.advanceMs(200);
+    clock.advanceMs(store::DbClient::kOfferWindowMs + 1);
     r.tickTimerkendali();
     ASSERT_EQ(r.state().phase, RacePhase::Paused);
     EXPECT_EQ(record("ani").sisaWkt, 580);
