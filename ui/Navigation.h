@@ -28,7 +28,8 @@ struct Program {
     // The message boxes when messages are shown as boxes: screen timers hold still while one
     // is open, and boxes centre on the screen on show. Null in tests.
     BoxMessages* boxes = nullptr;
-    // The program's database gateway (threaded): the race screen and the waiting room ask it.
+    // The program's database gateway (threaded): the race screen, the waiting room and the
+    // administrator's screens (with the session clock) ask it.
     // Null in tests: those screens then run a synchronous one over conn.
     store::DbGateway* gateway = nullptr;
 };

@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
     zun::AppState state;
     zun::SystemClock clock;
 
-    // Every statement of the race screen and the waiting room runs on its worker thread.
+    // Every statement of the race screen, the waiting room and the administrator's screens
+    // (the session clock among them) runs on its worker thread.
     const auto gateway = zun::store::DbGateway::threaded(home);
 
     zun::ui::Navigation::Options options;
