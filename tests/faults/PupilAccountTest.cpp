@@ -55,6 +55,19 @@ class PupilAccount : public testing::LoginDb {
             QStringLiteral("SELECT %1 FROM t_race WHERE id_peserta = 'budi'").arg(column)));
     }
 
+    // A round of Ani's screen in G-0001 that stores a remaining time into recordId.
+    static store::RoundRequest aniRound(bool rest, int64_t recordId, int sisa,
+                                        std::optional<double> speed) {
+        store::RoundRequest r;
+        r.raceCode = "G-0001";
+        r.participantId = "ani";
+        r.rest = rest;
+        r.recordId = recordId;
+        r.sisaWkt = sisa;
+        r.kecepatan = speed;
+        return r;
+    }
+
     std::unique_ptr<Connection> pupil;
 };
 
@@ -181,13 +194,12 @@ TEST_F(PupilAccount, theRoundAndTheCountedAnswerWriteOnlyTheClaimedRecord) {
     const qlonglong budiRecord =
         store::scalar(teacherDb(), "SELECT id FROM t_race WHERE id_peserta = 'budi'").toLongLong();
 
-    const store::RaceRound round =
-        store::raceRound(d, {"G-0001", "ani", std::nullopt, true, own->id, 77, 0.25});
+    const store::RaceRound round = store::raceRound(d, aniRound(true, own->id, 77, 0.25));
     EXPECT_EQ(round.standings.size(), 2u);
     ASSERT_TRUE(round.record);
     EXPECT_EQ(round.record->sisaWkt, 77);
     // Budi's record id with Ani's claim changes nothing of Budi's.
-    store::raceRound(d, {"G-0001", "ani", std::nullopt, false, budiRecord, 11, std::nullopt});
+    store::raceRound(d, aniRound(false, budiRecord, 11, std::nullopt));
     EXPECT_EQ(budiColumn("sisa_wkt"), "0");
 
     store::AnswerRecord a{"G-0001", "ani", "1+1", "2", "2", 2, false, "Benar", "uid-r1", 3};

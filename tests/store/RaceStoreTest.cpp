@@ -24,6 +24,19 @@ class RaceStoreDb : public testing::DbTest {
                 "skor, sisa_wkt) VALUES (?, ?, 'T-B-S', ?, 1, 'Race', ?, ?)",
                 {race, id, circuit, skor, sisa});
     }
+    // Ani's round in G-0001.
+    static RoundRequest request(std::optional<int64_t> after, bool rest, int64_t recordId = 0,
+                                std::optional<int> sisa = {}, std::optional<double> speed = {}) {
+        RoundRequest r;
+        r.raceCode = "G-0001";
+        r.participantId = "ani";
+        r.after = after;
+        r.rest = rest;
+        r.recordId = recordId;
+        r.sisaWkt = sisa;
+        r.kecepatan = speed;
+        return r;
+    }
     AnswerRecord answer(const QString& id, int nilai, bool skipped, const QString& uid) {
         AnswerRecord a;
         a.raceCode = "G-0001";
@@ -223,8 +236,7 @@ TEST_F(RaceStoreDb, aRoundReadsTheChangesTheSessionThePackageAndTheOwnRecordAfte
     const auto own = raceRecord(db(), "G-0001", "ani");
     ASSERT_TRUE(own);
 
-    RoundRequest all{"G-0001", "ani", std::nullopt, true, own->id, 95, 0.5};
-    const RaceRound first = raceRound(db(), all);
+    const RaceRound first = raceRound(db(), request(std::nullopt, true, own->id, 95, 0.5));
     ASSERT_EQ(first.standings.size(), 2u);
     ASSERT_TRUE(first.hasRest);
     ASSERT_EQ(first.sessions.size(), 1u);
@@ -243,15 +255,12 @@ TEST_F(RaceStoreDb, aRoundReadsTheChangesTheSessionThePackageAndTheOwnRecordAfte
     }
     // Only what changed since; without the rest nothing else comes.
     execute(db(), "UPDATE t_race SET skor = 6 WHERE id_peserta = 'budi'");
-    const RaceRound next =
-        raceRound(db(), {"G-0001", "ani", highest, false, 0, std::nullopt, std::nullopt});
+    const RaceRound next = raceRound(db(), request(highest, false));
     ASSERT_EQ(next.standings.size(), 1u);
     EXPECT_EQ(next.standings.front().nama, "Budi");
     EXPECT_EQ(next.standings.front().skor, 6);
     EXPECT_FALSE(next.hasRest);
-    EXPECT_TRUE(raceRound(db(), {"G-0001", "ani", next.standings.front().change, false, 0,
-                                 std::nullopt, std::nullopt})
-                    .standings.empty());
+    EXPECT_TRUE(raceRound(db(), request(next.standings.front().change, false)).standings.empty());
 }
 
 TEST_F(RaceStoreDb,
