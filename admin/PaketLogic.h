@@ -97,8 +97,10 @@ struct PaketDeps {
     QString preferredReportFolder;  // the user's documents + "Laporan ZUN"
     QString fallbackReportFolder;   // home + "Laporan ZUN"
     // Lets a participant whose program ended during a race log in again (asks first and
-    // tells the outcome); true when the record was reset.
-    std::function<bool(const QString& raceCode, const QString& participantId)> rejoin;
+    // tells the outcome); released() runs once the record was reset.
+    std::function<void(const QString& raceCode, const QString& participantId,
+                       std::function<void()> released)>
+        rejoin;
     // The program's database gateway (threaded, so the screen never waits on the network);
     // null: a synchronous one over connection (tests, screenshots).
     store::DbGateway* gateway = nullptr;

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QSaveFile>
 
 #include "admin/PaketLogic.h"
@@ -255,9 +256,12 @@ void PaketLogic::allowRejoin(int row) {
         return;
     }
     const store::ResultRow r = results_.rows().at(row);
-    if (deps_.rejoin(r.raceCode, r.participantId)) {
-        tampilkanhasil();
-    }
+    // The answer may come after the screen closed.
+    deps_.rejoin(r.raceCode, r.participantId, [self = QPointer<PaketLogic>(this)] {
+        if (self) {
+            self->tampilkanhasil();
+        }
+    });
 }
 
 }  // namespace zun::admin

@@ -16,12 +16,6 @@ QString uniqueConnectionName() {
 constexpr const char* kConnectOptions =
     "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=10;MYSQL_OPT_WRITE_TIMEOUT=10";
 
-// The server's codes for a refused account: wrong user or password, no right on the database.
-bool isAccountRefusal(const QString& nativeCode) {
-    return nativeCode == QStringLiteral("1045") || nativeCode == QStringLiteral("1044") ||
-           nativeCode == QStringLiteral("1698");
-}
-
 }  // namespace
 
 Connection::Connection(Messages& messages, QString home)
@@ -56,6 +50,7 @@ bool Connection::open(const ConnectionSettings& s, QString* error) {
     // An empty value makes the connection fail, as an empty field of the string would.
     if (s.server.isEmpty() || s.databaseName.isEmpty() || !portOk) {
         *error = QStringLiteral("incomplete connection settings");
+        lastFailure_ = OpenFailure::MissingSettings;
         return false;
     }
     db.setHostName(s.server);
@@ -66,20 +61,25 @@ bool Connection::open(const ConnectionSettings& s, QString* error) {
     db.setConnectOptions(QString::fromLatin1(kConnectOptions));
     if (!db.open()) {
         *error = db.lastError().text();
-        accountRefused_ = isAccountRefusal(db.lastError().nativeErrorCode());
+        lastFailure_ = isAccountRefusal(db.lastError().nativeErrorCode())
+                           ? OpenFailure::AccountRefused
+                           : OpenFailure::ServerUnreachable;
         return false;
     }
-    accountRefused_ = false;
+    lastFailure_ = OpenFailure::None;
     return true;
 }
 
 bool Connection::createConfigWhenMissing() {
-    if (!createConfigIfMissing(home_)) {
+    return zun::createConfigWhenMissing(messages_, home_);
+}
+
+bool createConfigWhenMissing(Messages& messages, const QString& home) {
+    if (!createConfigIfMissing(home)) {
         return false;
     }
-    messages_.show(
-        QStringLiteral("File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1"),
-        QStringLiteral("Konfirmasi"), MessageIcon::Information);
+    messages.show(QStringLiteral("File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1"),
+                  QStringLiteral("Konfirmasi"), MessageIcon::Information);
     return true;
 }
 
@@ -87,16 +87,11 @@ void Connection::bukakoneksi() {
     createConfigWhenMissing();
     settings_ = readConnectionSettings(home_).forAccount(account_);
     connectionString_ = settings_.maskedConnectionString();
-    accountRefused_ = false;
-    const QStringList missing = missingConnectionKeys(home_);
-    if (!missing.isEmpty()) {
+    if (!missingConnectionKeys(home_).isEmpty()) {
         // The server is not to blame: say which setting to fill in, and where.
         tutupkoneksi();
-        messages_.show(
-            QStringLiteral("Pengaturan koneksi tidak lengkap: %1 tidak ada di %2")
-                .arg(QLatin1Char('"') + missing.join(QStringLiteral("\", \"")) + QLatin1Char('"'),
-                     QDir::toNativeSeparators(configIniPath(home_))),
-            QStringLiteral("Cek Server"), MessageIcon::Information);
+        lastFailure_ = OpenFailure::MissingSettings;
+        tellOpenFailure(messages_, home_, account_, lastFailure_);
         return;
     }
     QString error;
@@ -105,17 +100,33 @@ void Connection::bukakoneksi() {
         return;
     }
     status_ = kDisconnected;
-    if (accountRefused_) {
+    tellOpenFailure(messages_, home_, account_, lastFailure_);
+}
+
+void tellOpenFailure(Messages& messages, const QString& home, DbAccount account,
+                     OpenFailure failure) {
+    if (failure == OpenFailure::MissingSettings) {
+        const QStringList missing = missingConnectionKeys(home);
+        if (!missing.isEmpty()) {
+            messages.show(QStringLiteral("Pengaturan koneksi tidak lengkap: %1 tidak ada di %2")
+                              .arg(QLatin1Char('"') + missing.join(QStringLiteral("\", \"")) +
+                                       QLatin1Char('"'),
+                                   QDir::toNativeSeparators(configIniPath(home))),
+                          QStringLiteral("Cek Server"), MessageIcon::Information);
+            return;
+        }
+    }
+    if (failure == OpenFailure::AccountRefused) {
         // The server runs and answered: telling the user to start it would mislead.
-        const bool pupils = account_ == DbAccount::Pupils;
-        messages_.show(QStringLiteral("Server menolak akun database. Periksa \"%1\" dan "
-                                      "\"%2\" di config.ini !")
-                           .arg(QString::fromLatin1(pupils ? kKeyPupilUser : kKeyUser),
-                                QString::fromLatin1(pupils ? kKeyPupilPassword : kKeyPassword)),
-                       QStringLiteral("Cek Akun"), MessageIcon::Critical);
+        const bool pupils = account == DbAccount::Pupils;
+        messages.show(QStringLiteral("Server menolak akun database. Periksa \"%1\" dan "
+                                     "\"%2\" di config.ini !")
+                          .arg(QString::fromLatin1(pupils ? kKeyPupilUser : kKeyUser),
+                               QString::fromLatin1(pupils ? kKeyPupilPassword : kKeyPassword)),
+                      QStringLiteral("Cek Akun"), MessageIcon::Critical);
         return;
     }
-    messages_.show(
+    messages.show(
         QStringLiteral("Ada kesalahan dengan server, periksa apakah server sudah berjalan !"),
         QStringLiteral("Cek Server"), MessageIcon::Information);
 }
@@ -131,6 +142,7 @@ void Connection::tutupkoneksi() {
 bool Connection::reopenQuietly() {
     if (settings_.server.isEmpty()) {
         settings_ = readConnectionSettings(home_).forAccount(account_);
+        connectionString_ = settings_.maskedConnectionString();
     }
     QString error;
     if (open(settings_, &error)) {

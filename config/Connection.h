@@ -44,6 +44,10 @@ class Connection {
     // Reopens without any message when the server went away; true when open afterwards.
     // For timer ticks, which must not raise a box every 800 ms while the server is down.
     bool reopenQuietly();
+    // Why the last opening failed (OpenFailure::None after a success).
+    OpenFailure lastFailure() const { return lastFailure_; }
+    // config.ini may have changed: the next reopenQuietly reads it again.
+    void forgetSettings() { settings_ = ConnectionSettings{}; }
 
     // "", "Connected" or "Disconnected".
     const QString& status() const { return status_; }
@@ -60,7 +64,7 @@ class Connection {
 
   private:
     bool open(const ConnectionSettings& settings, QString* error);
-    bool accountRefused_ = false;  // the last open failed on the account, not the server
+    OpenFailure lastFailure_ = OpenFailure::None;
     DbAccount account_ = DbAccount::Teacher;
 
     Messages& messages_;
@@ -70,5 +74,15 @@ class Connection {
     QString connectionString_;
     ConnectionSettings settings_;
 };
+
+// The first start of a machine: writes config.ini in home with the three defaults when it is
+// missing and says so. True when the file was created.
+bool createConfigWhenMissing(Messages& messages, const QString& home);
+
+// Shows the one message for a connection that could not be opened with account, as
+// bukakoneksi does: the keys config.ini in home lacks, "Cek Akun" for a refused account, else
+// "Cek Server" (also for a connection lost after opening).
+void tellOpenFailure(Messages& messages, const QString& home, DbAccount account,
+                     OpenFailure failure);
 
 }  // namespace zun

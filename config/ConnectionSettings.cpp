@@ -23,6 +23,11 @@ ConnectionSettings ConnectionSettings::forAccount(DbAccount account) const {
     return s;
 }
 
+bool isAccountRefusal(const QString& nativeCode) {
+    return nativeCode == QStringLiteral("1045") || nativeCode == QStringLiteral("1044") ||
+           nativeCode == QStringLiteral("1698");
+}
+
 QString configIniPath(const QString& home) {
     return joinPath(home, QStringLiteral("config.ini"));
 }

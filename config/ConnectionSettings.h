@@ -9,6 +9,18 @@ namespace zun {
 // and single-machine roles and the operator's commands) or the pupils' (a client's machine).
 enum class DbAccount { Teacher, Pupils };
 
+// Why a connection could not be opened.
+enum class OpenFailure {
+    None,               // it opened, or it was lost after opening
+    MissingSettings,    // config.ini lacks a connection value
+    AccountRefused,     // the server answered and refused the account
+    ServerUnreachable,  // no server answered
+};
+
+// The server's error codes for a refused account (wrong user or password, no right on the
+// database): opening failed with the account, not with the server.
+bool isAccountRefusal(const QString& nativeCode);
+
 // The connection values of config.ini, section "Koneksi".
 struct ConnectionSettings {
     QString databaseName;  // "NAMA DATABASE"

@@ -5,20 +5,46 @@
 #include "entry/RememberedCredentials.h"
 #include "store/Participants.h"
 #include "store/Schema.h"
-#include "store/Sql.h"
 
 namespace zun {
 
+// What the login reads on the server.
+struct Form2::Check {
+    std::optional<store::Participant> participant;
+    store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
+    bool teacherRights = false;
+};
+
+// What was typed and chosen when the login was pressed: the answer is judged by it, even
+// when the boxes changed while it was on its way.
+struct Form2::Typed {
+    QString user, password, mode, status, server;
+    bool groupMode = false;
+    bool teacherRole = false;
+};
+
+Form2::Form2(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
+             Options options)
+    : Form2(nullptr, &gateway, messages, app, std::move(home), std::move(options)) {}
+
 Form2::Form2(Messages& messages, Connection& conn, AppState& app, QString home, Options options)
-    : messages_(messages),
-      conn_(conn),
+    : Form2(store::DbGateway::synchronous(conn), nullptr, messages, app, std::move(home),
+            std::move(options)) {}
+
+Form2::Form2(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, Messages& messages,
+             AppState& app, QString home, Options options)
+    : ownGateway_(std::move(own)),
+      db_(ownGateway_ ? *ownGateway_ : *gateway),
+      messages_(messages),
       app_(app),
       home_(std::move(home)),
       options_(std::move(options)) {}
 
+Form2::~Form2() = default;
+
 void Form2::load() {
     // This screen writes to config.ini below; a first start must get all defaults before.
-    conn_.createConfigWhenMissing();
+    createConfigWhenMissing(messages_, home_);
     const RememberedLogin remembered = readRememberedLogin(home_);
     state_.Text1 = remembered.user;
     state_.Text2 = remembered.password;
@@ -93,6 +119,9 @@ bool Form2::isRefusedClientAddress(const QString& address) {
 }
 
 Route Form2::cmd_masuk_Click() {
+    if (!pending_.start()) {
+        return Route::None;  // the login asked before is still on its way
+    }
     saveTyped();
 
     const bool groupMode = state_.cmbstatusVisible;
@@ -108,30 +137,47 @@ Route Form2::cmd_masuk_Click() {
                        QStringLiteral("Perhatian"), MessageIcon::Critical);
         state_.ipserver.clear();
         state_.focus = Element::ipserver;
-        return Route::None;
+        pending_.finish(Route::None);
+        return pending_.returned();
     }
 
     // The teacher's roles (single machine, server) work with the teacher's database account;
-    // everything a client does goes through the pupils' account.
-    const bool teacherRole =
-        state_.cmbmode == kModeSingle || (groupMode && state_.cmbstatus == kStatusServer);
-    conn_.useAccount(teacherRole ? DbAccount::Teacher : DbAccount::Pupils);
-    conn_.bukakoneksi();
-    std::optional<store::Participant> participant;
-    store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
-    bool teacherRights = false;
-    try {
-        participant = store::findByCredentials(conn_.database(), state_.Text1, state_.Text2, &why);
-        teacherRights = teacherRole && participant && store::mayAdminister(conn_.database());
-    } catch (const store::DbError&) {
-        return Route::None;  // "Cek Server" has been shown, or the query failed: stop quietly
-    }
+    // everything a client does goes through the pupils' account. The address just saved is
+    // the one to reach.
+    Typed typed{state_.Text1,    state_.Text2, state_.cmbmode, state_.cmbstatus,
+                state_.ipserver, groupMode,    false};
+    typed.teacherRole = typed.mode == kModeSingle || (groupMode && typed.status == kStatusServer);
+    db_.gateway().useAccount(typed.teacherRole ? DbAccount::Teacher : DbAccount::Pupils);
+    db_.gateway().reconnect();
+    db_.ask<Check>(
+        QString(),
+        [user = typed.user, password = typed.password,
+         teacherRole = typed.teacherRole](const QSqlDatabase& db) {
+            Check c;
+            c.participant = store::findByCredentials(db, user, password, &c.why);
+            c.teacherRights = teacherRole && c.participant && store::mayAdminister(db);
+            return c;
+        },
+        [this, typed](const store::Answer<Check>& a) { pending_.finish(afterCheck(a, typed)); });
+    return pending_.returned();
+}
 
-    if (groupMode && state_.cmbstatus != kStatusServer && state_.cmbstatus != kStatusClient) {
+Route Form2::afterCheck(const store::Answer<Check>& answer, const Typed& typed) {
+    if (answer.outcome.connectionLost()) {
+        tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),
+                        answer.outcome.openFailure);
+        return Route::None;
+    }
+    if (!answer.outcome.done()) {
+        return Route::None;  // the query failed: the participant may try again
+    }
+    const std::optional<store::Participant>& participant = answer.value.participant;
+
+    if (typed.groupMode && typed.status != kStatusServer && typed.status != kStatusClient) {
         messages_.show(QStringLiteral("Isi yang Benar"), QString(), MessageIcon::None);
         return Route::None;
     }
-    if (!participant && why == store::LoginRefusal::OldPasswordForm) {
+    if (!participant && answer.value.why == store::LoginRefusal::OldPasswordForm) {
         messages_.show(kOldPasswordFormText, QStringLiteral("Login"), MessageIcon::Exclamation);
         state_.focus = Element::Text1;
         return Route::None;
@@ -142,30 +188,30 @@ Route Form2::cmd_masuk_Click() {
         state_.focus = Element::Text1;
         return Route::None;
     }
-    if (teacherRole && !teacherRights) {
+    if (typed.teacherRole && !answer.value.teacherRights) {
         // The server judges the right: the account in config.ini is not the teacher's.
         messages_.show(QStringLiteral("Peran Server dan mode Tunggal hanya untuk guru.\n"
                                       "Akun database di config.ini (\"User\", \"Password\") "
                                       "bukan akun guru."),
                        QStringLiteral("Hak Akses"), MessageIcon::Critical);
-        conn_.tutupkoneksi();
+        db_.gateway().reconnect();  // that account's connection is not kept
         return Route::None;
     }
 
-    app_.loggedPassword = state_.Text2;
-    app_.loggedUserId = state_.Text1;
+    app_.loggedPassword = typed.password;
+    app_.loggedUserId = typed.user;
 
     Route next = Route::None;
-    if (state_.cmbmode == kModeSingle) {
+    if (typed.mode == kModeSingle) {
         app_.roleCode = QStringLiteral("tunggal");
         next = Route::AdminScreen;
-    } else if (state_.cmbmode == kModeGroup && state_.cmbstatus == kStatusServer) {
+    } else if (typed.mode == kModeGroup && typed.status == kStatusServer) {
         app_.roleCode = QStringLiteral("server");
         next = Route::AdminScreen;
-    } else if (state_.cmbmode == kModeGroup && state_.cmbstatus == kStatusClient) {
+    } else if (typed.mode == kModeGroup && typed.status == kStatusClient) {
         app_.roleCode = QStringLiteral("client");
-        handover_ = ClientHandover{state_.Text1, state_.Text2, state_.ipserver};
-        conn_.tutupkoneksi();  // the participant connects from the participant login
+        handover_ = ClientHandover{typed.user, typed.password, typed.server};
+        db_.gateway().reconnect();  // the participant connects from the participant login
         next = Route::ParticipantLogin;
     }
 

@@ -4,11 +4,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "config/Connection.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
+#include "core/PendingCommand.h"
 #include "entry/Route.h"
+#include "store/DbGateway.h"
 
 namespace zun {
 
@@ -58,8 +61,12 @@ class Form2 {
         std::function<void()> killZUN;
     };
 
-    // home: the folder of config.ini and temp.ini; conn: the program's connection.
+    // home: the folder of config.ini and temp.ini; the login asks the program's gateway.
+    Form2(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
+          Options options);
+    // Over conn (opened by the login) through a synchronous gateway of its own.
     Form2(Messages& messages, Connection& conn, AppState& app, QString home, Options options);
+    ~Form2();
 
     const State& state() const { return state_; }
 
@@ -85,8 +92,16 @@ class Form2 {
     // Enter pressed in an element: moves the focus, or logs in from cmbmode.
     Route pressEnter(Element in);
 
-    // "Masuk": the login. Returns where to go; Route::None keeps the screen.
+    // "Masuk": the login. Returns where to go; Route::None keeps the screen. With a threaded
+    // gateway the answer comes later, through setAnswered; a press while it is on its way is
+    // ignored.
     Route cmd_masuk_Click();
+    // Receives the route of a login answered after cmd_masuk_Click returned.
+    void setAnswered(std::function<void(Route)> answered) {
+        pending_.answered = std::move(answered);
+    }
+    // A login is on its way.
+    bool busy() const { return pending_.busy(); }
 
     // "&Batal": ends the other copies of the program, then this one.
     Route cmd_batal_Click();
@@ -105,10 +120,17 @@ class Form2 {
     static bool isRefusedClientAddress(const QString& address);
 
   private:
+    struct Check;
+    struct Typed;
+    Form2(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, Messages& messages,
+          AppState& app, QString home, Options options);
     void saveTyped();
+    Route afterCheck(const store::Answer<Check>& answer, const Typed& typed);
 
+    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::DbClient db_;
+    PendingCommand<Route> pending_;
     Messages& messages_;
-    Connection& conn_;
     AppState& app_;
     QString home_;
     Options options_;

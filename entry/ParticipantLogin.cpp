@@ -9,7 +9,6 @@
 #include "store/LoginStore.h"
 #include "store/Participants.h"
 #include "store/SessionStore.h"
-#include "store/Sql.h"
 
 namespace zun {
 namespace {
@@ -49,10 +48,40 @@ std::optional<int16_t> toInt16(const QVariant& v) {
     return static_cast<int16_t>(qRound(d));
 }
 
+// The countdown values of a session row into race; false (nothing filled) when there is no
+// row or its length does not fit.
+bool fillCountdown(RaceContext& race, const std::optional<store::SessionRow>& row) {
+    if (!row) {
+        return false;
+    }
+    const int64_t seconds = int64_t{row->lama} * 60;
+    if (seconds > std::numeric_limits<int16_t>::max() ||
+        seconds < std::numeric_limits<int16_t>::min()) {
+        return false;
+    }
+    race.countdownFlag = row->hitMundur;
+    race.remainingSeconds = row->sisawkt;
+    race.totalSeconds = static_cast<int16_t>(seconds);
+    return true;
+}
+
 }  // namespace
 
+FrmLogin::FrmLogin(Messages& messages, store::DbGateway& gateway, AppState& app, QString home)
+    : FrmLogin(nullptr, &gateway, messages, app, std::move(home)) {}
+
 FrmLogin::FrmLogin(Messages& messages, Connection& conn, AppState& app, QString home)
-    : messages_(messages), conn_(conn), app_(app), home_(std::move(home)) {}
+    : FrmLogin(store::DbGateway::synchronous(conn), nullptr, messages, app, std::move(home)) {}
+
+FrmLogin::FrmLogin(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                   Messages& messages, AppState& app, QString home)
+    : ownGateway_(std::move(own)),
+      db_(ownGateway_ ? *ownGateway_ : *gateway),
+      messages_(messages),
+      app_(app),
+      home_(std::move(home)) {}
+
+FrmLogin::~FrmLogin() = default;
 
 void FrmLogin::showConnected(bool connected) {
     state_.title = connected ? kTitleConnected : kTitleDisconnected;
@@ -61,8 +90,8 @@ void FrmLogin::showConnected(bool connected) {
 }
 
 void FrmLogin::load() {
-    showConnected(conn_.isConnected());
-    if (!conn_.isConnected()) {
+    showConnected(db_.gateway().connected());
+    if (!db_.gateway().connected()) {
         state_.cmbpenyisihanItems.clear();
         state_.cmbpenyisihan.clear();
     }
@@ -102,62 +131,70 @@ void FrmLogin::simpanini() {
     bacafileini();
 }
 
-void FrmLogin::loadpenyisihan() {
-    conn_.bukakoneksi();
-    if (!conn_.isConnected()) {
-        return;
-    }
-    try {
-        const QStringList sessions = store::activeSessionIds(conn_.database());
-        state_.cmbpenyisihanItems = sessions;
-        state_.cmbpenyisihan = sessions.size() == 1 ? sessions.first() : QString();
-        const QStringList indexes = store::packageIndexes(conn_.database());
-        state_.Combo1Items = indexes;
-        state_.Combo1 = indexes.size() == 1 ? indexes.first() : QStringLiteral("1");
-    } catch (const store::DbError&) {
-        // The lists stay as far as they were filled.
-    }
+void FrmLogin::tellConnectionLost(const store::Outcome& outcome) {
+    tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(), outcome.openFailure);
 }
 
-bool FrmLogin::loadhitmundur() {
-    conn_.bukakoneksi();
-    if (!conn_.isConnected()) {
-        return false;
+void FrmLogin::askLists(std::function<void(const store::Outcome&)> then) {
+    struct Lists {
+        QStringList sessions;
+        QStringList indexes;
+    };
+    db_.ask<Lists>(
+        QStringLiteral("lists"),
+        [](const QSqlDatabase& db) {
+            return Lists{store::activeSessionIds(db), store::packageIndexes(db)};
+        },
+        [this, then = std::move(then)](const store::Answer<Lists>& a) {
+            if (a.outcome.connectionLost()) {
+                tellConnectionLost(a.outcome);
+            } else if (a.outcome.done()) {
+                state_.cmbpenyisihanItems = a.value.sessions;
+                state_.cmbpenyisihan =
+                    a.value.sessions.size() == 1 ? a.value.sessions.first() : QString();
+                state_.Combo1Items = a.value.indexes;
+                state_.Combo1 =
+                    a.value.indexes.size() == 1 ? a.value.indexes.first() : QStringLiteral("1");
+            }
+            then(a.outcome);
+        });
+}
+
+void FrmLogin::loadpenyisihan() {
+    if (!pending_.start()) {
+        return;
     }
-    try {
-        const auto row = store::activeSessionRow(conn_.database(), state_.cmbpenyisihan);
-        if (!row) {
-            return false;
-        }
-        const int64_t seconds = int64_t{row->lama} * 60;
-        if (seconds > std::numeric_limits<int16_t>::max() ||
-            seconds < std::numeric_limits<int16_t>::min()) {
-            return false;
-        }
-        app_.race.countdownFlag = row->hitMundur;
-        app_.race.remainingSeconds = row->sisawkt;
-        app_.race.totalSeconds = static_cast<int16_t>(seconds);
-        return true;
-    } catch (const store::DbError&) {
-        return false;
-    }
+    askLists([this](const store::Outcome&) { pending_.finish(Route::None); });
+    pending_.returned();
+}
+
+bool FrmLogin::loadhitmundur(const std::optional<store::SessionRow>& row) {
+    return fillCountdown(app_.race, row);
 }
 
 Route FrmLogin::cmdconnect_Click() {
+    if (pending_.busy()) {
+        return Route::None;  // connecting, or a login on its way
+    }
     simpanini();
     if (state_.cmdconnect == kConnect) {
-        loadpenyisihan();
-        if (conn_.isConnected()) {
-            showConnected(true);
-            state_.focus = Element::txtUserName;
-            state_.Combo1 = QStringLiteral("1");
-        } else {
-            state_.title = kTitleDisconnected;
-            state_.cmdconnect = kConnect;
-        }
-        return Route::None;
+        pending_.start();
+        // The values just saved are the server to reach.
+        db_.gateway().reconnect();
+        askLists([this](const store::Outcome& outcome) {
+            if (!outcome.connectionLost()) {
+                showConnected(true);
+                state_.focus = Element::txtUserName;
+                state_.Combo1 = QStringLiteral("1");
+            } else {
+                state_.title = kTitleDisconnected;
+                state_.cmdconnect = kConnect;
+            }
+            pending_.finish(Route::None);
+        });
+        return pending_.returned();
     }
-    conn_.tutupkoneksi();
+    db_.gateway().reconnect();  // lets the connection go
     showConnected(false);
     state_.cmbpenyisihanItems.clear();
     state_.cmbpenyisihan.clear();
@@ -166,7 +203,7 @@ Route FrmLogin::cmdconnect_Click() {
 }
 
 void FrmLogin::cmbpenyisihan_DropDown() {
-    if (conn_.isConnected()) {
+    if (state_.cmdconnectGreen) {
         loadpenyisihan();
     }
 }
@@ -233,17 +270,6 @@ Route FrmLogin::refuse(const QString& text, const QString& title, MessageIcon ic
     return Route::None;
 }
 
-int FrmLogin::update_stat_ujian(const QString& status) {
-    const QString& raceCode = app_.race.chosenSessionId;
-    if (status == QStringLiteral("Race")) {
-        // This login's race screen: a copy of the program that held the record before stops.
-        app_.race.screenUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        return store::claimRaceRecord(conn_.database(), raceCode, state_.txtUserName,
-                                      app_.race.screenUid);
-    }
-    return store::setRaceStatus(conn_.database(), raceCode, state_.txtUserName, status);
-}
-
 namespace {
 
 // The refusal for a record status other than "M"; std::nullopt for "M".
@@ -269,104 +295,184 @@ std::optional<Refusal> refusalForStatus(const QString& status) {
 
 }  // namespace
 
+// What one login read and wrote on the server, and what it decided.
+struct FrmLogin::Reading {
+    RaceContext race;         // the context as the checks filled it
+    QString activeSessionId;  // the active session found, when one was
+    bool refused = false;
+    QString refusalText;
+    QString refusalTitle;
+    MessageIcon refusalIcon = MessageIcon::None;
+    Route next = Route::None;
+};
+
+namespace {
+
+// Writes Status of the participant's record in the chosen session. For "Race" only a record
+// that is "M" is taken, so two machines cannot both log the same participant in; the record
+// then belongs to the race screen race.screenUid. Returns the rows written.
+int update_stat_ujian(const QSqlDatabase& db, const RaceContext& race, const QString& user,
+                      const QString& status) {
+    if (status == QStringLiteral("Race")) {
+        return store::claimRaceRecord(db, race.chosenSessionId, user, race.screenUid);
+    }
+    return store::setRaceStatus(db, race.chosenSessionId, user, status);
+}
+
+// The login's checks in order, on the gateway's connection: a refusal stops them; when all
+// pass, the record is claimed. Throws DbError.
+FrmLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user, const QString& password,
+                             const QString& session, const QString& packageIndex,
+                             RaceContext race) {
+    FrmLogin::Reading r;
+    const auto refuse = [&r](const QString& text, const QString& title, MessageIcon icon) {
+        r.refused = true;
+        r.refusalText = text;
+        r.refusalTitle = title;
+        r.refusalIcon = icon;
+        return r;
+    };
+    const auto done = [&r, &race] { r.race = race; };
+    store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
+    const auto participant = store::findByCredentials(db, user, password, &why);
+    if (!participant && why == store::LoginRefusal::OldPasswordForm) {
+        done();
+        return refuse(Form2::kOldPasswordFormText, QStringLiteral("Login"),
+                      MessageIcon::Exclamation);
+    }
+    if (!participant) {
+        done();
+        return refuse(QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
+                      MessageIcon::None);
+    }
+    race.participantId = user;
+    race.participantName = participant->nama;
+    race.chosenSessionId = session;
+
+    const QList<store::LoginRaceRecord> records =
+        store::permittedRaceRecords(db, race.chosenSessionId, user);
+    if (records.size() != 1) {
+        done();
+        return refuse(QStringLiteral("Yang bersangkutan tidak diizikan ujian....."), QString(),
+                      MessageIcon::None);
+    }
+    const store::LoginRaceRecord& record = records.first();
+    race.raceRecordCode = record.raceCode;
+    race.packageCode = record.packageCode;
+    race.circuitCode = record.circuitCode;
+    if (const auto refusal = refusalForStatus(record.status)) {
+        done();
+        return refuse(refusal->text, kInfo, refusal->icon);
+    }
+
+    const auto package = store::packageOfRecord(db, race.participantId, race.chosenSessionId,
+                                                leadingNumber(packageIndex));
+    const std::optional<int16_t> lower = package ? toInt16(package->lowerBound) : std::nullopt;
+    if (!package || !lower) {
+        done();
+        return refuse(QStringLiteral("Paket soal dengan indeks %1 tidak ditemukan untuk "
+                                     "race ini.\nPilih indeks paket yang benar atau "
+                                     "hubungi Admin.")
+                          .arg(packageIndex),
+                      kInfo, MessageIcon::Exclamation);
+    }
+    race.negativesFlag = package->negatives;
+    race.lowerBound = *lower;
+    race.rangeLimit = package->rangeLimit;
+
+    if (const auto active = store::lookupActiveSession(db)) {
+        r.activeSessionId = active->raceCode;
+    }
+    const auto row = store::activeSessionRow(db, session);
+    if (!fillCountdown(race, row)) {
+        done();
+        return refuse(QStringLiteral("Race %1 tidak aktif lagi atau datanya tidak "
+                                     "lengkap.\nHubungi Admin.")
+                          .arg(race.chosenSessionId),
+                      kInfo, MessageIcon::Exclamation);
+    }
+
+    Route next = Route::WaitingRoom;
+    if (race.countdownFlag != QStringLiteral("yes")) {
+        const bool running = row && row->sisawkt > 0 && !row->wktMulai.isEmpty();
+        if (!running) {
+            done();
+            return refuse(QStringLiteral("Waktu ujian sedang berjalan tetapi tidak ada wkt "
+                                         "patokan"),
+                          QStringLiteral("Peringatan"), MessageIcon::Critical);
+        }
+        race.startTime = row->wktMulai;
+        next = Route::RaceScreen;
+    }
+
+    // This login's race screen: a copy of the program that held the record before stops.
+    race.screenUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    done();
+    if (update_stat_ujian(db, race, user, QStringLiteral("Race")) != 1) {
+        // Someone took the record between the check and the write, or it went away.
+        const QList<store::LoginRaceRecord> now =
+            store::permittedRaceRecords(db, race.chosenSessionId, user);
+        if (now.size() == 1) {
+            if (const auto refusal = refusalForStatus(now.first().status)) {
+                return refuse(refusal->text, kInfo, refusal->icon);
+            }
+        }
+        return refuse(QStringLiteral("Yang bersangkutan tidak diizikan ujian....."), QString(),
+                      MessageIcon::None);
+    }
+    r.next = next;
+    return r;
+}
+
+}  // namespace
+
 Route FrmLogin::cmdOK_Click() {
+    if (!pending_.start()) {
+        return Route::None;  // the login asked before is still on its way
+    }
     simpanini();
     if (state_.cmbpenyisihan.isEmpty()) {
-        return refuse(QStringLiteral("Babak Kualifikasi Belum Terisi"), QStringLiteral("Info"),
-                      MessageIcon::Information);
+        pending_.finish(refuse(QStringLiteral("Babak Kualifikasi Belum Terisi"),
+                               QStringLiteral("Info"), MessageIcon::Information));
+        return pending_.returned();
     }
     if (state_.Combo1.isEmpty()) {
-        return refuse(QStringLiteral("Indek Paket Soal Belum Terisi"), QStringLiteral("Info"),
-                      MessageIcon::Information);
+        pending_.finish(refuse(QStringLiteral("Indek Paket Soal Belum Terisi"),
+                               QStringLiteral("Info"), MessageIcon::Information));
+        return pending_.returned();
     }
-    if (!conn_.isConnected()) {
-        return refuse(QStringLiteral("Belum Tersambung Ke Server"), QString(), MessageIcon::None);
+    if (!state_.cmdconnectGreen) {
+        pending_.finish(
+            refuse(QStringLiteral("Belum Tersambung Ke Server"), QString(), MessageIcon::None));
+        return pending_.returned();
     }
-    RaceContext& race = app_.race;
-    try {
-        const QSqlDatabase db = conn_.database();
-        store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
-        const auto participant =
-            store::findByCredentials(db, state_.txtUserName, state_.txtPassword, &why);
-        if (!participant && why == store::LoginRefusal::OldPasswordForm) {
-            return refuse(Form2::kOldPasswordFormText, QStringLiteral("Login"),
-                          MessageIcon::Exclamation);
-        }
-        if (!participant) {
-            return refuse(QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
-                          MessageIcon::None);
-        }
-        race.participantId = state_.txtUserName;
-        race.participantName = participant->nama;
-        race.chosenSessionId = state_.cmbpenyisihan;
+    db_.ask<Reading>(
+        QString(),
+        [user = state_.txtUserName, password = state_.txtPassword, session = state_.cmbpenyisihan,
+         index = state_.Combo1, race = app_.race](const QSqlDatabase& db) {
+            return checkLogin(db, user, password, session, index, race);
+        },
+        [this](const store::Answer<Reading>& a) { pending_.finish(afterLogin(a)); });
+    return pending_.returned();
+}
 
-        const QList<store::LoginRaceRecord> records =
-            store::permittedRaceRecords(db, race.chosenSessionId, state_.txtUserName);
-        if (records.size() != 1) {
-            return refuse(QStringLiteral("Yang bersangkutan tidak diizikan ujian....."), QString(),
-                          MessageIcon::None);
-        }
-        const store::LoginRaceRecord& record = records.first();
-        race.raceRecordCode = record.raceCode;
-        race.packageCode = record.packageCode;
-        race.circuitCode = record.circuitCode;
-        if (const auto refusal = refusalForStatus(record.status)) {
-            return refuse(refusal->text, kInfo, refusal->icon);
-        }
-
-        const auto package = store::packageOfRecord(db, race.participantId, race.chosenSessionId,
-                                                    leadingNumber(state_.Combo1));
-        const std::optional<int16_t> lower = package ? toInt16(package->lowerBound) : std::nullopt;
-        if (!package || !lower) {
-            return refuse(QStringLiteral("Paket soal dengan indeks %1 tidak ditemukan untuk "
-                                         "race ini.\nPilih indeks paket yang benar atau "
-                                         "hubungi Admin.")
-                              .arg(state_.Combo1),
-                          kInfo, MessageIcon::Exclamation);
-        }
-        race.negativesFlag = package->negatives;
-        race.lowerBound = *lower;
-        race.rangeLimit = package->rangeLimit;
-
-        if (const auto active = store::lookupActiveSession(db)) {
-            app_.activeSessionId = active->raceCode;
-        }
-        if (!loadhitmundur()) {
-            return refuse(QStringLiteral("Race %1 tidak aktif lagi atau datanya tidak "
-                                         "lengkap.\nHubungi Admin.")
-                              .arg(race.chosenSessionId),
-                          kInfo, MessageIcon::Exclamation);
-        }
-
-        Route next = Route::WaitingRoom;
-        if (race.countdownFlag != QStringLiteral("yes")) {
-            const auto session = store::activeSessionRow(conn_.database(), state_.cmbpenyisihan);
-            const bool running = session && session->sisawkt > 0 && !session->wktMulai.isEmpty();
-            if (!running) {
-                return refuse(
-                    QStringLiteral("Waktu ujian sedang berjalan tetapi tidak ada wkt patokan"),
-                    QStringLiteral("Peringatan"), MessageIcon::Critical);
-            }
-            race.startTime = session->wktMulai;
-            next = Route::RaceScreen;
-        }
-
-        if (update_stat_ujian(QStringLiteral("Race")) != 1) {
-            // Someone took the record between the check and the write, or it went away.
-            const QList<store::LoginRaceRecord> now = store::permittedRaceRecords(
-                conn_.database(), race.chosenSessionId, state_.txtUserName);
-            if (now.size() == 1) {
-                if (const auto refusal = refusalForStatus(now.first().status)) {
-                    return refuse(refusal->text, kInfo, refusal->icon);
-                }
-            }
-            return refuse(QStringLiteral("Yang bersangkutan tidak diizikan ujian....."), QString(),
-                          MessageIcon::None);
-        }
-        return next;
-    } catch (const store::DbError&) {
+Route FrmLogin::afterLogin(const store::Answer<Reading>& answer) {
+    if (answer.outcome.connectionLost()) {
+        tellConnectionLost(answer.outcome);
+        return Route::None;
+    }
+    if (!answer.outcome.done()) {
         return Route::None;  // the screen stays as it was; the participant may try again
     }
+    const Reading& r = answer.value;
+    app_.race = r.race;
+    if (!r.activeSessionId.isEmpty()) {
+        app_.activeSessionId = r.activeSessionId;
+    }
+    if (r.refused) {
+        return refuse(r.refusalText, r.refusalTitle, r.refusalIcon);
+    }
+    return r.next;
 }
 
 }  // namespace zun

@@ -3,11 +3,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "config/Connection.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
+#include "core/PendingCommand.h"
 #include "entry/Route.h"
+#include "store/DbGateway.h"
+#include "store/SessionStore.h"
 
 namespace zun {
 
@@ -50,7 +55,11 @@ class FrmLogin {
         Element focus = Element::None;
     };
 
+    // Asks the program's gateway (with the account the caller chose for it).
+    FrmLogin(Messages& messages, store::DbGateway& gateway, AppState& app, QString home);
+    // Over conn through a synchronous gateway of its own.
     FrmLogin(Messages& messages, Connection& conn, AppState& app, QString home);
+    ~FrmLogin();
 
     const State& state() const { return state_; }
 
@@ -74,14 +83,16 @@ class FrmLogin {
     void bacafileini();
     void simpanini();
 
-    // Both drop-down lists from the server (reconnecting first); failures end it quietly.
+    // Both drop-down lists from the server. A connection that cannot be opened gives its
+    // message; other failures leave the lists as they were.
     void loadpenyisihan();
 
-    // The countdown values of the chosen session into the race context. False when the
-    // session row is not there (or cannot be read): nothing is filled then.
-    bool loadhitmundur();
+    // The countdown values of the chosen session's row into the race context. False when the
+    // row is not there (or its length does not fit): nothing is filled then.
+    bool loadhitmundur(const std::optional<store::SessionRow>& row);
 
-    // "Connect" / "Disconected". Returns Route::Quit when it disconnected.
+    // "Connect" / "Disconected". Returns Route::Quit when it disconnected. Connecting answers
+    // through setAnswered when the gateway answers later.
     Route cmdconnect_Click();
 
     // The session list is opened: fresh lists when connected.
@@ -99,25 +110,38 @@ class FrmLogin {
     // Double click on the user name: back to the entry screen when connected.
     Route txtUserName_DblClick();
 
-    // "Login": the checks in order; Route::RaceScreen or Route::WaitingRoom on success.
+    // "Login": the checks in order; Route::RaceScreen or Route::WaitingRoom on success. With
+    // a threaded gateway the route comes through setAnswered.
     Route cmdOK_Click();
+
+    // Receives the route of a command answered after it returned (Route::None: render again).
+    void setAnswered(std::function<void(Route)> answered) {
+        pending_.answered = std::move(answered);
+    }
+    // A command is on its way: others are ignored until it is answered.
+    bool busy() const { return pending_.busy(); }
 
     // "Cancel": the entry screen for a client, the administrator's screen otherwise.
     Route cmdCancel_Click();
 
-    // Writes Status of the participant's record in the chosen session. For "Race" only a
-    // record that is "M" is taken, so two machines cannot both log the same participant in.
-    // Returns the rows written.
-    int update_stat_ujian(const QString& status);
+    struct Reading;  // what one login read and wrote on the server
 
   private:
+    FrmLogin(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, Messages& messages,
+             AppState& app, QString home);
     void gesertombolatas();
     void gesertombolbawah();
     void showConnected(bool connected);
     Route refuse(const QString& text, const QString& title, MessageIcon icon);
+    // Asks for both lists; then(outcome) after they were filled in.
+    void askLists(std::function<void(const store::Outcome&)> then);
+    void tellConnectionLost(const store::Outcome& outcome);
+    Route afterLogin(const store::Answer<Reading>& answer);
 
+    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::DbClient db_;
+    PendingCommand<Route> pending_;
     Messages& messages_;
-    Connection& conn_;
     AppState& app_;
     QString home_;
     State state_;

@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "store/Sql.h"
+#include "store/Participants.h"
 
 namespace zun::registry {
 namespace {
@@ -15,12 +15,34 @@ constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;  // far more than any class li
 
 }  // namespace
 
+ClassListImport::ClassListImport(store::DbGateway& gateway, Messages& messages,
+                                 std::function<QString()> newPassword, QObject* parent)
+    : ClassListImport(nullptr, &gateway, messages, std::move(newPassword), parent) {}
+
 ClassListImport::ClassListImport(Connection& connection, Messages& messages,
                                  std::function<QString()> newPassword, QObject* parent)
+    : ClassListImport(store::DbGateway::synchronous(connection), nullptr, messages,
+                      std::move(newPassword), parent) {}
+
+ClassListImport::ClassListImport(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                                 Messages& messages, std::function<QString()> newPassword,
+                                 QObject* parent)
     : QObject(parent),
-      connection_(connection),
+      ownGateway_(std::move(own)),
+      db_(ownGateway_ ? *ownGateway_ : *gateway),
       messages_(messages),
-      newPassword_(std::move(newPassword)) {}
+      newPassword_(std::move(newPassword)) {
+    db_.forDialog();  // its screen is a modal dialog
+}
+
+ClassListImport::~ClassListImport() = default;
+
+void ClassListImport::tellConnectionLost(const store::Outcome& outcome) {
+    if (outcome.connectionLost()) {
+        tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),
+                        outcome.openFailure);
+    }
+}
 
 bool ClassListImport::load(const QString& path) {
     QFile file(path);
@@ -42,26 +64,33 @@ bool ClassListImport::load(const QString& path) {
 }
 
 bool ClassListImport::loadText(const QString& text, const QString& fileName) {
+    if (!pending_.start()) {
+        return false;  // a check or an import is on its way
+    }
     fileName_ = fileName;
     imported_.clear();
     list_ = parseClassList(text, newPassword_);
-    connection_.bukakoneksi();
-    if (!connection_.isConnected()) {
-        list_ = {};
-        emit stateChanged();
-        return false;
-    }
-    try {
-        checkAgainstDatabase(connection_.database());
-    } catch (const store::DbError&) {
-        list_ = {};
-        emit stateChanged();
-        messages_.show(QStringLiteral("Daftar Peserta Tidak Dapat Diperiksa"), kTitle,
-                       MessageIcon::Critical);
-        return false;
-    }
-    emit stateChanged();
-    return true;
+    db_.ask<QList<Taken>>(
+        QString(), [rows = list_.rows](const QSqlDatabase& db) { return takenIds(db, rows); },
+        [this](const store::Answer<QList<Taken>>& a) {
+            // Not busy any more before the screen renders what came.
+            pending_.finish(a.outcome.done() ? ImportOutcome::Imported
+                                             : ImportOutcome::DatabaseError);
+            if (!a.outcome.done()) {
+                list_ = {};
+                emit stateChanged();
+                if (a.outcome.connectionLost()) {
+                    tellConnectionLost(a.outcome);
+                } else {
+                    messages_.show(QStringLiteral("Daftar Peserta Tidak Dapat Diperiksa"), kTitle,
+                                   MessageIcon::Critical);
+                }
+                return;
+            }
+            addProblems(a.value);
+            emit stateChanged();
+        });
+    return pending_.returned(ImportOutcome::Pending) != ImportOutcome::DatabaseError;
 }
 
 void ClassListImport::setPreview(const ClassList& list, const QString& fileName) {
@@ -71,17 +100,23 @@ void ClassListImport::setPreview(const ClassList& list, const QString& fileName)
     emit stateChanged();
 }
 
-void ClassListImport::checkAgainstDatabase(const QSqlDatabase& db) {
-    QList<ClassListProblem> found;
-    for (const ClassListRow& row : std::as_const(list_.rows)) {
-        const auto existing = store::findParticipant(db, row.participant.id);
-        if (existing) {
-            found.append({row.line, QStringLiteral("Baris %1: User ID %2 sudah terdaftar (%3)")
-                                        .arg(row.line)
-                                        .arg(row.participant.id, existing->id)});
+QList<ClassListImport::Taken> ClassListImport::takenIds(const QSqlDatabase& db,
+                                                        const QList<ClassListRow>& rows) {
+    QList<Taken> taken;
+    for (const ClassListRow& row : rows) {
+        if (const auto existing = store::findParticipant(db, row.participant.id)) {
+            taken.append({row.line, row.participant.id, existing->id});
         }
     }
-    list_.problems << found;
+    return taken;
+}
+
+void ClassListImport::addProblems(const QList<Taken>& taken) {
+    for (const Taken& t : taken) {
+        list_.problems.append({t.line, QStringLiteral("Baris %1: User ID %2 sudah terdaftar (%3)")
+                                           .arg(t.line)
+                                           .arg(t.id, t.existingId)});
+    }
     std::stable_sort(
         list_.problems.begin(), list_.problems.end(),
         [](const ClassListProblem& a, const ClassListProblem& b) { return a.line < b.line; });
@@ -94,9 +129,8 @@ ImportOutcome ClassListImport::importAll(const std::function<void(int, int)>& pr
                        kTitle, MessageIcon::Critical);
         return ImportOutcome::NotImportable;
     }
-    connection_.bukakoneksi();
-    if (!connection_.isConnected()) {
-        return ImportOutcome::NotConnected;
+    if (!pending_.start()) {
+        return ImportOutcome::Pending;  // the import asked before is still on its way
     }
     // The server hashes each password as it stores the row.
     QList<std::pair<store::Participant, QString>> rows;
@@ -107,33 +141,56 @@ ImportOutcome ClassListImport::importAll(const std::function<void(int, int)>& pr
     if (progress) {
         progress(total, total);
     }
-    const QSqlDatabase db = connection_.database();
-    try {
-        store::insertParticipants(db, rows);
-    } catch (const store::DbError&) {
-        // Most likely another machine registered one of the ids since the preview.
-        try {
+    db_.ask<int>(
+        QString(),
+        [rows](const QSqlDatabase& db) {
+            store::insertParticipants(db, rows);
+            return 1;
+        },
+        [this](const store::Answer<int>& a) {
+            if (a.outcome.connectionLost()) {
+                pending_.finish(ImportOutcome::NotConnected);
+                emit stateChanged();
+                tellConnectionLost(a.outcome);
+                return;
+            }
+            if (!a.outcome.done()) {
+                afterRefusedImport();
+                return;
+            }
+            pending_.finish(ImportOutcome::Imported);
+            imported_ = list_.rows;
+            list_ = {};
+            emit stateChanged();
+            messages_.show(
+                QString::number(imported_.size()) + QStringLiteral(" Peserta Berhasil Diimpor"),
+                kTitle, MessageIcon::Information);
+        });
+    emit stateChanged();  // busy
+    return pending_.returned(ImportOutcome::Pending);
+}
+
+void ClassListImport::afterRefusedImport() {
+    // Most likely another machine registered one of the ids since the preview.
+    db_.ask<QList<Taken>>(
+        QString(), [rows = list_.rows](const QSqlDatabase& db) { return takenIds(db, rows); },
+        [this](const store::Answer<QList<Taken>>& a) {
             list_.problems.clear();
-            checkAgainstDatabase(db);
-        } catch (const store::DbError&) {
-        }
-        emit stateChanged();
-        if (!list_.problems.isEmpty()) {
-            messages_.show(QStringLiteral("Ada User ID yang Baru Saja Terdaftar, Tidak Ada "
-                                          "Peserta yang Diimpor"),
-                           kTitle, MessageIcon::Critical);
-            return ImportOutcome::Refused;
-        }
-        messages_.show(QStringLiteral("Impor Gagal, Tidak Ada Peserta yang Diimpor"), kTitle,
-                       MessageIcon::Critical);
-        return ImportOutcome::DatabaseError;
-    }
-    imported_ = list_.rows;
-    list_ = {};
-    emit stateChanged();
-    messages_.show(QString::number(imported_.size()) + QStringLiteral(" Peserta Berhasil Diimpor"),
-                   kTitle, MessageIcon::Information);
-    return ImportOutcome::Imported;
+            if (a.outcome.done()) {
+                addProblems(a.value);
+            }
+            const bool taken = !list_.problems.isEmpty();
+            pending_.finish(taken ? ImportOutcome::Refused : ImportOutcome::DatabaseError);
+            emit stateChanged();
+            if (taken) {
+                messages_.show(QStringLiteral("Ada User ID yang Baru Saja Terdaftar, Tidak Ada "
+                                              "Peserta yang Diimpor"),
+                               kTitle, MessageIcon::Critical);
+                return;
+            }
+            messages_.show(QStringLiteral("Impor Gagal, Tidak Ada Peserta yang Diimpor"), kTitle,
+                           MessageIcon::Critical);
+        });
 }
 
 }  // namespace zun::registry

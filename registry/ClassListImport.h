@@ -3,19 +3,23 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "config/Connection.h"
 #include "core/Messages.h"
+#include "core/PendingCommand.h"
 #include "registry/ClassList.h"
+#include "store/DbGateway.h"
 
 namespace zun::registry {
 
 enum class ImportOutcome {
     Imported,       // every row stored
     NotImportable,  // the list has problems (or no rows): nothing stored
-    NotConnected,   // "Cek Server" was shown
+    NotConnected,   // no connection to the server (its message was shown): nothing stored
     Refused,        // the database refused a row (an id taken meanwhile): nothing stored
     DatabaseError,  // nothing stored
+    Pending,        // the answer is on its way (stateChanged tells when it came)
 };
 
 // Importing a class list from the participant list: read a CSV file, show what it holds and
@@ -25,12 +29,19 @@ class ClassListImport : public QObject {
     Q_OBJECT
   public:
     // newPassword makes the passwords of rows without one (tests give a fixed sequence).
+    // Asks the program's gateway.
+    ClassListImport(store::DbGateway& gateway, Messages& messages,
+                    std::function<QString()> newPassword = generatePassword,
+                    QObject* parent = nullptr);
+    // Over connection through a synchronous gateway of its own.
     ClassListImport(Connection& connection, Messages& messages,
                     std::function<QString()> newPassword = generatePassword,
                     QObject* parent = nullptr);
+    ~ClassListImport() override;
 
-    // Reads the file and checks it against the database. False (with a message) when the
-    // file cannot be read or the database cannot be asked; the preview is then empty.
+    // Reads the file and checks it against the database (the preview follows the answer,
+    // stateChanged). False (with a message) when the file cannot be read or the database
+    // could not be asked; the preview is then empty.
     bool load(const QString& path);
     // The same for text already read.
     bool loadText(const QString& text, const QString& fileName = QString());
@@ -41,9 +52,12 @@ class ClassListImport : public QObject {
     const ClassList& preview() const { return list_; }
     const QString& fileName() const { return fileName_; }
 
-    // Stores every row of an importable list, or none. progress(done, total) is called while
-    // passwords are hashed (the slow part). Reports the outcome with a message.
+    // Stores every row of an importable list, or none. progress(done, total) is called when
+    // the rows are handed over (the server hashes the passwords as it stores them). Reports
+    // the outcome with a message; ImportOutcome::Pending while the answer is on its way.
     ImportOutcome importAll(const std::function<void(int, int)>& progress = {});
+    // A check or an import is on its way.
+    bool busy() const { return pending_.busy(); }
 
     // The rows stored by the last import, with their passwords, for the login sheet.
     const QList<ClassListRow>& imported() const { return imported_; }
@@ -52,10 +66,24 @@ class ClassListImport : public QObject {
     void stateChanged();
 
   private:
-    // Adds a problem for every row whose id the database already holds.
-    void checkAgainstDatabase(const QSqlDatabase& db);
+    // An id of the list the database already holds: (line, id in the list, id stored).
+    struct Taken {
+        int line;
+        QString id;
+        QString existingId;
+    };
+    ClassListImport(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                    Messages& messages, std::function<QString()> newPassword, QObject* parent);
+    // The ids of rows the database already holds, read on the gateway's connection.
+    static QList<Taken> takenIds(const QSqlDatabase& db, const QList<ClassListRow>& rows);
+    // Adds a problem for every id taken.
+    void addProblems(const QList<Taken>& taken);
+    void afterRefusedImport();
+    void tellConnectionLost(const store::Outcome& outcome);
 
-    Connection& connection_;
+    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::DbClient db_;
+    PendingCommand<ImportOutcome> pending_;
     Messages& messages_;
     std::function<QString()> newPassword_;
     ClassList list_;

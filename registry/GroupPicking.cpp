@@ -1,29 +1,35 @@
 #include "registry/GroupPicking.h"
 
-#include "store/Sql.h"
-
 namespace zun::registry {
+
+GroupPicking::GroupPicking(store::DbGateway& gateway, Messages& messages, GroupSink lstgrup,
+                           QObject* parent)
+    : GroupPicking(nullptr, &gateway, messages, std::move(lstgrup), parent) {}
 
 GroupPicking::GroupPicking(Connection& connection, Messages& messages, GroupSink lstgrup,
                            QObject* parent)
-    : QObject(parent), connection_(connection), messages_(messages), lstgrup_(std::move(lstgrup)) {}
+    : GroupPicking(store::DbGateway::synchronous(connection), nullptr, messages, std::move(lstgrup),
+                   parent) {}
 
 GroupPicking::GroupPicking(Connection& connection, Messages& messages, QStringList& lstgrup,
                            QObject* parent)
     : GroupPicking(
           connection, messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, parent) {}
 
+GroupPicking::GroupPicking(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                           Messages& messages, GroupSink lstgrup, QObject* parent)
+    : QObject(parent),
+      ownGateway_(std::move(own)),
+      db_(ownGateway_ ? *ownGateway_ : *gateway),
+      messages_(messages),
+      lstgrup_(std::move(lstgrup)) {
+    db_.forDialog();  // its screen is a modal dialog
+}
+
+GroupPicking::~GroupPicking() = default;
+
 bool GroupPicking::load() {
-    connection_.bukakoneksi();
-    if (!connection_.isConnected()) {
-        return false;
-    }
-    try {
-        setParticipants(store::listParticipants(connection_.database()));
-    } catch (const store::DbError&) {
-        return false;
-    }
-    return true;
+    return read({}, false);
 }
 
 bool GroupPicking::reload() {
@@ -33,17 +39,37 @@ bool GroupPicking::reload() {
             selectedIds << e.id;
         }
     }
-    if (!load()) {
-        return false;
+    return read(selectedIds, true);
+}
+
+bool GroupPicking::read(const QStringList& keep, bool counted) {
+    if (!pending_.start()) {
+        return true;  // the list asked before is still on its way
     }
-    int count = 0;
-    for (auto& e : state_.List1) {
-        e.selected = selectedIds.contains(e.id);
-        count += e.selected ? 1 : 0;
-    }
-    state_.Label1 = QString::number(count);
-    emit stateChanged();
-    return true;
+    db_.ask<QList<store::Participant>>(
+        QStringLiteral("participants"),
+        [](const QSqlDatabase& db) { return store::listParticipants(db); },
+        [this, keep, counted](const store::Answer<QList<store::Participant>>& a) {
+            pending_.finish(a.outcome.done());
+            if (!a.outcome.done()) {
+                if (a.outcome.connectionLost()) {
+                    tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),
+                                    a.outcome.openFailure);
+                }
+                return;
+            }
+            setParticipants(a.value);
+            if (counted) {
+                int count = 0;
+                for (auto& e : state_.List1) {
+                    e.selected = keep.contains(e.id);
+                    count += e.selected ? 1 : 0;
+                }
+                state_.Label1 = QString::number(count);
+                emit stateChanged();
+            }
+        });
+    return pending_.returned(true);
 }
 
 void GroupPicking::setParticipants(const QList<store::Participant>& rows) {

@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "config/Connection.h"
 #include "core/Messages.h"
+#include "core/PendingCommand.h"
+#include "store/DbGateway.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -37,15 +40,22 @@ class GroupPicking : public QObject {
     // Receives the picked ids at each click (the administration screen's lstgrup).
     using GroupSink = std::function<void(const QStringList& ids)>;
 
+    // Asks the program's gateway.
+    GroupPicking(store::DbGateway& gateway, Messages& messages, GroupSink lstgrup,
+                 QObject* parent = nullptr);
+    // Over connection through a synchronous gateway of its own.
     GroupPicking(Connection& connection, Messages& messages, GroupSink lstgrup,
                  QObject* parent = nullptr);
     // Convenience: lstgrup must outlive this object.
     GroupPicking(Connection& connection, Messages& messages, QStringList& lstgrup,
                  QObject* parent = nullptr);
+    ~GroupPicking() override;
 
-    // Opens the connection and lists every participant (id + "/" + name, in the order the
-    // database returns them), nothing selected. lstgrup is left as it is until the next
-    // click. False (list left as it was) when the database cannot be read.
+    // Lists every participant (id + "/" + name, in the order the database returns them),
+    // nothing selected, when the answer comes (stateChanged). lstgrup is left as it is until
+    // the next click. False (list left as it was, after the connection's message when it
+    // could not be opened) when the database could not be read; true when it was, or the
+    // answer is on its way.
     bool load();
 
     // Reads the list again after a registration made from this dialog: the entries still
@@ -76,7 +86,14 @@ class GroupPicking : public QObject {
     void closeRequested();
 
   private:
-    Connection& connection_;
+    GroupPicking(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                 Messages& messages, GroupSink lstgrup, QObject* parent);
+    // Reads the list; keep: the ids whose selection stays.
+    bool read(const QStringList& keep, bool counted);
+
+    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::DbClient db_;
+    PendingCommand<bool> pending_;
     Messages& messages_;
     GroupSink lstgrup_;
     GroupPickingState state_;

@@ -1,14 +1,33 @@
 #include "registry/ParticipantList.h"
 
-#include "store/Sql.h"
-
 namespace zun::registry {
 namespace {
 const QString kTitleConfirm = QStringLiteral("Konfirmasi");
 }
 
+ParticipantList::ParticipantList(store::DbGateway& gateway, Messages& messages, QObject* parent)
+    : ParticipantList(nullptr, &gateway, messages, parent) {}
+
 ParticipantList::ParticipantList(Connection& connection, Messages& messages, QObject* parent)
-    : QObject(parent), connection_(connection), messages_(messages) {}
+    : ParticipantList(store::DbGateway::synchronous(connection), nullptr, messages, parent) {}
+
+ParticipantList::ParticipantList(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                                 Messages& messages, QObject* parent)
+    : QObject(parent),
+      ownGateway_(std::move(own)),
+      db_(ownGateway_ ? *ownGateway_ : *gateway),
+      messages_(messages) {
+    db_.forDialog();  // its screen is a modal dialog
+}
+
+ParticipantList::~ParticipantList() = default;
+
+void ParticipantList::tellConnectionLost(const store::Outcome& outcome) {
+    if (outcome.connectionLost()) {
+        tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),
+                        outcome.openFailure);
+    }
+}
 
 QList<GridColumn> ParticipantList::columns() {
     return {
@@ -19,16 +38,21 @@ QList<GridColumn> ParticipantList::columns() {
 }
 
 bool ParticipantList::loaddaftarnama() {
-    connection_.bukakoneksi();
-    if (!connection_.isConnected()) {
-        return false;
+    if (!pending_.start()) {
+        return true;  // the grid asked before is still on its way
     }
-    try {
-        setRows(store::listParticipants(connection_.database()));
-    } catch (const store::DbError&) {
-        return false;
-    }
-    return true;
+    db_.ask<QList<store::Participant>>(
+        QStringLiteral("participants"),
+        [](const QSqlDatabase& db) { return store::listParticipants(db); },
+        [this](const store::Answer<QList<store::Participant>>& a) {
+            pending_.finish(a.outcome.done());
+            if (a.outcome.done()) {
+                setRows(a.value);
+            } else {
+                tellConnectionLost(a.outcome);
+            }
+        });
+    return pending_.returned(true);
 }
 
 void ParticipantList::setRows(const QList<store::Participant>& rows) {
@@ -42,6 +66,9 @@ void ParticipantList::setCurrentRow(int row) {
 }
 
 bool ParticipantList::hapus() {
+    if (pending_.busy()) {
+        return false;
+    }
     if (state_.currentRow < 0) {
         messages_.show(QStringLiteral("Tidak Ada Data yang Terpilih"), kTitleConfirm,
                        MessageIcon::Information);
@@ -56,17 +83,26 @@ bool ParticipantList::hapus() {
         return false;
     }
     const int keep = state_.currentRow;
-    try {
-        store::deleteParticipant(connection_.database(), id);
-        setRows(store::listParticipants(connection_.database()));
-    } catch (const store::DbError&) {
-        return false;
-    }
-    setCurrentRow(std::min(keep, static_cast<int>(state_.DataGrid1.size()) - 1));
-    emit stateChanged();
-    messages_.show(QStringLiteral("Data Berhasil Dihapus"), kTitleConfirm,
-                   MessageIcon::Information);
-    return true;
+    pending_.start();
+    db_.ask<QList<store::Participant>>(
+        QString(),
+        [id](const QSqlDatabase& db) {
+            store::deleteParticipant(db, id);
+            return store::listParticipants(db);
+        },
+        [this, keep](const store::Answer<QList<store::Participant>>& a) {
+            pending_.finish(a.outcome.done());
+            if (!a.outcome.done()) {
+                tellConnectionLost(a.outcome);
+                return;
+            }
+            setRows(a.value);
+            setCurrentRow(std::min(keep, static_cast<int>(state_.DataGrid1.size()) - 1));
+            emit stateChanged();
+            messages_.show(QStringLiteral("Data Berhasil Dihapus"), kTitleConfirm,
+                           MessageIcon::Information);
+        });
+    return pending_.returned(false);
 }
 
 }  // namespace zun::registry

@@ -3,9 +3,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 #include "config/Connection.h"
 #include "core/Messages.h"
+#include "core/PendingCommand.h"
+#include "store/DbGateway.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -28,13 +31,19 @@ struct ParticipantListState {
 class ParticipantList : public QObject {
     Q_OBJECT
   public:
+    // Asks the program's gateway.
+    ParticipantList(store::DbGateway& gateway, Messages& messages, QObject* parent = nullptr);
+    // Over connection through a synchronous gateway of its own.
     ParticipantList(Connection& connection, Messages& messages, QObject* parent = nullptr);
+    ~ParticipantList() override;
 
     // "USER ID" 1300, "NAMA PENGGUNA" 4000, "KODE WARNA" 1000 twips.
     static QList<GridColumn> columns();
 
-    // Opens the connection and reads every participant into the grid; the first row becomes
-    // current. False (grid left as it was) when the database cannot be read.
+    // Reads every participant into the grid; the first row becomes current (stateChanged).
+    // False (grid left as it was, after the connection's message when it could not be
+    // opened) when the database could not be read; true when it was, or the answer is on its
+    // way.
     bool loaddaftarnama();
 
     // Shows the given rows, for previews without a database.
@@ -45,7 +54,9 @@ class ParticipantList : public QObject {
     void setCurrentRow(int row);
 
     // "HAPUS": asks, then deletes only the current participant's row (races and answers
-    // stay) and reloads the grid. True when a row was deleted. Never throws.
+    // stay) and reloads the grid. True when a row was deleted by the time it returns (a
+    // threaded gateway answers later, through stateChanged). Ignored while a deletion or a
+    // read is on its way.
     bool hapus();
 
     // "TUTUP".
@@ -56,7 +67,13 @@ class ParticipantList : public QObject {
     void closeRequested();
 
   private:
-    Connection& connection_;
+    ParticipantList(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                    Messages& messages, QObject* parent);
+    void tellConnectionLost(const store::Outcome& outcome);
+
+    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::DbClient db_;
+    PendingCommand<bool> pending_;
     Messages& messages_;
     ParticipantListState state_;
 };

@@ -2,7 +2,6 @@
 
 #include "config/PasswordPolicy.h"
 #include "store/Participants.h"
-#include "store/Sql.h"
 
 namespace zun::registry {
 namespace {
@@ -21,11 +20,32 @@ bool isBlank(const QString& s) {
 
 }  // namespace
 
+// What the save reads before it writes.
+struct Registration::Taken {
+    bool exactly = false;                        // the id exactly, letter case counted
+    std::optional<store::Participant> existing;  // an id the database considers equal
+};
+
+Registration::Registration(store::DbGateway& gateway, Messages& messages, Random& random,
+                           QObject* parent)
+    : Registration(nullptr, &gateway, messages, random, parent) {}
+
 Registration::Registration(Connection& connection, Messages& messages, Random& random,
                            QObject* parent)
-    : QObject(parent), connection_(connection), messages_(messages), random_(random) {
+    : Registration(store::DbGateway::synchronous(connection), nullptr, messages, random, parent) {}
+
+Registration::Registration(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                           Messages& messages, Random& random, QObject* parent)
+    : QObject(parent),
+      ownGateway_(std::move(own)),
+      db_(ownGateway_ ? *ownGateway_ : *gateway),
+      messages_(messages),
+      random_(random) {
+    db_.forDialog();  // its screen is a modal dialog
     load(RegistrationMode::FromEntry);
 }
+
+Registration::~Registration() = default;
 
 QStringList Registration::colourItems() {
     QStringList items;
@@ -80,37 +100,44 @@ void Registration::warn(const QString& text, const QString& title, const QString
     }
 }
 
+void Registration::warnDuplicate(const QString& userId) {
+    warn(QStringLiteral("User ") + userId +
+             QStringLiteral("Sudah Ada yang Menggunakan Cari User Lainnya"),
+         kTitleWarning, QStringLiteral("txt_user"));
+}
+
 bool Registration::cekduplikat(const QString& userId) {
-    duplicate_ = store::participantIdTakenExactly(connection_.database(), userId);
-    if (duplicate_) {
-        warn(QStringLiteral("User ") + userId +
-                 QStringLiteral("Sudah Ada yang Menggunakan Cari User Lainnya"),
-             kTitleWarning, QStringLiteral("txt_user"));
-    }
+    db_.ask<bool>(
+        QString(),
+        [userId](const QSqlDatabase& db) { return store::participantIdTakenExactly(db, userId); },
+        [this, userId](const store::Answer<bool>& a) {
+            if (!a.outcome.done()) {
+                return;
+            }
+            duplicate_ = a.value;
+            if (duplicate_) {
+                warnDuplicate(userId);
+            }
+        });
     return duplicate_;
 }
 
-bool Registration::reportTakenAsDatabaseCompares(const QSqlDatabase& db) {
-    const auto existing = store::findParticipant(db, state_.txt_user);
-    if (!existing) {
-        return false;
-    }
-    warn(QStringLiteral("User ") + state_.txt_user + QStringLiteral(" Sudah Terdaftar Sebagai ") +
-             existing->id +
+void Registration::reportTakenAsDatabaseCompares(const QString& userId, const QString& existingId) {
+    warn(QStringLiteral("User ") + userId + QStringLiteral(" Sudah Terdaftar Sebagai ") +
+             existingId +
              QStringLiteral(" (Huruf Besar dan Kecil Tidak Dibedakan). Cari User Lainnya"),
          kTitleWarning, QStringLiteral("txt_user"));
-    return true;
 }
 
-bool Registration::valuesFit() {
+bool Registration::valuesFit(const RegistrationState& typed) {
     const struct {
         const QString& text;
         const char* element;
     } texts[] = {
-        {state_.txt_user, "txt_user"},
-        {state_.txt_nama, "txt_nama"},
-        {state_.txt_kls, "txt_kls"},
-        {state_.cmb_kategori, "cmb_kategori"},
+        {typed.txt_user, "txt_user"},
+        {typed.txt_nama, "txt_nama"},
+        {typed.txt_kls, "txt_kls"},
+        {typed.cmb_kategori, "cmb_kategori"},
     };
     for (const auto& t : texts) {
         if (t.text.size() > kMaxTextLength) {
@@ -119,15 +146,15 @@ bool Registration::valuesFit() {
             return false;
         }
     }
-    const int shortest = minimumPasswordLength(connection_.home());
-    if (state_.txt_pass.size() < shortest) {
+    const int shortest = minimumPasswordLength(db_.gateway().home());
+    if (typed.txt_pass.size() < shortest) {
         warn(QStringLiteral("Password Terlalu Pendek, Minimal %1 Karakter").arg(shortest),
              kTitleWarningUpper, QStringLiteral("txt_pass"));
         return false;
     }
-    if (!isBlank(state_.cmb_warna)) {
+    if (!isBlank(typed.cmb_warna)) {
         bool whole = false;
-        state_.cmb_warna.trimmed().toInt(&whole);
+        typed.cmb_warna.trimmed().toInt(&whole);
         if (!whole) {
             warn(QStringLiteral("Kode Warna Harus Berupa Bilangan Bulat"), kTitleWarningUpper,
                  QStringLiteral("cmb_warna"));
@@ -138,18 +165,45 @@ bool Registration::valuesFit() {
 }
 
 SaveOutcome Registration::simpan() {
-    connection_.bukakoneksi();
-    if (!connection_.isConnected()) {
+    if (!pending_.start()) {
+        return SaveOutcome::Pending;  // the save asked before is still on its way
+    }
+    // The values as pressed are the ones checked and written.
+    const RegistrationState typed = state_;
+    db_.ask<Taken>(
+        QString(),
+        [id = typed.txt_user](const QSqlDatabase& db) {
+            return Taken{store::participantIdTakenExactly(db, id), store::findParticipant(db, id)};
+        },
+        [this, typed](const store::Answer<Taken>& a) {
+            const SaveOutcome outcome = afterChecks(a, typed);
+            if (outcome != SaveOutcome::Pending) {
+                pending_.finish(outcome);
+            }
+        });
+    return pending_.returned(SaveOutcome::Pending);
+}
+
+SaveOutcome Registration::failed(const store::Outcome& outcome) {
+    if (outcome.connectionLost()) {
+        tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),
+                        outcome.openFailure);
         return SaveOutcome::NotConnected;
     }
-    const QSqlDatabase db = connection_.database();
-    try {
-        cekduplikat(state_.txt_user);
-    } catch (const store::DbError&) {
-        return SaveOutcome::DatabaseError;
+    return SaveOutcome::DatabaseError;
+}
+
+SaveOutcome Registration::afterChecks(const store::Answer<Taken>& answer,
+                                      const RegistrationState& typed) {
+    if (!answer.outcome.done()) {
+        return failed(answer.outcome);
+    }
+    duplicate_ = answer.value.exactly;
+    if (duplicate_) {
+        warnDuplicate(typed.txt_user);
     }
     // A blank-only id or name would be an invisible entry in every list.
-    if (isBlank(state_.txt_user) || state_.txt_pass.isEmpty() || isBlank(state_.txt_nama)) {
+    if (isBlank(typed.txt_user) || typed.txt_pass.isEmpty() || isBlank(typed.txt_nama)) {
         messages_.show(QStringLiteral("Data Tidak Boleh Kosong"), kTitleWarningUpper,
                        MessageIcon::Critical);
         return SaveOutcome::Empty;
@@ -157,47 +211,71 @@ SaveOutcome Registration::simpan() {
     if (duplicate_) {
         return SaveOutcome::Duplicate;
     }
-
-    store::Participant p;
-    p.id = state_.txt_user;
-    p.nama = state_.txt_nama;
-    p.kelas = state_.txt_kls;
-    p.kategori = state_.cmb_kategori;
-    try {
-        // The unique key compares ids without regard to letter case (and trailing blanks), so
-        // an id the exact check let through may still be taken: say so rather than fail.
-        if (reportTakenAsDatabaseCompares(db)) {
-            return SaveOutcome::Duplicate;
-        }
-        if (!valuesFit()) {
-            return SaveOutcome::Invalid;
-        }
-        if (!isBlank(state_.cmb_warna)) {
-            p.warna = state_.cmb_warna.trimmed().toInt();
-        }
-        store::insertParticipant(db, p, state_.txt_pass);
-    } catch (const store::DbError&) {
-        // Another machine may have registered the id between the check and the insert.
-        try {
-            if (reportTakenAsDatabaseCompares(db)) {
-                return SaveOutcome::Duplicate;
-            }
-        } catch (const store::DbError&) {
-        }
-        return SaveOutcome::DatabaseError;
+    // The unique key compares ids without regard to letter case (and trailing blanks), so an
+    // id the exact check let through may still be taken: say so rather than fail.
+    if (answer.value.existing) {
+        reportTakenAsDatabaseCompares(typed.txt_user, answer.value.existing->id);
+        return SaveOutcome::Duplicate;
     }
+    if (!valuesFit(typed)) {
+        return SaveOutcome::Invalid;
+    }
+    insert(typed);
+    return SaveOutcome::Pending;
+}
 
+void Registration::insert(const RegistrationState& typed) {
+    store::Participant p;
+    p.id = typed.txt_user;
+    p.nama = typed.txt_nama;
+    p.kelas = typed.txt_kls;
+    p.kategori = typed.cmb_kategori;
+    if (!isBlank(typed.cmb_warna)) {
+        p.warna = typed.cmb_warna.trimmed().toInt();
+    }
+    db_.ask<int>(
+        QString(),
+        [p, password = typed.txt_pass](const QSqlDatabase& db) {
+            store::insertParticipant(db, p, password);
+            return 1;
+        },
+        [this, typed](const store::Answer<int>& a) {
+            if (a.outcome.refused()) {
+                afterRefusedInsert(typed);
+            } else if (!a.outcome.done()) {
+                pending_.finish(failed(a.outcome));
+            } else {
+                saved(typed);
+            }
+        });
+}
+
+void Registration::afterRefusedInsert(const RegistrationState& typed) {
+    // Another machine may have registered the id between the check and the insert.
+    db_.ask<std::optional<store::Participant>>(
+        QString(),
+        [id = typed.txt_user](const QSqlDatabase& db) { return store::findParticipant(db, id); },
+        [this, typed](const store::Answer<std::optional<store::Participant>>& a) {
+            if (a.outcome.done() && a.value) {
+                reportTakenAsDatabaseCompares(typed.txt_user, a.value->id);
+                pending_.finish(SaveOutcome::Duplicate);
+                return;
+            }
+            pending_.finish(SaveOutcome::DatabaseError);
+        });
+}
+
+void Registration::saved(const RegistrationState& typed) {
     messages_.show(QStringLiteral("Proses Registasi Pengguna Baru Berhasil"), QStringLiteral(""),
                    MessageIcon::Information);
-    const QString password = state_.txt_pass;
-    emit registered(p.id, password);
+    pending_.finish(SaveOutcome::Saved);
+    emit registered(typed.txt_user, typed.txt_pass);
     if (mode_ == RegistrationMode::FromEntry) {
         emit closeToEntry();
     } else {
         resetBoxes();
         emit stateChanged();
     }
-    return SaveOutcome::Saved;
 }
 
 void Registration::tutup() {

@@ -3,10 +3,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "config/Connection.h"
 #include "core/Messages.h"
+#include "core/PendingCommand.h"
 #include "core/Random.h"
+#include "store/DbGateway.h"
 
 namespace zun::registry {
 
@@ -35,8 +38,9 @@ enum class SaveOutcome {
     Duplicate,      // the user id is taken (exactly, or as the database compares)
     Empty,          // user id, password or name missing
     Invalid,        // a value the table cannot hold (colour code, length)
-    NotConnected,   // the connection could not be opened ("Cek Server" was shown)
+    NotConnected,   // no connection to the server (its message was shown); nothing written
     DatabaseError,  // a statement failed; nothing was written
+    Pending,        // the answer is on its way: the screen hears of it through its signals
 };
 
 // The logic of frmRegistrasi ("Registrasi Pengguna Baru"): a new participant in t_peserta.
@@ -47,8 +51,13 @@ class Registration : public QObject {
     // Longest text a participant column holds.
     static constexpr int kMaxTextLength = 255;
 
+    // Asks the program's gateway.
+    Registration(store::DbGateway& gateway, Messages& messages, Random& random,
+                 QObject* parent = nullptr);
+    // Over connection through a synchronous gateway of its own.
     Registration(Connection& connection, Messages& messages, Random& random,
                  QObject* parent = nullptr);
+    ~Registration() override;
 
     // The items of the drop-downs.
     static QStringList colourItems();    // "1" to "10"
@@ -69,13 +78,14 @@ class Registration : public QObject {
 
     // True when a participant's id equals userId exactly (letter case counted). Then shows
     // "User " + id + "Sudah Ada yang Menggunakan Cari User Lainnya" and moves the focus to
-    // txt_user. Throws store::DbError.
+    // txt_user. With a threaded gateway the answer comes later: it returns the last known.
     bool cekduplikat(const QString& userId);
     bool duplicateFlag() const { return duplicate_; }
 
     // Save button: checks the values and adds the participant with the password hashed. On
     // success emits registered(); from the entry screen then closeToEntry(), else the boxes
-    // are emptied for the next participant. Never throws.
+    // are emptied for the next participant. SaveOutcome::Pending while the answer is on its
+    // way (a press meanwhile is ignored).
     SaveOutcome simpan();
 
     // Leave button: closeToEntry() ("TUTUP") or closeToGroupPicking() (any other caption).
@@ -97,14 +107,26 @@ class Registration : public QObject {
     void stateChanged();
 
   private:
+    struct Taken;
+    Registration(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                 Messages& messages, Random& random, QObject* parent);
     void resetBoxes();
     void warn(const QString& text, const QString& title, const QString& focus);
-    // True, after a message, when the database holds an id it considers equal to txt_user.
-    bool reportTakenAsDatabaseCompares(const QSqlDatabase& db);
-    // Lengths and the colour code; false after a message.
-    bool valuesFit();
+    void warnDuplicate(const QString& userId);
+    // Shows, after a message, that the database holds existingId, which it considers equal
+    // to userId.
+    void reportTakenAsDatabaseCompares(const QString& userId, const QString& existingId);
+    // Lengths and the colour code of typed; false after a message.
+    bool valuesFit(const RegistrationState& typed);
+    SaveOutcome afterChecks(const store::Answer<Taken>& answer, const RegistrationState& typed);
+    void insert(const RegistrationState& typed);
+    void afterRefusedInsert(const RegistrationState& typed);
+    void saved(const RegistrationState& typed);
+    SaveOutcome failed(const store::Outcome& outcome);
 
-    Connection& connection_;
+    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::DbClient db_;
+    PendingCommand<SaveOutcome> pending_;
     Messages& messages_;
     Random& random_;
     RegistrationMode mode_ = RegistrationMode::FromEntry;

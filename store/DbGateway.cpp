@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -56,26 +57,38 @@ struct DbGateway::Core {
     virtual void deliver() {}
     virtual bool waitIdle(int) { return true; }
     virtual int pending() const { return 0; }
-    // The synchronous core follows its Connection's account; the threaded one is told.
     virtual void useAccount(DbAccount) {}
+    virtual DbAccount account() const = 0;
+    virtual QString home() const = 0;
+    // Lets the connection go (see DbGateway::reconnect); the caller's thread.
+    virtual void letGo() {}
 
     Outcome attempt(const Work& work) {
-        if (down || !isOpen()) {
+        bool anew = false;
+        if (freshStart.exchange(false)) {
+            down = false;
+            retryMs = 0;
+            anew = true;
+        }
+        if (anew || down || !isOpen()) {
             const qint64 now = nowMs();
             if (down && now >= lastTryMs && now - lastTryMs < retryMs) {
-                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected")};
+                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected"), lastFailure};
             }
             lastTryMs = now;
+            opened = false;
             if (!reopen()) {
                 down = true;
                 online = false;
                 retryMs = retryMs == 0 ? backoff.firstMs : std::min(retryMs * 2, backoff.longestMs);
-                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected")};
+                return {OutcomeKind::ConnectionLost, QStringLiteral("not connected"), lastFailure};
             }
+            lastFailure = OpenFailure::None;
             down = false;
             retryMs = 0;
             online = true;
         }
+        opened = true;
         try {
             work(db());
             return {};
@@ -85,6 +98,7 @@ struct DbGateway::Core {
                 // The next request tries to reconnect at once; failures after it back off.
                 down = true;
                 online = false;
+                opened = false;
                 retryMs = 0;
                 return {OutcomeKind::ConnectionLost, reason};
             }
@@ -122,6 +136,11 @@ struct DbGateway::Core {
     qint64 lastTryMs = 0;
     qint64 retryMs = 0;
     std::atomic<bool> online{true};
+    std::atomic<bool> opened{false};
+    // Set by reconnect(): the next attempt opens anew without waiting.
+    std::atomic<bool> freshStart{false};
+    // Why the last opening failed; the thread that runs the requests only.
+    OpenFailure lastFailure = OpenFailure::None;
     std::optional<PreparedStatements> prepared;
     // Its connection belongs to the thread that runs the requests.
     std::unique_ptr<ReadReplica> replica;
@@ -142,6 +161,7 @@ class SynchronousCore final : public DbGateway::Core {
     bool isOpen() override { return conn_.isConnected(); }
     bool reopen() override {
         if (!conn_.reopenQuietly()) {
+            lastFailure = conn_.lastFailure();
             return false;
         }
         keepPrepared();
@@ -152,6 +172,20 @@ class SynchronousCore final : public DbGateway::Core {
     ConnectionSettings settings() override { return conn_.settings(); }
     bool hasReplica() override { return !conn_.settings().replica.trimmed().isEmpty(); }
     const Clock& clock() const override { return clock_; }
+    DbAccount account() const override { return conn_.account(); }
+    QString home() const override { return conn_.home(); }
+    // The Connection opens with the account it is told; a change reopens it.
+    void useAccount(DbAccount account) override {
+        if (conn_.account() != account) {
+            conn_.useAccount(account);
+            letGo();
+        }
+    }
+    void letGo() override {
+        conn_.tutupkoneksi();
+        conn_.forgetSettings();
+        opened = false;
+    }
 
     void submit(DbGateway::Request r) override {
         auto delivery = runner(r)();
@@ -199,6 +233,13 @@ class ThreadedCore final : public DbGateway::Core {
     bool isOpen() override {
         return !accountChanged_.load() && QSqlDatabase::database(name_, false).isOpen();
     }
+    DbAccount account() const override { return account_.load(); }
+    QString home() const override { return home_; }
+    // The worker closes the connection when it takes the next request.
+    void letGo() override {
+        opened = false;
+        hasReplica_ = !readConnectionSettings(home_).replica.trimmed().isEmpty();
+    }
 
     void useAccount(DbAccount account) override {
         if (account_.exchange(account) != account) {
@@ -221,6 +262,7 @@ class ThreadedCore final : public DbGateway::Core {
         bool portOk = false;
         const int port = s.port.toInt(&portOk);
         if (s.server.isEmpty() || s.databaseName.isEmpty() || !portOk) {
+            lastFailure = OpenFailure::MissingSettings;
             return false;
         }
         d.setHostName(s.server);
@@ -230,6 +272,9 @@ class ThreadedCore final : public DbGateway::Core {
         d.setPassword(s.password);
         d.setConnectOptions(QString::fromLatin1(kWorkerOptions));
         if (!d.open()) {
+            lastFailure = isAccountRefusal(d.lastError().nativeErrorCode())
+                              ? OpenFailure::AccountRefused
+                              : OpenFailure::ServerUnreachable;
             return false;
         }
         prepared.emplace(d);
@@ -260,13 +305,16 @@ class ThreadedCore final : public DbGateway::Core {
 
     void deliver() override {
         if (delivering_) {
-            return;  // an answer being taken up opened a message box: the rest wait for it
+            // An answer being taken up opened a message box or a dialog: the rest wait for
+            // it, except the answers to that dialog's own questions.
+            deliverToDialogs();
+            return;
         }
         delivering_ = true;
         // Answers that finished while a message box was open wait for nothing else: their
         // own wake-up was spent while this delivery ran.
         for (;;) {
-            std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> ready;
+            std::vector<Ready> ready;
             {
                 std::lock_guard lock(mutex_);
                 ready.swap(ready_);
@@ -274,13 +322,29 @@ class ThreadedCore final : public DbGateway::Core {
             if (ready.empty()) {
                 break;
             }
-            for (auto& [owner, delivery] : ready) {
-                if (!owner.expired()) {
-                    delivery();
+            for (auto& r : ready) {
+                if (!r.owner.expired()) {
+                    r.delivery();
                 }
             }
         }
         delivering_ = false;
+    }
+
+    void deliverToDialogs() {
+        std::vector<Ready> ready;
+        {
+            std::lock_guard lock(mutex_);
+            const auto dialogs = std::stable_partition(ready_.begin(), ready_.end(),
+                                                       [](const Ready& r) { return !r.dialog; });
+            std::move(dialogs, ready_.end(), std::back_inserter(ready));
+            ready_.erase(dialogs, ready_.end());
+        }
+        for (auto& r : ready) {
+            if (!r.owner.expired()) {
+                r.delivery();
+            }
+        }
     }
 
     bool waitIdle(int ms) override {
@@ -327,7 +391,7 @@ class ThreadedCore final : public DbGateway::Core {
             auto delivery = runner(r)();
             {
                 std::lock_guard lock(mutex_);
-                ready_.emplace_back(std::move(r.owner), std::move(delivery));
+                ready_.push_back({std::move(r.owner), std::move(delivery), r.dialog});
                 running_ = false;
             }
             idle_.notify_all();
@@ -359,7 +423,12 @@ class ThreadedCore final : public DbGateway::Core {
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<DbGateway::Request> queue_;
-    std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> ready_;
+    struct Ready {
+        std::weak_ptr<void> owner;
+        std::function<void()> delivery;
+        bool dialog = false;
+    };
+    std::vector<Ready> ready_;
     bool running_ = false;
     bool stopping_ = false;
     qint64 closingBy_ = 0;
@@ -379,6 +448,11 @@ std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn, const Clock&
     return synchronous(conn, clock, Backoff{});
 }
 
+std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn) {
+    static const SystemClock systemClock;
+    return synchronous(conn, systemClock, Backoff{});
+}
+
 std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn, const Clock& clock,
                                                   Backoff backoff) {
     auto core = std::make_unique<SynchronousCore>(conn, clock);
@@ -396,6 +470,23 @@ bool DbGateway::hasReplica() const {
 
 bool DbGateway::online() const {
     return core_->online;
+}
+
+bool DbGateway::connected() const {
+    return core_->opened;
+}
+
+DbAccount DbGateway::account() const {
+    return core_->account();
+}
+
+QString DbGateway::home() const {
+    return core_->home();
+}
+
+void DbGateway::reconnect() {
+    core_->letGo();
+    core_->freshStart = true;
 }
 
 void DbGateway::useAccount(DbAccount account) {

@@ -44,6 +44,8 @@ class DbGateway {
     // Runs statements on the caller's thread over conn (reopened quietly when lost). The
     // backoff follows clock, so tests with a simulated clock never wait.
     static std::unique_ptr<DbGateway> synchronous(Connection& conn, const Clock& clock);
+    // The same, its backoff following the system's clock.
+    static std::unique_ptr<DbGateway> synchronous(Connection& conn);
     static std::unique_ptr<DbGateway> synchronous(Connection& conn, const Clock& clock,
                                                   Backoff backoff);
     // Runs statements on a worker thread over its own connection, opened from the config.ini
@@ -57,13 +59,23 @@ class DbGateway {
     DbGateway& operator=(const DbGateway&) = delete;
 
     bool isSynchronous() const { return synchronous_; }
-    // The database account of the threaded gateway's connection (the teacher's until told):
-    // a client's screens work with the pupils'. The synchronous one uses its Connection's.
+    // The database account of the connection (the teacher's until told): a client's screens
+    // work with the pupils'. A change opens the connection anew at the next request; the
+    // synchronous gateway tells its Connection.
     void useAccount(DbAccount account);
     // Whether config.ini names a read replica that may serve the reads asked of it.
     bool hasReplica() const;
+    DbAccount account() const;
+    // The folder of the config.ini the connection is opened from.
+    QString home() const;
+    // The connection values of config.ini may have changed (a screen saved them): the
+    // connection is let go, and the next request opens it anew at once, without waiting for
+    // the backoff.
+    void reconnect();
     // False while the connection is known to be lost.
     bool online() const;
+    // True while a connection is open (opened by an earlier request and not lost since).
+    bool connected() const;
     // Requests asked and not yet run.
     int pending() const;
 
@@ -82,6 +94,9 @@ class DbGateway {
         std::weak_ptr<void> owner;
         QString key;
         bool replica = false;  // a read the read replica of config.ini may serve
+        // Asked by a modal dialog: handed over even while another answer is being taken up
+        // (the dialog may have been opened by it).
+        bool dialog = false;
         std::function<std::function<void()>(const std::function<Outcome(const Work&)>&)> run;
     };
     void submit(Request request);
@@ -111,6 +126,10 @@ class DbClient {
 
     DbGateway& gateway() const { return gateway_; }
 
+    // This client's screen is a modal dialog, which an answer to another screen may open
+    // while it is being taken up: the dialog's answers are handed over even then.
+    void forDialog() { dialog_ = true; }
+
     // Runs work(db) -> T through the gateway; then(answer) on this thread afterwards. A
     // non-empty key makes a newer request replace an older one still waiting (the latest
     // state is what counts).
@@ -120,6 +139,7 @@ class DbClient {
         r.owner = token_;
         r.key = key;
         r.replica = replica;
+        r.dialog = dialog_;
         r.run = [work = std::move(work), then = std::move(then)](
                     const std::function<Outcome(const DbGateway::Work&)>& attempt) mutable {
             auto answer = std::make_shared<Answer<T>>();
@@ -233,6 +253,7 @@ class DbClient {
 
     DbGateway& gateway_;
     std::shared_ptr<char> token_;
+    bool dialog_ = false;
     std::map<QString, Shared> shared_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "config/ConnectionSettings.h"
+
 namespace zun::store {
 
 // How a statement sent through the database gateway ended.
@@ -15,6 +17,8 @@ struct Outcome {
     OutcomeKind kind = OutcomeKind::Done;
     // The server's (or the driver's) words when it did not end Done.
     QString reason;
+    // When it ended ConnectionLost because the connection could not be opened: why.
+    OpenFailure openFailure = OpenFailure::None;
 
     bool done() const { return kind == OutcomeKind::Done; }
     bool connectionLost() const { return kind == OutcomeKind::ConnectionLost; }

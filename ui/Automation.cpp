@@ -286,14 +286,21 @@ void AutomationDriver::runLine(const QString& line) {
     }
     if (command == QStringLiteral("pick")) {
         auto* list = qobject_cast<QListWidget*>(w);
-        const auto items =
-            list ? list->findItems(rest, Qt::MatchExactly) : QList<QListWidgetItem*>();
-        if (items.isEmpty()) {
+        if (!list) {
             return reply(QStringLiteral("error no item ") + rest);
         }
-        items.first()->setSelected(true);
-        emit list->itemClicked(items.first());
-        return reply(QStringLiteral("ok"));
+        // A list filled from the database shows its items once the answer came: the item is
+        // picked as soon as it is on show, as a user would.
+        return waitUntil(name, 10000, [rest](QWidget* shown) {
+            auto* l = qobject_cast<QListWidget*>(shown);
+            const auto items = l ? l->findItems(rest, Qt::MatchExactly) : QList<QListWidgetItem*>();
+            if (items.isEmpty()) {
+                return false;
+            }
+            items.first()->setSelected(true);
+            emit l->itemClicked(items.first());
+            return true;
+        });
     }
     if (command == QStringLiteral("dblrow")) {
         auto* view = qobject_cast<QAbstractItemView*>(w);

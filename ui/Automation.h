@@ -45,7 +45,8 @@ class AutomationMessages : public Messages {
 //   gone NAME [MS]            until no visible widget NAME is left
 //   get NAME                  "ok TEXT"
 //   set NAME TEXT             clears a line edit / editable combo box and types TEXT
-//   pick NAME TEXT            selects (adds to the selection) the list item TEXT and clicks it
+//   pick NAME TEXT            selects (adds to the selection) the list item TEXT and clicks it,
+//                             once it is on show (up to 10 s)
 //   dblrow NAME N             double clicks row N of a table or list view
 //   select NAME TEXT          chooses a combo box item by its text
 //   key NAME KEY              Return, Enter, Down, Up, Tab, Escape, Backspace

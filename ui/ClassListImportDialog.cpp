@@ -136,7 +136,7 @@ void ClassListImportDialog::render() {
                            "yang diimpor sebelum semua baris benar.")
                 .arg(logic_.preview().problems.size()));
     }
-    cmdimpor_->setEnabled(!done && logic_.preview().importable());
+    cmdimpor_->setEnabled(!done && logic_.preview().importable() && !logic_.busy());
     cmdcetak_->setEnabled(done);
     cmdpdf_->setEnabled(done);
 }
@@ -190,14 +190,14 @@ void ClassListImportDialog::saveSheet() {
     }
 }
 
-bool ClassListImportDialog::run(Connection& connection, Messages& messages, QWidget* parent) {
+bool ClassListImportDialog::run(store::DbGateway& gateway, Messages& messages, QWidget* parent) {
     const QString path = QFileDialog::getOpenFileName(
         parent, QStringLiteral("Buka Daftar Kelas"), QDir::homePath(),
         QStringLiteral("Daftar Kelas CSV (*.csv *.txt);;Semua Berkas (*)"));
     if (path.isEmpty()) {
         return false;
     }
-    registry::ClassListImport logic(connection, messages);
+    registry::ClassListImport logic(gateway, messages);
     if (!logic.load(path)) {
         return false;
     }

@@ -23,7 +23,7 @@ class ClassListImportDialog : public QDialog {
 
     // Asks for a CSV file, previews it and runs the dialog. True when participants were
     // imported.
-    static bool run(Connection& connection, Messages& messages, QWidget* parent);
+    static bool run(store::DbGateway& gateway, Messages& messages, QWidget* parent);
 
     void render();
 

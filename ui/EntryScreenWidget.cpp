@@ -152,6 +152,8 @@ EntryScreenWidget::EntryScreenWidget(Form2& logic, QWidget* parent)
         widget->setAccessibleName(QString::fromUtf8(name));
     }
 
+    // A login answered after its click returned.
+    logic_.setAnswered([this](Route route) { follow(route); });
     render();
 }
 
@@ -222,6 +224,7 @@ void EntryScreenWidget::render() {
         }
     }
     cmbserver_->setCurrentIndex(chosen);
+    cmd_masuk_->setEnabled(!logic_.busy());  // one login at a time
     QWidget* focus = nullptr;
     switch (s.focus) {
         case E::Text1:

@@ -48,8 +48,13 @@ admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connec
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
         documents.isEmpty() ? QString() : QDir(documents).filePath(reports),
         QDir(home).filePath(reports),
-        [&messages, &connection](const QString& raceCode, const QString& participantId) {
-            return letParticipantRejoin(connection.database(), messages, raceCode, participantId);
+        [&messages, &connection, gateway](const QString& raceCode, const QString& participantId,
+                                          std::function<void()> released) {
+            // Without the program's gateway (tests, screenshots): one over the connection.
+            const std::unique_ptr<store::DbGateway> own =
+                gateway ? nullptr : store::DbGateway::synchronous(connection);
+            letParticipantRejoin(gateway ? *gateway : *own, messages, raceCode, participantId,
+                                 std::move(released));
         },
         gateway};
 }

@@ -12,14 +12,15 @@ namespace zun::ui {
 
 using registry::GroupPicking;
 
-GroupPickingDialog::GroupPickingDialog(Connection& connection, Messages& messages,
-                                       QStringList& lstgrup, QWidget* parent, Random* random)
+GroupPickingDialog::GroupPickingDialog(GatewayRef db, Messages& messages, QStringList& lstgrup,
+                                       QWidget* parent, Random* random)
     : QDialog(parent),
-      connection_(connection),
+      db_(std::move(db)),
       messages_(messages),
       ownRandom_(random ? nullptr : std::make_unique<SeededRandom>()),
       random_(random ? *random : *ownRandom_),
-      logic_(connection, messages, lstgrup) {
+      logic_(
+          db_.get(), messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, nullptr) {
     setWindowTitle(GroupPicking::kTitle);
 
     setObjectName(QStringLiteral("frmpesertagrup"));
@@ -66,9 +67,9 @@ GroupPickingDialog::GroupPickingDialog(Connection& connection, Messages& message
     render();
 }
 
-void GroupPickingDialog::pickGroup(Connection& connection, Messages& messages, QStringList& lstgrup,
+void GroupPickingDialog::pickGroup(GatewayRef db, Messages& messages, QStringList& lstgrup,
                                    QWidget* parent, Random* random) {
-    GroupPickingDialog dialog(connection, messages, lstgrup, parent, random);
+    GroupPickingDialog dialog(std::move(db), messages, lstgrup, parent, random);
     dialog.logic().load();
     dialog.exec();
 }
@@ -108,7 +109,7 @@ void GroupPickingDialog::selectionClicked() {
 void GroupPickingDialog::openRegistration() {
     // The registration screen opens over this dialog and comes back to it ("KEMBALI"); the
     // list is read again so the newcomers can be picked at once.
-    RegistrationForm form(connection_, messages_, random_,
+    RegistrationForm form(db_.get(), messages_, random_,
                           registry::RegistrationMode::FromGroupPicking, this);
     connect(&form.logic(), &registry::Registration::registered, this,
             &GroupPickingDialog::registered);

@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "config/Connection.h"
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "registry/GroupPicking.h"
+#include "ui/GatewayRef.h"
 
 class QLabel;
 class QListWidget;
@@ -22,16 +22,16 @@ class GroupPickingDialog : public QDialog {
     // lstgrup must outlive the dialog. random gives the registration's initial colour code
     // (seeded by the dialog when null). Does not touch the database; call logic().load() (or
     // pickGroup) to fill the list.
-    GroupPickingDialog(Connection& connection, Messages& messages, QStringList& lstgrup,
+    GroupPickingDialog(GatewayRef db, Messages& messages, QStringList& lstgrup,
                        QWidget* parent = nullptr, Random* random = nullptr);
 
     // Lists every participant and lets the administrator pick, modally, until "Pilih";
     // lstgrup then holds the selection of the last click (untouched when nothing was clicked).
-    static void pickGroup(Connection& connection, Messages& messages, QStringList& lstgrup,
+    static void pickGroup(GatewayRef db, Messages& messages, QStringList& lstgrup,
                           QWidget* parent = nullptr, Random* random = nullptr);
-    static void pickGroup(Connection& connection, Messages& messages, Random& random,
-                          QStringList& lstgrup, QWidget* parent) {
-        pickGroup(connection, messages, lstgrup, parent, &random);
+    static void pickGroup(GatewayRef db, Messages& messages, Random& random, QStringList& lstgrup,
+                          QWidget* parent) {
+        pickGroup(std::move(db), messages, lstgrup, parent, &random);
     }
 
     registry::GroupPicking& logic() { return logic_; }
@@ -46,7 +46,7 @@ class GroupPickingDialog : public QDialog {
     void selectionClicked();
     void openRegistration();
 
-    Connection& connection_;
+    GatewayRef db_;
     Messages& messages_;
     std::unique_ptr<Random> ownRandom_;  // set when no random source was given
     Random& random_;

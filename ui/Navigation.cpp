@@ -141,8 +141,10 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
     Form2::Options options;
     options.databaseName = options_.databaseName;
     options.killZUN = options_.killZUN;
-    auto logic = std::make_unique<Form2>(program_.messages, program_.conn, program_.app,
-                                         program_.home, options);
+    auto logic = program_.gateway ? std::make_unique<Form2>(program_.messages, *program_.gateway,
+                                                            program_.app, program_.home, options)
+                                  : std::make_unique<Form2>(program_.messages, program_.conn,
+                                                            program_.app, program_.home, options);
     logic->load();
     if (!userId.isNull()) {
         logic->setUserId(userId);
@@ -154,6 +156,10 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
     connect(widget, &EntryScreenWidget::routed, this, [this, widget](Route route) {
         if (route == Route::ParticipantLogin) {
             showParticipantLogin(widget->logic().clientHandover());
+        } else if (route == Route::AdminScreen) {
+            // The teacher's roles: the administrator's screen opens with the teacher's account.
+            program_.conn.useAccount(DbAccount::Teacher);
+            go(route);
         } else {
             go(route);
         }
@@ -171,8 +177,11 @@ void Navigation::showAdmin() {
 void Navigation::showParticipantLogin(std::optional<Form2::ClientHandover> handover) {
     // A client's machine works with the pupils' database account only.
     program_.conn.useAccount(DbAccount::Pupils);
-    auto logic =
-        std::make_unique<FrmLogin>(program_.messages, program_.conn, program_.app, program_.home);
+    followAccount();
+    auto logic = program_.gateway ? std::make_unique<FrmLogin>(program_.messages, *program_.gateway,
+                                                               program_.app, program_.home)
+                                  : std::make_unique<FrmLogin>(program_.messages, program_.conn,
+                                                               program_.app, program_.home);
     logic->load();
     if (handover) {
         logic->fillFromEntry(handover->user, handover->password, handover->server);
@@ -233,6 +242,7 @@ void Navigation::showRegistration() {
     // Reached from the entry screen before any role: a pupil registers with the pupils'
     // account (the entry screen's login chooses the account again).
     program_.conn.useAccount(DbAccount::Pupils);
+    followAccount();
     present(hooks_.registration ? hooks_.registration(*this)
                                 : placeholder(QStringLiteral("Layar pendaftaran peserta")));
 }

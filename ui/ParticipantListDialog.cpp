@@ -12,9 +12,8 @@ namespace zun::ui {
 
 using registry::ParticipantList;
 
-ParticipantListDialog::ParticipantListDialog(Connection& connection, Messages& messages,
-                                             QWidget* parent)
-    : QDialog(parent), logic_(connection, messages), model_(logic_) {
+ParticipantListDialog::ParticipantListDialog(GatewayRef db, Messages& messages, QWidget* parent)
+    : QDialog(parent), db_(std::move(db)), logic_(db_.get(), messages), model_(logic_) {
     setWindowTitle(kTitle);
 
     setObjectName(QStringLiteral("frmRegistrasix"));
@@ -55,8 +54,8 @@ ParticipantListDialog::ParticipantListDialog(Connection& connection, Messages& m
     for (QPushButton* b : {Command1, Command2, cmdimpor}) {
         b->setAutoDefault(false);
     }
-    connect(cmdimpor, &QPushButton::clicked, this, [this, &connection, &messages] {
-        if (ClassListImportDialog::run(connection, messages, this)) {
+    connect(cmdimpor, &QPushButton::clicked, this, [this, &messages] {
+        if (ClassListImportDialog::run(db_.get(), messages, this)) {
             logic_.loaddaftarnama();
         }
     });
@@ -75,8 +74,9 @@ ParticipantListDialog::ParticipantListDialog(Connection& connection, Messages& m
     root->addLayout(buttons);
 }
 
-void ParticipantListDialog::showModal(Connection& connection, Messages& messages, QWidget* parent) {
-    ParticipantListDialog dialog(connection, messages, parent);
+void ParticipantListDialog::showModal(store::DbGateway& gateway, Messages& messages,
+                                      QWidget* parent) {
+    ParticipantListDialog dialog(gateway, messages, parent);
     dialog.logic().loaddaftarnama();
     dialog.exec();
 }

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "config/Connection.h"
 #include "core/Messages.h"
 #include "registry/ParticipantList.h"
+#include "ui/GatewayRef.h"
 #include "ui/ParticipantTableModel.h"
 
 class QTableView;
@@ -18,10 +18,10 @@ class ParticipantListDialog : public QDialog {
     static inline const QString kTitle = QStringLiteral("Daftar Pengguna");
 
     // Does not touch the database; call logic().loaddaftarnama() (or showModal) to fill it.
-    ParticipantListDialog(Connection& connection, Messages& messages, QWidget* parent = nullptr);
+    ParticipantListDialog(GatewayRef db, Messages& messages, QWidget* parent = nullptr);
 
     // Loads every participant and shows the list modally until "TUTUP".
-    static void showModal(Connection& connection, Messages& messages, QWidget* parent);
+    static void showModal(store::DbGateway& gateway, Messages& messages, QWidget* parent);
 
     registry::ParticipantList& logic() { return logic_; }
     QTableView* grid() const { return DataGrid1_; }
@@ -29,6 +29,7 @@ class ParticipantListDialog : public QDialog {
   private:
     void render();
 
+    GatewayRef db_;
     registry::ParticipantList logic_;
     ParticipantTableModel model_;
     QTableView* DataGrid1_;

@@ -184,6 +184,8 @@ ParticipantLoginWidget::ParticipantLoginWidget(FrmLogin& logic, QWidget* parent)
     });
     txtUserName_->installEventFilter(this);
 
+    // A command answered after its click returned.
+    logic_.setAnswered([this](Route route) { follow(route); });
     render();
 }
 
@@ -227,6 +229,9 @@ void ParticipantLoginWidget::render() {
     lan_->setChecked(s.Option1 == 0);
     local_->setChecked(s.Option1 == 1);
     panel_->setEnabled(s.settingsEnabled);
+    // One command at a time: connecting or logging in.
+    cmdOK_->setEnabled(!logic_.busy());
+    cmdconnect_->setEnabled(!logic_.busy());
     QWidget* focus = nullptr;
     switch (s.focus) {
         case E::cmbpenyisihan:

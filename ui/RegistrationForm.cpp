@@ -35,21 +35,21 @@ class SwatchDelegate : public QStyledItemDelegate {
 
 using registry::Registration;
 
-RegistrationForm::RegistrationForm(Connection& connection, Messages& messages, Random& random,
+RegistrationForm::RegistrationForm(GatewayRef db, Messages& messages, Random& random,
                                    registry::RegistrationMode mode, QWidget* parent)
-    : RegistrationForm(connection, messages, &random, mode, parent) {}
+    : RegistrationForm(std::move(db), messages, &random, mode, parent) {}
 
-RegistrationForm::RegistrationForm(Connection& connection, Messages& messages,
+RegistrationForm::RegistrationForm(GatewayRef db, Messages& messages,
                                    registry::RegistrationMode mode, QWidget* parent)
-    : RegistrationForm(connection, messages, nullptr, mode, parent) {}
+    : RegistrationForm(std::move(db), messages, nullptr, mode, parent) {}
 
-RegistrationForm::RegistrationForm(Connection& connection, Messages& messages, Random* random,
+RegistrationForm::RegistrationForm(GatewayRef db, Messages& messages, Random* random,
                                    registry::RegistrationMode mode, QWidget* parent)
     : QDialog(parent),
-      connection_(connection),
+      db_(std::move(db)),
       messages_(messages),
       ownRandom_(random ? nullptr : std::make_unique<SeededRandom>()),
-      logic_(connection, messages, random ? *random : *ownRandom_) {
+      logic_(db_.get(), messages, random ? *random : *ownRandom_) {
     setWindowTitle(Registration::kTitle);
 
     txt_nama_ = new QLineEdit;
@@ -224,7 +224,7 @@ void RegistrationForm::reject() {
 }
 
 void RegistrationForm::openParticipantList() {
-    ParticipantListDialog::showModal(connection_, messages_, this);
+    ParticipantListDialog::showModal(db_.get(), messages_, this);
 }
 
 }  // namespace zun::ui

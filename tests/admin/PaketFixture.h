@@ -30,30 +30,32 @@ class PaketTest : public DbTest {
     }
 
     void makeLogic() {
-        logic = std::make_unique<admin::PaketLogic>(
-            admin::PaketDeps{messages, clock, *conn, app, home,
-                             [this] {
-                                 if (randoms.empty())
-                                     return 0.0;
-                                 const double r = randoms.front();
-                                 randoms.pop_front();
-                                 return r;
-                             },
-                             [this](const QString& folder, const QString& filter) {
-                                 dialogFolder = folder;
-                                 dialogFilter = filter;
-                                 return chosenFile;
-                             },
-                             [this](const QUrl& url) {
-                                 opened << url.toLocalFile();
-                                 return openSucceeds;
-                             },
-                             QDir(home).filePath(QStringLiteral("Documents/Laporan ZUN")),
-                             QDir(home).filePath(QStringLiteral("Laporan ZUN")),
-                             [this](const QString& code, const QString& participant) {
-                                 return letParticipantRejoin(db(), messages, code, participant);
-                             },
-                             gateway});
+        logic = std::make_unique<admin::PaketLogic>(admin::PaketDeps{
+            messages, clock, *conn, app, home,
+            [this] {
+                if (randoms.empty())
+                    return 0.0;
+                const double r = randoms.front();
+                randoms.pop_front();
+                return r;
+            },
+            [this](const QString& folder, const QString& filter) {
+                dialogFolder = folder;
+                dialogFilter = filter;
+                return chosenFile;
+            },
+            [this](const QUrl& url) {
+                opened << url.toLocalFile();
+                return openSucceeds;
+            },
+            QDir(home).filePath(QStringLiteral("Documents/Laporan ZUN")),
+            QDir(home).filePath(QStringLiteral("Laporan ZUN")),
+            [this](const QString& code, const QString& participant,
+                   std::function<void()> released) {
+                auto own = store::DbGateway::synchronous(*conn);
+                letParticipantRejoin(*own, messages, code, participant, std::move(released));
+            },
+            gateway});
         QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
                          [this] { logic->state().lstgrup = picked; });
         QObject::connect(logic.get(), &admin::PaketLogic::raceScreenRequested,

@@ -69,18 +69,19 @@ TEST_F(WaitingRoomDb, aSessionThatIsNoLongerActiveSendsTheParticipantBackFreeToL
 }
 
 TEST_F(WaitingRoomDb, theAdministratorCanLetACrashedParticipantBackInButNotAFinishedOne) {
+    const auto gateway = store::DbGateway::synchronous(*conn);
     messages.yesNoAnswers = {false};
     EXPECT_FALSE(
-        letParticipantRejoin(db(), messages, QStringLiteral("G-0001"), QStringLiteral("budi")));
+        letParticipantRejoin(*gateway, messages, QStringLiteral("G-0001"), QStringLiteral("budi")));
     EXPECT_EQ(statusOf(QStringLiteral("budi")), QStringLiteral("Race"));
 
     EXPECT_TRUE(
-        letParticipantRejoin(db(), messages, QStringLiteral("G-0001"), QStringLiteral("budi")));
+        letParticipantRejoin(*gateway, messages, QStringLiteral("G-0001"), QStringLiteral("budi")));
     EXPECT_EQ(statusOf(QStringLiteral("budi")), QStringLiteral("M"));
 
     store::execute(db(), QStringLiteral("update t_race set Status = 'S'"));
     EXPECT_FALSE(
-        letParticipantRejoin(db(), messages, QStringLiteral("G-0001"), QStringLiteral("budi")));
+        letParticipantRejoin(*gateway, messages, QStringLiteral("G-0001"), QStringLiteral("budi")));
     EXPECT_EQ(statusOf(QStringLiteral("budi")), QStringLiteral("S"));
 }
 

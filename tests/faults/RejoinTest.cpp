@@ -84,6 +84,14 @@ class Rejoin : public testing::DbTest {
                        "'T-B-S', 'S01', 10, 1, 'M')",
                        {kRace});
     }
+    // The administrator's screen asks through a gateway over the test's connection.
+    store::DbGateway* adminGateway() {
+        if (!gateway) {
+            gateway = store::DbGateway::synchronous(*conn);
+        }
+        return gateway.get();
+    }
+    std::unique_ptr<store::DbGateway> gateway;
     QString status() {
         return store::text(store::scalar(
             db(), "SELECT Status FROM t_race WHERE id_race_det = ? AND id_peserta = 'budi'",
@@ -137,13 +145,13 @@ TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
     // administrator cannot let the pupil back in yet.
     FakeMessages admin;
     admin.yesNoAnswers = {true, true};
-    EXPECT_FALSE(letParticipantRejoin(db(), admin, kRace, QStringLiteral("budi")));
+    EXPECT_FALSE(letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
     EXPECT_TRUE(admin.last().text.contains("masih terhubung")) << admin.last().text.toStdString();
     EXPECT_EQ(status(), "Race");
 
     // Once it has been silent longer than a live screen ever is, the pupil may come back.
     silence(20);
-    ASSERT_TRUE(letParticipantRejoin(db(), admin, kRace, QStringLiteral("budi")));
+    ASSERT_TRUE(letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
     EXPECT_EQ(status(), "M");
 
     // The pupil logs in again; the race screen counts the earlier answers at its first tick.
@@ -181,7 +189,7 @@ TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothi
     // lets the pupil in on another machine.
     silence(20);
     FakeMessages admin;
-    ASSERT_TRUE(letParticipantRejoin(db(), admin, kRace, QStringLiteral("budi")));
+    ASSERT_TRUE(letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
     auto second = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
     ASSERT_EQ(second->login.cmdOK_Click(), Route::RaceScreen);
     second->openRace();

@@ -81,7 +81,7 @@ class ServerOutage : public ::testing::Test {
             [](const QString&, const QString&) { return QString(); },
             [](const QUrl&) { return true; }, QDir(adminHome).filePath("Laporan ZUN"),
             QDir(adminHome).filePath("Laporan ZUN"),
-            [](const QString&, const QString&) { return false; }});
+            [](const QString&, const QString&, std::function<void()>) {}});
         // Simulated time: the clock counts its ticks.
         admin->sessionClock().countTicks();
         admin->sessionClock().start(10);
