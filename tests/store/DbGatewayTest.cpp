@@ -118,6 +118,32 @@ TEST_F(DbGatewayTest, anAnswerThatFinishedWhileAnotherWasTakenUpIsHandedOverWith
     EXPECT_TRUE(second) << "handed over by the same delivery, not left for a later one";
 }
 
+TEST_F(DbGatewayTest, aDialogOpenedWhileAnAnswerIsTakenUpGetsItsOwnAnswersTheRestWait) {
+    const auto gateway = DbGateway::threaded(scratch->home());
+    DbClient screen(*gateway);
+    bool dialogAnswered = false;
+    bool screenAnswered = false;
+    screen.ask<int>(
+        QString(), [](const QSqlDatabase&) { return 1; },
+        [&](const Answer<int>&) {
+            // This answer opens a modal dialog, which reads its list before it can be used;
+            // the screen's own next answer waits until the dialog is closed.
+            screen.ask<int>(
+                QString(), [](const QSqlDatabase&) { return 2; },
+                [&](const Answer<int>&) { screenAnswered = true; });
+            DbClient dialog(*gateway);
+            dialog.forDialog();
+            dialog.ask<int>(
+                QString(), [](const QSqlDatabase&) { return 3; },
+                [&](const Answer<int>&) { dialogAnswered = true; });
+            ASSERT_TRUE(gateway->waitIdle(10000));
+            EXPECT_TRUE(dialogAnswered);
+            EXPECT_FALSE(screenAnswered);
+        });
+    ASSERT_TRUE(gateway->waitIdle(10000));
+    EXPECT_TRUE(screenAnswered);
+}
+
 TEST_F(DbGatewayTest, theThreadedGatewayConnectsWithTheAccountItIsTold) {
     const auto gateway = DbGateway::threaded(scratch->home());
     DbClient client(*gateway);
