@@ -84,7 +84,9 @@ write_results() {
     echo "Each run is one \`zunctl simulate --participants N --seconds $seconds --answer-every $answer_every --threads $threads\`:"
     echo "a group session of its own, the session clock, and N race screens (every timer at its real"
     echo "interval, automatic answering) spread over $threads threads of one process, each screen with"
-    echo "its own connection to a private server on this same machine. $runs runs per count; each"
+    echo "its own connection to a private server on this same machine, logged in through the"
+    echo "pupils' account and racing through its procedures and functions, as a pupil's machine"
+    echo "does. $runs runs per count; each"
     echo "cell shows the worst run."
     echo
     echo "| participants | runs kept real time | ticks late p99 (ms) | statements per wall s per participant | server commands per wall s per participant | server CPU per participant (% of a core) | standings tick p99 (ms) | answer to standings p99 (ms) | lost / duplicated | targets |"

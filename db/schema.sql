@@ -371,4 +371,140 @@ BEGIN
         ORDER BY id LIMIT 1;
     RETURN ROW_COUNT();
 END$$
+-- One round of a race screen's polling, in one statement: the standings records changed
+-- after p_after (every record of the session when NULL; in the columns of the standings
+-- reads, with only what the race screen shows: kelas, Status, benar, salah, kecepatan and
+-- keterangan are NULL), then, when p_rest is 1, the session rows, the current package row
+-- and the participant's own record. Written first: a remaining time and speed given (p_sisa,
+-- p_kecepatan; NULL keeps a column) into the record p_record, and with p_presence 1 the sign
+-- of life of the race screen p_screen (as zun_hadir); through the claim of p_token on a
+-- pupil's machine, directly for the teacher's account. Invoker's rights: the direct writes
+-- need the teacher's rights on t_race.
+CREATE OR REPLACE PROCEDURE zun_putaran(p_token VARCHAR(64), p_race VARCHAR(255),
+                                        p_participant VARCHAR(255), p_after BIGINT,
+                                        p_rest INT, p_record INT, p_sisa INT,
+                                        p_kecepatan DOUBLE, p_presence INT,
+                                        p_screen VARCHAR(36))
+SQL SECURITY INVOKER
+BEGIN
+    IF p_presence = 1 THEN
+        IF p_token IS NOT NULL THEN
+            DO zun_hadir(p_token, p_race, p_screen, 0);
+        ELSE
+            UPDATE t_race SET last_seen = NOW(3)
+                WHERE id_race_det = p_race AND id_peserta = p_participant AND ijin = 1
+                  AND COALESCE(screen_uid, '') = COALESCE(p_screen, '')
+                ORDER BY id LIMIT 1;
+        END IF;
+    END IF;
+    IF p_record > 0 AND (p_sisa IS NOT NULL OR p_kecepatan IS NOT NULL) THEN
+        IF p_token IS NOT NULL THEN
+            DO zun_catat(p_token, p_record, p_race, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                         p_sisa, p_kecepatan);
+        ELSE
+            UPDATE t_race SET sisa_wkt = COALESCE(p_sisa, sisa_wkt),
+                              kecepatan = COALESCE(p_kecepatan, kecepatan)
+                WHERE id = p_record;
+        END IF;
+    END IF;
+    IF p_after IS NULL THEN
+        SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna,
+               t_race.kd_sirkuit, NULL, t_race.ijin, t_race.skor, t_race.sisa_wkt,
+               t_race.chg, NULL, NULL, NULL, NULL,
+               DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f')
+            FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta
+                ON t_peserta.id_peserta = t_race.id_peserta
+            WHERE t_race.id_race_det = p_race;
+    ELSE
+        SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna,
+               t_race.kd_sirkuit, NULL, t_race.ijin, t_race.skor, t_race.sisa_wkt,
+               t_race.chg, NULL, NULL, NULL, NULL,
+               DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f')
+            FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta
+                ON t_peserta.id_peserta = t_race.id_peserta
+            WHERE t_race.id_race_det = p_race AND t_race.chg > p_after;
+    END IF;
+    IF p_rest = 1 THEN
+        SELECT id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, wkt,
+               sisawkt, wkt_mulai, currenttime, kendali
+            FROM v_penyisihan WHERE id_race_det = p_race ORDER BY id;
+        SELECT kd_paket, bil_negatif, batas_bawah, batas_atas
+            FROM v_paket WHERE indeks_paket = '1' ORDER BY id LIMIT 1;
+        SELECT id, id_race_det, id_peserta, kd_paket, kd_sirkuit, Status, keterangan, skor, benar,
+               salah, tot_bypass, totalsoal, sisa_wkt, kecepatan, screen_uid
+            FROM v_race WHERE id_race_det = p_race AND id_peserta = p_participant AND ijin = '1'
+            ORDER BY id LIMIT 1;
+    END IF;
+END$$
+
+-- One answer, and the participant's counts: stores the answer (through the claim of p_token
+-- on a pupil's machine, directly for the teacher's account), sums the answers that count
+-- (those of the record's package p_package given before the race ended for the participant:
+-- score below p_finish, fewer than p_wrong wrong answers, given before p_total seconds; a
+-- bound of 0 or less is not applied) and stores the counts into the participant's first
+-- permitted record of the session unless another race screen holds it (p_screen '' claims
+-- none). Returns one row: whether the answer was new, the sums (rows, score, skipped) and
+-- the record id the counts went to (0: none).
+CREATE OR REPLACE PROCEDURE zun_jawab_hitung(p_token VARCHAR(64), p_race VARCHAR(255),
+                                             p_participant VARCHAR(255), p_soal VARCHAR(1000),
+                                             p_jwb VARCHAR(1000), p_key VARCHAR(1000),
+                                             p_nilai INT, p_bypass INT, p_ket VARCHAR(16),
+                                             p_uid CHAR(36), p_given INT,
+                                             p_package VARCHAR(255), p_finish INT, p_wrong INT,
+                                             p_total INT, p_screen VARCHAR(36))
+SQL SECURITY INVOKER
+BEGIN
+    DECLARE added INT DEFAULT 0;
+    DECLARE n INT DEFAULT 0;
+    DECLARE score INT DEFAULT 0;
+    DECLARE skipped INT DEFAULT 0;
+    DECLARE target INT DEFAULT NULL;
+    DECLARE holder VARCHAR(36) DEFAULT NULL;
+    DECLARE finish_bound INT DEFAULT IF(p_finish > 0, p_finish, 1073741824);
+    DECLARE wrong_bound INT DEFAULT IF(p_wrong > 0, p_wrong, 1073741824);
+    DECLARE total_bound INT DEFAULT IF(p_total > 0, p_total, 1073741824);
+    IF p_token IS NOT NULL THEN
+        SET added = zun_jawab(p_token, p_race, p_soal, p_jwb, p_key, p_nilai, p_bypass, p_ket,
+                              p_uid, p_given);
+    ELSE
+        INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, `key`, bypass, nilai,
+                                ket, answer_uid, given_wkt, stored_at)
+            VALUES (p_race, p_participant, p_soal, p_jwb, p_key, COALESCE(p_bypass, 0), p_nilai,
+                    p_ket, p_uid, p_given, NOW(3))
+            ON DUPLICATE KEY UPDATE id = id;
+        SET added = ROW_COUNT();
+    END IF;
+    SELECT COUNT(*), COALESCE(SUM(nilai), 0), COALESCE(SUM(bypass), 0) INTO n, score, skipped
+        FROM (SELECT d.nilai, d.bypass, d.given_wkt,
+                     SUM(d.nilai) OVER w - d.nilai AS score_before,
+                     SUM(IF(d.nilai = 0 AND d.bypass = 0, 1, 0)) OVER w -
+                         IF(d.nilai = 0 AND d.bypass = 0, 1, 0) AS wrong_before
+                  FROM v_race AS r INNER JOIN v_det_race AS d
+                      ON r.id_race_det = d.id_race_det AND d.id_peserta = r.id_peserta
+                  WHERE r.id_race_det = p_race AND r.kd_paket = p_package AND r.ijin = '1'
+                      AND d.id_peserta = p_participant
+                  WINDOW w AS (ORDER BY d.id ROWS UNBOUNDED PRECEDING)) AS given
+        WHERE score_before < finish_bound AND wrong_before < wrong_bound
+            AND (given_wkt IS NULL OR given_wkt < total_bound);
+    SELECT MIN(id) INTO target FROM v_race
+        WHERE id_race_det = p_race AND id_peserta = p_participant AND ijin = '1';
+    IF target IS NOT NULL THEN
+        SELECT screen_uid INTO holder FROM v_race WHERE id = target;
+        IF COALESCE(p_screen, '') <> '' AND COALESCE(holder, '') <> ''
+                AND holder <> p_screen THEN
+            SET target = NULL;
+        END IF;
+    END IF;
+    IF target IS NOT NULL THEN
+        IF p_token IS NOT NULL THEN
+            DO zun_catat(p_token, target, p_race, NULL, NULL, score, score / 2,
+                         n - (score / 2 + skipped), skipped, n, NULL, NULL);
+        ELSE
+            UPDATE t_race SET skor = score, benar = score / 2, salah = n - (score / 2 + skipped),
+                              tot_bypass = skipped, totalsoal = n
+                WHERE id = target;
+        END IF;
+    END IF;
+    SELECT added, n, score, skipped, COALESCE(target, 0);
+END$$
 DELIMITER ;

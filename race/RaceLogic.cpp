@@ -1,8 +1,10 @@
 #include "race/RaceLogic.h"
 
 #include <QUuid>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "config/Long2Time.h"
 #include "questions/NumberText.h"
@@ -15,6 +17,7 @@ namespace {
 // The reads the ticks of the same 800 ms share (DbClient::askShared).
 const QString kSessionRead = QStringLiteral("session");
 const QString kRecordRead = QStringLiteral("record");
+const QString kPackageRead = QStringLiteral("package");
 // Answer sums read from the database serve at most this many more countings (800 ms each)
 // while no answer was stored.
 constexpr int kSumsReusedAtMost = 7;
@@ -24,6 +27,10 @@ constexpr int kFullStandingsEvery = 50;
 // The record is signed as alive every this many package ticks (800 ms each): well within
 // the time after which the administrator may take the screen as gone.
 constexpr int kPresenceEvery = 4;
+// The session rows, package and own record come with every standings round at least this
+// long after the last that brought them (every other round): the 800 ms ticks take them up to
+// DbClient::kOfferWindowMs old.
+constexpr qint64 kRestEveryMs = 150;
 
 const QString kNormal = QStringLiteral("normal");
 const QString kEnded = QStringLiteral("wkthabis");
@@ -438,16 +445,29 @@ void RaceLogic::flushPending() {
     for (size_t i = 0; i < waiting.size() && !down_; ++i) {
         const bool last = i + 1 == waiting.size();
         const store::AnswerRecord& a = waiting[i];
-        db_.ask<bool>(
+        // The answer and the counts it makes, in one statement.
+        const store::RaceBounds bounds{finishScore_, session_.wrongLimit, session_.totalSeconds};
+        SumsKey key{app_.race.raceRecordCode,
+                    app_.race.packageCode,
+                    app_.race.participantId,
+                    bounds.finishScore,
+                    bounds.wrongLimit,
+                    bounds.totalSeconds,
+                    0};
+        db_.ask<store::CountedAnswer>(
             QStringLiteral("answer:") + a.uid,
-            [a](const QSqlDatabase& db) { return store::insertAnswer(db, a); },
-            [this, a, last](const store::Answer<bool>& r) {
+            [a, bounds, package = app_.race.packageCode,
+             screen = app_.race.screenUid](const QSqlDatabase& db) {
+                return store::storeAnswerCounted(db, a, package, bounds, screen);
+            },
+            [this, a, last, key](const store::Answer<store::CountedAnswer>& r) {
                 if (ok(r.outcome)) {
                     journal_.markStored(a.uid);
                     emit answerStored(a.uid);
                     storedSinceCount_ = true;
                     ++answersStored_;
                     refusalShown_ = false;
+                    answerCounted(a, key, r.value);
                 } else if (r.outcome.refused()) {
                     // Refused by the server (not a lost connection): it would be refused again
                     // now, so it waits in the journal for the next start and the teacher.
@@ -461,6 +481,30 @@ void RaceLogic::flushPending() {
             });
     }
     state_.answersWaiting = answersWaiting();
+}
+
+void RaceLogic::answerCounted(const store::AnswerRecord& a, const SumsKey& asked,
+                              const store::CountedAnswer& counted) {
+    if (a.participantId != app_.race.participantId || a.raceCode != app_.race.raceRecordCode) {
+        return;  // an answer of another participant or race, left in the journal
+    }
+    // The sums as they stand after this answer serve the next counting without a read.
+    SumsKey key = asked;
+    key.answersStored = answersStored_;
+    sums_ = CachedSums{key, counted.sums, 0};
+    if (counted.recordId == 0) {
+        return;
+    }
+    OwnRecord* known = db_.sharedValue<OwnRecord>(kRecordRead, activeSession());
+    if (known && *known && (*known)->id == counted.recordId) {
+        // What the statement stored: the counting that follows finds nothing left to write.
+        const double correct = counted.sums.nilai / 2.0;
+        (*known)->skor = counted.sums.nilai;
+        (*known)->benar = correct;
+        (*known)->salah = counted.sums.rows - (correct + counted.sums.bypass);
+        (*known)->totBypass = counted.sums.bypass;
+        (*known)->totalsoal = counted.sums.rows;
+    }
 }
 
 void RaceLogic::countNow() {
@@ -496,14 +540,14 @@ void RaceLogic::writeOwnRecord(const store::RaceRecordChanges& changes, const QS
     if (displaced_) {
         return;  // the record belongs to the participant's newer login
     }
+    OwnRecord* known = db_.sharedValue<OwnRecord>(kRecordRead, raceCode);
+    if (known && *known && changes.minus(**known).empty()) {
+        return;  // the record already holds these values
+    }
     // A newer write of the same fields replaces one not yet sent.
     const QString key = QStringLiteral("write:") + fieldsOf(changes);
-    OwnRecord* known = db_.sharedValue<OwnRecord>(kRecordRead, raceCode);
     if (known && *known) {
         const store::RaceRecordChanges needed = changes.minus(**known);
-        if (needed.empty()) {
-            return;  // the record already holds these values
-        }
         db_.ask<int>(
             key,
             [id = (*known)->id, needed](const QSqlDatabase& db) {
@@ -667,7 +711,20 @@ void RaceLogic::tickTimer3() {
             store::RaceRecordChanges c;
             c.sisaWkt = session_.remainingSeconds;
             c.kecepatan = asShownSingle(speed_);
-            writeOwnRecord(c, chosen);
+            const OwnRecord* known = db_.sharedValue<OwnRecord>(kRecordRead, chosen);
+            if (chosen == activeSession() && state_.timers.timerpantau && !displaced_ && known &&
+                *known && !db_.gateway().hasReplica()) {
+                // Goes with the next standings round (at most 100 ms away; that round runs on
+                // the primary, so not where a read replica serves the rounds).
+                const store::RaceRecordChanges needed = c.minus(**known);
+                if (needed.empty()) {
+                    pendingTime_.reset();
+                } else {
+                    pendingTime_ = PendingTime{(*known)->id, needed};
+                }
+            } else {
+                writeOwnRecord(c, chosen);
+            }
             timeAndLimits();
         });
     });
@@ -854,7 +911,11 @@ void RaceLogic::tickTimerupdatekode() {
     deliver();
     updatekodeujian();
     if (++presenceTicks_ % kPresenceEvery == 0) {
-        signPresence();
+        if (state_.timers.timerpantau && !displaced_ && !db_.gateway().hasReplica()) {
+            presenceDue_ = true;  // with the next standings round (on the primary)
+        } else {
+            signPresence();
+        }
     }
     changed();
 }
@@ -894,8 +955,9 @@ void RaceLogic::stopDisplaced() {
 }
 
 void RaceLogic::updatekodeujian() {
-    db_.ask<std::optional<store::CurrentPackage>>(
-        QStringLiteral("package"), [](const QSqlDatabase& db) { return store::currentPackage(db); },
+    db_.askShared<std::optional<store::CurrentPackage>>(
+        kPackageRead, QString(), kByKode,
+        [](const QSqlDatabase& db) { return store::currentPackage(db); },
         [this](const store::Answer<std::optional<store::CurrentPackage>>& a) {
             if (!ok(a.outcome)) {
                 return;
@@ -929,25 +991,75 @@ void RaceLogic::tickTimerpantau() {
         tampilkansirkuit();
     }
     const bool full = !board_.watermark() || pantauTicks_ % kFullStandingsEvery == 0;
-    // From the read replica of config.ini when one serves.
-    db_.askReplica<std::vector<store::StandingsRow>>(
-        QStringLiteral("standings"),
-        [session = activeSession(), full, since = board_.watermark()](const QSqlDatabase& db) {
-            return store::standingsChangedAfter(db, session, full ? std::nullopt : since);
-        },
-        [this, full](const store::Answer<std::vector<store::StandingsRow>>& a) {
-            if (!ok(a.outcome)) {
-                changed();
-                return;
+    // One statement per round: the standings changed since the last, and what the 800 ms
+    // ticks read (session rows, package, own record), with Timer3's remaining time stored
+    // first when it waits.
+    store::RoundRequest request;
+    request.raceCode = activeSession();
+    request.participantId = app_.race.participantId;
+    request.after = full ? std::nullopt : board_.watermark();
+    const std::optional<PendingTime> time = std::exchange(pendingTime_, std::nullopt);
+    if (time) {
+        request.recordId = time->recordId;
+        request.sisaWkt = time->changes.sisaWkt;
+        request.kecepatan = time->changes.kecepatan;
+    }
+    const bool presence = std::exchange(presenceDue_, false) && !displaced_;
+    request.presence = presence;
+    const qint64 now = nowMs();
+    request.rest = time || presence || !restAskedMs_ || now - *restAskedMs_ >= kRestEveryMs ||
+                   now < *restAskedMs_;
+    if (request.rest) {
+        restAskedMs_ = now;
+    }
+    request.screenUid = app_.race.screenUid;
+    auto work = [request](const QSqlDatabase& db) { return store::raceRound(db, request); };
+    auto then = [this, full, time, presence](const store::Answer<store::RaceRound>& a) {
+        if (!ok(a.outcome)) {
+            // What the round was to write goes with the next one.
+            if (time && !pendingTime_) {
+                pendingTime_ = time;
             }
-            if (full) {
-                board_.replaceAll(a.value);
-            } else {
-                board_.merge(a.value);
-            }
-            ++pantauTicks_;
-            standings();
-        });
+            presenceDue_ = presenceDue_ || presence;
+            restAskedMs_.reset();
+            changed();
+            return;
+        }
+        if (presence && a.value.record && a.value.record->screenUid != app_.race.screenUid &&
+            state_.phase != RacePhase::Closed) {
+            stopDisplaced();  // another login holds the record now
+            return;
+        }
+        takeRound(full, a.value);
+    };
+    if (time || presence) {
+        // A write goes to the primary; a round without one may come from the read replica of
+        // config.ini.
+        db_.ask<store::RaceRound>(QString(), std::move(work), std::move(then));
+    } else {
+        db_.askReplica<store::RaceRound>(QStringLiteral("standings"), std::move(work),
+                                         std::move(then));
+    }
+}
+
+void RaceLogic::takeRound(bool full, const store::RaceRound& round) {
+    if (full) {
+        board_.replaceAll(round.standings);
+    } else {
+        board_.merge(round.standings);
+    }
+    if (round.hasRest) {
+        db_.offer(kSessionRead, activeSession(), round.sessions);
+        db_.offer(kRecordRead, activeSession(), round.record);
+        db_.offer(kPackageRead, QString(), round.package);
+    }
+    ++pantauTicks_;
+    standings();
+}
+
+void RaceLogic::sendPendingTime() {
+    const PendingTime time = *std::exchange(pendingTime_, std::nullopt);
+    writeOwnRecord(time.changes, activeSession());
 }
 
 void RaceLogic::standings() {
@@ -977,35 +1089,57 @@ void RaceLogic::layOutStandings() {
         return;  // nothing read since the last layout changed the standings
     }
     // What the cars and the list show: the order, and each line's point, name, colour, score.
-    std::vector<LaidOutLine> shown;
-    shown.reserve(lines.size());
-    for (const auto& line : lines) {
-        shown.push_back({line.row.recordId, line.row.skor, line.at.x, line.at.y, line.row.nama,
-                         line.row.warna});
-    }
-    if (sameFrame && laidOut_->lines == shown) {
+    const auto shows = [](const LaidOutLine& o, const StandingsBoard::Line& l) {
+        return o.recordId == l.row->recordId && o.skor == l.row->skor && o.x == l.at.x &&
+               o.y == l.at.y && o.nama == l.row->nama && o.warna == l.row->warna;
+    };
+    if (sameFrame && std::equal(laidOut_->lines.begin(), laidOut_->lines.end(), lines.begin(),
+                                lines.end(), shows)) {
         laidOut_->boardVersion = board_.version();
         return;  // a change the circuit and the list do not show (remaining time, counts)
     }
-    LaidOut now{board_.version(), lineWidth_, trackVersion_, circuit(), std::move(shown)};
-    state_.track = trackPoints_;
-    state_.trackLineWidth = lineWidth_;
-    state_.cars.clear();
-    state_.List2.clear();
-    int rank = 0;
-    for (const auto& line : lines) {
-        state_.cars.push_back({line.at, colourOf(line.row.warna), lineWidth_, line.row.nama});
-        ++rank;
-        state_.List2 << QStringLiteral("Urutan-") + QString::number(rank) + QLatin1Char(':') +
-                            line.row.nama + QLatin1Char(':') + QString::number(line.row.skor);
+    // Only the entries whose line changed are made anew: an answer moves a few lines, and the
+    // others keep their car and their text.
+    std::vector<LaidOutLine> shown;
+    shown.reserve(lines.size());
+    std::vector<CarMark> cars;
+    cars.reserve(lines.size());
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(lines.size()));
+    const int startWidth = lineWidth_;
+    if (!sameFrame) {
+        state_.track = trackPoints_;
+        state_.trackLineWidth = lineWidth_;
+    }
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const StandingsBoard::Line& line = lines[k];
+        const auto index = static_cast<qsizetype>(k);
+        if (sameFrame && k < laidOut_->lines.size() && k < state_.cars.size() &&
+            index < state_.List2.size() && shows(laidOut_->lines[k], line)) {
+            shown.push_back(laidOut_->lines[k]);
+            cars.push_back(state_.cars[k]);
+            list << state_.List2.at(index);
+        } else {
+            shown.push_back({line.row->recordId, line.row->skor, line.at.x, line.at.y,
+                             line.row->nama, line.row->warna});
+            cars.push_back({line.at, colourOf(line.row->warna), lineWidth_, line.row->nama});
+            list << QStringLiteral("Urutan-") + QString::number(k + 1) + QLatin1Char(':') +
+                        line.row->nama + QLatin1Char(':') + QString::number(line.row->skor);
+        }
         lineWidth_ = kCarLineWidth;
     }
+    state_.cars = std::move(cars);
+    state_.List2 = std::move(list);
     ++list2Version_;
-    laidOut_ = std::move(now);
+    laidOut_ = LaidOut{board_.version(), startWidth, trackVersion_, circuit(), std::move(shown)};
 }
 
 Rgb RaceLogic::colourOf(const QVariant& warna) {
-    // The colour code is text in the database: converted once per distinct value.
+    if (!warna.isNull() &&
+        (warna.typeId() == QMetaType::Int || warna.typeId() == QMetaType::LongLong)) {
+        return warnaColour(warna);  // a whole number: nothing to convert
+    }
+    // A colour code stored as text: converted once per distinct value.
     const QString key = warna.isNull() ? QString() : warna.toString();
     const auto found = colours_.find(key);
     if (found != colours_.end() && found->second.first == warna.isNull()) {
@@ -1031,7 +1165,7 @@ void RaceLogic::finish() {
     for (const auto& line : board_.ranked(circuit())) {
         ++rank;
         state_.List2 << QStringLiteral("Urutan-") + QString::number(rank) + QLatin1Char(':') +
-                            line.row.nama + QLatin1Char(':') + QString::number(line.row.skor);
+                            line.row->nama + QLatin1Char(':') + QString::number(line.row->skor);
         lineWidth_ = kCarLineWidth;
     }
     state_.timers.timerpantau = false;

@@ -18,6 +18,7 @@
 #include "race/StandingsBoard.h"
 #include "store/AnswerJournal.h"
 #include "store/DbGateway.h"
+#include "store/RaceRound.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 
@@ -169,8 +170,9 @@ class RaceLogic : public QObject {
     void answerStored(const QString& uid);
 
   private:
-    enum Consumer { kByTimer2, kByTimer3, kByKendali, kByAnswer };
+    enum Consumer { kByTimer2, kByTimer3, kByKendali, kByAnswer, kByKode };
     using SessionRows = std::vector<store::SessionRow>;
+    struct SumsKey;
     using OwnRecord = std::optional<store::RaceRecord>;
 
     RaceLogic(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, AppState& app,
@@ -217,7 +219,22 @@ class RaceLogic : public QObject {
     // Cars and standings list from the ranked lines, only when what they show changed.
     void layOutStandings();
     Rgb colourOf(const QVariant& warna);
-    void changed() { emit stateChanged(); }
+    // Every change of state goes out through here; a remaining time still waiting for the
+    // next standings round is sent on its own once no round will come.
+    void changed() {
+        if (pendingTime_ && !state_.timers.timerpantau) {
+            sendPendingTime();
+        }
+        if (presenceDue_ && !state_.timers.timerpantau) {
+            presenceDue_ = false;
+            signPresence();
+        }
+        emit stateChanged();
+    }
+    void sendPendingTime();
+    void takeRound(bool full, const store::RaceRound& round);
+    void answerCounted(const store::AnswerRecord& a, const SumsKey& key,
+                       const store::CountedAnswer& counted);
     qint64 nowMs() const { return clock_.now().toMSecsSinceEpoch(); }
 
     std::unique_ptr<store::DbGateway> ownGateway_;  // when made over a connection
@@ -298,6 +315,14 @@ class RaceLogic : public QObject {
     int presenceTicks_ = 0;
     bool down_ = false;
     bool storedSinceCount_ = false;  // answers stored since the counts were last read
+    // The remaining time and speed Timer3 computed, to go with the next standings round.
+    struct PendingTime {
+        int64_t recordId = 0;
+        store::RaceRecordChanges changes;
+    };
+    std::optional<PendingTime> pendingTime_;
+    bool presenceDue_ = false;           // the sign of life goes with the next standings round
+    std::optional<qint64> restAskedMs_;  // when a round last asked for more than the standings
 };
 
 }  // namespace zun

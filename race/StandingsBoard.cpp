@@ -8,7 +8,10 @@ namespace {
 // Text equality as the database's collation sees it: case-insensitive, trailing blanks
 // ignored.
 bool sameText(const QString& a, const QString& b) {
-    auto trimmed = [](QString s) {
+    if (a == b) {
+        return true;
+    }
+    auto trimmed = [](QStringView s) {
         while (s.endsWith(QLatin1Char(' ')))
             s.chop(1);
         return s;
@@ -43,6 +46,7 @@ void StandingsBoard::replaceAll(std::vector<store::StandingsRow> rows) {
         fresh[id] = std::move(r);
     }
     rows_ = std::move(fresh);
+    dirty_ = true;  // the ranked lines point into the rows
     if (keepWatermark && (!watermark_ || *watermark_ < *keepWatermark)) {
         watermark_ = keepWatermark;
     }
@@ -125,14 +129,14 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
             const auto point = pointOfScore_.find(r.skor);
             if (finished && finishPoint_) {
                 ranked_.push_back(
-                    {r, point != pointOfScore_.end() ? point->second : *finishPoint_});
+                    {&r, point != pointOfScore_.end() ? point->second : *finishPoint_});
             } else if (point != pointOfScore_.end()) {
-                ranked_.push_back({r, point->second});
+                ranked_.push_back({&r, point->second});
             }
         }
     }
     std::sort(ranked_.begin(), ranked_.end(),
-              [](const Line& a, const Line& b) { return ranksAbove(a.row, b.row); });
+              [](const Line& a, const Line& b) { return ranksAbove(*a.row, *b.row); });
     rankedFor_ = circuitCode;
     dirty_ = false;
     return ranked_;

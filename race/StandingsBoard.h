@@ -21,9 +21,10 @@ bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b);
 // ranksAbove.
 class StandingsBoard {
   public:
-    // One ranked participant with the circuit point of its score.
+    // One ranked participant with the circuit point of its score. The row is the board's
+    // own, valid until the next replaceAll or merge.
     struct Line {
-        store::StandingsRow row;
+        const store::StandingsRow* row = nullptr;
         CircuitPoint at;
     };
 

@@ -50,6 +50,8 @@ struct DbGateway::Core {
     virtual QSqlDatabase db() = 0;
     virtual qint64 nowMs() const = 0;
     virtual ConnectionSettings settings() = 0;
+    // Whether config.ini names a read replica.
+    virtual bool hasReplica() = 0;
     virtual const Clock& clock() const = 0;
     virtual void submit(Request r) = 0;
     virtual void deliver() {}
@@ -168,6 +170,7 @@ class SynchronousCore final : public DbGateway::Core {
     QSqlDatabase db() override { return conn_.database(); }
     qint64 nowMs() const override { return clock_.now().toMSecsSinceEpoch(); }
     ConnectionSettings settings() override { return conn_.settings(); }
+    bool hasReplica() override { return !conn_.settings().replica.trimmed().isEmpty(); }
     const Clock& clock() const override { return clock_; }
     DbAccount account() const override { return conn_.account(); }
     QString home() const override { return conn_.home(); }
@@ -209,6 +212,7 @@ class ThreadedCore final : public DbGateway::Core {
         : home_(std::move(home)),
           name_(QStringLiteral("zun-gateway-%1").arg(counter().fetchAndAddRelaxed(1))) {
         steady_.start();
+        hasReplica_ = !readConnectionSettings(home_).replica.trimmed().isEmpty();
         // Answers are also handed over by the creating thread's event loop, so a screen whose
         // timers wait for an answer (loading) is not stuck.
         notifier_ = std::make_unique<QObject>();
@@ -232,7 +236,10 @@ class ThreadedCore final : public DbGateway::Core {
     DbAccount account() const override { return account_.load(); }
     QString home() const override { return home_; }
     // The worker closes the connection when it takes the next request.
-    void letGo() override { opened = false; }
+    void letGo() override {
+        opened = false;
+        hasReplica_ = !readConnectionSettings(home_).replica.trimmed().isEmpty();
+    }
 
     void useAccount(DbAccount account) override {
         if (account_.exchange(account) != account) {
@@ -277,6 +284,7 @@ class ThreadedCore final : public DbGateway::Core {
     QSqlDatabase db() override { return QSqlDatabase::database(name_, false); }
     qint64 nowMs() const override { return steady_.elapsed(); }
     ConnectionSettings settings() override { return settings_; }
+    bool hasReplica() override { return hasReplica_; }
     const Clock& clock() const override { return systemClock_; }
 
     void submit(DbGateway::Request r) override {
@@ -406,6 +414,7 @@ class ThreadedCore final : public DbGateway::Core {
     QString home_;
     QString name_;
     ConnectionSettings settings_;  // as last read, for the read replica
+    bool hasReplica_ = false;      // config.ini as the gateway was made
     std::atomic<DbAccount> account_{DbAccount::Teacher};
     std::atomic<bool> accountChanged_{false};
     SystemClock systemClock_;
@@ -453,6 +462,10 @@ std::unique_ptr<DbGateway> DbGateway::synchronous(Connection& conn, const Clock&
 
 std::unique_ptr<DbGateway> DbGateway::threaded(const QString& home) {
     return std::unique_ptr<DbGateway>(new DbGateway(std::make_unique<ThreadedCore>(home), false));
+}
+
+bool DbGateway::hasReplica() const {
+    return core_->hasReplica();
 }
 
 bool DbGateway::online() const {

@@ -63,6 +63,8 @@ class DbGateway {
     // work with the pupils'. A change opens the connection anew at the next request; the
     // synchronous gateway tells its Connection.
     void useAccount(DbAccount account);
+    // Whether config.ini names a read replica that may serve the reads asked of it.
+    bool hasReplica() const;
     DbAccount account() const;
     // The folder of the config.ini the connection is opened from.
     QString home() const;
@@ -154,22 +156,29 @@ class DbClient {
         ask<T>(key, std::move(work), std::move(then), true);
     }
 
+    // A value read along with another request (a polling round) serves the consumers of its
+    // slot only after the moment it was read and for this long, so a consumer never decides
+    // on a value read before something it was told happened at the same moment.
+    static constexpr qint64 kOfferWindowMs = 250;
+
     // A read shared between consumers (0..31) of this client, named slot, for key.
     template <typename T, typename Work, typename Then>
     void askShared(const QString& slot, const QString& key, int consumer, Work work, Then then) {
         Shared& s = shared_[slot];
         const qint64 now = gateway_.nowMs();
-        if (s.value.has_value() && s.key == key && !s.used.test(consumer) && now >= s.readAtMs &&
-            now - s.readAtMs < kShareWindowMs) {
+        const bool fresh = s.offered ? now > s.readAtMs && now - s.readAtMs <= kOfferWindowMs
+                                     : now >= s.readAtMs && now - s.readAtMs < kShareWindowMs;
+        if (s.value.has_value() && s.key == key && !s.used.test(consumer) && fresh) {
             s.used.set(consumer);
             then(Answer<T>{Outcome{}, std::any_cast<const T&>(s.value)});
             return;
         }
         const bool asking = s.inFlight && s.inFlightKey == key;
-        s.waiters.push_back([consumer, then = std::move(then)](const Outcome& o, Shared& slot) {
+        s.waiters.push_back([consumer, then = std::move(then)](const Outcome& o, Shared& slot,
+                                                               const std::any& value) {
             if (o.done()) {
                 slot.used.set(consumer);
-                then(Answer<T>{o, std::any_cast<const T&>(slot.value)});
+                then(Answer<T>{o, std::any_cast<const T&>(value)});
             } else {
                 then(Answer<T>{o, T{}});
             }
@@ -186,14 +195,30 @@ class DbClient {
                 s.key = key;
                 s.readAtMs = gateway_.nowMs();
                 s.used.reset();
+                s.offered = false;
             }
             s.inFlight = false;
             auto waiters = std::move(s.waiters);
             s.waiters.clear();
+            // Each waiter gets what was read, even when one before it forgot the slot (a
+            // reconnect noticed on the way).
+            const std::any value = std::any(a.value);
             for (auto& w : waiters) {
-                w(a.outcome, shared_[slot]);
+                w(a.outcome, shared_[slot], value);
             }
         });
+    }
+
+    // A value of slot for key that another request read just now: it serves the consumers of
+    // the slot as a read of their own would (see kOfferWindowMs).
+    template <typename T>
+    void offer(const QString& slot, const QString& key, T value) {
+        Shared& s = shared_[slot];
+        s.value = std::move(value);
+        s.key = key;
+        s.readAtMs = gateway_.nowMs();
+        s.used.reset();
+        s.offered = true;
     }
 
     // The value a shared read last produced for key, to be kept current by the asker after
@@ -220,9 +245,10 @@ class DbClient {
         QString key;
         qint64 readAtMs = 0;
         std::bitset<32> used;
+        bool offered = false;  // by offer(), not read by askShared
         bool inFlight = false;
         QString inFlightKey;
-        std::vector<std::function<void(const Outcome&, Shared&)>> waiters;
+        std::vector<std::function<void(const Outcome&, Shared&, const std::any&)>> waiters;
     };
 
     DbGateway& gateway_;

@@ -381,8 +381,10 @@ NativeResult NativeStatement::execute(const QVariantList& values) {
     bool first = true;
     for (;;) {
         if (mysql_stmt_field_count(stmt_) > 0) {
-            // A procedure's later result sets are read and dropped: callers want the first.
-            readRows(stmt_, sql_, first ? &result.rows : nullptr);
+            if (!first) {
+                result.later.emplace_back();
+            }
+            readRows(stmt_, sql_, first ? &result.rows : &result.later.back());
             first = false;
         } else {
             result.affected = static_cast<int64_t>(mysql_stmt_affected_rows(stmt_));

@@ -14,10 +14,12 @@ struct st_mysql_stmt;
 
 namespace zun::store {
 
-// The complete outcome of one execution: every row of its first result set, already read, and
-// the rows a changing statement changed.
+// The complete outcome of one execution: every row of its first result set, already read, the
+// rows of the result sets after it (a procedure's), and the rows a changing statement changed.
 struct NativeResult {
-    std::vector<std::vector<QVariant>> rows;
+    using Set = std::vector<std::vector<QVariant>>;
+    Set rows;
+    std::vector<Set> later;
     int64_t affected = 0;
 };
 

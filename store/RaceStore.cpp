@@ -38,7 +38,10 @@ void assignments(const RaceRecordChanges& c, QStringList& sets, QVariantList& va
 
 // Texts compare as the database compares them: without regard to case and trailing blanks.
 bool sameText(const QString& a, const QString& b) {
-    auto trimmed = [](QString s) {
+    if (a == b) {
+        return true;
+    }
+    auto trimmed = [](QStringView s) {
         while (s.endsWith(QLatin1Char(' ')))
             s.chop(1);
         return s;
@@ -58,17 +61,7 @@ const QString kRecordFunction =
 
 }  // namespace
 
-std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& raceCode,
-                                     const QString& participantId) {
-    Rows q = query(db,
-                   QStringLiteral("SELECT id, id_race_det, id_peserta, kd_paket, kd_sirkuit, "
-                                  "Status, keterangan, skor, benar, salah, tot_bypass, "
-                                  "totalsoal, sisa_wkt, kecepatan, screen_uid FROM v_race") +
-                       kOwnRecord,
-                   {raceCode, participantId});
-    if (!q.next()) {
-        return std::nullopt;
-    }
+RaceRecord raceRecordOf(const Rows& q) {
     RaceRecord r;
     r.id = q.value(0).toLongLong();
     r.raceCode = text(q.value(1));
@@ -85,6 +78,21 @@ std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& race
     r.sisaWkt = q.value(12).toInt();
     r.kecepatan = q.value(13).toDouble();
     r.screenUid = text(q.value(14));
+    return r;
+}
+
+std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& raceCode,
+                                     const QString& participantId) {
+    Rows q = query(db,
+                   QStringLiteral("SELECT id, id_race_det, id_peserta, kd_paket, kd_sirkuit, "
+                                  "Status, keterangan, skor, benar, salah, tot_bypass, "
+                                  "totalsoal, sisa_wkt, kecepatan, screen_uid FROM v_race") +
+                       kOwnRecord,
+                   {raceCode, participantId});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    RaceRecord r = raceRecordOf(q);
     noteRecordOwner(db, r.id, r.participantId);
     return r;
 }
@@ -286,6 +294,15 @@ std::optional<ParticipantIdentity> participantIdentity(const QSqlDatabase& db,
     return ParticipantIdentity{text(q.value(0)), text(q.value(1)), q.value(2)};
 }
 
+CurrentPackage currentPackageOf(const Rows& q) {
+    CurrentPackage p;
+    p.code = text(q.value(0));
+    p.negatives = q.value(1);
+    p.lowerBound = static_cast<int16_t>(q.value(2).toInt());
+    p.rangeLimit = q.value(3);
+    return p;
+}
+
 std::optional<CurrentPackage> currentPackage(const QSqlDatabase& db) {
     Rows q = query(db, QStringLiteral("SELECT kd_paket, bil_negatif, batas_bawah, batas_atas "
                                       "FROM v_paket WHERE indeks_paket = '1' ORDER BY id "
@@ -293,12 +310,7 @@ std::optional<CurrentPackage> currentPackage(const QSqlDatabase& db) {
     if (!q.next()) {
         return std::nullopt;
     }
-    CurrentPackage p;
-    p.code = text(q.value(0));
-    p.negatives = q.value(1);
-    p.lowerBound = static_cast<int16_t>(q.value(2).toInt());
-    p.rangeLimit = q.value(3);
-    return p;
+    return currentPackageOf(q);
 }
 
 }  // namespace zun::store

@@ -28,6 +28,12 @@ struct RaceRecord {
     QString screenUid;  // screen_uid: the race screen that holds the record, empty for none
 };
 
+class Rows;
+// The race record at the current row of q (id, id_race_det, id_peserta, kd_paket, kd_sirkuit,
+// Status, keterangan, skor, benar, salah, tot_bypass, totalsoal, sisa_wkt, kecepatan,
+// screen_uid).
+RaceRecord raceRecordOf(const Rows& q);
+
 // Stamps the participant's record(s) of the session with the database server's time of
 // reaching the finish (kept when already stamped). Throws DbError.
 int recordFinish(const QSqlDatabase& db, const QString& raceCode, const QString& participantId);
@@ -145,6 +151,9 @@ struct CurrentPackage {
     int16_t lowerBound = 0;  // batas_bawah
     QVariant rangeLimit;     // batas_atas
 };
+
+// The package row at the current row of q (kd_paket, bil_negatif, batas_bawah, batas_atas).
+CurrentPackage currentPackageOf(const Rows& q);
 
 // Throws DbError.
 std::optional<CurrentPackage> currentPackage(const QSqlDatabase& db);

@@ -143,6 +143,9 @@ const char* const kPupilViews[] = {"v_peserta", "v_penyisihan", "v_race",       
 const char* const kPupilFunctions[] = {"zun_masuk",   "zun_daftar", "zun_klaim",
                                        "zun_status",  "zun_lepas",  "zun_catat",
                                        "zun_selesai", "zun_jawab",  "zun_hadir"};
+// The race screens' procedures (invoker's rights: a pupil reaches the tables only through the
+// functions above).
+const char* const kPupilProcedures[] = {"zun_putaran", "zun_jawab_hitung"};
 
 // An account name or host as a quoted text of an account statement, which takes no
 // parameters.
@@ -174,6 +177,10 @@ int grantPupilRights(const QSqlDatabase& db, const QString& pupilUser) {
         for (const char* function : kPupilFunctions) {
             exec(db, QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3")
                          .arg(database, quotedIdentifier(QString::fromLatin1(function)), account));
+        }
+        for (const char* procedure : kPupilProcedures) {
+            exec(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1.%2 TO %3")
+                         .arg(database, quotedIdentifier(QString::fromLatin1(procedure)), account));
         }
     }
     return static_cast<int>(hosts.size());

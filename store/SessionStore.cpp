@@ -9,7 +9,9 @@ const QString kSessionColumns = QStringLiteral(
     "id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, "
     "wkt_mulai, currenttime, kendali");
 
-SessionRow readRow(const Rows& q) {
+}  // namespace
+
+SessionRow sessionRowOf(const Rows& q) {
     SessionRow r;
     r.raceCode = text(q.value(0));
     r.aktif = text(q.value(1));
@@ -25,6 +27,8 @@ SessionRow readRow(const Rows& q) {
     r.kendali = text(q.value(11));
     return r;
 }
+
+namespace {
 
 // Appended to an UPDATE of t_penyisihan: only the first row with the race code changes, as
 // storing into the first row of a select would.
@@ -47,7 +51,7 @@ std::vector<SessionRow> sessionRowsOf(const QSqlDatabase& db, const QString& rac
                    {raceCode});
     std::vector<SessionRow> rows;
     while (q.next()) {
-        rows.push_back(readRow(q));
+        rows.push_back(sessionRowOf(q));
     }
     return rows;
 }
@@ -70,7 +74,7 @@ std::optional<SessionRow> activeSessionRow(const QSqlDatabase& db, const QString
     if (!q.next()) {
         return std::nullopt;
     }
-    return readRow(q);
+    return sessionRowOf(q);
 }
 
 std::optional<ActiveSession> lookupActiveSession(const QSqlDatabase& db) {

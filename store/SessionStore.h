@@ -27,6 +27,11 @@ struct SessionRow {
     bool isActive() const;
 };
 
+class Rows;
+// The session row at the current row of q (id_race_det, aktif, lama, max_salah, max_bypass,
+// hit_mundur, mode_jawab, wkt, sisawkt, wkt_mulai, currenttime, kendali).
+SessionRow sessionRowOf(const Rows& q);
+
 // Every session row carrying the race code, in stored order. The race screen reads them once
 // and derives both its session parameters (the first active row) and the control code (the
 // first row), so one statement serves the ticks of the same 800 ms. Throws DbError.

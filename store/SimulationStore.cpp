@@ -70,6 +70,19 @@ void enrolSimulatedParticipant(const QSqlDatabase& db, const QString& raceCode,
             {participantId, packageCode, circuitCode, raceCode});
 }
 
+void setSimulatedLogin(const QSqlDatabase& db, const QString& raceCode,
+                       const QString& participantId, const QString& password) {
+    execute(db,
+            QStringLiteral("UPDATE t_peserta SET pass = CONCAT('$sha2i$1$', MD5(id_peserta), '$', "
+                           "zun_hash(?, MD5(id_peserta), 1)) WHERE id_peserta = ?"),
+            {password, participantId});
+    execute(
+        db,
+        QStringLiteral("UPDATE t_race SET Status = 'M', screen_uid = NULL WHERE id_race_det = ? "
+                       "AND id_peserta = ?"),
+        {raceCode, participantId});
+}
+
 void ensureCircuit(const QSqlDatabase& db, const QString& circuitCode,
                    const std::vector<TrackPoint>& points) {
     if (scalar(db, QStringLiteral("SELECT COUNT(*) FROM t__sirkuit WHERE kd_sirkuit = ?"),

@@ -29,6 +29,13 @@ void enrolSimulatedParticipant(const QSqlDatabase& db, const QString& raceCode,
                                const QString& participantId, const QString& nama, int warna,
                                const QString& circuitCode, const QString& packageCode);
 
+// Gives the simulated participant a password and puts the session's record back to "M", so
+// that the participant logs in and claims the record as a pupil's machine does. The password
+// is kept in the server's form with a single round, so that hundreds of logins cost little
+// of the server (a real participant's password has many). Throws DbError.
+void setSimulatedLogin(const QSqlDatabase& db, const QString& raceCode,
+                       const QString& participantId, const QString& password);
+
 // Creates the circuit with the given points when it does not exist. Throws DbError.
 void ensureCircuit(const QSqlDatabase& db, const QString& circuitCode,
                    const std::vector<TrackPoint>& points);

@@ -137,6 +137,26 @@ Rows query(const QSqlDatabase& db, const QString& sql, const QVariantList& value
     return Rows(exec(db, sql, values));
 }
 
+std::vector<NativeResult::Set> resultSets(const QSqlDatabase& db, const QString& sql,
+                                          const QVariantList& values) {
+    MYSQL* handle = db.isValid() && db.isOpen() ? nativeHandle(db) : nullptr;
+    if (!handle) {
+        throw DbError(QStringLiteral("not connected"), true);
+    }
+    statements.fetch_add(1, std::memory_order_relaxed);
+    const auto found = preparedRegistry().find(db.connectionName());
+    const auto cache = found != preparedRegistry().end() ? found->second.lock() : nullptr;
+    NativeResult r = cache ? cache->native.run(handle, sql, values)
+                           : NativeStatement(handle, sql).execute(values);
+    std::vector<NativeResult::Set> sets;
+    sets.reserve(1 + r.later.size());
+    sets.push_back(std::move(r.rows));
+    for (auto& later : r.later) {
+        sets.push_back(std::move(later));
+    }
+    return sets;
+}
+
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     Rows q = query(db, sql, values);
     return q.next() ? q.value(0) : QVariant();

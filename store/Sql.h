@@ -83,6 +83,11 @@ class Rows {
 // Throws DbError.
 Rows query(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
+// Runs a statement that returns several result sets (a procedure's CALL) and returns them all,
+// in order. Needs a MariaDB/MySQL connection; kept prepared like query(). Throws DbError.
+std::vector<NativeResult::Set> resultSets(const QSqlDatabase& db, const QString& sql,
+                                          const QVariantList& values = {});
+
 // exec, then the first column of the first row; a null QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 

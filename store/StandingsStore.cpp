@@ -58,6 +58,27 @@ Track circuitTrack(const QSqlDatabase& db, const QString& circuitCode) {
     return t;
 }
 
+StandingsRow standingsRowOf(const Rows& q) {
+    StandingsRow r;
+    r.recordId = q.value(0).toLongLong();
+    r.participantId = text(q.value(1));
+    r.nama = text(q.value(2));
+    r.kelas = text(q.value(3));
+    r.warna = q.value(4);
+    r.circuitCode = text(q.value(5));
+    r.status = text(q.value(6));
+    r.allowed = q.value(7).toInt() == 1;
+    r.skor = q.value(8).toInt();
+    r.sisaWkt = q.value(9).toInt();
+    r.change = q.value(10).toLongLong();
+    r.benar = q.value(11).toDouble();
+    r.salah = q.value(12).toDouble();
+    r.kecepatan = q.value(13).toDouble();
+    r.keterangan = text(q.value(14));
+    r.finishAt = text(q.value(15));
+    return r;
+}
+
 std::vector<StandingsRow> standingsChangedAfter(const QSqlDatabase& db, const QString& raceCode,
                                                 std::optional<int64_t> afterChange) {
     QString sql = kStandingsColumns;
@@ -69,24 +90,7 @@ std::vector<StandingsRow> standingsChangedAfter(const QSqlDatabase& db, const QS
     Rows q = query(db, sql, values);
     std::vector<StandingsRow> rows;
     while (q.next()) {
-        StandingsRow r;
-        r.recordId = q.value(0).toLongLong();
-        r.participantId = text(q.value(1));
-        r.nama = text(q.value(2));
-        r.kelas = text(q.value(3));
-        r.warna = q.value(4);
-        r.circuitCode = text(q.value(5));
-        r.status = text(q.value(6));
-        r.allowed = q.value(7).toInt() == 1;
-        r.skor = q.value(8).toInt();
-        r.sisaWkt = q.value(9).toInt();
-        r.change = q.value(10).toLongLong();
-        r.benar = q.value(11).toDouble();
-        r.salah = q.value(12).toDouble();
-        r.kecepatan = q.value(13).toDouble();
-        r.keterangan = text(q.value(14));
-        r.finishAt = text(q.value(15));
-        rows.push_back(std::move(r));
+        rows.push_back(standingsRowOf(q));
     }
     return rows;
 }

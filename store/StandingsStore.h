@@ -49,6 +49,10 @@ struct StandingsRow {
     QString keterangan;    // "Race", "Out", "Game Over" or "Finish"
 };
 
+class Rows;
+// The standings row at the current row of q, in the column order of the standings reads.
+StandingsRow standingsRowOf(const Rows& q);
+
 // The records of a session whose standings changed after the change counter value
 // `afterChange` (the highest StandingsRow::change read before; nullopt: every record). Changes
 // commit in counter order, so a record changed before the highest value read has been read.

@@ -1,5 +1,5 @@
 // zunctl simulate --participants N --seconds S [--answer-every MS] [--threads K] [--fast]
-//                 [--seed N]
+//                 [--seed N] [--teacher-account]
 #include <QTextStream>
 #include <QThread>
 
@@ -12,7 +12,8 @@ namespace zun::ctl {
 namespace {
 
 const QString kUsage = QStringLiteral(
-    "simulate --participants N --seconds S [--answer-every MS] [--threads K] [--fast] [--seed N]");
+    "simulate --participants N --seconds S [--answer-every MS] [--threads K] [--fast] [--seed N] "
+    "[--teacher-account]");
 
 int positive(const QStringList& args, const QString& name, int fallback, bool* ok) {
     const QString v = option(args, name, QString::number(fallback));
@@ -43,6 +44,7 @@ int simulate(const QStringList& args) {
     o.seed = static_cast<uint64_t>(positive(args, QStringLiteral("--seed"), 1, &ok));
     o.threads = positive(args, QStringLiteral("--threads"), QThread::idealThreadCount(), &ok);
     o.realTime = !hasFlag(args, QStringLiteral("--fast"));
+    o.pupilsAccount = !hasFlag(args, QStringLiteral("--teacher-account"));
     o.home = homeFolder();
     if (!ok) {
         QTextStream(stderr) << "usage: zunctl " << kUsage << "\n";
@@ -51,7 +53,9 @@ int simulate(const QStringList& args) {
     QTextStream out(stdout);
     out << "simulating " << o.participants << " participants for " << o.seconds << " s ("
         << (o.realTime ? "real time" : "as fast as possible") << ", an answer every "
-        << o.answerEveryMs << " ms, " << o.threads << " threads)\n";
+        << o.answerEveryMs << " ms, " << o.threads << " threads, "
+        << (o.pupilsAccount ? "logged in through the pupils' account" : "the teacher's account")
+        << ")\n";
     out.flush();
     SimulationReport r;
     try {

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUuid>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,7 +25,10 @@
 #include "core/Clock.h"
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
+#include "store/Claims.h"
 #include "store/DbGateway.h"
+#include "store/LoginStore.h"
+#include "store/Participants.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/SimulationStore.h"
@@ -183,8 +187,14 @@ struct Shared {
     std::chrono::steady_clock::time_point wallStart;
     std::atomic<int> stored{0};
     std::mutex reachedMutex;  // guards Machine::reached across threads
-    QTemporaryDir journals;   // each simulated machine keeps its answer journal here
+    std::atomic<bool> failed{false};
+    QString failure;         // why, guarded by reportMutex
+    QTemporaryDir journals;  // each simulated machine keeps its answer journal here
 };
+
+QString simulatedPassword(const QString& id) {
+    return QStringLiteral("sandi-") + id;
+}
 
 std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
     const SimulationOptions& o = *sh.options;
@@ -207,7 +217,29 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
         r.rangeLimit = sh.package->rangeLimit;
     }
     m->conn = std::make_unique<Connection>(m->messages, o.home);
+    if (o.pupilsAccount) {
+        m->conn->useAccount(DbAccount::Pupils);
+    }
     m->conn->bukakoneksi();
+    if (!m->conn->isConnected()) {
+        throw store::DbError(o.pupilsAccount
+                                 ? QStringLiteral("the pupils' account cannot connect "
+                                                  "(--teacher-account races without it)")
+                                 : QStringLiteral("the server does not answer"),
+                             true);
+    }
+    if (o.pupilsAccount) {
+        // The login and the claim of the record, as the participant's login screen does them.
+        const QSqlDatabase db = m->conn->database();
+        if (!store::findByCredentials(db, id, simulatedPassword(id))) {
+            throw store::DbError(QStringLiteral("the login of %1 was refused").arg(id), false);
+        }
+        r.screenUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (store::claimRaceRecord(db, sh.raceCode, id, r.screenUid) != 1) {
+            throw store::DbError(QStringLiteral("the record of %1 could not be claimed").arg(id),
+                                 false);
+        }
+    }
     m->random = std::make_unique<questions::SeededRandom>(o.seed * 1000003 + i);
     m->journal = std::make_unique<store::AnswerJournal>(
         sh.journals.filePath(QStringLiteral("%1.journal").arg(i)));
@@ -220,8 +252,25 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
 void runWorker(Shared& sh, Worker& w) {
     const SimulationOptions& o = *sh.options;
     w.clock.set(sh.start);
-    for (int i : w.machines) {
-        sh.machines[i] = makeMachine(sh, i, w.clock);
+    try {
+        for (int i : w.machines) {
+            sh.machines[i] = makeMachine(sh, i, w.clock);
+        }
+    } catch (const store::DbError& e) {
+        const std::lock_guard lock(sh.reportMutex);
+        sh.failure = QString::fromUtf8(e.what());
+        sh.failed = true;
+    }
+    if (sh.failed) {
+        // No race: the others are told through the latches, and the screens made so far close.
+        sh.ready->count_down();
+        sh.go->wait();
+        sh.finished->count_down();
+        sh.closeNow->wait();
+        for (int i : w.machines) {
+            sh.machines[i].reset();
+        }
+        return;
     }
     CountingMessages clockMessages;
     std::unique_ptr<Connection> clockConn;
@@ -262,6 +311,15 @@ void runWorker(Shared& sh, Worker& w) {
     }
     sh.ready->count_down();
     sh.go->wait();
+    if (sh.failed) {
+        sh.finished->count_down();
+        sh.closeNow->wait();
+        for (int i : w.machines) {
+            sh.machines[i]->logic->close();
+            sh.machines[i].reset();
+        }
+        return;
+    }
 
     const int64_t endMs = static_cast<int64_t>(o.seconds) * 1000;
     QElapsedTimer tickTimer;
@@ -337,13 +395,13 @@ void runWorker(Shared& sh, Worker& w) {
                 for (const auto& line : logic.standingsLines()) {
                     // Participant numbers are in the id; find the machine by its id suffix.
                     const int other =
-                        line.row.participantId.section(QLatin1Char('-'), -1).toInt() - 1;
+                        line.row->participantId.section(QLatin1Char('-'), -1).toInt() - 1;
                     if (other < 0 || other >= o.participants || other == e.machine) {
                         continue;
                     }
                     const auto& reached = sh.machines[other]->reached;
                     size_t& next = mine[other];
-                    while (next < reached.size() && line.row.skor >= reached[next].first) {
+                    while (next < reached.size() && line.row->skor >= reached[next].first) {
                         w.latencies.push_back(static_cast<double>(now - reached[next].second));
                         ++next;
                     }
@@ -416,6 +474,9 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         store::enrolSimulatedParticipant(db, sh.raceCode, id,
                                          QStringLiteral("Peserta %1").arg(i + 1), i % 10,
                                          sh.circuit, sh.packageCode);
+        if (o.pupilsAccount) {
+            store::setSimulatedLogin(db, sh.raceCode, id, simulatedPassword(id));
+        }
     }
     sh.machines.resize(static_cast<size_t>(o.participants));
     // Observers whose standings are checked for every other participant's progress.
@@ -439,6 +500,16 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         w.thread = std::thread([&sh, &w] { runWorker(sh, w); });
     }
     ready.wait();
+    if (sh.failed) {
+        go.count_down();
+        finished.wait();
+        closeNow.count_down();
+        for (auto& w : workers) {
+            w.thread.join();
+        }
+        store::endSimulatedSession(db, sh.raceCode);
+        throw store::DbError(sh.failure, false);
+    }
     for (auto& m : sh.machines) {
         m->seen.assign(static_cast<size_t>(o.participants), 0);
     }

@@ -15,6 +15,9 @@ struct SimulationOptions {
     int threads = 1;           // worker threads the screens are spread over
     bool realTime = true;      // ticks run at their real moments; false: as fast as possible
     uint64_t seed = 1;
+    // The screens log in through the pupils' account and race through its functions, as on a
+    // pupil's machine; false: over the teacher's account.
+    bool pupilsAccount = true;
     QString home;  // folder of config.ini naming the server
 };
 

@@ -7,6 +7,7 @@
 #include "store/Claims.h"
 #include "store/LoginStore.h"
 #include "store/Passwords.h"
+#include "store/RaceRound.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/StandingsStore.h"
@@ -52,6 +53,19 @@ class PupilAccount : public testing::LoginDb {
         return store::text(store::scalar(
             teacherDb(),
             QStringLiteral("SELECT %1 FROM t_race WHERE id_peserta = 'budi'").arg(column)));
+    }
+
+    // A round of Ani's screen in G-0001 that stores a remaining time into recordId.
+    static store::RoundRequest aniRound(bool rest, int64_t recordId, int sisa,
+                                        std::optional<double> speed) {
+        store::RoundRequest r;
+        r.raceCode = "G-0001";
+        r.participantId = "ani";
+        r.rest = rest;
+        r.recordId = recordId;
+        r.sisaWkt = sisa;
+        r.kecepatan = speed;
+        return r;
     }
 
     std::unique_ptr<Connection> pupil;
@@ -171,6 +185,34 @@ TEST_F(PupilAccount, aPupilsOwnRaceWorksThroughTheFunctions) {
     EXPECT_TRUE(store::activeSessionRow(d, "G-0001"));
     EXPECT_EQ(store::setRaceStatus(d, "G-0001", "ani", "S"), 1);
     EXPECT_EQ(budiColumn("Status"), "M");
+}
+
+TEST_F(PupilAccount, theRoundAndTheCountedAnswerWriteOnlyTheClaimedRecord) {
+    const QSqlDatabase d = pdb();
+    const auto own = store::raceRecord(d, "G-0001", "ani");
+    ASSERT_TRUE(own);
+    const qlonglong budiRecord =
+        store::scalar(teacherDb(), "SELECT id FROM t_race WHERE id_peserta = 'budi'").toLongLong();
+
+    const store::RaceRound round = store::raceRound(d, aniRound(true, own->id, 77, 0.25));
+    EXPECT_EQ(round.standings.size(), 2u);
+    ASSERT_TRUE(round.record);
+    EXPECT_EQ(round.record->sisaWkt, 77);
+    // Budi's record id with Ani's claim changes nothing of Budi's.
+    store::raceRound(d, aniRound(false, budiRecord, 11, std::nullopt));
+    EXPECT_EQ(budiColumn("sisa_wkt"), "0");
+
+    store::AnswerRecord a{"G-0001", "ani", "1+1", "2", "2", 2, false, "Benar", "uid-r1", 3};
+    const store::CountedAnswer c = store::storeAnswerCounted(d, a, "T-B-S", {}, QString());
+    EXPECT_TRUE(c.added);
+    EXPECT_EQ(c.recordId, own->id);
+    EXPECT_EQ(store::raceRecord(d, "G-0001", "ani")->skor, 2);
+
+    // Without a claim the procedures' direct writes are the teacher's: refused here.
+    expectRefused("CALL zun_putaran(NULL, 'G-0001', 'budi', NULL, 0, ?, 5, NULL)", {budiRecord});
+    expectRefused(
+        "CALL zun_jawab_hitung(NULL, 'G-0001', 'budi', '1+1', '2', '2', 2, 0, 'Benar', "
+        "'00000000-0000-0000-0000-000000000002', 1, 'T-B-S', 0, 0, 0, '')");
 }
 
 TEST_F(PupilAccount, aPasswordInTheEarlierFormIsConvertedOnlyByTheTeachersProgram) {

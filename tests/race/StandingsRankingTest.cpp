@@ -43,10 +43,10 @@ TEST(StandingsRanking, finishersStayOnTheLastPointAboveThoseStillRacingInFinishO
     });
     QStringList names;
     for (const auto& line : board.ranked(QStringLiteral("T4"))) {
-        names << line.row.nama;
-        if (line.row.skor >= 4) {
-            EXPECT_EQ(line.at.x, 100) << line.row.nama.toStdString();
-            EXPECT_EQ(line.at.y, 1900) << line.row.nama.toStdString();
+        names << line.row->nama;
+        if (line.row->skor >= 4) {
+            EXPECT_EQ(line.at.x, 100) << line.row->nama.toStdString();
+            EXPECT_EQ(line.at.y, 1900) << line.row->nama.toStdString();
         }
     }
     EXPECT_EQ(names, QStringList({"Cici", "Ani", "Eka", "Budi", "Dodi"}));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/Connection.h"
+#include "store/RaceRound.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/Sql.h"
@@ -20,6 +23,19 @@ class RaceStoreDb : public testing::DbTest {
                 "INSERT INTO t_race (id_race_det, id_peserta, kd_paket, kd_sirkuit, ijin, Status, "
                 "skor, sisa_wkt) VALUES (?, ?, 'T-B-S', ?, 1, 'Race', ?, ?)",
                 {race, id, circuit, skor, sisa});
+    }
+    // Ani's round in G-0001.
+    static RoundRequest request(std::optional<int64_t> after, bool rest, int64_t recordId = 0,
+                                std::optional<int> sisa = {}, std::optional<double> speed = {}) {
+        RoundRequest r;
+        r.raceCode = "G-0001";
+        r.participantId = "ani";
+        r.after = after;
+        r.rest = rest;
+        r.recordId = recordId;
+        r.sisaWkt = sisa;
+        r.kecepatan = speed;
+        return r;
     }
     AnswerRecord answer(const QString& id, int nilai, bool skipped, const QString& uid) {
         AnswerRecord a;
@@ -211,6 +227,81 @@ TEST_F(RaceStoreDb, statementsAreCounted) {
     participantIdentity(db(), "nobody");
     EXPECT_EQ(statementCount() - before, 2u);
     EXPECT_EQ(currentPackage(db())->code, "T-B-S");
+}
+
+TEST_F(RaceStoreDb, aRoundReadsTheChangesTheSessionThePackageAndTheOwnRecordAfterStoringTheTime) {
+    execute(db(), "UPDATE t_penyisihan SET id_race_det = 'G-0001', aktif = '1', kendali = 'P'");
+    enrol("ani", "Ani", 4, 100);
+    enrol("budi", "Budi", 2, 100);
+    const auto own = raceRecord(db(), "G-0001", "ani");
+    ASSERT_TRUE(own);
+
+    const RaceRound first = raceRound(db(), request(std::nullopt, true, own->id, 95, 0.5));
+    ASSERT_EQ(first.standings.size(), 2u);
+    ASSERT_TRUE(first.hasRest);
+    ASSERT_EQ(first.sessions.size(), 1u);
+    EXPECT_EQ(first.sessions.front().kendali, "P");
+    ASSERT_TRUE(first.package);
+    EXPECT_EQ(first.package->code, currentPackage(db())->code);
+    // The record is read after the time was stored.
+    ASSERT_TRUE(first.record);
+    EXPECT_EQ(first.record->sisaWkt, 95);
+    EXPECT_DOUBLE_EQ(first.record->kecepatan, 0.5);
+    EXPECT_EQ(raceRecord(db(), "G-0001", "budi")->sisaWkt, 100);
+
+    int64_t highest = 0;
+    for (const auto& row : first.standings) {
+        highest = std::max(highest, row.change);
+    }
+    // Only what changed since; without the rest nothing else comes.
+    execute(db(), "UPDATE t_race SET skor = 6 WHERE id_peserta = 'budi'");
+    const RaceRound next = raceRound(db(), request(highest, false));
+    ASSERT_EQ(next.standings.size(), 1u);
+    EXPECT_EQ(next.standings.front().nama, "Budi");
+    EXPECT_EQ(next.standings.front().skor, 6);
+    EXPECT_FALSE(next.hasRest);
+    EXPECT_TRUE(raceRound(db(), request(next.standings.front().change, false)).standings.empty());
+}
+
+TEST_F(RaceStoreDb,
+       anAnswerIsStoredWithTheCountsThatStopAtTheBoundsAndOnlyIntoItsOwnScreensRecord) {
+    enrol("ani", "Ani");
+    const QString screen = "11111111-1111-1111-1111-111111111111";
+    execute(db(), "UPDATE t_race SET screen_uid = ? WHERE id_peserta = 'ani'", {screen});
+    const RaceBounds bounds{4, 2, 0};  // the finish at score 4, out at 2 wrong answers
+    int n = 0;
+    CountedAnswer c;
+    for (int nilai : {2, 0, 2, 2, 0}) {
+        c = storeAnswerCounted(db(), answer("ani", nilai, false, QString::number(++n)), "T-B-S",
+                               bounds, screen);
+        EXPECT_TRUE(c.added);
+    }
+    // 2, 0, 2 reach the finish: what comes after does not count.
+    EXPECT_EQ(c.sums.rows, 3);
+    EXPECT_EQ(c.sums.nilai, 4);
+    EXPECT_EQ(c.sums.bypass, 0);
+    const auto rec = raceRecord(db(), "G-0001", "ani");
+    EXPECT_EQ(c.recordId, rec->id);
+    EXPECT_EQ(rec->skor, 4);
+    EXPECT_EQ(rec->benar, 2);
+    EXPECT_EQ(rec->salah, 1);
+    EXPECT_EQ(rec->totalsoal, 3);
+    const AnswerSums same = answerSums(db(), "G-0001", "T-B-S", "ani", bounds);
+    EXPECT_EQ(same.rows, c.sums.rows);
+    EXPECT_EQ(same.nilai, c.sums.nilai);
+
+    // Sent again: stored once, counted the same.
+    EXPECT_FALSE(
+        storeAnswerCounted(db(), answer("ani", 2, false, "1"), "T-B-S", bounds, screen).added);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM t_det_race").toInt(), 5);
+
+    // Another screen holds the record now: the answer is kept, the counts are not written.
+    const CountedAnswer elsewhere = storeAnswerCounted(
+        db(), answer("ani", 0, true, "skip"), "T-B-S", {}, "22222222-2222-2222-2222-222222222222");
+    EXPECT_TRUE(elsewhere.added);
+    EXPECT_EQ(elsewhere.recordId, 0);
+    EXPECT_EQ(elsewhere.sums.rows, 6);
+    EXPECT_EQ(raceRecord(db(), "G-0001", "ani")->totalsoal, 3);
 }
 
 }  // namespace

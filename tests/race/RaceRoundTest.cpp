@@ -1,0 +1,117 @@
+// The standings round: one statement every 100 ms that also serves the 800 ms ticks after it.
+#include "RaceFixture.h"
+
+namespace zun::testing {
+namespace {
+
+using RaceRound = RaceDb;
+
+TEST_F(RaceRound, theTicksAfterARoundSendNothingAndTheRemainingTimeGoesWithTheNextRound) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    cycle(r);  // the counts read once; the record holds 590 s
+    setSession("sisawkt = 580");
+    clock.advanceMs(800);
+    r.tickTimerpantau();
+
+    // 50 ms after the round: session rows, package and own record come from it, and the
+    // remaining time waits for the next round.
+    clock.advanceMs(50);
+    const uint64_t before = store::statementCount();
+    r.tickTimer2();
+    r.tickTimer3();
+    r.tickTimerkendali();
+    r.tickTimerupdatekode();
+    EXPECT_EQ(store::statementCount() - before, 0u);
+    EXPECT_EQ(r.state().lbsisamundur, "00:09:40");
+    EXPECT_EQ(record("ani").sisaWkt, 590);
+
+    clock.advanceMs(50);
+    const uint64_t beforeRound = store::statementCount();
+    r.tickTimerpantau();
+    EXPECT_EQ(store::statementCount() - beforeRound, 1u);
+    EXPECT_EQ(record("ani").sisaWkt, 580);
+}
+
+TEST_F(RaceRound, aTickAtTheMomentOfARoundReadsForItself) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    clock.advanceMs(800);
+    r.tickTimerpantau();
+    // The code changes after the round, at the same moment: the control tick does not decide
+    // on the round's older read.
+    setSession("kendali = 'P'");
+    r.tickTimerkendali();
+    EXPECT_EQ(r.state().phase, RacePhase::Paused);
+
+    // Nor on a round older than the share window.
+    setSession("kendali = 'R'");
+    r.tickTimerpantau();  // paused: no round
+    clock.advanceMs(800);
+    r.tickTimerkendali();
+    EXPECT_EQ(r.state().phase, RacePhase::Running);
+    r.tickTimerpantau();
+    setSession("kendali = 'S'");
+    clock.advanceMs(store::DbClient::kOfferWindowMs + 1);
+    r.tickTimerkendali();
+    EXPECT_EQ(r.state().phase, RacePhase::Stopped);
+}
+
+TEST_F(RaceRound, aRemainingTimeWaitingWhenTheRoundsStopIsStoredOnItsOwn) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    cycle(r);
+    setSession("sisawkt = 580");
+    clock.advanceMs(800);
+    r.tickTimerpantau();
+    clock.advanceMs(50);
+    r.tickTimer3();
+    EXPECT_EQ(record("ani").sisaWkt, 590);
+    // A pause stops the rounds: the waiting time is not lost.
+    setSession("kendali = 'P'");
+    clock.advanceMs(store::DbClient::kOfferWindowMs + 1);
+    r.tickTimerkendali();
+    ASSERT_EQ(r.state().phase, RacePhase::Paused);
+    EXPECT_EQ(record("ani").sisaWkt, 580);
+}
+
+TEST_F(RaceRound, theSignOfLifeGoesWithARoundAndAnotherLoginStopsTheScreen) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    for (int i = 0; i < 3; ++i) {
+        cycle(r);
+    }
+    store::execute(db(), "UPDATE t_race SET last_seen = NULL WHERE id_peserta = 'ani'");
+    cycle(r);  // the fourth package tick: the round after it signs the record
+    EXPECT_FALSE(
+        store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'").isNull());
+
+    // A newer login claims the record: the next sign of life finds it held by another screen.
+    store::execute(db(),
+                   "UPDATE t_race SET screen_uid = '22222222-2222-2222-2222-222222222222', "
+                   "last_seen = NULL WHERE id_peserta = 'ani'");
+    for (int i = 0; i < 4 && !r.displaced(); ++i) {
+        cycle(r);
+    }
+    EXPECT_TRUE(r.displaced());
+    EXPECT_EQ(r.state().phase, RacePhase::Stopped);
+    EXPECT_TRUE(
+        store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'").isNull());
+}
+
+TEST_F(RaceRound, anAnswerIsStoredWithItsCountsAndTheCountingAfterItSendsNothing) {
+    enrol("ani", "Ani");
+    RaceLogic& r = open("ani", "Ani");
+    cycle(r);
+    const uint64_t before = store::statementCount();
+    answer(r, true);
+    EXPECT_EQ(store::statementCount() - before, 1u);
+    EXPECT_EQ(record("ani").skor, 2);
+    EXPECT_EQ(record("ani").benar, 1);
+    EXPECT_EQ(record("ani").totalsoal, 1);
+    EXPECT_EQ(r.state().lbbenar, "1");
+    EXPECT_EQ(r.scoreSum(), 2);
+}
+
+}  // namespace
+}  // namespace zun::testing
