@@ -28,10 +28,12 @@ bool sameText(QString a, QString b) {
 
 ClassViewLogic::ClassViewLogic(Connection& conn, const Clock& clock, QString raceCode,
                                QObject* parent)
-    : QObject(parent),
-      clock_(clock),
-      gateway_(store::DbGateway::synchronous(conn, clock, kReopen)),
-      db_(*gateway_) {
+    : ClassViewLogic(store::DbGateway::synchronous(conn, clock, kReopen), clock,
+                     std::move(raceCode), parent) {}
+
+ClassViewLogic::ClassViewLogic(std::unique_ptr<store::DbGateway> gateway, const Clock& clock,
+                               QString raceCode, QObject* parent)
+    : QObject(parent), clock_(clock), gateway_(std::move(gateway)), db_(*gateway_) {
     state_.raceCode = std::move(raceCode);
 }
 

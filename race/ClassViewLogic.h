@@ -39,9 +39,14 @@ class ClassViewLogic : public QObject {
     // when one serves (a projector tolerates a moment's lag).
     ClassViewLogic(Connection& conn, const Clock& clock, QString raceCode = QString(),
                    QObject* parent = nullptr);
+    // gateway: the view's own; the program's window gives it a threaded one, so a silent
+    // network drop never holds the projector's screen.
+    ClassViewLogic(std::unique_ptr<store::DbGateway> gateway, const Clock& clock,
+                   QString raceCode = QString(), QObject* parent = nullptr);
     ~ClassViewLogic() override;
 
     const ClassViewState& state() const { return state_; }
+    store::DbGateway& gateway() { return *gateway_; }
 
     // Session row and active-session lookup (every 500 ms).
     void tickSession();

@@ -8,8 +8,7 @@ namespace zun::ui {
 ClassViewWindow::ClassViewWindow(Messages& messages, const Clock& clock, const QString& home,
                                  const QString& raceCode, QWidget* parent)
     : QWidget(parent),
-      conn_(std::make_unique<Connection>(messages, home)),
-      logic_(std::make_unique<ClassViewLogic>(*conn_, clock, raceCode)) {
+      logic_(std::make_unique<ClassViewLogic>(store::DbGateway::threaded(home), clock, raceCode)) {
     setObjectName(QStringLiteral("frmKelasWindow"));
     setWindowTitle(QStringLiteral("Tampilan Kelas"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -23,11 +22,10 @@ ClassViewWindow::ClassViewWindow(Messages& messages, const Clock& clock, const Q
 }
 
 ClassViewWindow::~ClassViewWindow() {
-    // The view and its timers go before the logic, the logic before its connection.
+    // The view and its timers go before the logic and its gateway.
     delete view_;
     view_ = nullptr;
     logic_.reset();
-    conn_.reset();
 }
 
 ClassViewWindow* openClassView(Messages& messages, const Clock& clock, const QString& home,

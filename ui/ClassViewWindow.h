@@ -11,9 +11,9 @@
 
 namespace zun::ui {
 
-// The class view in a window of its own, with a database connection of its own (the
+// The class view in a window of its own, reading through a threaded gateway of its own (the
 // connection settings of config.ini in `home`), so it never shares a connection with the
-// race screen of this machine. It deletes itself when closed.
+// race screen of this machine and never waits on the network. It deletes itself when closed.
 class ClassViewWindow : public QWidget {
     Q_OBJECT
   public:
@@ -25,7 +25,6 @@ class ClassViewWindow : public QWidget {
     ClassViewLogic& logic() { return *logic_; }
 
   private:
-    std::unique_ptr<Connection> conn_;
     std::unique_ptr<ClassViewLogic> logic_;
     ClassView* view_ = nullptr;
 };

@@ -310,11 +310,17 @@ TEST_F(ClassViewDb, theAdministratorsButtonOpensTheViewInAWindowOfItsOwn) {
     button->click();
     EXPECT_EQ(requested, 1);
 
-    // The window reads through its own connection and follows the active session.
+    // The window reads through a threaded gateway of its own and follows the active session:
+    // what a tick asked is shown by a later tick.
     QPointer<ClassViewWindow> window = openClassView(messages, clock, scratch->home(), "");
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->view().standingsTimer().isActive());
+    for (int round = 0; round < 4 && window->logic().state().lines.empty(); ++round) {
+        ASSERT_TRUE(window->logic().gateway().waitIdle(10000));
+        window->logic().tickSession();
+        window->logic().tickStandings();
+    }
     EXPECT_EQ(window->logic().state().raceCode, "G-0001");
     ASSERT_EQ(window->logic().state().lines.size(), 1u);
     EXPECT_EQ(openClassView(messages, clock, scratch->home(), ""), window.data());  // one at a time
