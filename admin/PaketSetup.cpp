@@ -26,7 +26,9 @@ PaketLogic::PaketLogic(PaketDeps deps, QObject* parent)
       clock_(deps_.app, deps_.clock, db_.gateway()) {}
 
 void PaketLogic::open() {
-    deps_.connection.bukakoneksi();
+    // A server restarted since the last screen: the next request opens anew, without
+    // waiting out the backoff (and without the screen's thread waiting on the network).
+    db_.gateway().reconnect();
     cekadafilekonfig();
     loadkodesirkuit();
     s_.Text2 = deps_.clock.today().toString(QStringLiteral("dd/MM/yyyy"));
