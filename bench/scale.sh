@@ -7,6 +7,7 @@
 #
 #   bench/scale.sh                       25 50 100 150 200 300 participants, 40 s each
 #   ZUN_SCALE_RUNS=1 bench/scale.sh 50   one run only (a row of one run never holds)
+#   bench/scale.sh 25:1 100 200 300:1    runs per count where it differs (COUNT:RUNS)
 #   ZUN_SCALE_THREADS=4 bench/scale.sh   generator threads (default: the machine's cores)
 #   bench/scale.sh 100 200               only these counts
 #   ZUN_SCALE_SECONDS=90 bench/scale.sh  longer races
@@ -86,8 +87,7 @@ write_results() {
     echo "interval, automatic answering) spread over $threads threads of one process, each screen with"
     echo "its own connection to a private server on this same machine, logged in through the"
     echo "pupils' account and racing through its procedures and functions, as a pupil's machine"
-    echo "does. $runs runs per count; each"
-    echo "cell shows the worst run."
+    echo "does. $runs_text; each cell shows the worst run."
     echo
     echo "| participants | runs kept real time | ticks late p99 (ms) | statements per wall s per participant | server commands per wall s per participant | server CPU per participant (% of a core) | standings tick p99 (ms) | answer to standings p99 (ms) | lost / duplicated | targets |"
     echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
@@ -121,6 +121,8 @@ write_results() {
         echo "$((one_mb + widget_mb)) MB (shared Qt libraries counted twice); the target is under 150 MB."
         echo
     fi
+    sed 's/^# /## /' "$root/bench/RESULTS-per-tick-reads.md"
+    echo
     sed 's/^# /## /' "$root/bench/RESULTS-threaded-before.md"
     echo
     sed 's/^# /## /' "$root/bench/RESULTS-single-thread.md"
@@ -132,12 +134,22 @@ write_results() {
 
 rows=()
 holds=0
-for n in "${counts[@]}"; do
+# "3 runs per count", or which counts had how many runs.
+runs_text="$runs runs per count"
+for spec in "${counts[@]}"; do
+    if [[ $spec == *:* && ${spec#*:} != "$runs" ]]; then
+        runs_text="$runs runs per count except where the row says \"1 run only\" (or its own count of runs)"
+    fi
+done
+for spec in "${counts[@]}"; do
+    n=${spec%%:*}
+    count_runs=$runs
+    [[ $spec == *:* ]] && count_runs=${spec#*:}
     kept=0
     all_hold=1
     worst_late=0 worst_stmt=0 worst_cmd=0 worst_cpu=0 worst_tick=0 worst_ans=0 lost_sum=0 dup_sum=0
-    for run in $(seq 1 "$runs"); do
-        echo "== $n participants for ${seconds}s, run $run of $runs" >&2
+    for run in $(seq 1 "$count_runs"); do
+        echo "== $n participants for ${seconds}s, run $run of $count_runs" >&2
         out="$tmp/simulate-$n-$run.txt"
         before=$(cpu_ticks "$server_pid")
         start_ns=$(date +%s%N)
@@ -180,13 +192,18 @@ for n in "${counts[@]}"; do
         lost_sum=$((lost_sum + lost))
         dup_sum=$((dup_sum + duplicated))
     done
-    [ "$runs" -ge 3 ] || all_hold=0
     verdict=misses
-    if [ "$all_hold" -eq 1 ]; then
+    if [ "$count_runs" -lt 3 ]; then
+        # A row of fewer than three runs never holds.
+        only="$count_runs runs only"
+        [ "$count_runs" = 1 ] && only="1 run only"
+        verdict="misses ($only)"
+        [ "$all_hold" -eq 1 ] && verdict="met in its ${only% only} ($only)"
+    elif [ "$all_hold" -eq 1 ]; then
         verdict=holds
         holds=$n
     fi
-    rows+=("| $n | $kept of $runs | $worst_late | $worst_stmt | $worst_cmd | $worst_cpu | $worst_tick | $worst_ans | $lost_sum / $dup_sum | $verdict |")
+    rows+=("| $n | $kept of $count_runs | $worst_late | $worst_stmt | $worst_cmd | $worst_cpu | $worst_tick | $worst_ans | $lost_sum / $dup_sum | $verdict |")
     write_results  # a run cut short keeps the counts measured so far
     echo "${rows[-1]}" >&2
 done
