@@ -446,14 +446,8 @@ void RaceLogic::flushPending() {
         const bool last = i + 1 == waiting.size();
         const store::AnswerRecord& a = waiting[i];
         // The answer and the counts it makes, in one statement.
-        const store::RaceBounds bounds{finishScore_, session_.wrongLimit, session_.totalSeconds};
-        SumsKey key{app_.race.raceRecordCode,
-                    app_.race.packageCode,
-                    app_.race.participantId,
-                    bounds.finishScore,
-                    bounds.wrongLimit,
-                    bounds.totalSeconds,
-                    0};
+        const store::RaceBounds bounds = raceBounds();
+        const SumsKey key = sumsKey(bounds, 0);
         db_.ask<store::CountedAnswer>(
             QStringLiteral("answer:") + a.uid,
             [a, bounds, package = app_.race.packageCode,
@@ -581,18 +575,26 @@ void RaceLogic::cekhasil() {
     });
 }
 
+store::RaceBounds RaceLogic::raceBounds() const {
+    return store::RaceBounds{finishScore_, session_.wrongLimit, session_.totalSeconds};
+}
+
+RaceLogic::SumsKey RaceLogic::sumsKey(const store::RaceBounds& bounds, uint64_t stored) const {
+    return SumsKey{app_.race.raceRecordCode,
+                   app_.race.packageCode,
+                   app_.race.participantId,
+                   bounds.finishScore,
+                   bounds.wrongLimit,
+                   bounds.totalSeconds,
+                   stored};
+}
+
 void RaceLogic::cekhasilWith(const OwnRecord& record) {
     // Only answers given while the race ran for the participant count.
-    const store::RaceBounds bounds{finishScore_, session_.wrongLimit, session_.totalSeconds};
+    const store::RaceBounds bounds = raceBounds();
     // The sums change only with an answer stored or with what bounds them; summed again every
     // few countings all the same, for answers another machine of the participant sent.
-    SumsKey key{app_.race.raceRecordCode,
-                app_.race.packageCode,
-                app_.race.participantId,
-                bounds.finishScore,
-                bounds.wrongLimit,
-                bounds.totalSeconds,
-                answersStored_};
+    SumsKey key = sumsKey(bounds, answersStored_);
     if (sums_ && sums_->key == key && sums_->reuses < kSumsReusedAtMost) {
         ++sums_->reuses;
         countWith(record, sums_->sums);

@@ -233,6 +233,9 @@ class RaceLogic : public QObject {
     }
     void sendPendingTime();
     void takeRound(bool full, const store::RaceRound& round);
+    // What bounds the counting now, and the key of the sums read for it after `stored` answers.
+    store::RaceBounds raceBounds() const;
+    SumsKey sumsKey(const store::RaceBounds& bounds, uint64_t stored) const;
     void answerCounted(const store::AnswerRecord& a, const SumsKey& key,
                        const store::CountedAnswer& counted);
     qint64 nowMs() const { return clock_.now().toMSecsSinceEpoch(); }
