@@ -105,6 +105,8 @@ TEST_F(RaceRound, theSignOfLifeGoesWithARoundAndAnotherLoginStopsTheScreen) {
                    "last_seen = NULL WHERE id_peserta = 'ani'");
     for (int i = 0; i < 4 && !r.displaced(); ++i) {
         cycle(r);
+        clock.advanceMs(700);
+        r.tickTimerpantau();
     }
     EXPECT_TRUE(r.displaced());
     EXPECT_EQ(r.state().phase, RacePhase::Stopped);
