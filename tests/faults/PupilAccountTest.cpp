@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseSnapshot.h"
-#include "entry/LoginFixture.h"
 #include "store/Claims.h"
 #include "store/LoginStore.h"
 #include "store/Passwords.h"
@@ -11,6 +10,7 @@
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/StandingsStore.h"
+#include "support/LoginFixture.h"
 
 namespace zun {
 namespace {
