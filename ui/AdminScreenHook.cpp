@@ -49,9 +49,9 @@ PaketHost* makeHost(Navigation& nav) {
     admin::PaketLogic& logic = host->logic();
     QObject::connect(&logic, &admin::PaketLogic::groupPickRequested, host, [&nav, host, random] {
         Program& p = nav.program();
-        GroupPickingDialog::pickGroup(p.gateway ? GatewayRef(*p.gateway) : GatewayRef(p.conn),
-                                      p.messages, host->logic().state().lstgrup, nav.current(),
-                                      random.get());
+        GroupPickingDialog::pickGroup(
+            p.gateway ? store::GatewayRef(*p.gateway) : store::GatewayRef(p.conn), p.messages,
+            host->logic().state().lstgrup, nav.current(), random.get());
     });
     QObject::connect(&logic, &admin::PaketLogic::raceScreenRequested, host,
                      [&nav](const QString&) { nav.showRace(); });

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "DatabaseSnapshot.h"
-#include "entry/LoginFixture.h"
 #include "store/Claims.h"
 #include "store/LoginStore.h"
 #include "store/Passwords.h"
@@ -17,6 +16,7 @@
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/StandingsStore.h"
+#include "support/LoginFixture.h"
 
 namespace zun {
 namespace {
