@@ -391,14 +391,6 @@ CREATE OR REPLACE PROCEDURE zun_putaran(p_token VARCHAR(64), p_race VARCHAR(255)
                                         p_screen VARCHAR(36))
 SQL SECURITY INVOKER
 BEGIN
-    -- The writes commit together (one flush of the log instead of one each); a refusal
-    -- leaves neither.
-    DECLARE EXIT HANDLER FOR SQLEXCEPTION
-    BEGIN
-        ROLLBACK;
-        RESIGNAL;
-    END;
-    START TRANSACTION;
     IF p_presence = 1 THEN
         IF p_token IS NOT NULL THEN
             DO zun_hadir(p_token, p_race, p_screen, 0);
@@ -419,7 +411,6 @@ BEGIN
                 WHERE id = p_record;
         END IF;
     END IF;
-    COMMIT;
     IF p_after IS NULL THEN
         SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna,
                t_race.kd_sirkuit, NULL, t_race.ijin, t_race.skor, t_race.sisa_wkt,
@@ -476,14 +467,6 @@ BEGIN
     DECLARE finish_bound INT DEFAULT IF(p_finish > 0, p_finish, 1073741824);
     DECLARE wrong_bound INT DEFAULT IF(p_wrong > 0, p_wrong, 1073741824);
     DECLARE total_bound INT DEFAULT IF(p_total > 0, p_total, 1073741824);
-    -- The answer and the counts commit together: one flush of the log, and never the one
-    -- without the other.
-    DECLARE EXIT HANDLER FOR SQLEXCEPTION
-    BEGIN
-        ROLLBACK;
-        RESIGNAL;
-    END;
-    START TRANSACTION;
     IF p_token IS NOT NULL THEN
         SET added = zun_jawab(p_token, p_race, p_soal, p_jwb, p_key, p_nilai, p_bypass, p_ket,
                               p_uid, p_given);
@@ -526,7 +509,6 @@ BEGIN
                 WHERE id = target;
         END IF;
     END IF;
-    COMMIT;
     SELECT added, n, score, skipped, COALESCE(target, 0);
 END$$
 DELIMITER ;
