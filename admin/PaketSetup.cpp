@@ -183,6 +183,20 @@ void PaketLogic::setCheck3(bool checked) {
     emit stateChanged();
 }
 
+bool PaketLogic::setText(const QString& element, const QString& text) {
+    QString* const field = element == u"txt_sirkuit"     ? &s_.txt_sirkuit
+                           : element == u"txt_koderace"  ? &s_.txt_koderace
+                           : element == u"txt_durasi"    ? &s_.txt_durasi
+                           : element == u"txt_maxsalah"  ? &s_.txt_maxsalah
+                           : element == u"txt_maxbypass" ? &s_.txt_maxbypass
+                                                         : nullptr;
+    if (field == nullptr) {
+        return false;
+    }
+    *field = text;
+    return true;
+}
+
 void PaketLogic::mulaiMain() {
     if (busy_.contains(QStringLiteral("mulaiMain")) || busy_.contains(QStringLiteral("enrol"))) {
         return;  // the enrolment asked before is on its way

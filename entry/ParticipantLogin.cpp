@@ -5,7 +5,9 @@
 
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
+#include "config/LeadingNumber.h"
 #include "entry/EntryScreen.h"
+#include "questions/NumberText.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
 #include "store/SessionStore.h"
@@ -15,37 +17,15 @@ namespace {
 
 const QString kInfo = QStringLiteral("Informasi");
 
-// The number at the start of a text, as a typed number is read ("1" -> 1, "2a" -> 2,
-// "x" -> 0).
-double leadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
-        ++end;
-    while (end < t.size() && t[end].isDigit())
-        ++end;
-    if (end < t.size() && t[end] == u'.') {
-        ++end;
-        while (end < t.size() && t[end].isDigit())
-            ++end;
-    }
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
-// A whole number that must fit 16 bits (NULL reads as 0); std::nullopt when it is not a
-// number or too big.
-std::optional<int16_t> toInt16(const QVariant& v) {
+// A package's lower bound: NULL reads as 0; nullopt when it is no number or does not fit 16
+// bits.
+std::optional<int16_t> lowerBoundOf(const QVariant& v) {
     if (v.isNull()) {
         return 0;
     }
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok || d < std::numeric_limits<int16_t>::min() || d > std::numeric_limits<int16_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int16_t>(qRound(d));
+    return ok ? questions::toInt16(d) : std::nullopt;
 }
 
 // The countdown values of a session row into race; false (nothing filled) when there is no
@@ -366,8 +346,8 @@ FrmLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user, const 
     }
 
     const auto package = store::packageOfRecord(db, race.participantId, race.chosenSessionId,
-                                                leadingNumber(packageIndex));
-    const std::optional<int16_t> lower = package ? toInt16(package->lowerBound) : std::nullopt;
+                                                leadingTypedNumber(packageIndex));
+    const std::optional<int16_t> lower = package ? lowerBoundOf(package->lowerBound) : std::nullopt;
     if (!package || !lower) {
         done();
         return refuse(QStringLiteral("Paket soal dengan indeks %1 tidak ditemukan untuk "

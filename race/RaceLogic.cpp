@@ -8,6 +8,7 @@
 
 #include "config/Long2Time.h"
 #include "questions/NumberText.h"
+#include "race/WarnaColour.h"
 #include "store/Sql.h"
 #include "store/StandingsStore.h"
 
@@ -41,18 +42,6 @@ QString q(const std::string& s) {
 }
 std::string s(const QString& q) {
     return q.toStdString();
-}
-
-MessageIcon iconOf(questions::MessageIconKind k) {
-    switch (k) {
-        case questions::MessageIconKind::Critical:
-            return MessageIcon::Critical;
-        case questions::MessageIconKind::Exclamation:
-            return MessageIcon::Exclamation;
-        case questions::MessageIconKind::Information:
-            return MessageIcon::Information;
-    }
-    return MessageIcon::None;
 }
 
 // The names of the fields a change sets: writes of the same fields supersede each other.
@@ -166,7 +155,7 @@ void RaceLogic::say(const QString& text, const QString& title, MessageIcon icon)
 }
 
 void RaceLogic::sayQuestionMessage(const questions::Message& m) {
-    say(q(m.text), m.title ? q(*m.title) : QString(), iconOf(m.icon));
+    say(q(m.text), m.title ? q(*m.title) : QString(), messageIcon(m.icon));
 }
 
 // ---------------------------------------------------------------- loading

@@ -70,6 +70,21 @@ QString Registration::nextFocus(const QString& element) {
     return (i >= 0 && i + 1 < order.size()) ? order.at(i + 1) : QString();
 }
 
+bool Registration::setText(const QString& element, const QString& text) {
+    QString* const field = element == u"txt_nama"       ? &state_.txt_nama
+                           : element == u"txt_user"     ? &state_.txt_user
+                           : element == u"txt_pass"     ? &state_.txt_pass
+                           : element == u"txt_kls"      ? &state_.txt_kls
+                           : element == u"cmb_warna"    ? &state_.cmb_warna
+                           : element == u"cmb_kategori" ? &state_.cmb_kategori
+                                                        : nullptr;
+    if (field == nullptr) {
+        return false;
+    }
+    *field = text;
+    return true;
+}
+
 void Registration::load(RegistrationMode mode) {
     mode_ = mode;
     const bool fromEntry = mode == RegistrationMode::FromEntry;

@@ -19,7 +19,7 @@ enum class RegistrationMode {
     FromGroupPicking,  // "REGISTRASI" / "KEMBALI": back to the group picking dialog
 };
 
-// What the registration screen shows; the widget renders it and writes the typed texts back.
+// What the registration screen shows; the widget renders it and sends the typed texts back.
 struct RegistrationState {
     QString txt_nama;
     QString txt_user;
@@ -73,8 +73,9 @@ class Registration : public QObject {
 
     RegistrationMode mode() const { return mode_; }
     const RegistrationState& state() const { return state_; }
-    // The widget writes typed and chosen texts here.
-    RegistrationState& editableState() { return state_; }
+    // A box or drop-down was typed in or chosen from (txt_nama, txt_user, txt_pass, txt_kls,
+    // cmb_warna, cmb_kategori): keeps its text without rendering. False for another name.
+    bool setText(const QString& element, const QString& text);
 
     // True when a participant's id equals userId exactly (letter case counted). Then shows
     // "User " + id + "Sudah Ada yang Menggunakan Cari User Lainnya" and moves the focus to

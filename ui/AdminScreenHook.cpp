@@ -49,9 +49,10 @@ PaketHost* makeHost(Navigation& nav) {
     admin::PaketLogic& logic = host->logic();
     QObject::connect(&logic, &admin::PaketLogic::groupPickRequested, host, [&nav, host, random] {
         Program& p = nav.program();
+        QStringList picked = host->logic().state().lstgrup;
         GroupPickingDialog::pickGroup(p.gateway ? GatewayRef(*p.gateway) : GatewayRef(p.conn),
-                                      p.messages, host->logic().state().lstgrup, nav.current(),
-                                      random.get());
+                                      p.messages, picked, nav.current(), random.get());
+        host->logic().setLstgrup(picked);
     });
     QObject::connect(&logic, &admin::PaketLogic::raceScreenRequested, host,
                      [&nav](const QString&) { nav.showRace(); });

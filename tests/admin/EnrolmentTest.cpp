@@ -81,7 +81,7 @@ TEST_F(PaketTest, theKeyFilterRefusesEverythingButDigitsAndControlKeys) {
 TEST_F(PaketTest, anEmptyFieldStopsTheStartBeforeAnythingIsWritten) {
     logic->open();
     messages.clear();
-    logic->state().txt_maxbypass.clear();
+    logic->setText("txt_maxbypass", {});
     logic->mulaiMain();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.last().text, "Terdapat Isian yang Masing Kosong Periksa Kembali");
@@ -142,7 +142,7 @@ TEST_F(PaketTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     EXPECT_FALSE(logic->state().koderaceReadOnly);
     EXPECT_EQ(app.elapsedSeconds, 77);  // taken from the active session
 
-    logic->state().txt_koderace = "R-0005";
+    logic->setText("txt_koderace", "R-0005");
     messages.clear();
     logic->mulaiMain();
     EXPECT_EQ(messages.texts(),
@@ -150,7 +150,7 @@ TEST_F(PaketTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM t_race").toInt(), 1);
     EXPECT_TRUE(raceScreens.isEmpty());
 
-    logic->state().txt_koderace = "R-0004";
+    logic->setText("txt_koderace", "R-0004");
     messages.clear();
     logic->mulaiMain();
     EXPECT_EQ(messages.texts(), QStringList{"Update Berhasil"});

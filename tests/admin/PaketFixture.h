@@ -57,7 +57,7 @@ class PaketTest : public DbTest {
             },
             gateway});
         QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
-                         [this] { logic->state().lstgrup = picked; });
+                         [this] { logic->setLstgrup(picked); });
         QObject::connect(logic.get(), &admin::PaketLogic::raceScreenRequested,
                          [this](const QString& code) { raceScreens << code; });
     }

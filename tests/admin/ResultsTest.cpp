@@ -131,7 +131,7 @@ TEST_F(ResultsTest, deletingOneRaceLeavesTheOtherParticipantsRaceOfTheSameCodeAl
     addAnswer("R-0002", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
     addAnswer("R-0002", "u2", "1+2", "3", "3 atau 3", 2, "Benar");
     logic->tampilkanhasil();
-    logic->state().Check2 = true;
+    logic->setCheck2(true);
     messages.yesNoAnswers = {false};
     logic->chooseRow(1);  // Ani, lower score
     EXPECT_EQ(messages.last().text, "Kamu Membatalkan Proses Penghapusan");

@@ -53,7 +53,7 @@ TEST_F(RunningRaceTest, historyOfTheRunningGroupRaceStaysUntilItIsStopped) {
     EXPECT_EQ(records("G-0001"), 2);
 
     // One row of the running race cannot be deleted; a row of an earlier race can.
-    logic->state().Check2 = true;
+    logic->setCheck2(true);
     const auto& rows = logic->results().rows();
     const auto rowOf = [&](const QString& code) {
         for (int i = 0; i < rows.size(); ++i) {

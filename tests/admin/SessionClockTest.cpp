@@ -152,7 +152,7 @@ TEST_F(SessionClockTest, aSingleRaceStartsCountingAtOneAndNeverWritesTheStartTim
 TEST_F(SessionClockTest, longSessionsDoNotOverflowTheCounter) {
     // 547 minutes are more seconds than a 16-bit counter holds.
     openScreen();
-    logic->state().txt_durasi = "600";
+    logic->setText("txt_durasi", "600");
     logic->autokoderace();
     logic->mulaiMain();
     passSeconds(32768);
