@@ -38,7 +38,7 @@ void PaketLogic::open() {
 }
 
 bool PaketLogic::isSingleRole() const {
-    return deps_.app.roleCode == QStringLiteral("tunggal");
+    return deps_.app.role == Role::Single;
 }
 
 void PaketLogic::stepFailed(const QString& what, const store::Outcome& outcome) {
@@ -208,7 +208,7 @@ void PaketLogic::mulaiMain() {
     // A group session still running is ended as a stop before the new one takes its row:
     // its pupils would otherwise race on with a clock nobody counts. (A single machine's
     // earlier race has nobody left racing in it.)
-    if (deps_.app.roleCode != QStringLiteral("server")) {
+    if (deps_.app.role != Role::Server) {
         enrolSingle(std::nullopt);
         emit stateChanged();
         return;

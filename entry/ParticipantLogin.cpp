@@ -239,7 +239,7 @@ Route FrmLogin::txtUserName_DblClick() {
 }
 
 Route FrmLogin::cmdCancel_Click() {
-    if (app_.roleCode == QStringLiteral("tunggal") || app_.roleCode == QStringLiteral("server")) {
+    if (administers(app_.role)) {
         return Route::AdminScreen;
     }
     return Route::EntryScreen;

@@ -1168,8 +1168,8 @@ void RaceLogic::finish() {
     state_.phase = RacePhase::Finished;
     changed();
     say(QStringLiteral("Anda Telah Menyelesaikan Lomba"), kInformasi, MessageIcon::Information);
-    emit raceFinished(app_.roleCode == QStringLiteral("client") ? FinishAction::EndProgram
-                                                                : FinishAction::CloseScreen);
+    emit raceFinished(app_.role == Role::Client ? FinishAction::EndProgram
+                                                : FinishAction::CloseScreen);
 }
 
 // ---------------------------------------------------------------- record writes, closing
@@ -1217,8 +1217,7 @@ void RaceLogic::pressX() {
         perbaharui_status(QStringLiteral("M"));
     }
     close();
-    const bool admin =
-        app_.roleCode == QStringLiteral("tunggal") || app_.roleCode == QStringLiteral("server");
+    const bool admin = administers(app_.role);
     emit navigateBack(admin ? BackTarget::Administration : BackTarget::Entry);
 }
 

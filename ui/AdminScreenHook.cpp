@@ -61,7 +61,7 @@ PaketHost* makeHost(Navigation& nav) {
         nav.showEntry();
     });
     logic.open();
-    if (p.app.roleCode == QStringLiteral("server")) {
+    if (p.app.role == Role::Server) {
         announceDatabase(p.home, host);
     }
     return host;

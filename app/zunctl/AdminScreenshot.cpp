@@ -44,9 +44,8 @@ QImage renderAdmin(const QStringList& args) {
     Connection connection(messages, home.path());  // never opened: database calls fail quietly
     AppState app;
     // --role tunggal: a single machine, its group controls off.
-    app.roleCode = option(args, QStringLiteral("--role"), QStringLiteral("server"));
-    app.loggedUserId =
-        app.roleCode == QStringLiteral("tunggal") ? QStringLiteral("ani") : QStringLiteral("guru");
+    app.role = roleFromText(option(args, QStringLiteral("--role"), QStringLiteral("server")));
+    app.loggedUserId = app.role == Role::Single ? QStringLiteral("ani") : QStringLiteral("guru");
     admin::PaketDeps deps{messages,
                           clock,
                           connection,

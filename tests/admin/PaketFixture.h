@@ -22,7 +22,7 @@ class PaketTest : public DbTest {
         if (IsSkipped()) {
             return;
         }
-        app.roleCode = QStringLiteral("tunggal");
+        app.role = Role::Single;
         app.loggedUserId = QStringLiteral("u1");
         app.loggedPassword = QStringLiteral("secret");
         home = scratch->home();

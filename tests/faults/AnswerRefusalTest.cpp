@@ -128,7 +128,7 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
                                                             clock, random, '.', journal))
                   .get();
     AppState& app = apps.back();
-    app.roleCode = "client";
+    app.role = Role::Client;
     app.activeSessionId = "G-0001";
     app.race = {};
     app.race.participantId = "ani";

@@ -108,7 +108,7 @@ class Replica : public ::testing::Test {
         pupils.emplace_back();
         Pupil& p = pupils.back();
         p.id = id;
-        p.app.roleCode = QStringLiteral("client");
+        p.app.role = Role::Client;
         p.app.activeSessionId = kRace;
         p.app.currentPackageCode = QStringLiteral("T-B-S");
         RaceContext& r = p.app.race;

@@ -73,7 +73,7 @@ class ServerOutage : public ::testing::Test {
             openPupil(id, server->makeHome(kDatabase));
         }
 
-        adminApp.roleCode = QStringLiteral("server");
+        adminApp.role = Role::Server;
         adminApp.activeSessionId = kRace;
         adminApp.elapsedSeconds = 10;
         admin = std::make_unique<admin::PaketLogic>(admin::PaketDeps{
@@ -93,7 +93,7 @@ class ServerOutage : public ::testing::Test {
         Pupil& p = pupils.back();
         p.id = id;
         p.home = home;
-        p.app.roleCode = QStringLiteral("client");
+        p.app.role = Role::Client;
         p.app.activeSessionId = kRace;
         p.app.currentPackageCode = QStringLiteral("T-B-S");
         RaceContext& r = p.app.race;

@@ -38,7 +38,7 @@ class SilentDrop : public testing::RaceDb {
         writeConnectionSettings(home, s);
         gateway = store::DbGateway::threaded(home);
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("relay.journal"));
-        app.roleCode = "client";
+        app.role = Role::Client;
         app.activeSessionId = "G-0001";
         app.currentPackageCode = "T-B-S";
         app.race.participantId = "ani";

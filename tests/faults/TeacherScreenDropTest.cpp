@@ -39,7 +39,7 @@ class TeacherScreenDrop : public testing::RaceDb {
         s.port = QString::number(relay->port());
         writeConnectionSettings(home, s);
         gateway = store::DbGateway::threaded(home);
-        app.roleCode = "server";
+        app.role = Role::Server;
         app.loggedUserId = "guru";
         app.activeSessionId = "G-0001";
         const QString reports = QDir(home).filePath("Laporan ZUN");

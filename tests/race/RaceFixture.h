@@ -58,11 +58,11 @@ class RaceDb : public DbTest {
     }
 
     // A race screen for an enrolled participant, on the fixture's connection unless given.
-    RaceLogic& open(const QString& id, const QString& nama, const QString& role = "client",
+    RaceLogic& open(const QString& id, const QString& nama, Role role = Role::Client,
                     Connection* on = nullptr, const QString& circuit = "S01") {
         apps.emplace_back();
         AppState& app = apps.back();
-        app.roleCode = role;
+        app.role = role;
         app.activeSessionId = "G-0001";
         app.currentPackageCode = "T-B-S";
         app.race.participantId = id;

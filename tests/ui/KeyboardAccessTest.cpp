@@ -93,7 +93,7 @@ class AdminKeyboard : public testing::DbTest {
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        app.roleCode = QStringLiteral("server");
+        app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
         host = std::make_unique<PaketHost>(admin::PaketDeps{messages,
                                                             clock,

@@ -23,7 +23,7 @@ namespace {
 class RaceScreenDb : public zun::testing::RaceDb {
   protected:
     void openScreen(const QString& id, const QString& nama) {
-        app.roleCode = "client";
+        app.role = Role::Client;
         app.activeSessionId = "G-0001";
         app.currentPackageCode = "T-B-S";
         app.race.participantId = id;
