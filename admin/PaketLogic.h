@@ -143,6 +143,9 @@ class PaketLogic : public QObject {
     void freshRaceCode();
     bool validasi();
     void setCheck3(bool checked);
+    // The element Enter moves the focus to from `element` (txt_durasi, txt_maxsalah,
+    // txt_maxbypass, then Check1; timelimit to Command1); empty when Enter does not move it.
+    static QString nextFocus(const QString& element);
     // A box of the session setup was typed in (txt_sirkuit, txt_koderace, txt_durasi,
     // txt_maxsalah, txt_maxbypass): keeps its text without rendering. False for another name.
     bool setText(const QString& element, const QString& text);

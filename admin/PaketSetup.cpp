@@ -1,4 +1,5 @@
 // Session setup and enrolment of the administrator's screen.
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -181,6 +182,16 @@ void PaketLogic::setCheck3(bool checked) {
         loadActiveSession();
     }
     emit stateChanged();
+}
+
+QString PaketLogic::nextFocus(const QString& element) {
+    static const QHash<QString, QString> next = {
+        {QStringLiteral("txt_durasi"), QStringLiteral("txt_maxsalah")},
+        {QStringLiteral("txt_maxsalah"), QStringLiteral("txt_maxbypass")},
+        {QStringLiteral("txt_maxbypass"), QStringLiteral("Check1")},
+        {QStringLiteral("timelimit"), QStringLiteral("Command1")},
+    };
+    return next.value(element);
 }
 
 bool PaketLogic::setText(const QString& element, const QString& text) {

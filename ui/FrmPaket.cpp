@@ -464,11 +464,8 @@ bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        QWidget* next = watched == txt_durasi_      ? static_cast<QWidget*>(txt_maxsalah_)
-                        : watched == txt_maxsalah_  ? static_cast<QWidget*>(txt_maxbypass_)
-                        : watched == txt_maxbypass_ ? static_cast<QWidget*>(Check1_)
-                        : watched == timelimit_     ? static_cast<QWidget*>(Command1_)
-                                                    : nullptr;
+        const QString name = admin::PaketLogic::nextFocus(watched->objectName());
+        QWidget* next = name.isEmpty() ? nullptr : findChild<QWidget*>(name);
         if (next != nullptr) {
             next->setFocus();
             return true;

@@ -138,6 +138,25 @@ TEST_F(AdminKeyboard, pengaturanIsReachedByTabAndAnswersEnterAndSpace) {
     EXPECT_TRUE(messages.shown[0].text == "ada" || messages.shown[0].text == "tdk");
 }
 
+// Enter walks the number boxes in the order the logic gives, and accepts nothing on the way.
+TEST_F(AdminKeyboard, enterInANumberBoxMovesTheFocusOnAsTheLogicOrders) {
+    const struct {
+        const char* from;
+        const char* to;
+    } steps[] = {{"txt_durasi", "txt_maxsalah"},
+                 {"txt_maxsalah", "txt_maxbypass"},
+                 {"txt_maxbypass", "Check1"},
+                 {"timelimit", "Command1"}};
+    for (const auto& step : steps) {
+        auto* from = screen->findChild<QWidget*>(step.from);
+        ASSERT_NE(from, nullptr) << step.from;
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_TRUE(screen->findChild<QWidget*>(step.to)->hasFocus()) << step.from;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(AdminKeyboard, theBoxesCaptionedBySeparateLabelsCarryTheirNames) {
     for (const char* name :
          {"txt_durasi", "txt_maxsalah", "txt_maxbypass", "timelimit", "cmdload", "txt_koderace"}) {
