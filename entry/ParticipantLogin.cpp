@@ -7,6 +7,7 @@
 #include "config/Ini.h"
 #include "config/LeadingNumber.h"
 #include "entry/EntryScreen.h"
+#include "entry/LoginChecks.h"
 #include "questions/NumberText.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
@@ -250,31 +251,6 @@ Route FrmLogin::refuse(const QString& text, const QString& title, MessageIcon ic
     return Route::None;
 }
 
-namespace {
-
-// The refusal for a record status other than "M"; std::nullopt for "M".
-struct Refusal {
-    QString text;
-    MessageIcon icon;
-};
-std::optional<Refusal> refusalForStatus(const QString& status) {
-    if (status == QStringLiteral("M")) {
-        return std::nullopt;
-    }
-    if (status == QStringLiteral("S")) {
-        return Refusal{QStringLiteral("Maaf!!! Anda sudah menyelesaikan ujian pada paket ini."),
-                       MessageIcon::None};
-    }
-    if (status == QStringLiteral("Race")) {
-        return Refusal{QStringLiteral("Anda tidak diijinkan karena user ini sedang login"),
-                       MessageIcon::Critical};
-    }
-    return Refusal{QStringLiteral("Maaf!!! Anda belum diijinkan ujian hubungi Admin"),
-                   MessageIcon::None};
-}
-
-}  // namespace
-
 // What one login read and wrote on the server, and what it decided.
 struct FrmLogin::Reading {
     RaceContext race;         // the context as the checks filled it
@@ -342,7 +318,7 @@ FrmLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user, const 
     race.circuitCode = record.circuitCode;
     if (const auto refusal = refusalForStatus(record.status)) {
         done();
-        return refuse(refusal->text, kInfo, refusal->icon);
+        return refuse(refusal->text, refusal->title, refusal->icon);
     }
 
     const auto package = store::packageOfRecord(db, race.participantId, race.chosenSessionId,
@@ -394,7 +370,7 @@ FrmLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user, const 
             store::permittedRaceRecords(db, race.chosenSessionId, user);
         if (now.size() == 1) {
             if (const auto refusal = refusalForStatus(now.first().status)) {
-                return refuse(refusal->text, kInfo, refusal->icon);
+                return refuse(refusal->text, refusal->title, refusal->icon);
             }
         }
         return refuse(QStringLiteral("Yang bersangkutan tidak diizikan ujian....."), QString(),
@@ -411,19 +387,9 @@ Route FrmLogin::cmdOK_Click() {
         return Route::None;  // the login asked before is still on its way
     }
     simpanini();
-    if (state_.cmbpenyisihan.isEmpty()) {
-        pending_.finish(refuse(QStringLiteral("Babak Kualifikasi Belum Terisi"),
-                               QStringLiteral("Info"), MessageIcon::Information));
-        return pending_.returned();
-    }
-    if (state_.Combo1.isEmpty()) {
-        pending_.finish(refuse(QStringLiteral("Indek Paket Soal Belum Terisi"),
-                               QStringLiteral("Info"), MessageIcon::Information));
-        return pending_.returned();
-    }
-    if (!state_.cmdconnectGreen) {
-        pending_.finish(
-            refuse(QStringLiteral("Belum Tersambung Ke Server"), QString(), MessageIcon::None));
+    if (const auto refusal =
+            loginPrecheck(state_.cmbpenyisihan, state_.Combo1, state_.cmdconnectGreen)) {
+        pending_.finish(refuse(refusal->text, refusal->title, refusal->icon));
         return pending_.returned();
     }
     db_.ask<Reading>(
