@@ -7,30 +7,51 @@
 namespace zun {
 namespace {
 
-QString uniqueConnectionName() {
-    static QAtomicInt counter;
-    return QStringLiteral("zun-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
 // Fail fast when the server is gone instead of hanging the screen on the driver's defaults.
 constexpr const char* kConnectOptions =
     "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=10;MYSQL_OPT_WRITE_TIMEOUT=10";
 
 }  // namespace
 
-Connection::Connection(Messages& messages, QString home)
-    : messages_(messages), home_(std::move(home)), name_(uniqueConnectionName()) {}
+QString uniqueConnectionName(const QString& prefix) {
+    static QAtomicInt counter;
+    return QStringLiteral("%1-%2").arg(prefix).arg(counter.fetchAndAddRelaxed(1));
+}
 
-Connection::~Connection() {
+QSqlDatabase mariadbConnection(const QString& name, const QString& host, int port,
+                               const ConnectionSettings& settings, const QString& options) {
+    if (!QSqlDatabase::contains(name)) {
+        QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    }
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    db.setHostName(host);
+    db.setPort(port);
+    db.setDatabaseName(settings.databaseName);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    db.setConnectOptions(options);
+    return db;
+}
+
+void removeConnection(const QString& name) {
     {
-        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        QSqlDatabase db = QSqlDatabase::database(name, false);
         if (db.isValid()) {
             db.close();
         }
     }
-    if (QSqlDatabase::contains(name_)) {
-        QSqlDatabase::removeDatabase(name_);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase::removeDatabase(name);
     }
+}
+
+Connection::Connection(Messages& messages, QString home)
+    : messages_(messages),
+      home_(std::move(home)),
+      name_(uniqueConnectionName(QStringLiteral("zun"))) {}
+
+Connection::~Connection() {
+    removeConnection(name_);
 }
 
 QSqlDatabase Connection::database() const {
@@ -38,11 +59,7 @@ QSqlDatabase Connection::database() const {
 }
 
 bool Connection::open(const ConnectionSettings& s, QString* error) {
-    if (!QSqlDatabase::contains(name_)) {
-        QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
-    }
-    QSqlDatabase db = QSqlDatabase::database(name_, false);
-    if (db.isOpen()) {
+    if (QSqlDatabase db = QSqlDatabase::database(name_, false); db.isOpen()) {
         db.close();
     }
     bool portOk = false;
@@ -53,12 +70,8 @@ bool Connection::open(const ConnectionSettings& s, QString* error) {
         lastFailure_ = OpenFailure::MissingSettings;
         return false;
     }
-    db.setHostName(s.server);
-    db.setPort(port);
-    db.setDatabaseName(s.databaseName);
-    db.setUserName(s.user);
-    db.setPassword(s.password);
-    db.setConnectOptions(QString::fromLatin1(kConnectOptions));
+    QSqlDatabase db =
+        mariadbConnection(name_, s.server, port, s, QString::fromLatin1(kConnectOptions));
     if (!db.open()) {
         *error = db.lastError().text();
         lastFailure_ = isAccountRefusal(db.lastError().nativeErrorCode())

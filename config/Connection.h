@@ -75,6 +75,17 @@ class Connection {
     ConnectionSettings settings_;
 };
 
+// A connection name no other connection of this process has: "prefix-N".
+QString uniqueConnectionName(const QString& prefix);
+
+// The named MariaDB connection (added when missing) pointed at host:port with the database
+// and account of settings and the driver's options (deadlines); the caller opens it.
+QSqlDatabase mariadbConnection(const QString& name, const QString& host, int port,
+                               const ConnectionSettings& settings, const QString& options);
+
+// Closes the named connection when open and lets go of it.
+void removeConnection(const QString& name);
+
 // The first start of a machine: writes config.ini in home with the three defaults when it is
 // missing and says so. True when the file was created.
 bool createConfigWhenMissing(Messages& messages, const QString& home);

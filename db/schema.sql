@@ -244,17 +244,21 @@ BEGIN
         RETURN '';
     END IF;
     SET token = LOWER(HEX(RANDOM_BYTES(32)));
-    DELETE FROM t_klaim WHERE dibuat < NOW(3) - INTERVAL 2 DAY;
+    -- Expired claims are removed by the teacher's session set-up, not here: a range delete in
+    -- every login locks the whole index of an empty table, and a class logging in at once
+    -- then deadlocks itself.
     INSERT INTO t_klaim (token_hash, id_peserta, dibuat) VALUES (SHA2(token, 256), owner, NOW(3));
     RETURN token;
 END$$
 
--- The participant a claim token was issued to; an error for any other token.
+-- The participant a claim token was issued to; an error for any other token and for a claim
+-- older than two days.
 CREATE OR REPLACE FUNCTION zun_pemilik(p_token VARCHAR(64))
 RETURNS VARCHAR(255) NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE owner VARCHAR(255) DEFAULT NULL;
-    SELECT MIN(id_peserta) INTO owner FROM t_klaim WHERE token_hash = SHA2(p_token, 256);
+    SELECT MIN(id_peserta) INTO owner FROM t_klaim
+        WHERE token_hash = SHA2(p_token, 256) AND dibuat >= NOW(3) - INTERVAL 2 DAY;
     IF owner IS NULL THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Login tidak berlaku lagi: masuk kembali';
     END IF;

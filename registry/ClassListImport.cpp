@@ -15,21 +15,11 @@ constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;  // far more than any class li
 
 }  // namespace
 
-ClassListImport::ClassListImport(store::DbGateway& gateway, Messages& messages,
+ClassListImport::ClassListImport(store::GatewayRef gateway, Messages& messages,
                                  std::function<QString()> newPassword, QObject* parent)
-    : ClassListImport(nullptr, &gateway, messages, std::move(newPassword), parent) {}
-
-ClassListImport::ClassListImport(Connection& connection, Messages& messages,
-                                 std::function<QString()> newPassword, QObject* parent)
-    : ClassListImport(store::DbGateway::synchronous(connection), nullptr, messages,
-                      std::move(newPassword), parent) {}
-
-ClassListImport::ClassListImport(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                                 Messages& messages, std::function<QString()> newPassword,
-                                 QObject* parent)
     : QObject(parent),
-      ownGateway_(std::move(own)),
-      db_(ownGateway_ ? *ownGateway_ : *gateway),
+      gateway_(std::move(gateway)),
+      db_(gateway_.get()),
       messages_(messages),
       newPassword_(std::move(newPassword)) {
     db_.forDialog();  // its screen is a modal dialog

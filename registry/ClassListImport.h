@@ -10,6 +10,7 @@
 #include "core/PendingCommand.h"
 #include "registry/ClassList.h"
 #include "store/DbGateway.h"
+#include "store/GatewayRef.h"
 
 namespace zun::registry {
 
@@ -29,12 +30,8 @@ class ClassListImport : public QObject {
     Q_OBJECT
   public:
     // newPassword makes the passwords of rows without one (tests give a fixed sequence).
-    // Asks the program's gateway.
-    ClassListImport(store::DbGateway& gateway, Messages& messages,
-                    std::function<QString()> newPassword = generatePassword,
-                    QObject* parent = nullptr);
-    // Over connection through a synchronous gateway of its own.
-    ClassListImport(Connection& connection, Messages& messages,
+    // Asks the program's gateway, or one of its own over a connection.
+    ClassListImport(store::GatewayRef gateway, Messages& messages,
                     std::function<QString()> newPassword = generatePassword,
                     QObject* parent = nullptr);
     ~ClassListImport() override;
@@ -72,8 +69,6 @@ class ClassListImport : public QObject {
         QString id;
         QString existingId;
     };
-    ClassListImport(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                    Messages& messages, std::function<QString()> newPassword, QObject* parent);
     // The ids of rows the database already holds, read on the gateway's connection.
     static QList<Taken> takenIds(const QSqlDatabase& db, const QList<ClassListRow>& rows);
     // Adds a problem for every id taken.
@@ -81,7 +76,7 @@ class ClassListImport : public QObject {
     void afterRefusedImport();
     void tellConnectionLost(const store::Outcome& outcome);
 
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<ImportOutcome> pending_;
     Messages& messages_;

@@ -2,29 +2,20 @@
 
 namespace zun::registry {
 
-GroupPicking::GroupPicking(store::DbGateway& gateway, Messages& messages, GroupSink lstgrup,
+GroupPicking::GroupPicking(store::GatewayRef gateway, Messages& messages, GroupSink lstgrup,
                            QObject* parent)
-    : GroupPicking(nullptr, &gateway, messages, std::move(lstgrup), parent) {}
-
-GroupPicking::GroupPicking(Connection& connection, Messages& messages, GroupSink lstgrup,
-                           QObject* parent)
-    : GroupPicking(store::DbGateway::synchronous(connection), nullptr, messages, std::move(lstgrup),
-                   parent) {}
+    : QObject(parent),
+      gateway_(std::move(gateway)),
+      db_(gateway_.get()),
+      messages_(messages),
+      lstgrup_(std::move(lstgrup)) {
+    db_.forDialog();  // its screen is a modal dialog
+}
 
 GroupPicking::GroupPicking(Connection& connection, Messages& messages, QStringList& lstgrup,
                            QObject* parent)
     : GroupPicking(
           connection, messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, parent) {}
-
-GroupPicking::GroupPicking(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                           Messages& messages, GroupSink lstgrup, QObject* parent)
-    : QObject(parent),
-      ownGateway_(std::move(own)),
-      db_(ownGateway_ ? *ownGateway_ : *gateway),
-      messages_(messages),
-      lstgrup_(std::move(lstgrup)) {
-    db_.forDialog();  // its screen is a modal dialog
-}
 
 GroupPicking::~GroupPicking() = default;
 

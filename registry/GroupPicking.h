@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/PendingCommand.h"
 #include "store/DbGateway.h"
+#include "store/GatewayRef.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -40,11 +41,8 @@ class GroupPicking : public QObject {
     // Receives the picked ids at each click (the administration screen's lstgrup).
     using GroupSink = std::function<void(const QStringList& ids)>;
 
-    // Asks the program's gateway.
-    GroupPicking(store::DbGateway& gateway, Messages& messages, GroupSink lstgrup,
-                 QObject* parent = nullptr);
-    // Over connection through a synchronous gateway of its own.
-    GroupPicking(Connection& connection, Messages& messages, GroupSink lstgrup,
+    // Asks the program's gateway, or one of its own over a connection.
+    GroupPicking(store::GatewayRef gateway, Messages& messages, GroupSink lstgrup,
                  QObject* parent = nullptr);
     // Convenience: lstgrup must outlive this object.
     GroupPicking(Connection& connection, Messages& messages, QStringList& lstgrup,
@@ -86,12 +84,10 @@ class GroupPicking : public QObject {
     void closeRequested();
 
   private:
-    GroupPicking(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                 Messages& messages, GroupSink lstgrup, QObject* parent);
     // Reads the list; keep: the ids whose selection stays.
     bool read(const QStringList& keep, bool counted);
 
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<bool> pending_;
     Messages& messages_;

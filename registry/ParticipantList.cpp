@@ -5,18 +5,8 @@ namespace {
 const QString kTitleConfirm = QStringLiteral("Konfirmasi");
 }
 
-ParticipantList::ParticipantList(store::DbGateway& gateway, Messages& messages, QObject* parent)
-    : ParticipantList(nullptr, &gateway, messages, parent) {}
-
-ParticipantList::ParticipantList(Connection& connection, Messages& messages, QObject* parent)
-    : ParticipantList(store::DbGateway::synchronous(connection), nullptr, messages, parent) {}
-
-ParticipantList::ParticipantList(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                                 Messages& messages, QObject* parent)
-    : QObject(parent),
-      ownGateway_(std::move(own)),
-      db_(ownGateway_ ? *ownGateway_ : *gateway),
-      messages_(messages) {
+ParticipantList::ParticipantList(store::GatewayRef gateway, Messages& messages, QObject* parent)
+    : QObject(parent), gateway_(std::move(gateway)), db_(gateway_.get()), messages_(messages) {
     db_.forDialog();  // its screen is a modal dialog
 }
 

@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/PendingCommand.h"
 #include "store/DbGateway.h"
+#include "store/GatewayRef.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -31,10 +32,8 @@ struct ParticipantListState {
 class ParticipantList : public QObject {
     Q_OBJECT
   public:
-    // Asks the program's gateway.
-    ParticipantList(store::DbGateway& gateway, Messages& messages, QObject* parent = nullptr);
-    // Over connection through a synchronous gateway of its own.
-    ParticipantList(Connection& connection, Messages& messages, QObject* parent = nullptr);
+    // Asks the program's gateway, or one of its own over a connection.
+    ParticipantList(store::GatewayRef gateway, Messages& messages, QObject* parent = nullptr);
     ~ParticipantList() override;
 
     // "USER ID" 1300, "NAMA PENGGUNA" 4000, "KODE WARNA" 1000 twips.
@@ -67,11 +66,9 @@ class ParticipantList : public QObject {
     void closeRequested();
 
   private:
-    ParticipantList(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                    Messages& messages, QObject* parent);
     void tellConnectionLost(const store::Outcome& outcome);
 
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<bool> pending_;
     Messages& messages_;

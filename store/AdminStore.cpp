@@ -57,6 +57,8 @@ QString greatestRaceCode(const QSqlDatabase& db, const QString& prefix,
 }
 
 void writeSessionRow(const QSqlDatabase& db, const SessionSetup& s) {
+    // Claims expire after two days; a new session is a quiet moment to remove them.
+    execute(db, QStringLiteral("DELETE FROM t_klaim WHERE dibuat < NOW(3) - INTERVAL 2 DAY"));
     const QVariant first =
         scalar(db, QStringLiteral("SELECT id FROM t_penyisihan ORDER BY id LIMIT 1"));
     if (first.isNull()) {

@@ -34,6 +34,7 @@ struct SessionSetup {
 // letter (kendali) and sets its clock to a race not yet started (wkt 0, sisawkt the whole
 // duration, no start time); when the table is empty it creates the row, active and with a
 // countdown, so the session can still be started.
+// Also removes the pupils' login claims older than two days (they no longer write).
 void writeSessionRow(const QSqlDatabase& db, const SessionSetup& s);
 
 // Number of rows of t_race.

@@ -1,6 +1,5 @@
 #include "store/DbGateway.h"
 
-#include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
@@ -209,8 +208,7 @@ class SynchronousCore final : public DbGateway::Core {
 class ThreadedCore final : public DbGateway::Core {
   public:
     explicit ThreadedCore(QString home)
-        : home_(std::move(home)),
-          name_(QStringLiteral("zun-gateway-%1").arg(counter().fetchAndAddRelaxed(1))) {
+        : home_(std::move(home)), name_(uniqueConnectionName(QStringLiteral("zun-gateway"))) {
         steady_.start();
         hasReplica_ = !readConnectionSettings(home_).replica.trimmed().isEmpty();
         // Answers are also handed over by the creating thread's event loop, so a screen whose
@@ -252,11 +250,7 @@ class ThreadedCore final : public DbGateway::Core {
         accountChanged_ = false;
         settings_ = readConnectionSettings(home_).forAccount(account_.load());
         const ConnectionSettings& s = settings_;
-        if (!QSqlDatabase::contains(name_)) {
-            QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
-        }
-        QSqlDatabase d = QSqlDatabase::database(name_, false);
-        if (d.isOpen()) {
+        if (QSqlDatabase d = QSqlDatabase::database(name_, false); d.isOpen()) {
             d.close();
         }
         bool portOk = false;
@@ -265,12 +259,8 @@ class ThreadedCore final : public DbGateway::Core {
             lastFailure = OpenFailure::MissingSettings;
             return false;
         }
-        d.setHostName(s.server);
-        d.setPort(port);
-        d.setDatabaseName(s.databaseName);
-        d.setUserName(s.user);
-        d.setPassword(s.password);
-        d.setConnectOptions(QString::fromLatin1(kWorkerOptions));
+        QSqlDatabase d =
+            mariadbConnection(name_, s.server, port, s, QString::fromLatin1(kWorkerOptions));
         if (!d.open()) {
             lastFailure = isAccountRefusal(d.lastError().nativeErrorCode())
                               ? OpenFailure::AccountRefused
@@ -364,11 +354,6 @@ class ThreadedCore final : public DbGateway::Core {
     }
 
   private:
-    static QAtomicInt& counter() {
-        static QAtomicInt c;
-        return c;
-    }
-
     void work() {
         for (;;) {
             DbGateway::Request r;
@@ -400,15 +385,7 @@ class ThreadedCore final : public DbGateway::Core {
         }
         replica.reset();
         prepared.reset();
-        {
-            QSqlDatabase d = QSqlDatabase::database(name_, false);
-            if (d.isValid()) {
-                d.close();
-            }
-        }
-        if (QSqlDatabase::contains(name_)) {
-            QSqlDatabase::removeDatabase(name_);
-        }
+        removeConnection(name_);
     }
 
     QString home_;

@@ -1,19 +1,15 @@
 #include "store/ReadReplica.h"
 
-#include <QAtomicInt>
 #include <QHash>
 #include <QSqlError>
 #include <QStringList>
 #include <QtDebug>
 #include <algorithm>
 
+#include "config/Connection.h"
+
 namespace zun::store {
 namespace {
-
-QString uniqueConnectionName() {
-    static QAtomicInt counter;
-    return QStringLiteral("zun-replica-%1").arg(counter.fetchAndAddRelaxed(1));
-}
 
 // Short deadlines: a replica that went silent must not hold a standings tick for long, the
 // primary answers instead.
@@ -51,13 +47,12 @@ bool gtidCovers(const QString& replica, const QString& primary) {
     return true;
 }
 
-ReadReplica::ReadReplica(const Clock& clock) : clock_(clock), name_(uniqueConnectionName()) {}
+ReadReplica::ReadReplica(const Clock& clock)
+    : clock_(clock), name_(uniqueConnectionName(QStringLiteral("zun-replica"))) {}
 
 ReadReplica::~ReadReplica() {
     close();
-    if (QSqlDatabase::contains(name_)) {
-        QSqlDatabase::removeDatabase(name_);
-    }
+    removeConnection(name_);
 }
 
 qint64 ReadReplica::nowMs() const {
@@ -78,16 +73,8 @@ void ReadReplica::close() {
 }
 
 bool ReadReplica::open(const ConnectionSettings& s, const ReplicaAddress& at) {
-    if (!QSqlDatabase::contains(name_)) {
-        QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
-    }
-    QSqlDatabase db = QSqlDatabase::database(name_, false);
-    db.setHostName(at.host);
-    db.setPort(at.port);
-    db.setDatabaseName(s.databaseName);
-    db.setUserName(s.user);
-    db.setPassword(s.password);
-    db.setConnectOptions(QString::fromLatin1(kConnectOptions));
+    QSqlDatabase db =
+        mariadbConnection(name_, at.host, at.port, s, QString::fromLatin1(kConnectOptions));
     if (!db.open()) {
         qWarning().noquote() << "read replica" << s.replica << "not used:" << db.lastError().text();
         return false;

@@ -1,12 +1,12 @@
 #include "store/Schema.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 
+#include "config/Connection.h"
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -21,8 +21,7 @@ QString quotedIdentifier(const QString& name) {
 // Runs fn on a short-lived connection to the server without a chosen database.
 template <typename Fn>
 void withServer(const ConnectionSettings& s, Fn fn) {
-    static QAtomicInt counter;
-    const QString name = QStringLiteral("zun-admin-%1").arg(counter.fetchAndAddRelaxed(1));
+    const QString name = uniqueConnectionName(QStringLiteral("zun-admin"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
         db.setHostName(s.server);

@@ -50,8 +50,9 @@ PaketHost* makeHost(Navigation& nav) {
     QObject::connect(&logic, &admin::PaketLogic::groupPickRequested, host, [&nav, host, random] {
         Program& p = nav.program();
         QStringList picked = host->logic().state().lstgrup;
-        GroupPickingDialog::pickGroup(p.gateway ? GatewayRef(*p.gateway) : GatewayRef(p.conn),
-                                      p.messages, picked, nav.current(), random.get());
+        GroupPickingDialog::pickGroup(
+            p.gateway ? store::GatewayRef(*p.gateway) : store::GatewayRef(p.conn), p.messages,
+            picked, nav.current(), random.get());
         host->logic().setLstgrup(picked);
     });
     QObject::connect(&logic, &admin::PaketLogic::raceScreenRequested, host,

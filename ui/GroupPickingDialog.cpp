@@ -13,8 +13,8 @@ namespace zun::ui {
 
 using registry::GroupPicking;
 
-GroupPickingDialog::GroupPickingDialog(GatewayRef db, Messages& messages, QStringList& lstgrup,
-                                       QWidget* parent, Random* random)
+GroupPickingDialog::GroupPickingDialog(store::GatewayRef db, Messages& messages,
+                                       QStringList& lstgrup, QWidget* parent, Random* random)
     : QDialog(parent),
       db_(std::move(db)),
       messages_(messages),
@@ -68,7 +68,7 @@ GroupPickingDialog::GroupPickingDialog(GatewayRef db, Messages& messages, QStrin
     render();
 }
 
-void GroupPickingDialog::pickGroup(GatewayRef db, Messages& messages, QStringList& lstgrup,
+void GroupPickingDialog::pickGroup(store::GatewayRef db, Messages& messages, QStringList& lstgrup,
                                    QWidget* parent, Random* random) {
     GroupPickingDialog dialog(std::move(db), messages, lstgrup, parent, random);
     dialog.logic().load();

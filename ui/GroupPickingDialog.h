@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "registry/GroupPicking.h"
-#include "ui/GatewayRef.h"
+#include "store/GatewayRef.h"
 
 class QLabel;
 class QListWidget;
@@ -22,15 +22,15 @@ class GroupPickingDialog : public QDialog {
     // lstgrup must outlive the dialog. random gives the registration's initial colour code
     // (seeded by the dialog when null). Does not touch the database; call logic().load() (or
     // pickGroup) to fill the list.
-    GroupPickingDialog(GatewayRef db, Messages& messages, QStringList& lstgrup,
+    GroupPickingDialog(store::GatewayRef db, Messages& messages, QStringList& lstgrup,
                        QWidget* parent = nullptr, Random* random = nullptr);
 
     // Lists every participant and lets the administrator pick, modally, until "Pilih";
     // lstgrup then holds the selection of the last click (untouched when nothing was clicked).
-    static void pickGroup(GatewayRef db, Messages& messages, QStringList& lstgrup,
+    static void pickGroup(store::GatewayRef db, Messages& messages, QStringList& lstgrup,
                           QWidget* parent = nullptr, Random* random = nullptr);
-    static void pickGroup(GatewayRef db, Messages& messages, Random& random, QStringList& lstgrup,
-                          QWidget* parent) {
+    static void pickGroup(store::GatewayRef db, Messages& messages, Random& random,
+                          QStringList& lstgrup, QWidget* parent) {
         pickGroup(std::move(db), messages, lstgrup, parent, &random);
     }
 
@@ -46,7 +46,7 @@ class GroupPickingDialog : public QDialog {
     void selectionClicked();
     void openRegistration();
 
-    GatewayRef db_;
+    store::GatewayRef db_;
     Messages& messages_;
     std::unique_ptr<Random> ownRandom_;  // set when no random source was given
     Random& random_;

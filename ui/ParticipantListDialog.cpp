@@ -12,7 +12,8 @@ namespace zun::ui {
 
 using registry::ParticipantList;
 
-ParticipantListDialog::ParticipantListDialog(GatewayRef db, Messages& messages, QWidget* parent)
+ParticipantListDialog::ParticipantListDialog(store::GatewayRef db, Messages& messages,
+                                             QWidget* parent)
     : QDialog(parent), db_(std::move(db)), logic_(db_.get(), messages), model_(logic_) {
     setWindowTitle(kTitle);
 

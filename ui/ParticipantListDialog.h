@@ -4,7 +4,7 @@
 
 #include "core/Messages.h"
 #include "registry/ParticipantList.h"
-#include "ui/GatewayRef.h"
+#include "store/GatewayRef.h"
 #include "ui/ParticipantTableModel.h"
 
 class QTableView;
@@ -18,7 +18,7 @@ class ParticipantListDialog : public QDialog {
     static inline const QString kTitle = QStringLiteral("Daftar Pengguna");
 
     // Does not touch the database; call logic().loaddaftarnama() (or showModal) to fill it.
-    ParticipantListDialog(GatewayRef db, Messages& messages, QWidget* parent = nullptr);
+    ParticipantListDialog(store::GatewayRef db, Messages& messages, QWidget* parent = nullptr);
 
     // Loads every participant and shows the list modally until "TUTUP".
     static void showModal(store::DbGateway& gateway, Messages& messages, QWidget* parent);
@@ -29,7 +29,7 @@ class ParticipantListDialog : public QDialog {
   private:
     void render();
 
-    GatewayRef db_;
+    store::GatewayRef db_;
     registry::ParticipantList logic_;
     ParticipantTableModel model_;
     QTableView* DataGrid1_;

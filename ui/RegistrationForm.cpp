@@ -36,15 +36,15 @@ class SwatchDelegate : public QStyledItemDelegate {
 
 using registry::Registration;
 
-RegistrationForm::RegistrationForm(GatewayRef db, Messages& messages, Random& random,
+RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Random& random,
                                    registry::RegistrationMode mode, QWidget* parent)
     : RegistrationForm(std::move(db), messages, &random, mode, parent) {}
 
-RegistrationForm::RegistrationForm(GatewayRef db, Messages& messages,
+RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages,
                                    registry::RegistrationMode mode, QWidget* parent)
     : RegistrationForm(std::move(db), messages, nullptr, mode, parent) {}
 
-RegistrationForm::RegistrationForm(GatewayRef db, Messages& messages, Random* random,
+RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Random* random,
                                    registry::RegistrationMode mode, QWidget* parent)
     : QDialog(parent),
       db_(std::move(db)),

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "Command.h"
+#include "PreparedRaceState.h"
 #include "ScreenshotRace.h"
 #include "Screenshots.h"
 #include "admin/SessionClock.h"
@@ -26,7 +27,6 @@
 #include "store/SimulationStore.h"
 #include "store/Sql.h"
 #include "ui/Form1.h"
-#include "ui/PreparedRaceState.h"
 #include "ui/RaceLogicPort.h"
 
 namespace zun::ctl {

@@ -1,9 +1,9 @@
 #include <QFile>
 
-#include "PaketFixture.h"
 #include "admin/ClassResults.h"
 #include "admin/ClassResultsLogic.h"
 #include "store/ClassResultsStore.h"
+#include "support/PaketFixture.h"
 
 namespace zun::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <QSqlQuery>
 
-#include "PaketFixture.h"
+#include "support/PaketFixture.h"
 
 namespace zun::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include <QFile>
 
-#include "PaketFixture.h"
 #include "admin/PackageFiles.h"
 #include "config/Ini.h"
+#include "support/PaketFixture.h"
 
 namespace zun::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <QFile>
 
-#include "PaketFixture.h"
 #include "admin/ReportFolder.h"
+#include "support/PaketFixture.h"
 
 namespace zun::testing {
 namespace {

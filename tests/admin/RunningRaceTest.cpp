@@ -1,6 +1,6 @@
 // The administrator's screen while a race is under way: the race context of the own race,
 // history deletion and the race view reopened.
-#include "PaketFixture.h"
+#include "support/PaketFixture.h"
 
 namespace zun::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include <QSqlQuery>
 
-#include "PaketFixture.h"
 #include "store/LoginStore.h"
 #include "store/SessionStore.h"
+#include "support/PaketFixture.h"
 
 namespace zun::testing {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <QTemporaryDir>
 
-#include "LoginFixture.h"
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
 #include "entry/EntryScreen.h"
 #include "entry/RememberedCredentials.h"
+#include "support/LoginFixture.h"
 
 namespace zun {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "LoginFixture.h"
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
 #include "entry/ParticipantLogin.h"
+#include "support/LoginFixture.h"
 
 namespace zun {
 namespace {

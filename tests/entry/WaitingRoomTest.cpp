@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "LoginFixture.h"
 #include "core/Clock.h"
 #include "entry/Rejoin.h"
 #include "entry/WaitingRoom.h"
+#include "support/LoginFixture.h"
 
 namespace zun {
 namespace {

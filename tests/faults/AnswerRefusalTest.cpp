@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 
-#include "race/RaceFixture.h"
 #include "store/AnswerJournal.h"
+#include "support/RaceFixture.h"
 
 namespace zun {
 namespace {
+
+using testing::answerRight;
 
 class AnswerRefusal : public testing::RaceDb {
   protected:
@@ -26,16 +28,6 @@ class AnswerRefusal : public testing::RaceDb {
     void TearDown() override {
         store::execute(db(), "DROP TRIGGER IF EXISTS refuse_answers");
         RaceDb::TearDown();
-    }
-
-    // Types the right answer to the question on display and presses Enter.
-    static void answerRight(RaceLogic& r) {
-        r.tickTimer1();
-        const long a = r.state().Label1.toLong();
-        const long b = r.state().Label3.toLong();
-        const QString op = r.state().Label2;
-        r.setText2(QString::number(op == "+" ? a + b : op == "-" ? a - b : a * b));
-        r.Text2_KeyDown(kKeyEnter);
     }
 
     int rowsOf(const QString& id) {
@@ -127,18 +119,7 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
                   .emplace_back(std::make_unique<RaceLogic>(*conn, apps.emplace_back(), messages,
                                                             clock, random, '.', journal))
                   .get();
-    AppState& app = apps.back();
-    app.role = Role::Client;
-    app.activeSessionId = "G-0001";
-    app.race = {};
-    app.race.participantId = "ani";
-    app.race.participantName = "Ani";
-    app.race.chosenSessionId = "G-0001";
-    app.race.raceRecordCode = "G-0001";
-    app.race.packageCode = "T-B-S";
-    app.race.negativesFlag = 0;
-    app.race.rangeLimit = 20;
-    app.race.circuitCode = "S01";
+    testing::joinRace(apps.back(), "ani", "Ani");
     r->load();
 
     // The disk fills up.
@@ -150,9 +131,7 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     filler.close();
     messages.clear();
     r->tickTimer1();
-    const long a = r->state().Label1.toLong(), b = r->state().Label3.toLong();
-    const QString op = r->state().Label2;
-    const QString typed = QString::number(op == "+" ? a + b : op == "-" ? a - b : a * b);
+    const QString typed = QString::number(testing::expected(*r));
     r->setText2(typed);
     r->Text2_KeyDown(kKeyEnter);
     ASSERT_EQ(messages.shown.size(), 1u);

@@ -7,7 +7,6 @@
 
 #include "DatabaseSnapshot.h"
 #include "HostileTexts.h"
-#include "admin/PaketFixture.h"
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
 #include "entry/EntryScreen.h"
@@ -17,6 +16,7 @@
 #include "store/Participants.h"
 #include "store/Passwords.h"
 #include "store/Sql.h"
+#include "support/PaketFixture.h"
 #include "support/TestDatabase.h"
 
 namespace zun {

@@ -2,8 +2,13 @@
 // pupil's own screens do. Every attack below is refused by the database server itself.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <barrier>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "DatabaseSnapshot.h"
-#include "entry/LoginFixture.h"
 #include "store/Claims.h"
 #include "store/LoginStore.h"
 #include "store/Passwords.h"
@@ -11,6 +16,7 @@
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 #include "store/StandingsStore.h"
+#include "support/LoginFixture.h"
 
 namespace zun {
 namespace {
@@ -228,6 +234,68 @@ TEST_F(PupilAccount, aPasswordInTheEarlierFormIsConvertedOnlyByTheTeachersProgra
     EXPECT_TRUE(store::findByCredentials(pdb(), "budi", "RAHASIA"));
     EXPECT_FALSE(store::findByCredentials(pdb(), "budi", "salah", &why));
     EXPECT_EQ(why, store::LoginRefusal::WrongCredentials);
+}
+
+// A class logging in at the same moment on a server with no claims yet (a fresh install, the
+// first minute of a school day): the logins used to deadlock each other in the claims table,
+// and a refused pupil saw a database error instead of the waiting room.
+TEST_F(PupilAccount, aWholeClassLoggingInAtOnceOnAFreshServerGetsEveryClaim) {
+    constexpr int kMachines = 8;
+    constexpr int kMornings = 15;
+    for (int m = 0; m < kMachines; ++m) {
+        const QString id = QStringLiteral("murid%1").arg(m);
+        store::insertParticipant(db(), {id, id, "5A", 1, "SD"}, "kunci");
+    }
+    std::atomic<int> granted{0};
+    std::vector<std::string> failures(kMachines);
+    std::barrier morning(kMachines + 1);
+    std::vector<std::thread> threads;
+    for (int m = 0; m < kMachines; ++m) {
+        threads.emplace_back([&, m] {
+            testing::FakeMessages own;
+            Connection c(own, scratch->home());
+            c.useAccount(DbAccount::Pupils);
+            c.bukakoneksi();
+            for (int day = 0; day < kMornings; ++day) {
+                morning.arrive_and_wait();  // the claims are emptied
+                morning.arrive_and_wait();  // everybody logs in now
+                try {
+                    if (store::findByCredentials(c.database(), QStringLiteral("murid%1").arg(m),
+                                                 "kunci")) {
+                        ++granted;
+                    }
+                } catch (const store::DbError& e) {
+                    failures[static_cast<size_t>(m)] = e.what();
+                }
+            }
+        });
+    }
+    for (int day = 0; day < kMornings; ++day) {
+        morning.arrive_and_wait();
+        store::execute(teacherDb(), "DELETE FROM t_klaim");
+        morning.arrive_and_wait();
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    for (const auto& f : failures) {
+        EXPECT_EQ(f, "");
+    }
+    EXPECT_EQ(granted.load(), kMachines * kMornings);
+}
+
+// A claim older than two days no longer writes, whoever kept its token.
+TEST_F(PupilAccount, aClaimOlderThanTwoDaysIsRefused) {
+    const QSqlDatabase d = pdb();
+    ASSERT_EQ(store::claimRaceRecord(d, "G-0001", "ani", "11111111-1111-1111-1111-111111111111"),
+              1);
+    store::execute(teacherDb(),
+                   "UPDATE t_klaim SET dibuat = NOW(3) - INTERVAL 2 DAY - "
+                   "INTERVAL 1 MINUTE WHERE id_peserta = 'ani'");
+    EXPECT_THROW(store::setRaceStatus(d, "G-0001", "ani", "S"), store::DbError);
+    EXPECT_EQ(store::text(
+                  store::scalar(teacherDb(), "SELECT Status FROM t_race WHERE id_peserta = 'ani'")),
+              "Race");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 
+#include "TwoPupilRace.h"
 #include "config/Connection.h"
 #include "config/Ini.h"
 #include "core/AppState.h"
@@ -26,24 +27,17 @@
 namespace zun {
 namespace {
 
+using testing::answerRight;
+using testing::createTwoPupilRace;
 using testing::FakeMessages;
 using testing::PrivateServer;
+using testing::Pupil;
+using testing::pupilOf;
 
 const QString kDatabase = QStringLiteral("zun_replica");
-const QString kRace = QStringLiteral("G-0001");
+const QString& kRace = testing::kTwoPupilRace;
 // Written on the replica alone: a standings line carrying it was read there.
 const QString kReplicaName = QStringLiteral("ANI (replika)");
-
-struct Pupil {
-    QString id;
-    AppState app;
-    FakeMessages messages;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<questions::SeededRandom> random;
-    std::unique_ptr<store::AnswerJournal> journal;
-    std::unique_ptr<RaceLogic> logic;
-    int given = 0;
-};
 
 class Replica : public ::testing::Test {
   protected:
@@ -56,24 +50,7 @@ class Replica : public ::testing::Test {
         adminConn = std::make_unique<Connection>(adminMessages, primary->makeHome(kDatabase));
         adminConn->bukakoneksi();
         ASSERT_TRUE(adminConn->isConnected());
-        const QSqlDatabase db = adminConn->database();
-        store::applySqlFile(db, store::schemaFile());
-        store::applySqlFile(db, store::seedFile());
-        store::execute(db,
-                       "UPDATE t_penyisihan SET id_race_det = ?, aktif = '1', lama = 10, "
-                       "max_salah = 50, max_bypass = 50, hit_mundur = '', mode_jawab = '', "
-                       "wkt = 10, sisawkt = 590, wkt_mulai = '09:00:00', kendali = ''",
-                       {kRace});
-        for (const QString& id : {QStringLiteral("ani"), QStringLiteral("budi")}) {
-            store::execute(db,
-                           "INSERT INTO t_peserta (id_peserta, nama, kelas, warna) "
-                           "VALUES (?, ?, '6A', 2)",
-                           {id, id.toUpper()});
-            store::execute(db,
-                           "INSERT INTO t_race (id_race_det, id_peserta, kd_paket, kd_sirkuit, "
-                           "ijin, Status) VALUES (?, ?, 'T-B-S', 'S01', 1, 'Race')",
-                           {kRace, id});
-        }
+        createTwoPupilRace(adminConn->database());
 
         // The replica starts from a copy of what the primary holds by now.
         replica = std::make_unique<PrivateServer>(PrivateServer::ReplicaOf{*primary});
@@ -104,31 +81,7 @@ class Replica : public ::testing::Test {
         return home;
     }
 
-    void openPupil(const QString& id) {
-        pupils.emplace_back();
-        Pupil& p = pupils.back();
-        p.id = id;
-        p.app.role = Role::Client;
-        p.app.activeSessionId = kRace;
-        p.app.currentPackageCode = QStringLiteral("T-B-S");
-        RaceContext& r = p.app.race;
-        r.participantId = id;
-        r.participantName = id.toUpper();
-        r.chosenSessionId = kRace;
-        r.raceRecordCode = kRace;
-        r.packageCode = QStringLiteral("T-B-S");
-        r.rangeLimit = 20;
-        r.circuitCode = QStringLiteral("S01");
-        const QString home = homeWithReplica();
-        p.conn = std::make_unique<Connection>(p.messages, home);
-        p.conn->bukakoneksi();
-        ASSERT_TRUE(p.conn->isConnected());
-        p.random = std::make_unique<questions::SeededRandom>(pupils.size());
-        p.journal = std::make_unique<store::AnswerJournal>(store::AnswerJournal::fileIn(home));
-        p.logic = std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.',
-                                              *p.journal);
-        p.logic->load();
-    }
+    void openPupil(const QString& id) { testing::openPupil(pupils, id, homeWithReplica(), clock); }
 
     // Simulated time in 100 ms steps with every timer at its interval; each pupil answers
     // right every 1600 ms.
@@ -152,21 +105,7 @@ class Replica : public ::testing::Test {
         }
     }
 
-    static void answerRight(Pupil& p) {
-        RaceLogic& r = *p.logic;
-        r.tickTimer1();
-        const long a = r.state().Label1.toLong();
-        const long b = r.state().Label3.toLong();
-        const QString op = r.state().Label2;
-        r.setText2(QString::number(op == "+" ? a + b : op == "-" ? a - b : a * b));
-        r.Text2_KeyDown(kKeyEnter);
-        ++p.given;
-    }
-
-    Pupil& pupil(const QString& id) {
-        return *std::find_if(pupils.begin(), pupils.end(),
-                             [&](const Pupil& p) { return p.id == id; });
-    }
+    Pupil& pupil(const QString& id) { return pupilOf(pupils, id); }
 
     // The standings line of ani as budi's screen shows it, "" when there is none.
     QString aniOnBudisScreen() {

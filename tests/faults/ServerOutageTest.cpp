@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 
+#include "TwoPupilRace.h"
 #include "admin/PaketLogic.h"
 #include "config/Connection.h"
 #include "core/AppState.h"
@@ -22,24 +23,15 @@
 namespace zun {
 namespace {
 
+using testing::answerRight;
+using testing::createTwoPupilRace;
 using testing::FakeMessages;
 using testing::PrivateServer;
+using testing::Pupil;
+using testing::pupilOf;
 
 const QString kDatabase = QStringLiteral("zun_outage");
-const QString kRace = QStringLiteral("G-0001");
-
-// One pupil's machine: its own connection and race screen.
-struct Pupil {
-    QString id;
-    QString home;  // the pupil's machine: config.ini and the answer journal
-    AppState app;
-    FakeMessages messages;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<questions::SeededRandom> random;
-    std::unique_ptr<store::AnswerJournal> journal;
-    std::unique_ptr<RaceLogic> logic;
-    int given = 0;  // answers typed
-};
+const QString& kRace = testing::kTwoPupilRace;
 
 class ServerOutage : public ::testing::Test {
   protected:
@@ -53,23 +45,8 @@ class ServerOutage : public ::testing::Test {
         adminConn = std::make_unique<Connection>(adminMessages, adminHome);
         adminConn->bukakoneksi();
         ASSERT_TRUE(adminConn->isConnected());
-        const QSqlDatabase db = adminConn->database();
-        store::applySqlFile(db, store::schemaFile());
-        store::applySqlFile(db, store::seedFile());
-        store::execute(db,
-                       "UPDATE t_penyisihan SET id_race_det = ?, aktif = '1', lama = 10, "
-                       "max_salah = 50, max_bypass = 50, hit_mundur = '', mode_jawab = '', "
-                       "wkt = 10, sisawkt = 590, wkt_mulai = '09:00:00', kendali = ''",
-                       {kRace});
+        createTwoPupilRace(adminConn->database());
         for (const QString& id : {QStringLiteral("ani"), QStringLiteral("budi")}) {
-            store::execute(db,
-                           "INSERT INTO t_peserta (id_peserta, nama, kelas, warna) "
-                           "VALUES (?, ?, '6A', 2)",
-                           {id, id.toUpper()});
-            store::execute(db,
-                           "INSERT INTO t_race (id_race_det, id_peserta, kd_paket, kd_sirkuit, "
-                           "ijin, Status) VALUES (?, ?, 'T-B-S', 'S01', 1, 'Race')",
-                           {kRace, id});
             openPupil(id, server->makeHome(kDatabase));
         }
 
@@ -89,30 +66,7 @@ class ServerOutage : public ::testing::Test {
     }
 
     void openPupil(const QString& id, const QString& home) {
-        pupils.emplace_back();
-        Pupil& p = pupils.back();
-        p.id = id;
-        p.home = home;
-        p.app.role = Role::Client;
-        p.app.activeSessionId = kRace;
-        p.app.currentPackageCode = QStringLiteral("T-B-S");
-        RaceContext& r = p.app.race;
-        r.participantId = id;
-        r.participantName = id.toUpper();
-        r.chosenSessionId = kRace;
-        r.raceRecordCode = kRace;
-        r.packageCode = QStringLiteral("T-B-S");
-        r.negativesFlag = 0;
-        r.rangeLimit = 20;
-        r.circuitCode = QStringLiteral("S01");
-        p.conn = std::make_unique<Connection>(p.messages, home);
-        p.conn->bukakoneksi();
-        ASSERT_TRUE(p.conn->isConnected());
-        p.random = std::make_unique<questions::SeededRandom>(pupils.size());
-        p.journal = std::make_unique<store::AnswerJournal>(store::AnswerJournal::fileIn(home));
-        p.logic = std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.',
-                                              *p.journal);
-        p.logic->load();
+        testing::openPupil(pupils, id, home, clock);
     }
 
     // Simulated time in 100 ms steps, every timer at its interval: standings every step, the
@@ -142,18 +96,6 @@ class ServerOutage : public ::testing::Test {
         return ms;
     }
 
-    // The pupil types the right answer to the whole-number question on display.
-    static void answerRight(Pupil& p) {
-        RaceLogic& r = *p.logic;
-        r.tickTimer1();
-        const long a = r.state().Label1.toLong();
-        const long b = r.state().Label3.toLong();
-        const QString op = r.state().Label2;
-        r.setText2(QString::number(op == "+" ? a + b : op == "-" ? a - b : a * b));
-        r.Text2_KeyDown(kKeyEnter);
-        ++p.given;
-    }
-
     int messagesShown() const {
         int n = static_cast<int>(adminMessages.shown.size());
         for (const Pupil& p : pupils) {
@@ -177,10 +119,7 @@ class ServerOutage : public ::testing::Test {
         }
     }
 
-    Pupil& pupil(const QString& id) {
-        return *std::find_if(pupils.begin(), pupils.end(),
-                             [&](const Pupil& p) { return p.id == id; });
-    }
+    Pupil& pupil(const QString& id) { return pupilOf(pupils, id); }
 
     int rowsOf(const QString& id) {
         return value("SELECT COUNT(*) FROM t_det_race WHERE id_peserta = ?", {id}).toInt();

@@ -8,11 +8,10 @@
 #include <QUuid>
 #include <thread>
 
-#include "config/ConnectionSettings.h"
 #include "entry/WaitingRoom.h"
-#include "race/RaceFixture.h"
 #include "store/DbGateway.h"
 #include "support/LoopbackRelay.h"
+#include "support/RaceFixture.h"
 
 namespace zun {
 namespace {
@@ -31,24 +30,10 @@ class SilentDrop : public testing::RaceDb {
         enrol("ani", "Ani");
         relay = std::make_unique<testing::LoopbackRelay>(scratch->settings().port.toInt());
         ASSERT_NE(relay->port(), 0);
-        home = scratch->makeHome();
-        ConnectionSettings s = readConnectionSettings(home);
-        s.server = QStringLiteral("127.0.0.1");
-        s.port = QString::number(relay->port());
-        writeConnectionSettings(home, s);
+        home = scratch->makeHomeThrough(relay->port());
         gateway = store::DbGateway::threaded(home);
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("relay.journal"));
-        app.role = Role::Client;
-        app.activeSessionId = "G-0001";
-        app.currentPackageCode = "T-B-S";
-        app.race.participantId = "ani";
-        app.race.participantName = "Ani";
-        app.race.chosenSessionId = "G-0001";
-        app.race.raceRecordCode = "G-0001";
-        app.race.packageCode = "T-B-S";
-        app.race.negativesFlag = 0;
-        app.race.rangeLimit = 20;
-        app.race.circuitCode = "S01";
+        testing::joinRace(app, "ani", "Ani");
         logic = std::make_unique<RaceLogic>(*gateway, app, messages, clock, random, '.', *journal);
     }
 
@@ -81,7 +66,7 @@ class SilentDrop : public testing::RaceDb {
     // Types the right answer to the question on display; how long the key press took.
     qint64 answerRight() {
         logic->tickTimer1();
-        logic->setText2(QString::number(expected(*logic)));
+        logic->setText2(QString::number(testing::expected(*logic)));
         QElapsedTimer t;
         t.start();
         logic->Text2_KeyDown(kKeyEnter);

@@ -10,10 +10,9 @@
 #include <thread>
 
 #include "admin/PaketLogic.h"
-#include "config/ConnectionSettings.h"
-#include "race/RaceFixture.h"
 #include "store/DbGateway.h"
 #include "support/LoopbackRelay.h"
+#include "support/RaceFixture.h"
 
 namespace zun {
 namespace {
@@ -33,11 +32,7 @@ class TeacherScreenDrop : public testing::RaceDb {
         enrol("budi", "Budi");
         relay = std::make_unique<testing::LoopbackRelay>(scratch->settings().port.toInt());
         ASSERT_NE(relay->port(), 0);
-        home = scratch->makeHome();
-        ConnectionSettings s = readConnectionSettings(home);
-        s.server = QStringLiteral("127.0.0.1");
-        s.port = QString::number(relay->port());
-        writeConnectionSettings(home, s);
+        home = scratch->makeHomeThrough(relay->port());
         gateway = store::DbGateway::threaded(home);
         app.role = Role::Server;
         app.loggedUserId = "guru";

@@ -1,6 +1,6 @@
 // Answers given while the database does not answer are kept and stored once it is back.
-#include "RaceFixture.h"
 #include "config/Ini.h"
+#include "support/RaceFixture.h"
 
 namespace zun::testing {
 namespace {

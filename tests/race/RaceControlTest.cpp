@@ -1,5 +1,5 @@
 // The wrong-answer limit, time up, race control codes, closing and messages raised by ticks.
-#include "RaceFixture.h"
+#include "support/RaceFixture.h"
 
 namespace zun::testing {
 namespace {

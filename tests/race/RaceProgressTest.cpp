@@ -1,5 +1,5 @@
 // Answers, progress accounting, standings and the finish, played through the tick methods.
-#include "RaceFixture.h"
+#include "support/RaceFixture.h"
 
 namespace zun::testing {
 namespace {

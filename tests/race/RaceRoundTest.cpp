@@ -1,5 +1,5 @@
 // The standings round: one statement every 100 ms that also serves the 800 ms ticks after it.
-#include "RaceFixture.h"
+#include "support/RaceFixture.h"
 
 namespace zun::testing {
 namespace {

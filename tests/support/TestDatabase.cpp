@@ -56,6 +56,15 @@ QString ScratchDatabase::makeHome() {
     return h;
 }
 
+QString ScratchDatabase::makeHomeThrough(int port) {
+    const QString h = makeHome();
+    ConnectionSettings s = readConnectionSettings(h);
+    s.server = QStringLiteral("127.0.0.1");
+    s.port = QString::number(port);
+    writeConnectionSettings(h, s);
+    return h;
+}
+
 void DbTest::SetUp() {
     if (testServer().server.isEmpty()) {
         GTEST_SKIP() << "no test database server (run through scripts/test)";

@@ -25,6 +25,8 @@ class ScratchDatabase {
     const ConnectionSettings& settings() const { return settings_; }
     // A second home folder pointing at the same database, for another simulated machine.
     QString makeHome();
+    // A home folder that reaches the same database through 127.0.0.1:port (a relay).
+    QString makeHomeThrough(int port);
 
   private:
     std::vector<std::unique_ptr<QTemporaryDir>> dirs_;

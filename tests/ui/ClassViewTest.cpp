@@ -12,7 +12,7 @@
 
 #include "race/ClassViewLogic.h"
 #include "race/LabelPlacement.h"
-#include "race/RaceFixture.h"
+#include "support/RaceFixture.h"
 #include "ui/ClassView.h"
 #include "ui/ClassViewWindow.h"
 #include "ui/FrmPaket.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "race/RaceFixture.h"
+#include "support/RaceFixture.h"
 #include "ui/CircuitView.h"
 #include "ui/Form1.h"
 #include "ui/RaceLogicPort.h"
@@ -23,17 +23,7 @@ namespace {
 class RaceScreenDb : public zun::testing::RaceDb {
   protected:
     void openScreen(const QString& id, const QString& nama) {
-        app.role = Role::Client;
-        app.activeSessionId = "G-0001";
-        app.currentPackageCode = "T-B-S";
-        app.race.participantId = id;
-        app.race.participantName = nama;
-        app.race.chosenSessionId = "G-0001";
-        app.race.raceRecordCode = "G-0001";
-        app.race.packageCode = "T-B-S";
-        app.race.negativesFlag = 0;
-        app.race.rangeLimit = 20;
-        app.race.circuitCode = "S01";
+        zun::testing::joinRace(app, id, nama);
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("jawaban.journal"));
         logic = std::make_unique<RaceLogic>(*conn, app, messages, clock, random, '.', *journal);
         port = std::make_unique<RaceLogicPort>(*logic);
@@ -66,7 +56,7 @@ TEST_F(RaceScreenDb, typingTheAnswerAndPressingEnterWritesTheAnswerRecord) {
     screen->tick(RaceTimer::Timer1);  // the first question
     ASSERT_FALSE(screen->element("Label1")->text().isEmpty());
     ASSERT_TRUE(screen->answerBox()->isEnabled());
-    QTest::keyClicks(screen->answerBox(), QString::number(expected(*logic)));
+    QTest::keyClicks(screen->answerBox(), QString::number(zun::testing::expected(*logic)));
     QTest::keyClick(screen->answerBox(), Qt::Key_Return);
     EXPECT_EQ(answerRows(), 1);
     EXPECT_EQ(store::scalar(db(), "SELECT nilai FROM t_det_race").toInt(), 2);

@@ -1,4 +1,4 @@
-#include "ui/PreparedRaceState.h"
+#include "PreparedRaceState.h"
 
 #include <QtMath>
 #include <algorithm>

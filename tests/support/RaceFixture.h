@@ -21,6 +21,39 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace zun::testing {
 
+// What a race screen finds after participant id logged in to session G-0001: package T-B-S,
+// whole numbers up to 20, circuit as given.
+inline void joinRace(AppState& app, const QString& id, const QString& nama,
+                     Role role = Role::Client, const QString& circuit = QStringLiteral("S01")) {
+    app.role = role;
+    app.activeSessionId = QStringLiteral("G-0001");
+    app.currentPackageCode = QStringLiteral("T-B-S");
+    app.race = {};
+    app.race.participantId = id;
+    app.race.participantName = nama;
+    app.race.chosenSessionId = QStringLiteral("G-0001");
+    app.race.raceRecordCode = QStringLiteral("G-0001");
+    app.race.packageCode = QStringLiteral("T-B-S");
+    app.race.negativesFlag = 0;
+    app.race.rangeLimit = 20;
+    app.race.circuitCode = circuit;
+}
+
+// The expected answer of the whole-number question on display.
+inline long expected(const RaceLogic& r) {
+    const long a = r.state().Label1.toLong();
+    const long b = r.state().Label3.toLong();
+    const QString op = r.state().Label2;
+    return op == "+" ? a + b : op == "-" ? a - b : a * b;
+}
+
+// Shows the next question when one is due, types the right answer and presses Enter.
+inline void answerRight(RaceLogic& r) {
+    r.tickTimer1();
+    r.setText2(QString::number(expected(r)));
+    r.Text2_KeyDown(kKeyEnter);
+}
+
 // A group session "G-0001" on circuit S01 with package T-B-S, ten minutes, 590 s left,
 // limits of 5 wrong and 3 skipped answers, typed answering, and participants enrolled on it.
 class RaceDb : public DbTest {
@@ -62,17 +95,7 @@ class RaceDb : public DbTest {
                     Connection* on = nullptr, const QString& circuit = "S01") {
         apps.emplace_back();
         AppState& app = apps.back();
-        app.role = role;
-        app.activeSessionId = "G-0001";
-        app.currentPackageCode = "T-B-S";
-        app.race.participantId = id;
-        app.race.participantName = nama;
-        app.race.chosenSessionId = "G-0001";
-        app.race.raceRecordCode = "G-0001";
-        app.race.packageCode = "T-B-S";
-        app.race.negativesFlag = 0;
-        app.race.rangeLimit = 20;
-        app.race.circuitCode = circuit;
+        joinRace(app, id, nama, role, circuit);
         journals.emplace_back(journalDir.filePath(QString::number(journals.size()) + ".journal"));
         logics.push_back(std::make_unique<RaceLogic>(on ? *on : *conn, app, messages, clock, random,
                                                      '.', journals.back()));
@@ -88,14 +111,6 @@ class RaceDb : public DbTest {
         r.tickTimerkendali();
         r.tickTimerupdatekode();
         r.tickTimerpantau();
-    }
-
-    // The expected answer of the whole-number question on display.
-    static long expected(const RaceLogic& r) {
-        const long a = r.state().Label1.toLong();
-        const long b = r.state().Label3.toLong();
-        const QString op = r.state().Label2;
-        return op == "+" ? a + b : op == "-" ? a - b : a * b;
     }
 
     // Shows the next question (when one is due) and types a right or wrong answer.

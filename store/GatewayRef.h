@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "config/Connection.h"
+#include "store/DbGateway.h"
+
+namespace zun::store {
+
+// The gateway a screen asks: the program's, or a synchronous one of its own over a
+// connection (tests, screenshots). Converts from either, so callers pass what they hold.
+class GatewayRef {
+  public:
+    GatewayRef(DbGateway& gateway) : gateway_(&gateway) {}  // NOLINT: converts
+    GatewayRef(Connection& connection)                      // NOLINT: converts
+        : own_(DbGateway::synchronous(connection)), gateway_(own_.get()) {}
+
+    DbGateway& get() const { return *gateway_; }
+
+  private:
+    std::unique_ptr<DbGateway> own_;
+    DbGateway* gateway_;
+};
+
+}  // namespace zun::store
