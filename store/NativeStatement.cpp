@@ -45,6 +45,30 @@ bool isNullValue(const QVariant& v) {
     }
 }
 
+// Dates and times between Qt and the client library's MYSQL_TIME (microseconds there,
+// milliseconds in Qt).
+QDate dateOf(const MYSQL_TIME& t) {
+    return QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day));
+}
+
+QTime timeOf(const MYSQL_TIME& t) {
+    return QTime(static_cast<int>(t.hour), static_cast<int>(t.minute), static_cast<int>(t.second),
+                 static_cast<int>(t.second_part / 1000));
+}
+
+void setDate(MYSQL_TIME& t, const QDate& d) {
+    t.year = static_cast<unsigned>(d.year());
+    t.month = static_cast<unsigned>(d.month());
+    t.day = static_cast<unsigned>(d.day());
+}
+
+void setTime(MYSQL_TIME& t, const QTime& time) {
+    t.hour = static_cast<unsigned>(time.hour());
+    t.minute = static_cast<unsigned>(time.minute());
+    t.second = static_cast<unsigned>(time.second());
+    t.second_part = static_cast<unsigned long>(time.msec()) * 1000;
+}
+
 // The bound values of one execution and the storage their binds point into.
 struct Parameters {
     std::vector<MYSQL_BIND> binds;
@@ -122,23 +146,14 @@ struct Parameters {
     void bindTime(MYSQL_BIND& b, const QVariant& v) {
         MYSQL_TIME t{};
         if (v.typeId() == QMetaType::QTime) {
-            const QTime time = v.toTime();
-            t.hour = static_cast<unsigned>(time.hour());
-            t.minute = static_cast<unsigned>(time.minute());
-            t.second = static_cast<unsigned>(time.second());
-            t.second_part = static_cast<unsigned long>(time.msec()) * 1000;
+            setTime(t, v.toTime());
             t.time_type = MYSQL_TIMESTAMP_TIME;
             b.buffer_type = MYSQL_TYPE_TIME;
         } else {
             const QDateTime dt =
                 v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
-            t.year = static_cast<unsigned>(dt.date().year());
-            t.month = static_cast<unsigned>(dt.date().month());
-            t.day = static_cast<unsigned>(dt.date().day());
-            t.hour = static_cast<unsigned>(dt.time().hour());
-            t.minute = static_cast<unsigned>(dt.time().minute());
-            t.second = static_cast<unsigned>(dt.time().second());
-            t.second_part = static_cast<unsigned long>(dt.time().msec()) * 1000;
+            setDate(t, dt.date());
+            setTime(t, dt.time());
             t.time_type = MYSQL_TIMESTAMP_DATETIME;
             b.buffer_type = v.typeId() == QMetaType::QDate ? MYSQL_TYPE_DATE : MYSQL_TYPE_DATETIME;
         }
@@ -199,19 +214,11 @@ struct Column {
             case kDecimal:
                 return QVariant(QByteArray(text.data(), static_cast<qsizetype>(length)).toDouble());
             case kDate:
-                return QVariant(QDate(static_cast<int>(time.year), static_cast<int>(time.month),
-                                      static_cast<int>(time.day)));
+                return QVariant(dateOf(time));
             case kTime:
-                return QVariant(QTime(static_cast<int>(time.hour), static_cast<int>(time.minute),
-                                      static_cast<int>(time.second),
-                                      static_cast<int>(time.second_part / 1000)));
+                return QVariant(timeOf(time));
             case kDateTime:
-                return QVariant(
-                    QDateTime(QDate(static_cast<int>(time.year), static_cast<int>(time.month),
-                                    static_cast<int>(time.day)),
-                              QTime(static_cast<int>(time.hour), static_cast<int>(time.minute),
-                                    static_cast<int>(time.second),
-                                    static_cast<int>(time.second_part / 1000))));
+                return QVariant(QDateTime(dateOf(time), timeOf(time)));
             case kBytes:
                 return QVariant(QByteArray(text.data(), static_cast<qsizetype>(length)));
             case kText:
@@ -246,21 +253,12 @@ struct Column {
                 return;
             case MYSQL_TYPE_DATE:
             case MYSQL_TYPE_NEWDATE:
-                kind = kDate;
-                b.buffer_type = MYSQL_TYPE_DATE;
-                b.buffer = &time;
-                return;
+                return bindTimeColumn(b, kDate, MYSQL_TYPE_DATE);
             case MYSQL_TYPE_TIME:
-                kind = kTime;
-                b.buffer_type = MYSQL_TYPE_TIME;
-                b.buffer = &time;
-                return;
+                return bindTimeColumn(b, kTime, MYSQL_TYPE_TIME);
             case MYSQL_TYPE_DATETIME:
             case MYSQL_TYPE_TIMESTAMP:
-                kind = kDateTime;
-                b.buffer_type = MYSQL_TYPE_DATETIME;
-                b.buffer = &time;
-                return;
+                return bindTimeColumn(b, kDateTime, MYSQL_TYPE_DATETIME);
             case MYSQL_TYPE_DECIMAL:
             case MYSQL_TYPE_NEWDECIMAL:
                 kind = kDecimal;
@@ -279,6 +277,13 @@ struct Column {
         b.buffer_type = kind == kBytes ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
         b.buffer = text.data();
         b.buffer_length = static_cast<unsigned long>(text.size());
+    }
+
+    // A date, time or date-and-time column, read into time.
+    void bindTimeColumn(MYSQL_BIND& b, Kind k, enum_field_types type) {
+        kind = k;
+        b.buffer_type = type;
+        b.buffer = &time;
     }
 };
 
