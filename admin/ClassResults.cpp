@@ -8,6 +8,7 @@
 
 #include "admin/CsvField.h"
 #include "questions/QuestionKindOfText.h"
+#include "store/SameText.h"
 
 namespace zun::admin {
 namespace {
@@ -25,22 +26,18 @@ QString speedText(double value, const QLocale& locale) {
     return l.toString(value, 'f', 2);
 }
 
-bool sameText(const QString& a, const char* b) {
-    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 QString raceEnding(const store::ClassRaceRecord& r, bool stoppedByAdmin) {
     for (const char* ended : {"Finish", "Out", "Game Over"}) {
-        if (sameText(r.ending, ended)) {
+        if (store::sameText(r.ending.trimmed(), QString::fromLatin1(ended))) {
             return QString::fromLatin1(ended);
         }
     }
     if (r.totalQuestions == 0 && r.ending.trimmed().isEmpty()) {
         return QStringLiteral("Belum Mulai");
     }
-    if (!stoppedByAdmin && sameText(r.status, "Race")) {
+    if (!stoppedByAdmin && store::sameText(r.status.trimmed(), u"Race")) {
         return QStringLiteral("Race");
     }
     return QStringLiteral("Dihentikan");

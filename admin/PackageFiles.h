@@ -39,8 +39,4 @@ PackageSettings readPackageSettings(const QString& path);
 // nullopt when the file cannot be opened.
 std::optional<QStringList> readModelList(const QString& path);
 
-// The number at the start of a text, as a lenient reader of typed numbers gives it:
-// "20" -> 20, " 12abc" -> 12, "abc" -> 0, "1.5" -> 1.5.
-double leadingNumber(const QString& text);
-
 }  // namespace zun::admin

@@ -6,11 +6,11 @@
 namespace zun::admin {
 
 QString PaketLogic::greeting() const {
-    return admin::greeting(deps_.app.roleCode, deps_.app.loggedUserId);
+    return admin::greeting(deps_.app.role, deps_.app.loggedUserId);
 }
 
 bool PaketLogic::hidesDuringRace() const {
-    return !raceBesideAdministration(deps_.app.roleCode);
+    return !raceBesideAdministration(deps_.app.role);
 }
 
 std::optional<SessionSnapshot> PaketLogic::readSnapshot(const QSqlDatabase& db) {
@@ -38,7 +38,7 @@ bool sameSnapshot(const std::optional<SessionSnapshot>& a,
 }  // namespace
 
 void PaketLogic::refreshRunningRace(std::function<void()> done) {
-    if (deps_.app.roleCode != QStringLiteral("server")) {
+    if (deps_.app.role != Role::Server) {
         if (done) {
             done();
         }
@@ -71,11 +71,11 @@ QString PaketLogic::runningRace() const {
     const QString clockCode = s_.clockRaceCode.isEmpty() && clock_.running()
                                   ? deps_.app.activeSessionId
                                   : s_.clockRaceCode;
-    return runningGroupRace(deps_.app.roleCode, clockCode, clock_.running(), s_.storedSession);
+    return runningGroupRace(deps_.app.role, clockCode, clock_.running(), s_.storedSession);
 }
 
 GroupControls PaketLogic::groupControls() const {
-    return admin::groupControls(deps_.app.roleCode, !runningRace().isEmpty());
+    return admin::groupControls(deps_.app.role, !runningRace().isEmpty());
 }
 
 bool PaketLogic::deleteAllEnabled() const {

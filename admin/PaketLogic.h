@@ -117,8 +117,12 @@ class PaketLogic : public QObject {
   public:
     explicit PaketLogic(PaketDeps deps, QObject* parent = nullptr);
 
-    PaketState& state() { return s_; }
     const PaketState& state() const { return s_; }
+    // A prepared screen for previews and screenshots: replaces the whole state.
+    void stage(const PaketState& prepared) {
+        s_ = prepared;
+        emit stateChanged();
+    }
     ResultsTableModel& results() { return results_; }
     SessionClock& sessionClock() { return clock_; }
     const PaketDeps& deps() const { return deps_; }
@@ -139,6 +143,14 @@ class PaketLogic : public QObject {
     void freshRaceCode();
     bool validasi();
     void setCheck3(bool checked);
+    // The element Enter moves the focus to from `element` (txt_durasi, txt_maxsalah,
+    // txt_maxbypass, then Check1; timelimit to Command1); empty when Enter does not move it.
+    static QString nextFocus(const QString& element);
+    // A box of the session setup was typed in (txt_sirkuit, txt_koderace, txt_durasi,
+    // txt_maxsalah, txt_maxbypass): keeps its text without rendering. False for another name.
+    bool setText(const QString& element, const QString& text);
+    // The participant ids the group picking dialog chose.
+    void setLstgrup(const QStringList& ids) { s_.lstgrup = ids; }
     // "Mulai Main".
     void mulaiMain();
     // "Logout".
@@ -186,6 +198,8 @@ class PaketLogic : public QObject {
 
     // --- results, reports and history ---
     void tampilkanhasil();
+    // "Hapus History Tertentu" checked or cleared.
+    void setCheck2(bool checked) { s_.Check2 = checked; }
     // A results row chosen: report, or deletion while "Hapus History Tertentu" is checked.
     void chooseRow(int row);
     // Reads the answers, writes the report and opens it (a message when nothing was written).
@@ -225,7 +239,7 @@ class PaketLogic : public QObject {
 
   signals:
     void stateChanged();
-    // Group enrolment: the group picking dialog should fill state().lstgrup (modal).
+    // Group enrolment: the group picking dialog should choose through setLstgrup (modal).
     void groupPickRequested();
     void hideRequested();
     // Open the race screen for the logged-in user with this race code (AppState::race is

@@ -7,6 +7,7 @@
 #include "admin/PackageFiles.h"
 #include "admin/PaketLogic.h"
 #include "config/Ini.h"
+#include "config/LeadingNumber.h"
 #include "questions/ModelCode.h"
 #include "store/AdminStore.h"
 
@@ -90,8 +91,8 @@ void PaketLogic::simpan() {
     // The latest selection is what counts: a newer one replaces an older still waiting.
     db_.ask<store::PackageResult>(
         QStringLiteral("package"),
-        [code = fields[0], negatives = leadingNumber(fields[1]),
-         upper = leadingNumber(fields[2])](const QSqlDatabase& db) {
+        [code = fields[0], negatives = leadingNumberWithExponent(fields[1]),
+         upper = leadingNumberWithExponent(fields[2])](const QSqlDatabase& db) {
             return store::storeCurrentPackage(db, code, negatives, upper);
         },
         [this, code = fields[0]](const store::Answer<store::PackageResult>& a) {
@@ -122,12 +123,9 @@ void PaketLogic::describeSelected() {
     }
     if (described.error) {
         const auto& e = *described.error;
-        const MessageIcon icon =
-            e.icon == questions::MessageIconKind::Critical      ? MessageIcon::Critical
-            : e.icon == questions::MessageIconKind::Exclamation ? MessageIcon::Exclamation
-                                                                : MessageIcon::Information;
         deps_.messages.show(QString::fromStdString(e.text),
-                            e.title ? QString::fromStdString(*e.title) : QString(), icon);
+                            e.title ? QString::fromStdString(*e.title) : QString(),
+                            messageIcon(e.icon));
     }
 }
 
@@ -223,7 +221,7 @@ void PaketLogic::tickTimer1() {
     } else {
         s_.timelimitLocked = false;
     }
-    if (s_.rotationTicks > leadingNumber(s_.timelimit) * 60 && !s_.List1.isEmpty()) {
+    if (s_.rotationTicks > leadingNumberWithExponent(s_.timelimit) * 60 && !s_.List1.isEmpty()) {
         const int n = static_cast<int>(s_.List1.size());
         if (s_.chkacak) {
             s_.rotationIndex =

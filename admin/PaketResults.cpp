@@ -31,7 +31,7 @@ void PaketLogic::tampilkanhasil() {
         return;
     }
     resultsAgain_ = false;
-    const bool server = deps_.app.roleCode == QStringLiteral("server");
+    const bool server = deps_.app.role == Role::Server;
     request<ResultsRead>(
         QStringLiteral("results"),
         [server, prefix = racePrefix()](const QSqlDatabase& db) {

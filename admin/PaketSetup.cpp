@@ -1,4 +1,5 @@
 // Session setup and enrolment of the administrator's screen.
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +39,7 @@ void PaketLogic::open() {
 }
 
 bool PaketLogic::isSingleRole() const {
-    return deps_.app.roleCode == QStringLiteral("tunggal");
+    return deps_.app.role == Role::Single;
 }
 
 void PaketLogic::stepFailed(const QString& what, const store::Outcome& outcome) {
@@ -183,6 +184,30 @@ void PaketLogic::setCheck3(bool checked) {
     emit stateChanged();
 }
 
+QString PaketLogic::nextFocus(const QString& element) {
+    static const QHash<QString, QString> next = {
+        {QStringLiteral("txt_durasi"), QStringLiteral("txt_maxsalah")},
+        {QStringLiteral("txt_maxsalah"), QStringLiteral("txt_maxbypass")},
+        {QStringLiteral("txt_maxbypass"), QStringLiteral("Check1")},
+        {QStringLiteral("timelimit"), QStringLiteral("Command1")},
+    };
+    return next.value(element);
+}
+
+bool PaketLogic::setText(const QString& element, const QString& text) {
+    QString* const field = element == u"txt_sirkuit"     ? &s_.txt_sirkuit
+                           : element == u"txt_koderace"  ? &s_.txt_koderace
+                           : element == u"txt_durasi"    ? &s_.txt_durasi
+                           : element == u"txt_maxsalah"  ? &s_.txt_maxsalah
+                           : element == u"txt_maxbypass" ? &s_.txt_maxbypass
+                                                         : nullptr;
+    if (field == nullptr) {
+        return false;
+    }
+    *field = text;
+    return true;
+}
+
 void PaketLogic::mulaiMain() {
     if (busy_.contains(QStringLiteral("mulaiMain")) || busy_.contains(QStringLiteral("enrol"))) {
         return;  // the enrolment asked before is on its way
@@ -194,7 +219,7 @@ void PaketLogic::mulaiMain() {
     // A group session still running is ended as a stop before the new one takes its row:
     // its pupils would otherwise race on with a clock nobody counts. (A single machine's
     // earlier race has nobody left racing in it.)
-    if (deps_.app.roleCode != QStringLiteral("server")) {
+    if (deps_.app.role != Role::Server) {
         enrolSingle(std::nullopt);
         emit stateChanged();
         return;

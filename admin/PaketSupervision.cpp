@@ -147,7 +147,7 @@ void PaketLogic::stopRace() {
 }
 
 void PaketLogic::offerTakeover() {
-    if (deps_.app.roleCode != QStringLiteral("server") || clock_.running()) {
+    if (deps_.app.role != Role::Server || clock_.running()) {
         return;
     }
     request<StoredClock>(

@@ -3,9 +3,6 @@
 namespace zun::admin {
 namespace {
 
-const QString kSingle = QStringLiteral("tunggal");
-const QString kServer = QStringLiteral("server");
-
 // Race codes compare as the database compares them: case-insensitive, trailing blanks
 // ignored.
 QString comparable(const QString& code) {
@@ -23,30 +20,30 @@ bool stopped(const QString& kendali) {
 
 }  // namespace
 
-QString greeting(const QString& roleCode, const QString& userId) {
-    if (roleCode == kSingle) {
+QString greeting(Role role, const QString& userId) {
+    if (role == Role::Single) {
         return QStringLiteral("Hi, ") + userId + QStringLiteral("#Tunggal");
     }
-    if (roleCode == kServer) {
+    if (role == Role::Server) {
         return QStringLiteral("Hi, ") + userId + QStringLiteral("#Server");
     }
     return {};
 }
 
-bool raceBesideAdministration(const QString& roleCode) {
-    return roleCode == kServer;
+bool raceBesideAdministration(Role role) {
+    return role == Role::Server;
 }
 
-GroupControls groupControls(const QString& roleCode, bool groupRaceRunning) {
-    if (roleCode != kServer) {
+GroupControls groupControls(Role role, bool groupRaceRunning) {
+    if (role != Role::Server) {
         return {};
     }
     return GroupControls{true, true, true, groupRaceRunning};
 }
 
-QString runningGroupRace(const QString& roleCode, const QString& clockRaceCode, bool clockRunning,
+QString runningGroupRace(Role role, const QString& clockRaceCode, bool clockRunning,
                          const std::optional<SessionSnapshot>& stored) {
-    if (roleCode != kServer) {
+    if (role != Role::Server) {
         return {};
     }
     const bool storedIsOwn = stored && !clockRaceCode.isEmpty() &&

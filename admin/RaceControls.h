@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/Role.h"
+
 namespace zun::admin {
 
 // Which controls of the administrator's screen a role may use, and when history may be
@@ -11,12 +13,12 @@ namespace zun::admin {
 
 // The greeting above the administrator's screen: "Hi, " + id + "#Tunggal" or "#Server";
 // empty for any other role.
-QString greeting(const QString& roleCode, const QString& userId);
+QString greeting(Role role, const QString& userId);
 
 // On the teacher's machine the race view opens as a window of its own beside the
 // administrator's screen, which stays on show so the race controls stay in reach. On a
 // single machine the race screen takes the administrator's place.
-bool raceBesideAdministration(const QString& roleCode);
+bool raceBesideAdministration(Role role);
 
 // The controls that only make sense for a group race.
 struct GroupControls {
@@ -26,7 +28,7 @@ struct GroupControls {
     bool showRace = false;     // reopens the race view of the running race
 };
 
-GroupControls groupControls(const QString& roleCode, bool groupRaceRunning);
+GroupControls groupControls(Role role, bool groupRaceRunning);
 
 // What the session row says about the race it holds.
 struct SessionSnapshot {
@@ -39,7 +41,7 @@ struct SessionSnapshot {
 // is up or it is stopped; a pause does not end it. The clock of this program decides for
 // the session it runs itself (it stops at time-up); any other session is judged by its
 // stored row. Only the teacher's role runs group races.
-QString runningGroupRace(const QString& roleCode, const QString& clockRaceCode, bool clockRunning,
+QString runningGroupRace(Role role, const QString& clockRaceCode, bool clockRunning,
                          const std::optional<SessionSnapshot>& stored);
 
 // "Hapus Semua" removes every race whose code begins with the kind's letter; it is refused

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <cstdint>
 
+#include "core/Role.h"
+
 namespace zun {
 
 // The values the race screen receives from the participant login (or, on a single machine,
@@ -28,7 +30,7 @@ struct RaceContext {
 // Process-wide values shared by the screens of one running program. One instance lives in
 // the desktop program; tests and simulations make as many as they need.
 struct AppState {
-    QString roleCode;        // "tunggal", "server" or "client"
+    Role role = Role::None;  // chosen on the entry screen
     QString loggedUserId;    // set by the entry screen at a successful login
     QString loggedPassword;  // kept only in memory, never logged or stored
     QString currentPackageCode;

@@ -3,9 +3,24 @@
 #include <QString>
 #include <optional>
 
+#include "questions/Message.h"
+
 namespace zun {
 
 enum class MessageIcon { None, Information, Critical, Question, Exclamation };
+
+// The icon of a message raised by the question engine.
+inline MessageIcon messageIcon(questions::MessageIconKind k) {
+    switch (k) {
+        case questions::MessageIconKind::Critical:
+            return MessageIcon::Critical;
+        case questions::MessageIconKind::Exclamation:
+            return MessageIcon::Exclamation;
+        case questions::MessageIconKind::Information:
+            return MessageIcon::Information;
+    }
+    return MessageIcon::None;
+}
 
 // The user-facing message service every screen logic talks through. The desktop program
 // shows modal boxes; tests record what would have been shown and script the answers.

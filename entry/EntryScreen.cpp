@@ -130,7 +130,7 @@ Route Form2::cmd_masuk_Click() {
     // A client never talks to a server on this machine: its address is refused before a
     // connection to it is tried, so the participant reads why instead of "Cek Server".
     if (client && isRefusedClientAddress(state_.ipserver)) {
-        app_.roleCode = QStringLiteral("client");
+        app_.role = Role::Client;
         messages_.show(QStringLiteral("Jika Status sebagai Client Maka Tidak Perkenankan "
                                       "Menggunakan IP ini\nPastikan IP Server Tujuan Sudah "
                                       "Sesuai"),
@@ -203,13 +203,13 @@ Route Form2::afterCheck(const store::Answer<Check>& answer, const Typed& typed) 
 
     Route next = Route::None;
     if (typed.mode == kModeSingle) {
-        app_.roleCode = QStringLiteral("tunggal");
+        app_.role = Role::Single;
         next = Route::AdminScreen;
     } else if (typed.mode == kModeGroup && typed.status == kStatusServer) {
-        app_.roleCode = QStringLiteral("server");
+        app_.role = Role::Server;
         next = Route::AdminScreen;
     } else if (typed.mode == kModeGroup && typed.status == kStatusClient) {
-        app_.roleCode = QStringLiteral("client");
+        app_.role = Role::Client;
         handover_ = ClientHandover{typed.user, typed.password, typed.server};
         db_.gateway().reconnect();  // the participant connects from the participant login
         next = Route::ParticipantLogin;

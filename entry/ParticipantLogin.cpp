@@ -5,7 +5,10 @@
 
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
+#include "config/LeadingNumber.h"
 #include "entry/EntryScreen.h"
+#include "entry/LoginChecks.h"
+#include "questions/NumberText.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
 #include "store/SessionStore.h"
@@ -15,37 +18,15 @@ namespace {
 
 const QString kInfo = QStringLiteral("Informasi");
 
-// The number at the start of a text, as a typed number is read ("1" -> 1, "2a" -> 2,
-// "x" -> 0).
-double leadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
-        ++end;
-    while (end < t.size() && t[end].isDigit())
-        ++end;
-    if (end < t.size() && t[end] == u'.') {
-        ++end;
-        while (end < t.size() && t[end].isDigit())
-            ++end;
-    }
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
-// A whole number that must fit 16 bits (NULL reads as 0); std::nullopt when it is not a
-// number or too big.
-std::optional<int16_t> toInt16(const QVariant& v) {
+// A package's lower bound: NULL reads as 0; nullopt when it is no number or does not fit 16
+// bits.
+std::optional<int16_t> lowerBoundOf(const QVariant& v) {
     if (v.isNull()) {
         return 0;
     }
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok || d < std::numeric_limits<int16_t>::min() || d > std::numeric_limits<int16_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int16_t>(qRound(d));
+    return ok ? questions::toInt16(d) : std::nullopt;
 }
 
 // The countdown values of a session row into race; false (nothing filled) when there is no
@@ -259,7 +240,7 @@ Route FrmLogin::txtUserName_DblClick() {
 }
 
 Route FrmLogin::cmdCancel_Click() {
-    if (app_.roleCode == QStringLiteral("tunggal") || app_.roleCode == QStringLiteral("server")) {
+    if (administers(app_.role)) {
         return Route::AdminScreen;
     }
     return Route::EntryScreen;
@@ -269,31 +250,6 @@ Route FrmLogin::refuse(const QString& text, const QString& title, MessageIcon ic
     messages_.show(text, title, icon);
     return Route::None;
 }
-
-namespace {
-
-// The refusal for a record status other than "M"; std::nullopt for "M".
-struct Refusal {
-    QString text;
-    MessageIcon icon;
-};
-std::optional<Refusal> refusalForStatus(const QString& status) {
-    if (status == QStringLiteral("M")) {
-        return std::nullopt;
-    }
-    if (status == QStringLiteral("S")) {
-        return Refusal{QStringLiteral("Maaf!!! Anda sudah menyelesaikan ujian pada paket ini."),
-                       MessageIcon::None};
-    }
-    if (status == QStringLiteral("Race")) {
-        return Refusal{QStringLiteral("Anda tidak diijinkan karena user ini sedang login"),
-                       MessageIcon::Critical};
-    }
-    return Refusal{QStringLiteral("Maaf!!! Anda belum diijinkan ujian hubungi Admin"),
-                   MessageIcon::None};
-}
-
-}  // namespace
 
 // What one login read and wrote on the server, and what it decided.
 struct FrmLogin::Reading {
@@ -362,12 +318,12 @@ FrmLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user, const 
     race.circuitCode = record.circuitCode;
     if (const auto refusal = refusalForStatus(record.status)) {
         done();
-        return refuse(refusal->text, kInfo, refusal->icon);
+        return refuse(refusal->text, refusal->title, refusal->icon);
     }
 
     const auto package = store::packageOfRecord(db, race.participantId, race.chosenSessionId,
-                                                leadingNumber(packageIndex));
-    const std::optional<int16_t> lower = package ? toInt16(package->lowerBound) : std::nullopt;
+                                                leadingTypedNumber(packageIndex));
+    const std::optional<int16_t> lower = package ? lowerBoundOf(package->lowerBound) : std::nullopt;
     if (!package || !lower) {
         done();
         return refuse(QStringLiteral("Paket soal dengan indeks %1 tidak ditemukan untuk "
@@ -414,7 +370,7 @@ FrmLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user, const 
             store::permittedRaceRecords(db, race.chosenSessionId, user);
         if (now.size() == 1) {
             if (const auto refusal = refusalForStatus(now.first().status)) {
-                return refuse(refusal->text, kInfo, refusal->icon);
+                return refuse(refusal->text, refusal->title, refusal->icon);
             }
         }
         return refuse(QStringLiteral("Yang bersangkutan tidak diizikan ujian....."), QString(),
@@ -431,19 +387,9 @@ Route FrmLogin::cmdOK_Click() {
         return Route::None;  // the login asked before is still on its way
     }
     simpanini();
-    if (state_.cmbpenyisihan.isEmpty()) {
-        pending_.finish(refuse(QStringLiteral("Babak Kualifikasi Belum Terisi"),
-                               QStringLiteral("Info"), MessageIcon::Information));
-        return pending_.returned();
-    }
-    if (state_.Combo1.isEmpty()) {
-        pending_.finish(refuse(QStringLiteral("Indek Paket Soal Belum Terisi"),
-                               QStringLiteral("Info"), MessageIcon::Information));
-        return pending_.returned();
-    }
-    if (!state_.cmdconnectGreen) {
-        pending_.finish(
-            refuse(QStringLiteral("Belum Tersambung Ke Server"), QString(), MessageIcon::None));
+    if (const auto refusal =
+            loginPrecheck(state_.cmbpenyisihan, state_.Combo1, state_.cmdconnectGreen)) {
+        pending_.finish(refuse(refusal->text, refusal->title, refusal->icon));
         return pending_.returned();
     }
     db_.ask<Reading>(

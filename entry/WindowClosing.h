@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "core/Role.h"
 
 namespace zun {
 
@@ -23,6 +23,6 @@ enum class CloseOutcome {
 // it and every pupil's time would freeze). The race screen leads where its "X" leads; the
 // administrator's screen is left through "Logout". The program ends only from the entry
 // screen or on a pupil's machine.
-CloseOutcome closeOutcome(const QString& roleCode, ClosedScreen screen);
+CloseOutcome closeOutcome(Role role, ClosedScreen screen);
 
 }  // namespace zun

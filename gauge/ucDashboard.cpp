@@ -9,19 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gauge/PixelFont.h"
+
 namespace zun::gauge {
 
 namespace {
 
 QColor toColor(RgbValue c) {
     return QColor(redOf(c), greenOf(c), blueOf(c));
-}
-
-QFont pixelFont(int pixels, bool bold) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
 }
 
 // Removes characters from the end of text until it is at most maxWidth wide.

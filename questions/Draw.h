@@ -20,13 +20,4 @@ inline double rounded(Random& rnd, double x) {
     return roundHalfEven(rnd.next() * x);
 }
 
-// A value taken as a 16-bit whole number: rounded half to even, nullopt when out of range.
-inline std::optional<int16_t> toInt16(double v) {
-    const double r = roundHalfEven(v);
-    if (!(r >= -32768 && r <= 32767)) {
-        return std::nullopt;
-    }
-    return static_cast<int16_t>(r);
-}
-
 }  // namespace zun::questions::draw

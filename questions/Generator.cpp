@@ -381,7 +381,7 @@ TickResult questionTick(const PackageParameters& params, const QuestionState& pr
         return fail(limit.error);
     }
     const double L = limit.value;
-    const std::optional<int16_t> L16 = draw::toInt16(L);
+    const std::optional<int16_t> L16 = toInt16(L);
 
     const std::string& type = letters.numberType;
     if (type == "B") {

@@ -405,3 +405,15 @@ double roundHalfEven(double x, int decimals) {
 }
 
 }  // namespace zun::questions
+
+namespace zun::questions {
+
+std::optional<int16_t> toInt16(double v) {
+    const double r = roundHalfEven(v);
+    if (!(r >= -32768 && r <= 32767)) {
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(r);
+}
+
+}  // namespace zun::questions

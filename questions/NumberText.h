@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,9 @@ NumberResult operasihitung(double a, double b, std::string_view op);
 
 // Round half to even to a whole number.
 double roundHalfEven(double x);
+
+// A value taken as a 16-bit whole number: rounded half to even, nullopt when out of range.
+std::optional<int16_t> toInt16(double v);
 
 // Round half to even to `decimals` decimals.
 double roundHalfEven(double x, int decimals);

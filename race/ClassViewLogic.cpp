@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "config/Long2Time.h"
+#include "race/WarnaColour.h"
+#include "store/SameText.h"
 
 namespace zun {
 namespace {
@@ -15,14 +17,6 @@ constexpr int kFullEvery = 50;
 // After the end, the records are read this many standings ticks more: the race screens
 // store their last counts and their reasons within a second.
 constexpr int kSettleTicks = 30;
-
-bool sameText(QString a, QString b) {
-    while (a.endsWith(QLatin1Char(' ')))
-        a.chop(1);
-    while (b.endsWith(QLatin1Char(' ')))
-        b.chop(1);
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 }  // namespace
 
@@ -158,7 +152,7 @@ void ClassViewLogic::tickStandings() {
             }
             ++standingsTicks_;
             const QString circuit = majorityCircuit();
-            if (!circuit.isEmpty() && (!trackRead_ || !sameText(circuit, trackFor_))) {
+            if (!circuit.isEmpty() && (!trackRead_ || !store::sameText(circuit, trackFor_))) {
                 readTrack(circuit);
                 return;
             }
@@ -213,7 +207,7 @@ QString ClassViewLogic::majorityCircuit() const {
     for (const auto& [id, code] : byId) {
         const int count =
             static_cast<int>(std::count_if(byId.begin(), byId.end(), [&](const auto& other) {
-                return sameText(other.second, code);
+                return store::sameText(other.second, code);
             }));
         if (count > bestCount) {
             best = code;
@@ -267,7 +261,7 @@ void ClassViewLogic::rebuild() {
         line.kecepatan = r.kecepatan;
         line.finished = entries[index].finished;
         line.out = saysOut(r.keterangan);
-        if (sameText(r.circuitCode, trackFor_) && !state_.track.empty()) {
+        if (store::sameText(r.circuitCode, trackFor_) && !state_.track.empty()) {
             const auto point = pointOfScore_.find(r.skor);
             if (point != pointOfScore_.end()) {
                 line.at = point->second;

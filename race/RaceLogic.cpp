@@ -8,6 +8,7 @@
 
 #include "config/Long2Time.h"
 #include "questions/NumberText.h"
+#include "race/WarnaColour.h"
 #include "store/Sql.h"
 #include "store/StandingsStore.h"
 
@@ -45,18 +46,6 @@ QString q(const std::string& s) {
 }
 std::string s(const QString& q) {
     return q.toStdString();
-}
-
-MessageIcon iconOf(questions::MessageIconKind k) {
-    switch (k) {
-        case questions::MessageIconKind::Critical:
-            return MessageIcon::Critical;
-        case questions::MessageIconKind::Exclamation:
-            return MessageIcon::Exclamation;
-        case questions::MessageIconKind::Information:
-            return MessageIcon::Information;
-    }
-    return MessageIcon::None;
 }
 
 // The names of the fields a change sets: writes of the same fields supersede each other.
@@ -170,7 +159,7 @@ void RaceLogic::say(const QString& text, const QString& title, MessageIcon icon)
 }
 
 void RaceLogic::sayQuestionMessage(const questions::Message& m) {
-    say(q(m.text), m.title ? q(*m.title) : QString(), iconOf(m.icon));
+    say(q(m.text), m.title ? q(*m.title) : QString(), messageIcon(m.icon));
 }
 
 // ---------------------------------------------------------------- loading
@@ -1229,8 +1218,8 @@ void RaceLogic::finish() {
     state_.phase = RacePhase::Finished;
     changed();
     say(QStringLiteral("Anda Telah Menyelesaikan Lomba"), kInformasi, MessageIcon::Information);
-    emit raceFinished(app_.roleCode == QStringLiteral("client") ? FinishAction::EndProgram
-                                                                : FinishAction::CloseScreen);
+    emit raceFinished(app_.role == Role::Client ? FinishAction::EndProgram
+                                                : FinishAction::CloseScreen);
 }
 
 // ---------------------------------------------------------------- record writes, closing
@@ -1278,8 +1267,7 @@ void RaceLogic::pressX() {
         perbaharui_status(QStringLiteral("M"));
     }
     close();
-    const bool admin =
-        app_.roleCode == QStringLiteral("tunggal") || app_.roleCode == QStringLiteral("server");
+    const bool admin = administers(app_.role);
     emit navigateBack(admin ? BackTarget::Administration : BackTarget::Entry);
 }
 

@@ -10,10 +10,6 @@
 
 namespace zun {
 
-// The colour of a participant's warna value as stored: a whole number 0 to 9 names a fixed
-// colour, anything else (NULL, text, other numbers) the default colour.
-Rgb warnaColour(const QVariant& warna);
-
 // Which timers of the race screen run. The widget starts and stops its QTimers to match
 // after every stateChanged; the intervals are those below.
 struct RaceTimers {

@@ -2,25 +2,9 @@
 
 #include <algorithm>
 
+#include "store/SameText.h"
+
 namespace zun {
-namespace {
-
-// Text equality as the database's collation sees it: case-insensitive, trailing blanks
-// ignored.
-bool sameText(const QString& a, const QString& b) {
-    if (a == b) {
-        return true;
-    }
-    auto trimmed = [](QStringView s) {
-        while (s.endsWith(QLatin1Char(' ')))
-            s.chop(1);
-        return s;
-    };
-    return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 namespace {
 
 // Whether two reads of a record differ in anything the standings show.
@@ -148,7 +132,7 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
     ranked_.clear();
     if (circuitExists_) {
         for (const auto& [id, r] : rows_) {
-            if (!r.allowed || !sameText(r.circuitCode, circuitCode)) {
+            if (!r.allowed || !store::sameText(r.circuitCode, circuitCode)) {
                 continue;
             }
             // A finisher's score lies past the circuit's last point: its car stays there.

@@ -12,11 +12,6 @@ const QString kCaptionLeave = QStringLiteral("TUTUP");
 const QString kCaptionLeaveFromGroup = QStringLiteral("KEMBALI");
 
 const QString kTitleWarning = QStringLiteral("Peringatan");
-const QString kTitleWarningUpper = QStringLiteral("PERINGATAN");
-
-bool isBlank(const QString& s) {
-    return s.trimmed().isEmpty();
-}
 
 }  // namespace
 
@@ -70,6 +65,21 @@ QString Registration::nextFocus(const QString& element) {
     return (i >= 0 && i + 1 < order.size()) ? order.at(i + 1) : QString();
 }
 
+bool Registration::setText(const QString& element, const QString& text) {
+    QString* const field = element == u"txt_nama"       ? &state_.txt_nama
+                           : element == u"txt_user"     ? &state_.txt_user
+                           : element == u"txt_pass"     ? &state_.txt_pass
+                           : element == u"txt_kls"      ? &state_.txt_kls
+                           : element == u"cmb_warna"    ? &state_.cmb_warna
+                           : element == u"cmb_kategori" ? &state_.cmb_kategori
+                                                        : nullptr;
+    if (field == nullptr) {
+        return false;
+    }
+    *field = text;
+    return true;
+}
+
 void Registration::load(RegistrationMode mode) {
     mode_ = mode;
     const bool fromEntry = mode == RegistrationMode::FromEntry;
@@ -101,9 +111,7 @@ void Registration::warn(const QString& text, const QString& title, const QString
 }
 
 void Registration::warnDuplicate(const QString& userId) {
-    warn(QStringLiteral("User ") + userId +
-             QStringLiteral("Sudah Ada yang Menggunakan Cari User Lainnya"),
-         kTitleWarning, QStringLiteral("txt_user"));
+    warn(takenExactly(userId), kTitleWarning, QStringLiteral("txt_user"));
 }
 
 bool Registration::cekduplikat(const QString& userId) {
@@ -120,48 +128,6 @@ bool Registration::cekduplikat(const QString& userId) {
             }
         });
     return duplicate_;
-}
-
-void Registration::reportTakenAsDatabaseCompares(const QString& userId, const QString& existingId) {
-    warn(QStringLiteral("User ") + userId + QStringLiteral(" Sudah Terdaftar Sebagai ") +
-             existingId +
-             QStringLiteral(" (Huruf Besar dan Kecil Tidak Dibedakan). Cari User Lainnya"),
-         kTitleWarning, QStringLiteral("txt_user"));
-}
-
-bool Registration::valuesFit(const RegistrationState& typed) {
-    const struct {
-        const QString& text;
-        const char* element;
-    } texts[] = {
-        {typed.txt_user, "txt_user"},
-        {typed.txt_nama, "txt_nama"},
-        {typed.txt_kls, "txt_kls"},
-        {typed.cmb_kategori, "cmb_kategori"},
-    };
-    for (const auto& t : texts) {
-        if (t.text.size() > kMaxTextLength) {
-            warn(QStringLiteral("Isian Terlalu Panjang, Maksimal %1 Huruf").arg(kMaxTextLength),
-                 kTitleWarningUpper, QString::fromLatin1(t.element));
-            return false;
-        }
-    }
-    const int shortest = minimumPasswordLength(db_.gateway().home());
-    if (typed.txt_pass.size() < shortest) {
-        warn(QStringLiteral("Password Terlalu Pendek, Minimal %1 Karakter").arg(shortest),
-             kTitleWarningUpper, QStringLiteral("txt_pass"));
-        return false;
-    }
-    if (!isBlank(typed.cmb_warna)) {
-        bool whole = false;
-        typed.cmb_warna.trimmed().toInt(&whole);
-        if (!whole) {
-            warn(QStringLiteral("Kode Warna Harus Berupa Bilangan Bulat"), kTitleWarningUpper,
-                 QStringLiteral("cmb_warna"));
-            return false;
-        }
-    }
-    return true;
 }
 
 SaveOutcome Registration::simpan() {
@@ -199,26 +165,17 @@ SaveOutcome Registration::afterChecks(const store::Answer<Taken>& answer,
         return failed(answer.outcome);
     }
     duplicate_ = answer.value.exactly;
-    if (duplicate_) {
-        warnDuplicate(typed.txt_user);
-    }
-    // A blank-only id or name would be an invisible entry in every list.
-    if (isBlank(typed.txt_user) || typed.txt_pass.isEmpty() || isBlank(typed.txt_nama)) {
-        messages_.show(QStringLiteral("Data Tidak Boleh Kosong"), kTitleWarningUpper,
-                       MessageIcon::Critical);
-        return SaveOutcome::Empty;
-    }
-    if (duplicate_) {
-        return SaveOutcome::Duplicate;
-    }
-    // The unique key compares ids without regard to letter case (and trailing blanks), so an
-    // id the exact check let through may still be taken: say so rather than fail.
+    IdTaken taken{answer.value.exactly, std::nullopt};
     if (answer.value.existing) {
-        reportTakenAsDatabaseCompares(typed.txt_user, answer.value.existing->id);
-        return SaveOutcome::Duplicate;
+        taken.asDatabaseCompares = answer.value.existing->id;
     }
-    if (!valuesFit(typed)) {
-        return SaveOutcome::Invalid;
+    const RegistrationVerdict verdict =
+        checkRegistration(typed, taken, minimumPasswordLength(db_.gateway().home()));
+    for (const RegistrationWarning& w : verdict.warnings) {
+        warn(w.text, w.title, w.focus);
+    }
+    if (verdict.refused) {
+        return *verdict.refused;
     }
     insert(typed);
     return SaveOutcome::Pending;
@@ -230,7 +187,7 @@ void Registration::insert(const RegistrationState& typed) {
     p.nama = typed.txt_nama;
     p.kelas = typed.txt_kls;
     p.kategori = typed.cmb_kategori;
-    if (!isBlank(typed.cmb_warna)) {
+    if (!typed.cmb_warna.trimmed().isEmpty()) {
         p.warna = typed.cmb_warna.trimmed().toInt();
     }
     db_.ask<int>(
@@ -257,7 +214,8 @@ void Registration::afterRefusedInsert(const RegistrationState& typed) {
         [id = typed.txt_user](const QSqlDatabase& db) { return store::findParticipant(db, id); },
         [this, typed](const store::Answer<std::optional<store::Participant>>& a) {
             if (a.outcome.done() && a.value) {
-                reportTakenAsDatabaseCompares(typed.txt_user, a.value->id);
+                warn(takenAsDatabaseCompares(typed.txt_user, a.value->id), kTitleWarning,
+                     QStringLiteral("txt_user"));
                 pending_.finish(SaveOutcome::Duplicate);
                 return;
             }

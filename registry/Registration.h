@@ -9,39 +9,11 @@
 #include "core/Messages.h"
 #include "core/PendingCommand.h"
 #include "core/Random.h"
+#include "registry/RegistrationChecks.h"
+#include "registry/RegistrationState.h"
 #include "store/DbGateway.h"
 
 namespace zun::registry {
-
-// Who opened the registration screen, and so where it goes back to.
-enum class RegistrationMode {
-    FromEntry,         // "DAFTAR" / "TUTUP": back to the entry screen
-    FromGroupPicking,  // "REGISTRASI" / "KEMBALI": back to the group picking dialog
-};
-
-// What the registration screen shows; the widget renders it and writes the typed texts back.
-struct RegistrationState {
-    QString txt_nama;
-    QString txt_user;
-    QString txt_pass;
-    QString txt_kls;
-    QString cmb_warna;     // typed or chosen colour code, as text
-    QString cmb_kategori;  // typed or chosen category
-    QString Command1;      // "DAFTAR" or "REGISTRASI"
-    QString Command2;      // "TUTUP" or "KEMBALI"
-    QString focus;         // name of the element that should have the focus
-};
-
-// How a press of the save button ended.
-enum class SaveOutcome {
-    Saved,          // the participant row was written
-    Duplicate,      // the user id is taken (exactly, or as the database compares)
-    Empty,          // user id, password or name missing
-    Invalid,        // a value the table cannot hold (colour code, length)
-    NotConnected,   // no connection to the server (its message was shown); nothing written
-    DatabaseError,  // a statement failed; nothing was written
-    Pending,        // the answer is on its way: the screen hears of it through its signals
-};
 
 // The logic of frmRegistrasi ("Registrasi Pengguna Baru"): a new participant in t_peserta.
 class Registration : public QObject {
@@ -49,7 +21,7 @@ class Registration : public QObject {
   public:
     static inline const QString kTitle = QStringLiteral("Registrasi Pengguna Baru");
     // Longest text a participant column holds.
-    static constexpr int kMaxTextLength = 255;
+    static constexpr int kMaxTextLength = kMaxParticipantText;
 
     // Asks the program's gateway.
     Registration(store::DbGateway& gateway, Messages& messages, Random& random,
@@ -73,8 +45,9 @@ class Registration : public QObject {
 
     RegistrationMode mode() const { return mode_; }
     const RegistrationState& state() const { return state_; }
-    // The widget writes typed and chosen texts here.
-    RegistrationState& editableState() { return state_; }
+    // A box or drop-down was typed in or chosen from (txt_nama, txt_user, txt_pass, txt_kls,
+    // cmb_warna, cmb_kategori): keeps its text without rendering. False for another name.
+    bool setText(const QString& element, const QString& text);
 
     // True when a participant's id equals userId exactly (letter case counted). Then shows
     // "User " + id + "Sudah Ada yang Menggunakan Cari User Lainnya" and moves the focus to
@@ -113,11 +86,6 @@ class Registration : public QObject {
     void resetBoxes();
     void warn(const QString& text, const QString& title, const QString& focus);
     void warnDuplicate(const QString& userId);
-    // Shows, after a message, that the database holds existingId, which it considers equal
-    // to userId.
-    void reportTakenAsDatabaseCompares(const QString& userId, const QString& existingId);
-    // Lengths and the colour code of typed; false after a message.
-    bool valuesFit(const RegistrationState& typed);
     SaveOutcome afterChecks(const store::Answer<Taken>& answer, const RegistrationState& typed);
     void insert(const RegistrationState& typed);
     void afterRefusedInsert(const RegistrationState& typed);

@@ -1,6 +1,7 @@
 #include "store/RaceStore.h"
 
 #include "store/Claims.h"
+#include "store/SameText.h"
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -34,19 +35,6 @@ void assignments(const RaceRecordChanges& c, QStringList& sets, QVariantList& va
         add("sisa_wkt", *c.sisaWkt);
     if (c.kecepatan)
         add("kecepatan", *c.kecepatan);
-}
-
-// Texts compare as the database compares them: without regard to case and trailing blanks.
-bool sameText(const QString& a, const QString& b) {
-    if (a == b) {
-        return true;
-    }
-    auto trimmed = [](QStringView s) {
-        while (s.endsWith(QLatin1Char(' ')))
-            s.chop(1);
-        return s;
-    };
-    return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
 }
 
 // The arguments of zun_catat after the token, record id and race code: NULL keeps a column.

@@ -1,23 +1,14 @@
 #include "store/StandingsStore.h"
 
+#include "config/LeadingNumber.h"
 #include "store/Sql.h"
 
 namespace zun::store {
 namespace {
 
-// A stored position: the leading number of its text, 0 when there is none.
+// A stored number: the leading number of its text, 0 when there is none.
 double leadingNumber(const QVariant& v) {
-    const QString s = text(v).trimmed();
-    int end = 0;
-    if (end < s.size() && (s[end] == QLatin1Char('-') || s[end] == QLatin1Char('+'))) {
-        ++end;
-    }
-    while (end < s.size() && (s[end].isDigit() || s[end] == QLatin1Char('.'))) {
-        ++end;
-    }
-    bool ok = false;
-    const double d = s.left(end).toDouble(&ok);
-    return ok ? d : 0.0;
+    return leadingStoredNumber(text(v));
 }
 
 const QString kStandingsColumns = QStringLiteral(

@@ -49,9 +49,11 @@ PaketHost* makeHost(Navigation& nav) {
     admin::PaketLogic& logic = host->logic();
     QObject::connect(&logic, &admin::PaketLogic::groupPickRequested, host, [&nav, host, random] {
         Program& p = nav.program();
+        QStringList picked = host->logic().state().lstgrup;
         GroupPickingDialog::pickGroup(
             p.gateway ? store::GatewayRef(*p.gateway) : store::GatewayRef(p.conn), p.messages,
-            host->logic().state().lstgrup, nav.current(), random.get());
+            picked, nav.current(), random.get());
+        host->logic().setLstgrup(picked);
     });
     QObject::connect(&logic, &admin::PaketLogic::raceScreenRequested, host,
                      [&nav](const QString&) { nav.showRace(); });
@@ -60,7 +62,7 @@ PaketHost* makeHost(Navigation& nav) {
         nav.showEntry();
     });
     logic.open();
-    if (p.app.roleCode == QStringLiteral("server")) {
+    if (p.app.role == Role::Server) {
         announceDatabase(p.home, host);
     }
     return host;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "config/ServerListener.h"
+#include "ui/QuietRendering.h"
 
 namespace zun::ui {
 namespace {
@@ -21,12 +22,6 @@ template <typename W>
 W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
-}
-
-void setTextQuietly(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text) {
-        edit->setText(text);
-    }
 }
 
 }  // namespace
@@ -193,7 +188,7 @@ void EntryScreenWidget::follow(Route route) {
 }
 
 void EntryScreenWidget::render() {
-    rendering_ = true;
+    QuietRendering quiet(rendering_);
     const Form2::State& s = logic_.state();
     setTextQuietly(Text1_, s.Text1);
     setTextQuietly(Text2_, s.Text2);
@@ -248,11 +243,8 @@ void EntryScreenWidget::render() {
         case E::None:
             break;
     }
-    if (focus && !focus->isHidden()) {
-        focus->setFocus();
-    }
+    moveFocus(focus);
     adjustSize();
-    rendering_ = false;
 }
 
 }  // namespace zun::ui

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/Messages.h"
+#include "gauge/PixelFont.h"
 #include "gauge/ucDashboard.h"
 #include "ui/CircuitView.h"
 #include "ui/SpeedGauge.h"
@@ -20,6 +21,8 @@
 namespace zun::ui {
 
 namespace {
+
+using gauge::pixelFont;
 
 constexpr int kTimerCount = 7;
 
@@ -81,13 +84,6 @@ bool shouldRun(const RaceTimers& t, RaceTimer which) {
             return t.timerupdatekode;
     }
     return false;
-}
-
-QFont pixelFont(int pixels, bool bold = false) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
 }
 
 QLabel* label(QWidget* parent, const QString& name, QRect geometry, const QFont& font,

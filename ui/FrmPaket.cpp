@@ -24,6 +24,7 @@
 #include "entry/Rejoin.h"
 #include "questions/ModelCode.h"
 #include "ui/ClassResultsDialog.h"
+#include "ui/QuietRendering.h"
 
 namespace zun::ui {
 
@@ -227,20 +228,15 @@ QWidget* FrmPaket::buildSession() {
     buttons->addWidget(Command2_);
     g->addLayout(buttons, row, 0, 1, 3);
 
-    auto& s = logic_.state();
-    connect(txt_sirkuit_, &QComboBox::currentTextChanged, this, [this, &s](const QString& t) {
+    connect(txt_sirkuit_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_)
-            s.txt_sirkuit = t;
+            logic_.setText(QStringLiteral("txt_sirkuit"), t);
     });
-    connect(txt_koderace_, &QLineEdit::textEdited, this,
-            [&s](const QString& t) { s.txt_koderace = t; });
     connect(Check3_, &QCheckBox::toggled, this, [this](bool on) { logic_.setCheck3(on); });
-    connect(txt_durasi_, &QLineEdit::textEdited, this,
-            [&s](const QString& t) { s.txt_durasi = t; });
-    connect(txt_maxsalah_, &QLineEdit::textEdited, this,
-            [&s](const QString& t) { s.txt_maxsalah = t; });
-    connect(txt_maxbypass_, &QLineEdit::textEdited, this,
-            [&s](const QString& t) { s.txt_maxbypass = t; });
+    for (QLineEdit* box : {txt_koderace_, txt_durasi_, txt_maxsalah_, txt_maxbypass_}) {
+        connect(box, &QLineEdit::textEdited, this,
+                [this, box](const QString& t) { logic_.setText(box->objectName(), t); });
+    }
     connect(Command1_, &QPushButton::clicked, this, [this] {
         logic_.mulaiMain();
         syncTimers();
@@ -414,7 +410,7 @@ QWidget* FrmPaket::buildResults() {
 
     connect(grid_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { logic_.chooseRow(index.row()); });
-    connect(Check2_, &QCheckBox::toggled, this, [this](bool on) { logic_.state().Check2 = on; });
+    connect(Check2_, &QCheckBox::toggled, this, [this](bool on) { logic_.setCheck2(on); });
     connect(cmdHAPUS_, &QPushButton::clicked, this, [this] { logic_.cmdHAPUS(); });
     connect(classResults_, &QPushButton::clicked, this, &FrmPaket::openClassResults);
     connect(export_, &QPushButton::clicked, this, [this] {
@@ -468,11 +464,8 @@ bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        QWidget* next = watched == txt_durasi_      ? static_cast<QWidget*>(txt_maxsalah_)
-                        : watched == txt_maxsalah_  ? static_cast<QWidget*>(txt_maxbypass_)
-                        : watched == txt_maxbypass_ ? static_cast<QWidget*>(Check1_)
-                        : watched == timelimit_     ? static_cast<QWidget*>(Command1_)
-                                                    : nullptr;
+        const QString name = admin::PaketLogic::nextFocus(watched->objectName());
+        QWidget* next = name.isEmpty() ? nullptr : findChild<QWidget*>(name);
         if (next != nullptr) {
             next->setFocus();
             return true;
@@ -486,7 +479,7 @@ bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmPaket::render() {
-    rendering_ = true;
+    QuietRendering quiet(rendering_);
     const auto& s = logic_.state();
     setWindowTitle(s.title.isEmpty() ? QStringLiteral("Kontrol Paket") : s.title);
     Frame2_->setTitle(s.Frame2.isEmpty() ? QStringLiteral("Sesi Lomba")
@@ -549,7 +542,6 @@ void FrmPaket::render() {
     Check2_->setEnabled(s.Check2Enabled);
     cmdHAPUS_->setEnabled(logic_.deleteAllEnabled());
     syncTimers();
-    rendering_ = false;
 }
 
 }  // namespace zun::ui

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/QuietRendering.h"
 #include "ui/RegistrationForm.h"
 
 namespace zun::ui {
@@ -75,7 +76,7 @@ void GroupPickingDialog::pickGroup(store::GatewayRef db, Messages& messages, QSt
 }
 
 void GroupPickingDialog::render() {
-    rendering_ = true;
+    QuietRendering quiet(rendering_);
     const auto& entries = logic_.state().List1;
     if (List1_->count() != entries.size()) {
         List1_->clear();
@@ -89,7 +90,6 @@ void GroupPickingDialog::render() {
         item->setSelected(entries.at(i).selected);
     }
     Label1_->setText(logic_.state().Label1);
-    rendering_ = false;
 }
 
 void GroupPickingDialog::selectionClicked() {

@@ -89,7 +89,7 @@ bool Navigation::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Close || switching_) {
         return QObject::eventFilter(watched, event);
     }
-    const QString& role = program_.app.roleCode;
+    const Role role = program_.app.role;
     if (watched == beside_) {
         userClosed(beside_, closeOutcome(role, ClosedScreen::Race));
     } else if (watched == current_) {
@@ -219,7 +219,7 @@ void Navigation::followAccount() {
 void Navigation::showRace() {
     followAccount();
     const bool beside = currentKind_ == ClosedScreen::Administration && current_ &&
-                        admin::raceBesideAdministration(program_.app.roleCode);
+                        admin::raceBesideAdministration(program_.app.role);
     if (beside && beside_) {
         beside_->raise();
         beside_->activateWindow();
@@ -257,8 +257,7 @@ void Navigation::afterRace() {
         current_->activateWindow();
         return;
     }
-    const QString& role = program_.app.roleCode;
-    if (role == QStringLiteral("tunggal") || role == QStringLiteral("server")) {
+    if (administers(program_.app.role)) {
         showAdmin();
     } else {
         showEntry();

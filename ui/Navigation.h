@@ -48,8 +48,8 @@ class Navigation : public QObject {
     // Screens built elsewhere plug in here (see installScreens in ui/Screens.cpp). A screen
     // without a factory shows a placeholder that leads back to the entry screen.
     struct ScreenHooks {
-        // The administrator's screen for app().roleCode "tunggal" or "server". It prepares
-        // its next race code and results itself when shown; after the participant login's
+        // The administrator's screen for the teacher's roles (Role::Single, Role::Server). It
+        // prepares its next race code and results itself when shown; after the participant login's
         // Cancel it also runs the active-session lookup and starts its session clock.
         ScreenFactory adminScreen;
         // The race screen, reading app().race. Its exit calls afterRace().

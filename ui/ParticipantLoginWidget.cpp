@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/LayoutScaling.h"
+#include "ui/QuietRendering.h"
 
 namespace zun::ui {
 namespace {
@@ -21,12 +22,6 @@ template <typename W>
 W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
-}
-
-void setTextQuietly(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text) {
-        edit->setText(text);
-    }
 }
 
 void setItems(QComboBox* box, const QStringList& items, const QString& text) {
@@ -205,7 +200,7 @@ void ParticipantLoginWidget::follow(Route route) {
 }
 
 void ParticipantLoginWidget::render() {
-    rendering_ = true;
+    QuietRendering quiet(rendering_);
     const FrmLogin::State& s = logic_.state();
     setWindowTitle(s.title);
     setItems(cmbpenyisihan_, s.cmbpenyisihanItems, s.cmbpenyisihan);
@@ -255,11 +250,8 @@ void ParticipantLoginWidget::render() {
         case E::None:
             break;
     }
-    if (focus && !focus->isHidden()) {
-        focus->setFocus();
-    }
+    moveFocus(focus);
     adjustSize();
-    rendering_ = false;
 }
 
 }  // namespace zun::ui

@@ -13,6 +13,7 @@
 
 #include "ui/ColourSwatch.h"
 #include "ui/ParticipantListDialog.h"
+#include "ui/QuietRendering.h"
 
 namespace zun::ui {
 namespace {
@@ -120,23 +121,19 @@ RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Ran
         c->lineEdit()->installEventFilter(this);
     }
 
-    auto& s = logic_.editableState();
-    const auto bind = [this](QLineEdit* e, QString* field) {
-        connect(e, &QLineEdit::textEdited, this, [field](const QString& t) { *field = t; });
-    };
-    bind(txt_nama_, &s.txt_nama);
-    bind(txt_user_, &s.txt_user);
-    bind(txt_pass_, &s.txt_pass);
-    bind(txt_kls_, &s.txt_kls);
+    for (QLineEdit* box : {txt_nama_, txt_user_, txt_pass_, txt_kls_}) {
+        connect(box, &QLineEdit::textEdited, this,
+                [this, box](const QString& t) { logic_.setText(box->objectName(), t); });
+    }
     connect(cmb_warna_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_) {
-            logic_.editableState().cmb_warna = t;
+            logic_.setText(QStringLiteral("cmb_warna"), t);
         }
         updateSwatch();
     });
     connect(cmb_kategori_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_) {
-            logic_.editableState().cmb_kategori = t;
+            logic_.setText(QStringLiteral("cmb_kategori"), t);
         }
     });
 
@@ -163,30 +160,24 @@ RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Ran
 }
 
 void RegistrationForm::render() {
-    rendering_ = true;
     const auto& s = logic_.state();
-    const auto setText = [](QLineEdit* e, const QString& t) {
-        if (e->text() != t) {
-            e->setText(t);
+    {
+        QuietRendering quiet(rendering_);
+        setTextQuietly(txt_nama_, s.txt_nama);
+        setTextQuietly(txt_user_, s.txt_user);
+        setTextQuietly(txt_pass_, s.txt_pass);
+        setTextQuietly(txt_kls_, s.txt_kls);
+        if (cmb_warna_->currentText() != s.cmb_warna) {
+            cmb_warna_->setEditText(s.cmb_warna);
         }
-    };
-    setText(txt_nama_, s.txt_nama);
-    setText(txt_user_, s.txt_user);
-    setText(txt_pass_, s.txt_pass);
-    setText(txt_kls_, s.txt_kls);
-    if (cmb_warna_->currentText() != s.cmb_warna) {
-        cmb_warna_->setEditText(s.cmb_warna);
+        if (cmb_kategori_->currentText() != s.cmb_kategori) {
+            cmb_kategori_->setEditText(s.cmb_kategori);
+        }
+        Command1_->setText(s.Command1);
+        Command2_->setText(s.Command2);
     }
-    if (cmb_kategori_->currentText() != s.cmb_kategori) {
-        cmb_kategori_->setEditText(s.cmb_kategori);
-    }
-    Command1_->setText(s.Command1);
-    Command2_->setText(s.Command2);
-    rendering_ = false;
     updateSwatch();
-    if (QWidget* w = element(s.focus)) {
-        w->setFocus();
-    }
+    moveFocus(element(s.focus));
 }
 
 void RegistrationForm::updateSwatch() {

@@ -44,9 +44,8 @@ QImage renderAdmin(const QStringList& args) {
     Connection connection(messages, home.path());  // never opened: database calls fail quietly
     AppState app;
     // --role tunggal: a single machine, its group controls off.
-    app.roleCode = option(args, QStringLiteral("--role"), QStringLiteral("server"));
-    app.loggedUserId =
-        app.roleCode == QStringLiteral("tunggal") ? QStringLiteral("ani") : QStringLiteral("guru");
+    app.role = roleFromText(option(args, QStringLiteral("--role"), QStringLiteral("server")));
+    app.loggedUserId = app.role == Role::Single ? QStringLiteral("ani") : QStringLiteral("guru");
     admin::PaketDeps deps{messages,
                           clock,
                           connection,
@@ -62,7 +61,7 @@ QImage renderAdmin(const QStringList& args) {
     admin::PaketLogic& logic = host.logic();
     logic.cekadafilekonfig();
     logic.selectModel(1);
-    auto& s = logic.state();
+    admin::PaketState s = logic.state();
     s.Text2 = QStringLiteral("05/01/2026");
     s.sirkuitItems = {QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S03")};
     s.txt_sirkuit = QStringLiteral("S02");
@@ -71,6 +70,7 @@ QImage renderAdmin(const QStringList& args) {
     s.Frame2 = QStringLiteral("205/00:03:25");
     // The group race G-0002 is under way: its history stays, its view can be reopened.
     s.storedSession = admin::SessionSnapshot{QStringLiteral("G-0002"), QString(), 395};
+    logic.stage(s);
     QList<store::ResultRow> rows{
         sampleRow("G-0001", "Ani Lestari", 48, 41, 4, 3, "0.23", "ani"),
         sampleRow("G-0001", "Budi Santoso", 44, 36, 6, 2, "0.20", "budi"),

@@ -113,7 +113,7 @@ QImage renderClass(const QStringList& args) {
         }
         ManualClock clock;
         AppState admin;
-        admin.roleCode = QStringLiteral("server");
+        admin.role = Role::Server;
         admin.activeSessionId = kRace;
         const auto clockGateway = store::DbGateway::synchronous(conn, clock);
         admin::SessionClock sessionClock(admin, clock, *clockGateway);

@@ -91,7 +91,7 @@ QImage renderFromDatabase(int participants, QSize display) {
         // Half a minute of the session clock.
         ManualClock clock;
         AppState admin;
-        admin.roleCode = QStringLiteral("server");
+        admin.role = Role::Server;
         admin.activeSessionId = kRace;
         const auto clockGateway = store::DbGateway::synchronous(conn, clock);
         admin::SessionClock sessionClock(admin, clock, *clockGateway);

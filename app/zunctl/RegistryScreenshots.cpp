@@ -65,12 +65,12 @@ QImage renderRegister(const QStringList& args) {
                               fromGroup ? registry::RegistrationMode::FromGroupPicking
                                         : registry::RegistrationMode::FromEntry);
     if (!hasFlag(args, QStringLiteral("--empty"))) {
-        auto& s = form.logic().editableState();
-        s.txt_nama = QStringLiteral("Ani Lestari");
-        s.txt_user = QStringLiteral("ani01");
-        s.txt_pass = QStringLiteral("rahasia");
-        s.txt_kls = QStringLiteral("SDN 3 Sukamaju");
-        s.cmb_warna = QStringLiteral("3");
+        registry::Registration& logic = form.logic();
+        logic.setText(QStringLiteral("txt_nama"), QStringLiteral("Ani Lestari"));
+        logic.setText(QStringLiteral("txt_user"), QStringLiteral("ani01"));
+        logic.setText(QStringLiteral("txt_pass"), QStringLiteral("rahasia"));
+        logic.setText(QStringLiteral("txt_kls"), QStringLiteral("SDN 3 Sukamaju"));
+        logic.setText(QStringLiteral("cmb_warna"), QStringLiteral("3"));
         emit form.logic().stateChanged();
     }
     return renderWidget(form);

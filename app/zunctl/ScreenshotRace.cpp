@@ -3,7 +3,7 @@
 namespace zun::ctl {
 
 void fillPupilRaceContext(AppState& app, const QString& raceCode, int i, const QString& name) {
-    app.roleCode = QStringLiteral("client");
+    app.role = Role::Client;
     app.activeSessionId = raceCode;
     app.currentPackageCode = QStringLiteral("T-B-S");
     app.race.participantId = QStringLiteral("p%1").arg(i);

@@ -201,7 +201,7 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
     const QString id =
         QStringLiteral("sim%1-%2").arg(sh.raceCode).arg(i + 1, 4, 10, QLatin1Char('0'));
     auto m = std::make_unique<Machine>();
-    m->app.roleCode = QStringLiteral("client");
+    m->app.role = Role::Client;
     m->app.activeSessionId = sh.raceCode;
     m->app.currentPackageCode = sh.packageCode;
     RaceContext& r = m->app.race;
@@ -275,7 +275,7 @@ void runWorker(Shared& sh, Worker& w) {
     CountingMessages clockMessages;
     std::unique_ptr<Connection> clockConn;
     AppState adminApp;
-    adminApp.roleCode = QStringLiteral("server");
+    adminApp.role = Role::Server;
     adminApp.activeSessionId = sh.raceCode;
     std::unique_ptr<store::DbGateway> clockGateway;
     std::unique_ptr<admin::SessionClock> sessionClock;

@@ -81,7 +81,7 @@ TEST_F(PaketTest, theKeyFilterRefusesEverythingButDigitsAndControlKeys) {
 TEST_F(PaketTest, anEmptyFieldStopsTheStartBeforeAnythingIsWritten) {
     logic->open();
     messages.clear();
-    logic->state().txt_maxbypass.clear();
+    logic->setText("txt_maxbypass", {});
     logic->mulaiMain();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.last().text, "Terdapat Isian yang Masing Kosong Periksa Kembali");
@@ -142,7 +142,7 @@ TEST_F(PaketTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     EXPECT_FALSE(logic->state().koderaceReadOnly);
     EXPECT_EQ(app.elapsedSeconds, 77);  // taken from the active session
 
-    logic->state().txt_koderace = "R-0005";
+    logic->setText("txt_koderace", "R-0005");
     messages.clear();
     logic->mulaiMain();
     EXPECT_EQ(messages.texts(),
@@ -150,7 +150,7 @@ TEST_F(PaketTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM t_race").toInt(), 1);
     EXPECT_TRUE(raceScreens.isEmpty());
 
-    logic->state().txt_koderace = "R-0004";
+    logic->setText("txt_koderace", "R-0004");
     messages.clear();
     logic->mulaiMain();
     EXPECT_EQ(messages.texts(), QStringList{"Update Berhasil"});
@@ -164,7 +164,7 @@ TEST_F(PaketTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
 }
 
 TEST_F(PaketTest, aGroupOfThreeIsEnrolledAndTheClockWaitsTheTypedSeconds) {
-    app.roleCode = "server";
+    app.role = Role::Server;
     logic->open();
     logic->autokoderacegroup();
     store::execute(db(), "UPDATE t_penyisihan SET kendali = 'S'");
@@ -198,7 +198,7 @@ TEST_F(PaketTest, aSecondClickOnTheStartWhileItsRequestIsOnItsWayEnrolsTheGroupO
     // As in the program: the statements run on the gateway's worker, the answers come later.
     const auto threaded = store::DbGateway::threaded(home);
     gateway = threaded.get();
-    app.roleCode = "server";
+    app.role = Role::Server;
     makeLogic();
     logic->open();
     logic->autokoderacegroup();
@@ -229,7 +229,7 @@ TEST_F(PaketTest, aSecondClickOnTheStartWhileItsRequestIsOnItsWayEnrolsTheGroupO
 }
 
 TEST_F(PaketTest, aWaitThatIsNotANumberOrACancelledBoxWaitsTwentySeconds) {
-    app.roleCode = "server";
+    app.role = Role::Server;
     logic->open();
     picked = {"a1"};
     for (const QString& answer : {QString("abc"), QString()}) {
@@ -241,7 +241,7 @@ TEST_F(PaketTest, aWaitThatIsNotANumberOrACancelledBoxWaitsTwentySeconds) {
 }
 
 TEST_F(PaketTest, aDeclinedQuestionOrAnEmptyGroupWritesNothing) {
-    app.roleCode = "server";
+    app.role = Role::Server;
     logic->open();
     logic->autokoderacegroup();
     messages.yesNoAnswers = {false};
@@ -255,7 +255,7 @@ TEST_F(PaketTest, aDeclinedQuestionOrAnEmptyGroupWritesNothing) {
 }
 
 TEST_F(PaketTest, aDatabaseFailureDuringGroupEnrolmentEnrolsNobody) {
-    app.roleCode = "server";
+    app.role = Role::Server;
     logic->open();
     logic->autokoderacegroup();
     // The third id does not fit its column: the server refuses the third row.

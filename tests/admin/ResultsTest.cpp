@@ -27,14 +27,14 @@ TEST_F(ResultsTest, eachRoleListsItsKindOfRaceInItsOrder) {
     addRace("G-0001", "u2", 8);
     addRace("R-0001", "u1", 2);
     addRace("R-0001", "u2", 6);
-    app.roleCode = "server";
+    app.role = Role::Server;
     logic->tampilkanhasil();
     QStringList listed;
     for (const auto& r : logic->results().rows())
         listed << r.raceCode + "/" + r.participantId;
     EXPECT_EQ(listed, (QStringList{"G-0001/u2", "G-0001/u1", "G-0002/u1"}));
 
-    app.roleCode = "tunggal";
+    app.role = Role::Single;
     logic->tampilkanhasil();
     listed.clear();
     for (const auto& r : logic->results().rows())
@@ -131,7 +131,7 @@ TEST_F(ResultsTest, deletingOneRaceLeavesTheOtherParticipantsRaceOfTheSameCodeAl
     addAnswer("R-0002", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
     addAnswer("R-0002", "u2", "1+2", "3", "3 atau 3", 2, "Benar");
     logic->tampilkanhasil();
-    logic->state().Check2 = true;
+    logic->setCheck2(true);
     messages.yesNoAnswers = {false};
     logic->chooseRow(1);  // Ani, lower score
     EXPECT_EQ(messages.last().text, "Kamu Membatalkan Proses Penghapusan");
@@ -154,7 +154,7 @@ TEST_F(ResultsTest, deletingAllHistoryKeepsTheOtherRolesRaces) {
     addRace("G-0001", "u2", 2);
     addAnswer("R-0001", "u1", "1+1", "2", "2", 2, "Benar");
     addAnswer("G-0001", "u2", "1+1", "2", "2", 2, "Benar");
-    app.roleCode = "server";
+    app.role = Role::Server;
     messages.yesNoAnswers = {false};
     logic->cmdHAPUS();
     EXPECT_EQ(messages.last().text, "Penghapusan Data Dibatalkan");
@@ -168,7 +168,7 @@ TEST_F(ResultsTest, deletingAllHistoryKeepsTheOtherRolesRaces) {
     EXPECT_EQ(value("SELECT GROUP_CONCAT(id_race_det) FROM t_det_race").toString(), "R-0001");
     EXPECT_EQ(logic->state().txt_koderace, "G-0001");
 
-    app.roleCode = "tunggal";
+    app.role = Role::Single;
     logic->cmdHAPUS();
     EXPECT_EQ(rowsOf("t_race"), 0);
     EXPECT_EQ(rowsOf("t_det_race"), 0);
@@ -178,7 +178,7 @@ TEST_F(ResultsTest, aCrashedParticipantIsLetBackIntoTheRace) {
     addRace("G-0001", "u1", 4);
     addRace("G-0001", "u2", 2);
     store::execute(db(), "UPDATE t_race SET Status = 'Race'");
-    app.roleCode = "server";
+    app.role = Role::Server;
     logic->tampilkanhasil();
     logic->allowRejoin(1);  // Budi
     EXPECT_EQ(value("SELECT Status FROM t_race WHERE id_peserta = 'u2'").toString(), "M");

@@ -9,7 +9,7 @@ class RunningRaceTest : public PaketTest {
   protected:
     // A group race of two pupils started on this screen.
     void startGroupRace() {
-        app.roleCode = "server";
+        app.role = Role::Server;
         addParticipant("a1", "Ani");
         addParticipant("a2", "Budi");
         logic->open();
@@ -53,7 +53,7 @@ TEST_F(RunningRaceTest, historyOfTheRunningGroupRaceStaysUntilItIsStopped) {
     EXPECT_EQ(records("G-0001"), 2);
 
     // One row of the running race cannot be deleted; a row of an earlier race can.
-    logic->state().Check2 = true;
+    logic->setCheck2(true);
     const auto& rows = logic->results().rows();
     const auto rowOf = [&](const QString& code) {
         for (int i = 0; i < rows.size(); ++i) {
@@ -92,7 +92,7 @@ TEST_F(RunningRaceTest, aRaceWhoseClockEndedAtTimeUpNoLongerBlocksDeletion) {
 }
 
 TEST_F(RunningRaceTest, theRaceViewOpensAgainForTheRunningRace) {
-    app.roleCode = "server";
+    app.role = Role::Server;
     logic->open();
     logic->showRaceView();
     EXPECT_EQ(messages.texts(), QStringList{"Tidak Ada Lomba Kelompok yang Sedang Berlangsung"});
@@ -122,7 +122,7 @@ TEST_F(RunningRaceTest, aSingleMachineHasNoGroupControlsAndGreetsItsUser) {
     EXPECT_TRUE(logic->hidesDuringRace());
     const admin::GroupControls controls = logic->groupControls();
     EXPECT_FALSE(controls.watching || controls.raceControl || controls.rejoin || controls.showRace);
-    app.roleCode = "server";
+    app.role = Role::Server;
     EXPECT_EQ(logic->greeting(), "Hi, u1#Server");
     EXPECT_FALSE(logic->hidesDuringRace());
 }

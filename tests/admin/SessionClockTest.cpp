@@ -43,7 +43,7 @@ class SessionClockTest : public PaketTest {
 
     // A group race of three on G-0001 that waits `wait` seconds before it starts.
     void startGroupRace(int wait = 20) {
-        app.roleCode = "server";
+        app.role = Role::Server;
         for (const char* id : {"a1", "a2", "a3"}) {
             addParticipant(id, QString(id).toUpper());
         }
@@ -58,11 +58,11 @@ class SessionClockTest : public PaketTest {
     // The program ends without a word (killed) and the teacher starts it again in `role`.
     // Opening reconnects on the unpinned (real, much later) server time, where the race is
     // long over; the offer is made again on the pinned time.
-    void restartProgram(const QString& role) {
+    void restartProgram(Role role) {
         logic.reset();
         app.activeSessionId.clear();
         app.elapsedSeconds = 0;
-        app.roleCode = role;
+        app.role = role;
         makeLogic();
         openScreen();
         logic->offerTakeover();
@@ -87,7 +87,7 @@ class SessionClockTest : public PaketTest {
 };
 
 TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndStops) {
-    app.roleCode = "server";
+    app.role = Role::Server;
     openScreen();
     logic->autokoderacegroup();
     picked = {"a1", "a2", "a3"};
@@ -152,7 +152,7 @@ TEST_F(SessionClockTest, aSingleRaceStartsCountingAtOneAndNeverWritesTheStartTim
 TEST_F(SessionClockTest, longSessionsDoNotOverflowTheCounter) {
     // 547 minutes are more seconds than a 16-bit counter holds.
     openScreen();
-    logic->state().txt_durasi = "600";
+    logic->setText("txt_durasi", "600");
     logic->autokoderace();
     logic->mulaiMain();
     passSeconds(32768);
@@ -292,7 +292,7 @@ TEST_F(SessionClockTest, aRestartedServerTakesTheClockOverFromTheStoredStart) {
 
     passSeconds(7);  // killed: nobody counts for seven seconds
     messages.yesNoAnswers = {true};
-    restartProgram("server");
+    restartProgram(Role::Server);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "Lomba G-0001 Masih Berlangsung (Sisa Waktu 00:09:48).\r"
@@ -325,21 +325,21 @@ TEST_F(SessionClockTest, aRestartedServerTakesTheClockOverFromTheStoredStart) {
 TEST_F(SessionClockTest, noTakeoverIsOfferedForARaceThatEndedOrOnASingleMachine) {
     startGroupRace(0);
     passSeconds(600);  // the time is up while nobody counts
-    restartProgram("server");
+    restartProgram(Role::Server);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(logic->state().Timer2);
 
     store::execute(db(), "UPDATE t_penyisihan SET clock_start = NOW(3), kendali = 'S'");
-    restartProgram("server");
+    restartProgram(Role::Server);
     EXPECT_TRUE(messages.shown.empty());
 
     store::execute(db(), "UPDATE t_penyisihan SET kendali = ''");
-    restartProgram("tunggal");
+    restartProgram(Role::Single);
     EXPECT_TRUE(messages.shown.empty());
 
     // Declined: nothing counts and nothing is written.
     messages.yesNoAnswers = {false};
-    restartProgram("server");
+    restartProgram(Role::Server);
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_FALSE(logic->state().Timer2);
     EXPECT_FALSE(logic->sessionClock().running());

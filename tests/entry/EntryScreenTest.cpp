@@ -103,7 +103,7 @@ TEST_F(EntryScreenDb, theLoginRefusesInOrderAnUnchosenStatusThenAWrongPassword) 
     EXPECT_FALSE(messages.last().title.isNull());
     EXPECT_TRUE(messages.last().title.isEmpty());
     EXPECT_EQ(screen->state().focus, E::Text1);
-    EXPECT_TRUE(app.roleCode.isEmpty());
+    EXPECT_EQ(app.role, Role::None);
     EXPECT_TRUE(app.loggedUserId.isEmpty());
     // The attempt was remembered all the same.
     EXPECT_EQ(readRememberedLogin(scratch->home()).password, QStringLiteral("SALAH"));
@@ -124,14 +124,14 @@ TEST_F(EntryScreenDb, theTeachersRolesAreRefusedToThePupilsAccount) {
         EXPECT_EQ(screen->cmd_masuk_Click(), Route::None);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.last().title, QStringLiteral("Hak Akses"));
-        EXPECT_TRUE(app.roleCode.isEmpty());
+        EXPECT_EQ(app.role, Role::None);
     }
 }
 
 TEST_F(EntryScreenDb, singleAndServerLoginsGoToTheAdministratorsScreenWithTheirRole) {
     fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeSingle);
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::AdminScreen);
-    EXPECT_EQ(app.roleCode, QStringLiteral("tunggal"));
+    EXPECT_EQ(app.role, Role::Single);
     EXPECT_EQ(app.loggedUserId, QStringLiteral("budi"));
     EXPECT_EQ(app.loggedPassword, QStringLiteral("rahasia"));
     EXPECT_TRUE(messages.shown.empty());
@@ -141,7 +141,7 @@ TEST_F(EntryScreenDb, singleAndServerLoginsGoToTheAdministratorsScreenWithTheirR
     fill(QStringLiteral("BUDI"), QStringLiteral("RAHASIA"), Form2::kModeGroup,
          Form2::kStatusServer);
     EXPECT_EQ(screen->pressEnter(E::cmbmode), Route::AdminScreen);
-    EXPECT_EQ(app.roleCode, QStringLiteral("server"));
+    EXPECT_EQ(app.role, Role::Server);
     EXPECT_EQ(config(kKeyServer), QStringLiteral("127.0.0.1"));
     const RememberedLogin kept = readRememberedLogin(scratch->home());
     EXPECT_EQ(kept.user, QStringLiteral("BUDI"));
@@ -163,7 +163,7 @@ TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccep
         EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
         EXPECT_TRUE(screen->state().ipserver.isEmpty());
         EXPECT_EQ(screen->state().focus, E::ipserver);
-        EXPECT_EQ(app.roleCode, QStringLiteral("client"));
+        EXPECT_EQ(app.role, Role::Client);
     }
 
     messages.clear();
@@ -171,7 +171,7 @@ TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccep
          QStringLiteral("LOCALHOST"));
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::ParticipantLogin);
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(app.roleCode, QStringLiteral("client"));
+    EXPECT_EQ(app.role, Role::Client);
     EXPECT_EQ(screen->clientHandover().server, QStringLiteral("LOCALHOST"));
     EXPECT_EQ(screen->clientHandover().user, QStringLiteral("budi"));
     EXPECT_EQ(screen->clientHandover().password, QStringLiteral("rahasia"));
@@ -189,7 +189,7 @@ TEST_F(EntryScreenDb, anUnreachableServerGivesOnlyTheServerMessage) {
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral(
                   "Ada kesalahan dengan server, periksa apakah server sudah berjalan !")});
-    EXPECT_TRUE(app.roleCode.isEmpty());
+    EXPECT_EQ(app.role, Role::None);
 }
 
 TEST_F(EntryScreenDb, cancelEndsTheOtherCopiesThenTheProgram) {

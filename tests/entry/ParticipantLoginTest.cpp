@@ -251,7 +251,7 @@ TEST_F(ParticipantLoginDb, theSettingsPanelSavesTheConnectionButNotTheAccount) {
               QStringLiteral("Pastikan warna tombol koneksi sudah hijau"));
     EXPECT_EQ(client->messages.last().title, QStringLiteral("Peringantan"));
     EXPECT_EQ(login.cmdCancel_Click(), Route::EntryScreen);
-    client->app.roleCode = QStringLiteral("server");
+    client->app.role = Role::Server;
     EXPECT_EQ(login.cmdCancel_Click(), Route::AdminScreen);
 }
 

@@ -54,22 +54,15 @@ TEST_F(HostileRegistration, everyFieldStoresAHostileTextExactlyOrRefusesItWithOn
             SCOPED_TRACE(std::string(h.label) + " in " + field);
             registry::Registration reg(*conn, messages, random);
             reg.load(registry::RegistrationMode::FromGroupPicking);
-            auto& s = reg.editableState();
             const QString id = QStringLiteral("peserta%1").arg(++n);
-            s.txt_user = id;
-            s.txt_pass = QStringLiteral("sandi");
-            s.txt_nama = QStringLiteral("Nama");
-            s.txt_kls = QStringLiteral("5A");
-            s.cmb_kategori = QStringLiteral("SD");
-            s.cmb_warna = QStringLiteral("3");
-            QString& typed = field == std::string("txt_user")       ? s.txt_user
-                             : field == std::string("txt_pass")     ? s.txt_pass
-                             : field == std::string("txt_nama")     ? s.txt_nama
-                             : field == std::string("txt_kls")      ? s.txt_kls
-                             : field == std::string("cmb_kategori") ? s.cmb_kategori
-                                                                    : s.cmb_warna;
-            typed = h.text;
-            const QString storedId = s.txt_user;
+            reg.setText("txt_user", id);
+            reg.setText("txt_pass", "sandi");
+            reg.setText("txt_nama", "Nama");
+            reg.setText("txt_kls", "5A");
+            reg.setText("cmb_kategori", "SD");
+            reg.setText("cmb_warna", "3");
+            ASSERT_TRUE(reg.setText(QString::fromLatin1(field), h.text));
+            const QString storedId = reg.state().txt_user;
             messages.clear();
             const auto before = snapshotOf(db());
 
@@ -287,20 +280,13 @@ TEST_F(HostileAdministration, sessionSetupStoresAHostileTextExactlyOrRefusesItWi
             store::execute(db(), "delete from t_race where id_peserta = 'u1'");
             addRace(code.left(255), QStringLiteral("u1"));
             logic->setCheck3(false);
-            auto& s = logic->state();
-            s.txt_koderace = code;
-            s.txt_sirkuit = QStringLiteral("S01");
-            s.txt_durasi = QStringLiteral("10");
-            s.txt_maxsalah = QStringLiteral("5");
-            s.txt_maxbypass = QStringLiteral("5");
-            if (b == "txt_sirkuit") {
-                s.txt_sirkuit = h.text;
-            } else if (b == "txt_durasi") {
-                s.txt_durasi = h.text;
-            } else if (b == "txt_maxsalah") {
-                s.txt_maxsalah = h.text;
-            } else if (b == "txt_maxbypass") {
-                s.txt_maxbypass = h.text;
+            logic->setText("txt_koderace", code);
+            logic->setText("txt_sirkuit", "S01");
+            logic->setText("txt_durasi", "10");
+            logic->setText("txt_maxsalah", "5");
+            logic->setText("txt_maxbypass", "5");
+            if (b != "txt_koderace") {
+                ASSERT_TRUE(logic->setText(QString::fromLatin1(box), h.text));
             }
             messages.clear();
             raceScreens.clear();
@@ -405,13 +391,13 @@ TEST_F(HostileAdministration, deletingTheHistoryOfAHostileCodeDeletesThatRaceOnl
             }
         }
         ASSERT_GE(row, 0);
-        logic->state().Check2 = true;
+        logic->setCheck2(true);
         const auto before = snapshotOf(db());
 
         logic->chooseRow(row);
 
         const auto changes = changesBetween(before, snapshotOf(db()));
-        logic->state().Check2 = false;
+        logic->setCheck2(false);
         ASSERT_EQ(changes.size(), 2u) << changedTables(changes).join(", ").toStdString();
         EXPECT_EQ(changes.at("t_race").removed.size(), 1);
         EXPECT_EQ(changes.at("t_det_race").removed.size(), 1);

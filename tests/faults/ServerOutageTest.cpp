@@ -50,7 +50,7 @@ class ServerOutage : public ::testing::Test {
             openPupil(id, server->makeHome(kDatabase));
         }
 
-        adminApp.roleCode = QStringLiteral("server");
+        adminApp.role = Role::Server;
         adminApp.activeSessionId = kRace;
         adminApp.elapsedSeconds = 10;
         admin = std::make_unique<admin::PaketLogic>(admin::PaketDeps{

@@ -34,7 +34,7 @@ class TeacherScreenDrop : public testing::RaceDb {
         ASSERT_NE(relay->port(), 0);
         home = scratch->makeHomeThrough(relay->port());
         gateway = store::DbGateway::threaded(home);
-        app.roleCode = "server";
+        app.role = Role::Server;
         app.loggedUserId = "guru";
         app.activeSessionId = "G-0001";
         const QString reports = QDir(home).filePath("Laporan ZUN");

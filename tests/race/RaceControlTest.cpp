@@ -91,7 +91,7 @@ TEST_F(RaceControl, theRaceEndsWhenTheTimeIsUp) {
 
 TEST_F(RaceControl, xDuringARunningRaceLetsTheParticipantComeBack) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani", "server");
+    RaceLogic& r = open("ani", "Ani", Role::Server);
     std::optional<BackTarget> back;
     QObject::connect(&r, &RaceLogic::navigateBack, [&](BackTarget t) { back = t; });
     bool closed = false;
@@ -280,7 +280,7 @@ TEST_F(RaceControl, aMessageFromATickNeverStacksAndTheOtherTimersHoldWhileItIsOp
     enrol("ani", "Ani");
     ReentrantMessages modal;
     AppState app;
-    app.roleCode = "client";
+    app.role = Role::Client;
     app.activeSessionId = "G-0001";
     app.race.participantId = "ani";
     app.race.participantName = "Ani";

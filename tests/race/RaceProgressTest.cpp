@@ -143,9 +143,9 @@ TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheSe
     enrol("ani", "Ani", 0, 0, "T4");
     enrol("budi", "Budi", 0, 0, "T4");
     enrol("dodi", "Dodi", 0, 0, "T4");
-    RaceLogic& ani = open("ani", "Ani", "client", nullptr, "T4");
-    RaceLogic& budi = open("budi", "Budi", "client", nullptr, "T4");
-    RaceLogic& dodi = open("dodi", "Dodi", "client", nullptr, "T4");
+    RaceLogic& ani = open("ani", "Ani", Role::Client, nullptr, "T4");
+    RaceLogic& budi = open("budi", "Budi", Role::Client, nullptr, "T4");
+    RaceLogic& dodi = open("dodi", "Dodi", Role::Client, nullptr, "T4");
     // Budi reaches the finish first, then Ani, a second later on the server's clock.
     store::execute(db(), "SET @@timestamp = UNIX_TIMESTAMP('2026-01-05 09:03:00')");
     for (RaceLogic* r : {&budi, &ani}) {
@@ -186,7 +186,7 @@ TEST_F(RaceProgress, reachingTheCircuitsPointCountFinishesTheRace) {
         SCOPED_TRACE(role.toStdString());
         const QString id = "p-" + role;
         enrol(id, "Pupil " + role, 0, 0, "T4");
-        RaceLogic& r = open(id, "Pupil " + role, role, nullptr, "T4");
+        RaceLogic& r = open(id, "Pupil " + role, roleFromText(role), nullptr, "T4");
         EXPECT_EQ(r.finishScore(), 4);
         std::optional<FinishAction> action;
         QObject::connect(&r, &RaceLogic::raceFinished, [&](FinishAction a) { action = a; });

@@ -38,13 +38,12 @@ class RegistrationDb : public testing::DbTest {
     void fill(const QString& id, const QString& pass, const QString& nama,
               const QString& kelas = QStringLiteral("5A"), const QString& warna = "3",
               const QString& kategori = QStringLiteral("SD")) {
-        auto& s = reg->editableState();
-        s.txt_user = id;
-        s.txt_pass = pass;
-        s.txt_nama = nama;
-        s.txt_kls = kelas;
-        s.cmb_warna = warna;
-        s.cmb_kategori = kategori;
+        reg->setText("txt_user", id);
+        reg->setText("txt_pass", pass);
+        reg->setText("txt_nama", nama);
+        reg->setText("txt_kls", kelas);
+        reg->setText("cmb_warna", warna);
+        reg->setText("cmb_kategori", kategori);
     }
     int rows() { return store::scalar(db(), "SELECT COUNT(*) FROM t_peserta").toInt(); }
     QVariant column(const QString& name, const QString& id) {

@@ -22,7 +22,7 @@ class PaketTest : public DbTest {
         if (IsSkipped()) {
             return;
         }
-        app.roleCode = QStringLiteral("tunggal");
+        app.role = Role::Single;
         app.loggedUserId = QStringLiteral("u1");
         app.loggedPassword = QStringLiteral("secret");
         home = scratch->home();
@@ -57,7 +57,7 @@ class PaketTest : public DbTest {
             },
             gateway});
         QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
-                         [this] { logic->state().lstgrup = picked; });
+                         [this] { logic->setLstgrup(picked); });
         QObject::connect(logic.get(), &admin::PaketLogic::raceScreenRequested,
                          [this](const QString& code) { raceScreens << code; });
     }

@@ -24,9 +24,8 @@ namespace zun::testing {
 // What a race screen finds after participant id logged in to session G-0001: package T-B-S,
 // whole numbers up to 20, circuit as given.
 inline void joinRace(AppState& app, const QString& id, const QString& nama,
-                     const QString& role = QStringLiteral("client"),
-                     const QString& circuit = QStringLiteral("S01")) {
-    app.roleCode = role;
+                     Role role = Role::Client, const QString& circuit = QStringLiteral("S01")) {
+    app.role = role;
     app.activeSessionId = QStringLiteral("G-0001");
     app.currentPackageCode = QStringLiteral("T-B-S");
     app.race = {};
@@ -92,7 +91,7 @@ class RaceDb : public DbTest {
     }
 
     // A race screen for an enrolled participant, on the fixture's connection unless given.
-    RaceLogic& open(const QString& id, const QString& nama, const QString& role = "client",
+    RaceLogic& open(const QString& id, const QString& nama, Role role = Role::Client,
                     Connection* on = nullptr, const QString& circuit = "S01") {
         apps.emplace_back();
         AppState& app = apps.back();

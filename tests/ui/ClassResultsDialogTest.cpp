@@ -22,7 +22,7 @@ class ClassResultsDialogTest : public DbTest {
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        app.roleCode = QStringLiteral("server");
+        app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
         host = std::make_unique<ui::PaketHost>(admin::PaketDeps{messages,
                                                                 clock,

@@ -288,7 +288,7 @@ TEST_F(ClassViewDb, manyPupilsPageTheStandingsAsTheTicksGoBy) {
 TEST_F(ClassViewDb, theAdministratorsButtonOpensTheViewInAWindowOfItsOwn) {
     enrol("ani", "Ani", 8);
     AppState app;
-    app.roleCode = "server";
+    app.role = Role::Server;
     app.loggedUserId = "admin";
     PaketHost host(admin::PaketDeps{messages,
                                     clock,

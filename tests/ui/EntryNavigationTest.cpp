@@ -96,7 +96,7 @@ TEST_F(EntryNavigation, aPupilTypesTheLoginAndGoesOnToTheAdministratorsScreen) {
     QApplication::sendEvent(child<QComboBox>(entry, "cmbmode"), &enter);
 
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(app.roleCode, QStringLiteral("tunggal"));
+    EXPECT_EQ(app.role, Role::Single);
     EXPECT_EQ(app.loggedUserId, QStringLiteral("budi"));
     // No administrator's screen is plugged in here: its placeholder leads back.
     ASSERT_NE(nav->current(), entry);

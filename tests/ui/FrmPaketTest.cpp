@@ -20,7 +20,7 @@ class FrmPaketTest : public DbTest {
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        app.roleCode = QStringLiteral("server");
+        app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
         host = std::make_unique<ui::PaketHost>(admin::PaketDeps{messages,
                                                                 clock,
@@ -109,7 +109,7 @@ TEST_F(FrmPaketTest, theTeachersScreenStaysOnShowDuringTheRaceAndASingleMachineH
     emit logic->hideRequested();  // as "Mulai Main" opens the race
     EXPECT_TRUE(screen->isVisible());
 
-    app.roleCode = "tunggal";
+    app.role = Role::Single;
     screen->render();
     EXPECT_EQ(greeting->text(), "Hi, admin#Tunggal");
     for (const char* name :

@@ -93,7 +93,7 @@ class AdminKeyboard : public testing::DbTest {
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        app.roleCode = QStringLiteral("server");
+        app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
         host = std::make_unique<PaketHost>(admin::PaketDeps{messages,
                                                             clock,
@@ -136,6 +136,25 @@ TEST_F(AdminKeyboard, pengaturanIsReachedByTabAndAnswersEnterAndSpace) {
     }
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_TRUE(messages.shown[0].text == "ada" || messages.shown[0].text == "tdk");
+}
+
+// Enter walks the number boxes in the order the logic gives, and accepts nothing on the way.
+TEST_F(AdminKeyboard, enterInANumberBoxMovesTheFocusOnAsTheLogicOrders) {
+    const struct {
+        const char* from;
+        const char* to;
+    } steps[] = {{"txt_durasi", "txt_maxsalah"},
+                 {"txt_maxsalah", "txt_maxbypass"},
+                 {"txt_maxbypass", "Check1"},
+                 {"timelimit", "Command1"}};
+    for (const auto& step : steps) {
+        auto* from = screen->findChild<QWidget*>(step.from);
+        ASSERT_NE(from, nullptr) << step.from;
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_TRUE(screen->findChild<QWidget*>(step.to)->hasFocus()) << step.from;
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(AdminKeyboard, theBoxesCaptionedBySeparateLabelsCarryTheirNames) {

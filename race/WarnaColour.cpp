@@ -1,4 +1,4 @@
-#include "race/RaceState.h"
+#include "race/WarnaColour.h"
 
 namespace zun {
 
