@@ -8,7 +8,8 @@
 #   bench/scale.sh                       25 50 100 150 200 300 participants, 40 s each
 #   ZUN_SCALE_RUNS=1 bench/scale.sh 50   one run only (a row of one run never holds)
 #   bench/scale.sh 25:1 100 200 300:1    runs per count where it differs (COUNT:RUNS)
-#   ZUN_SCALE_THREADS=4 bench/scale.sh   generator threads (default: the machine's cores)
+#   ZUN_SCALE_THREADS=4 bench/scale.sh   generator threads for every count (default: one per
+#                                        ZUN_SCALE_SCREENS_PER_THREAD screens, 8 unless set)
 #   bench/scale.sh 100 200               only these counts
 #   ZUN_SCALE_SECONDS=90 bench/scale.sh  longer races
 #   ZUNCTL=/path/to/zunctl bench/scale.sh  a zunctl built elsewhere
@@ -23,7 +24,18 @@ counts=("$@")
 seconds=${ZUN_SCALE_SECONDS:-40}
 answer_every=${ZUN_SCALE_ANSWER_MS:-3000}
 runs=${ZUN_SCALE_RUNS:-3}
-threads=${ZUN_SCALE_THREADS:-$(nproc)}
+# Each generator thread runs its screens' round trips one after another, as no pupil's machine
+# does; with few screens per thread the lateness measures the machine, not the generator's
+# own queue.
+per_thread=${ZUN_SCALE_SCREENS_PER_THREAD:-8}
+fixed_threads=${ZUN_SCALE_THREADS:-}
+threads_for() {
+    if [ -n "$fixed_threads" ]; then
+        echo "$fixed_threads"
+    else
+        echo $((($1 + per_thread - 1) / per_thread))
+    fi
+}
 results=${ZUN_SCALE_RESULTS:-$root/bench/RESULTS.md}
 
 # Targets a run must meet; a count "holds" when all its runs do.
@@ -82,15 +94,15 @@ write_results() {
     echo "Written by \`bench/scale.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(nproc) cores,"
     echo "$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo) of memory, load average"
     echo "$(cut -d' ' -f1-3 /proc/loadavg) when it ended; MariaDB $(mariadbd --version | sed -n 's/.*Ver \([^ ]*\).*/\1/p')."
-    echo "Each run is one \`zunctl simulate --participants N --seconds $seconds --answer-every $answer_every --threads $threads\`:"
+    echo "Each run is one \`zunctl simulate --participants N --seconds $seconds --answer-every $answer_every --threads T\`:"
     echo "a group session of its own, the session clock, and N race screens (every timer at its real"
-    echo "interval, automatic answering) spread over $threads threads of one process, each screen with"
+    echo "interval, automatic answering) spread over T threads of one process ($threads_text), each screen with"
     echo "its own connection to a private server on this same machine, logged in through the"
     echo "pupils' account and racing through its procedures and functions, as a pupil's machine"
     echo "does. $runs_text; each cell shows the worst run."
     echo
-    echo "| participants | runs kept real time | ticks late p99 (ms) | statements per wall s per participant | server commands per wall s per participant | server CPU per participant (% of a core) | standings tick p99 (ms) | answer to standings p99 (ms) | lost / duplicated | targets |"
-    echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
+    echo "| participants | runs kept real time | ticks late p99 (ms) | statements per wall s per participant | server commands per wall s per participant | server CPU per participant (% of a core) | screens CPU per participant (% of a core) | standings tick p99 (ms) | answer to standings p99 (ms) | lost / duplicated | targets |"
+    echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
     printf '%s\n' "${rows[@]}"
     echo
     echo "Targets of every run: ticks late p99 under $max_late_p99_ms ms (else the generator fell behind"
@@ -106,6 +118,8 @@ write_results() {
     echo "  closes of prepared statements), per wall second."
     echo "- server CPU: utime + stime of the mariadbd process over the run's wall time, from /proc,"
     echo "  divided by the participants."
+    echo "- screens CPU: user + system CPU of the simulating process (every race screen's logic, its"
+    echo "  connection and the session clock) over its wall time, divided by the participants."
     echo "- standings tick: duration of one \`timerpantau\` tick as the simulated screens measured it."
     echo "- answer to standings: wall time from the answer that raised a participant's score to the"
     echo "  first standings tick of another participant (eight observers) that shows it."
@@ -134,6 +148,11 @@ write_results() {
 
 rows=()
 holds=0
+if [ -n "$fixed_threads" ]; then
+    threads_text="T = $fixed_threads for every count"
+else
+    threads_text="T = N / $per_thread rounded up: each thread serves at most $per_thread screens, one round trip after another"
+fi
 # "3 runs per count", or which counts had how many runs.
 runs_text="$runs runs per count"
 for spec in "${counts[@]}"; do
@@ -147,7 +166,7 @@ for spec in "${counts[@]}"; do
     [[ $spec == *:* ]] && count_runs=${spec#*:}
     kept=0
     all_hold=1
-    worst_late=0 worst_stmt=0 worst_cmd=0 worst_cpu=0 worst_tick=0 worst_ans=0 lost_sum=0 dup_sum=0
+    worst_late=0 worst_stmt=0 worst_cmd=0 worst_cpu=0 worst_screens=0 worst_tick=0 worst_ans=0 lost_sum=0 dup_sum=0
     for run in $(seq 1 "$count_runs"); do
         echo "== $n participants for ${seconds}s, run $run of $count_runs" >&2
         out="$tmp/simulate-$n-$run.txt"
@@ -155,13 +174,15 @@ for spec in "${counts[@]}"; do
         start_ns=$(date +%s%N)
         status=0
         "$zunctl" simulate --participants "$n" --seconds "$seconds" --answer-every "$answer_every" \
-            --threads "$threads" --seed "$((n * 10 + run))" >"$out" 2>&1 || status=$?
+            --threads "$(threads_for "$n")" --seed "$((n * 10 + run))" >"$out" 2>&1 || status=$?
         end_ns=$(date +%s%N)
         after=$(cpu_ticks "$server_pid")
         grep -v XDG_RUNTIME "$out" >&2
         wall=$(awk -v a="$start_ns" -v b="$end_ns" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
         cpu=$(awk -v t="$((after - before))" -v hz="$ticks_per_second" -v w="$wall" -v n="$n" \
             'BEGIN { printf "%.2f", 100 * t / hz / w / n }')
+        screens_cpu=$(sed -n 's|^simulated / wall / cpu *[0-9.]* s / \([0-9.]*\) s / \([0-9.]*\) s.*|\1 \2|p' "$out" | head -n1 |
+            awk -v n="$n" '{ if ($1 > 0) printf "%.2f", 100 * $2 / $1 / n; else print 0 }')
         stmt=$(sed -n 's/.*, \([0-9.]*\) per wall second per participant).*/\1/p' "$out" | head -n1)
         cmd=$(sed -n 's/.*, \([0-9.]*\) per wall second per participant;.*/\1/p' "$out" | head -n1)
         read -r _ tick99 <<<"$(percentile_pair timerpantau "$out")"
@@ -187,6 +208,7 @@ for spec in "${counts[@]}"; do
         worst_stmt=$(worst "$worst_stmt" "${stmt:-0}")
         worst_cmd=$(worst "$worst_cmd" "${cmd:-0}")
         worst_cpu=$(worst "$worst_cpu" "$cpu")
+        worst_screens=$(worst "$worst_screens" "${screens_cpu:-0}")
         worst_tick=$(worst "$worst_tick" "$tick99_ms")
         worst_ans=$(worst "$worst_ans" "${ans99:-99999}")
         lost_sum=$((lost_sum + lost))
@@ -203,7 +225,7 @@ for spec in "${counts[@]}"; do
         verdict=holds
         holds=$n
     fi
-    rows+=("| $n | $kept of $count_runs | $worst_late | $worst_stmt | $worst_cmd | $worst_cpu | $worst_tick | $worst_ans | $lost_sum / $dup_sum | $verdict |")
+    rows+=("| $n | $kept of $count_runs | $worst_late | $worst_stmt | $worst_cmd | $worst_cpu | $worst_screens | $worst_tick | $worst_ans | $lost_sum / $dup_sum | $verdict |")
     write_results  # a run cut short keeps the counts measured so far
     echo "${rows[-1]}" >&2
 done

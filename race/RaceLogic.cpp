@@ -28,10 +28,14 @@ constexpr int kFullStandingsEvery = 50;
 // The record is signed as alive every this many package ticks (800 ms each): well within
 // the time after which the administrator may take the screen as gone.
 constexpr int kPresenceEvery = 4;
-// The session rows, package and own record come with every standings round at least this
-// long after the last that brought them (every other round): the 800 ms ticks take them up to
-// DbClient::kOfferWindowMs old.
+// Until the 800 ms ticks have shown their rhythm, the session rows, package and own record
+// come with every standings round at least this long after the last that brought them.
 constexpr qint64 kRestEveryMs = 150;
+// Then they come with the first round this close before an 800 ms tick is due, so the tick
+// takes them at most DbClient::kOfferWindowMs old (with room for a tick a little late).
+constexpr qint64 kRestLeadMs = 170;
+// Timer3's remaining time and the sign of life wait at most this long for that round.
+constexpr qint64 kWritesWaitMs = 800;
 
 const QString kNormal = QStringLiteral("normal");
 const QString kEnded = QStringLiteral("wkthabis");
@@ -641,6 +645,7 @@ void RaceLogic::tickTimer2() {
     if (holding() || !state_.timers.Timer2) {
         return;
     }
+    lastTickMs_[kByTimer2] = nowMs();
     deliver();
     flushPending();
     readSession(kByTimer2, [this](bool done, const SessionRows& rows) {
@@ -680,6 +685,7 @@ void RaceLogic::tickTimer3() {
     if (holding() || !state_.timers.Timer3) {
         return;
     }
+    lastTickMs_[kByTimer3] = nowMs();
     deliver();
     const QString chosen = app_.race.chosenSessionId;
     readOwnRecord(kByTimer3, chosen, [this, chosen](bool recordRead, const OwnRecord& record) {
@@ -705,7 +711,7 @@ void RaceLogic::tickTimer3() {
             const OwnRecord* known = db_.sharedValue<OwnRecord>(kRecordRead, chosen);
             if (chosen == activeSession() && state_.timers.timerpantau && !displaced_ && known &&
                 *known && !db_.gateway().hasReplica()) {
-                // Goes with the next standings round (at most 100 ms away; that round runs on
+                // Goes with the standings round before the next 800 ms tick (that round runs on
                 // the primary, so not where a read replica serves the rounds).
                 const store::RaceRecordChanges needed = c.minus(**known);
                 if (needed.empty()) {
@@ -786,6 +792,7 @@ void RaceLogic::tickTimerkendali() {
     if (holding() || !state_.timers.timerkendali) {
         return;
     }
+    lastTickMs_[kByKendali] = nowMs();
     deliver();
     kendalirace();
     changed();
@@ -899,11 +906,12 @@ void RaceLogic::tickTimerupdatekode() {
     if (holding() || !state_.timers.timerupdatekode) {
         return;
     }
+    lastTickMs_[kByKode] = nowMs();
     deliver();
     updatekodeujian();
     if (++presenceTicks_ % kPresenceEvery == 0) {
         if (state_.timers.timerpantau && !displaced_ && !db_.gateway().hasReplica()) {
-            presenceDue_ = true;  // with the next standings round (on the primary)
+            presenceDue_ = true;  // with a standings round (on the primary)
         } else {
             signPresence();
         }
@@ -982,24 +990,35 @@ void RaceLogic::tickTimerpantau() {
         tampilkansirkuit();
     }
     const bool full = !board_.watermark() || pantauTicks_ % kFullStandingsEvery == 0;
-    // One statement per round: the standings changed since the last, and what the 800 ms
-    // ticks read (session rows, package, own record), with Timer3's remaining time stored
-    // first when it waits.
+    // One statement per round: the standings changed since the last, and, in the round just
+    // before an 800 ms tick, what those ticks read (session rows, package, own record), with
+    // Timer3's remaining time and the sign of life stored first. The writes wait for that
+    // round (at most kWritesWaitMs), so one procedure call carries them all.
     store::RoundRequest request;
     request.raceCode = activeSession();
     request.participantId = app_.race.participantId;
     request.after = full ? std::nullopt : board_.watermark();
-    const std::optional<PendingTime> time = std::exchange(pendingTime_, std::nullopt);
+    const qint64 now = nowMs();
+    const bool rest = restDue(now);
+    if (!pendingTime_ && !presenceDue_) {
+        writesWaitingMs_.reset();
+    } else if (!writesWaitingMs_ || now < *writesWaitingMs_) {
+        writesWaitingMs_ = now;
+    }
+    const bool writeNow = rest || (writesWaitingMs_ && now - *writesWaitingMs_ >= kWritesWaitMs);
+    const std::optional<PendingTime> time =
+        writeNow ? std::exchange(pendingTime_, std::nullopt) : std::nullopt;
     if (time) {
         request.recordId = time->recordId;
         request.sisaWkt = time->changes.sisaWkt;
         request.kecepatan = time->changes.kecepatan;
     }
-    const bool presence = std::exchange(presenceDue_, false) && !displaced_;
+    const bool presence = writeNow && std::exchange(presenceDue_, false) && !displaced_;
+    if (writeNow) {
+        writesWaitingMs_.reset();
+    }
     request.presence = presence;
-    const qint64 now = nowMs();
-    request.rest = time || presence || !restAskedMs_ || now - *restAskedMs_ >= kRestEveryMs ||
-                   now < *restAskedMs_;
+    request.rest = rest || presence;
     if (request.rest) {
         restAskedMs_ = now;
     }
@@ -1021,6 +1040,14 @@ void RaceLogic::tickTimerpantau() {
             stopDisplaced();  // another login holds the record now
             return;
         }
+        if (time && !a.value.hasRest) {
+            // The kept record holds what the round stored, so the next tick sends only what
+            // changed since.
+            OwnRecord* kept = db_.sharedValue<OwnRecord>(kRecordRead, activeSession());
+            if (kept && *kept && (*kept)->id == time->recordId) {
+                time->changes.applyTo(**kept);
+            }
+        }
         takeRound(full, a.value);
     };
     if (time || presence) {
@@ -1031,6 +1058,29 @@ void RaceLogic::tickTimerpantau() {
         db_.askReplica<store::RaceRound>(QStringLiteral("standings"), std::move(work),
                                          std::move(then));
     }
+}
+
+bool RaceLogic::restDue(qint64 now) const {
+    if (restAskedMs_ && now < *restAskedMs_) {
+        return true;  // the clock went back
+    }
+    bool known = false;
+    for (const std::optional<qint64>& last : lastTickMs_) {
+        if (!last) {
+            continue;
+        }
+        const qint64 due = *last + kTimer2IntervalMs;
+        if (now >= due) {
+            continue;  // that timer is late or off: its tick reads for itself
+        }
+        known = true;
+        const bool served = restAskedMs_ && *restAskedMs_ < due &&
+                            due - *restAskedMs_ <= store::DbClient::kOfferWindowMs;
+        if (now >= due - kRestLeadMs && !served) {
+            return true;
+        }
+    }
+    return !known && (!restAskedMs_ || now - *restAskedMs_ >= kRestEveryMs);
 }
 
 void RaceLogic::takeRound(bool full, const store::RaceRound& round) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -233,6 +234,9 @@ class RaceLogic : public QObject {
     }
     void sendPendingTime();
     void takeRound(bool full, const store::RaceRound& round);
+    // Whether the standings round at `now` also reads the session rows, package and own
+    // record: only when an 800 ms tick will need them before the next round could bring them.
+    bool restDue(qint64 now) const;
     // What bounds the counting now, and the key of the sums read for it after `stored` answers.
     store::RaceBounds raceBounds() const;
     SumsKey sumsKey(const store::RaceBounds& bounds, uint64_t stored) const;
@@ -318,14 +322,18 @@ class RaceLogic : public QObject {
     int presenceTicks_ = 0;
     bool down_ = false;
     bool storedSinceCount_ = false;  // answers stored since the counts were last read
-    // The remaining time and speed Timer3 computed, to go with the next standings round.
+    // The remaining time and speed Timer3 computed, to go with a standings round.
     struct PendingTime {
         int64_t recordId = 0;
         store::RaceRecordChanges changes;
     };
     std::optional<PendingTime> pendingTime_;
-    bool presenceDue_ = false;           // the sign of life goes with the next standings round
-    std::optional<qint64> restAskedMs_;  // when a round last asked for more than the standings
+    bool presenceDue_ = false;               // the sign of life goes with a standings round
+    std::optional<qint64> restAskedMs_;      // when a round last asked for more than the standings
+    std::optional<qint64> writesWaitingMs_;  // since when a remaining time or sign of life waits
+    // When each 800 ms timer that reads the session rows, package or own record last ticked
+    // (by Consumer, up to kByKendali, and kByKode).
+    std::array<std::optional<qint64>, kByKode + 1> lastTickMs_;
 };
 
 }  // namespace zun

@@ -16,7 +16,28 @@ bool sameLine(const store::StandingsRow& a, const store::StandingsRow& b) {
            a.kecepatan == b.kecepatan && a.keterangan == b.keterangan;
 }
 
+// Whether two reads of a record differ only in the remaining time (what moves every second
+// while a participant races, and only ever orders a line among equal scores).
+bool onlyTimeDiffers(const store::StandingsRow& a, const store::StandingsRow& b) {
+    store::StandingsRow same = b;
+    same.sisaWkt = a.sisaWkt;
+    return sameLine(a, same);
+}
+
 }  // namespace
+
+bool StandingsBoard::staysInPlace(const store::StandingsRow& r) const {
+    if (dirty_) {
+        return false;
+    }
+    const auto at = positionOf_.find(r.recordId);
+    if (at == positionOf_.end()) {
+        return true;  // not on the ranked lines, and the time does not put it there
+    }
+    const size_t k = at->second;
+    return (k == 0 || ranksAbove(*ranked_[k - 1].row, r)) &&
+           (k + 1 == ranked_.size() || ranksAbove(r, *ranked_[k + 1].row));
+}
 
 void StandingsBoard::replaceAll(std::vector<store::StandingsRow> rows) {
     const std::optional<int64_t> keepWatermark = watermark_;
@@ -47,6 +68,12 @@ bool StandingsBoard::merge(std::vector<store::StandingsRow> rows) {
         auto old = rows_.find(id);
         if (old != rows_.end() && sameLine(old->second, r)) {
             old->second.change = r.change;
+            continue;
+        }
+        if (old != rows_.end() && onlyTimeDiffers(old->second, r) && staysInPlace(r)) {
+            // A new remaining time that keeps the line between its neighbours: the ranked
+            // lines stay as they are (they point at this row, which takes the new values).
+            old->second = std::move(r);
             continue;
         }
         rows_[id] = std::move(r);
@@ -121,6 +148,10 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
     }
     std::sort(ranked_.begin(), ranked_.end(),
               [](const Line& a, const Line& b) { return ranksAbove(*a.row, *b.row); });
+    positionOf_.clear();
+    for (size_t k = 0; k < ranked_.size(); ++k) {
+        positionOf_[ranked_[k].row->recordId] = k;
+    }
     rankedFor_ = circuitCode;
     dirty_ = false;
     return ranked_;

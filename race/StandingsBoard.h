@@ -32,7 +32,8 @@ class StandingsBoard {
     void replaceAll(std::vector<store::StandingsRow> rows);
 
     // Merges rows read since the watermark (a row read twice replaces itself). Returns
-    // whether anything the standings show changed.
+    // whether anything the standings show changed; a new remaining time that leaves the
+    // ranked order as it was changes nothing shown (version() stays).
     bool merge(std::vector<store::StandingsRow> rows);
 
     // The highest change counter seen, for the next read; nullopt before the first read.
@@ -56,6 +57,8 @@ class StandingsBoard {
 
   private:
     void noteWatermark(int64_t change);
+    // Whether r, a new read of a ranked record, keeps its place among the ranked lines.
+    bool staysInPlace(const store::StandingsRow& r) const;
     void touch() {
         dirty_ = true;
         ++version_;
@@ -72,6 +75,7 @@ class StandingsBoard {
     bool dirty_ = true;
     QString rankedFor_;
     std::vector<Line> ranked_;
+    std::unordered_map<int64_t, size_t> positionOf_;  // record id -> index in ranked_
 };
 
 }  // namespace zun

@@ -17,9 +17,30 @@ QVariant tokenOf(const QSqlDatabase& db, const QString& participantId) {
     return token ? QVariant(*token) : QVariant(QMetaType::fromType<QString>());
 }
 
+// The standings part of a round on its own: a plain prepared SELECT costs the server less
+// than the procedure (no stored-program executor around it). Same columns as the procedure's
+// first result set.
+const QString kChangedStandings = QStringLiteral(
+    "SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna, "
+    "t_race.kd_sirkuit, NULL, t_race.ijin, t_race.skor, t_race.sisa_wkt, t_race.chg, NULL, "
+    "NULL, NULL, NULL, DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') "
+    "FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta "
+    "ON t_peserta.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ?");
+
 }  // namespace
 
 RaceRound raceRound(const QSqlDatabase& db, const RoundRequest& r) {
+    const bool writes = r.presence || (r.recordId > 0 && (r.sisaWkt || r.kecepatan));
+    if (!r.rest && !writes) {
+        RaceRound round;
+        Rows q = r.after ? query(db, kChangedStandings + QStringLiteral(" AND t_race.chg > ?"),
+                                 {r.raceCode, QVariant::fromValue<qlonglong>(*r.after)})
+                         : query(db, kChangedStandings, {r.raceCode});
+        while (q.next()) {
+            round.standings.push_back(standingsRowOf(q));
+        }
+        return round;
+    }
     const QVariant after = r.after ? QVariant::fromValue<qlonglong>(*r.after)
                                    : QVariant(QMetaType::fromType<qlonglong>());
     std::vector<NativeResult::Set> sets =

@@ -296,10 +296,14 @@ void runWorker(Shared& sh, Worker& w) {
     auto schedule = [&](int64_t at, int machine, Kind k) { queue.push({at, seq++, machine, k}); };
     for (int i : w.machines) {
         sh.machines[i]->logic->load();
-        // Screens open at slightly different moments, so their timers do not tick in step.
+        // Pupils open their screens at different moments (spread over one answering
+        // interval), so the machines do not tick in step; one screen's timers all start at
+        // its opening, as the window starts them together, and keep that phase.
+        const auto spread = static_cast<uint64_t>(std::max(o.answerEveryMs, kTimer2IntervalMs));
+        const int64_t opened = static_cast<int64_t>(phase() % spread);
         for (Kind k : {kT2, kT3, kAuto, kKendali, kPantau, kKode}) {
-            const int every = intervalOf(k, o.answerEveryMs);
-            schedule(static_cast<int64_t>(phase() % static_cast<uint64_t>(every)), i, k);
+            const int64_t every = intervalOf(k, o.answerEveryMs);
+            schedule(opened % every, i, k);
         }
         if (sh.machines[i]->logic->state().timers.Timer1) {
             sh.machines[i]->t1Queued = true;

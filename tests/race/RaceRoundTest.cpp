@@ -6,7 +6,7 @@ namespace {
 
 using RaceRound = RaceDb;
 
-TEST_F(RaceRound, theTicksAfterARoundSendNothingAndTheRemainingTimeGoesWithTheNextRound) {
+TEST_F(RaceRound, theTicksAfterARoundSendNothingAndTheRemainingTimeGoesWithTheRoundBeforeThem) {
     enrol("ani", "Ani");
     RaceLogic& r = open("ani", "Ani");
     cycle(r);  // the counts read once; the record holds 590 s
@@ -15,7 +15,7 @@ TEST_F(RaceRound, theTicksAfterARoundSendNothingAndTheRemainingTimeGoesWithTheNe
     r.tickTimerpantau();
 
     // 50 ms after the round: session rows, package and own record come from it, and the
-    // remaining time waits for the next round.
+    // remaining time waits for a round.
     clock.advanceMs(50);
     const uint64_t before = store::statementCount();
     r.tickTimer2();
@@ -26,11 +26,22 @@ TEST_F(RaceRound, theTicksAfterARoundSendNothingAndTheRemainingTimeGoesWithTheNe
     EXPECT_EQ(r.state().lbsisamundur, "00:09:40");
     EXPECT_EQ(record("ani").sisaWkt, 590);
 
+    // The rounds far from the next 800 ms ticks read the standings only; the one just before
+    // them stores the remaining time and reads what the ticks need, so they send nothing.
+    for (int round = 1; round <= 7; ++round) {
+        clock.advanceMs(100);
+        const uint64_t beforeRound = store::statementCount();
+        r.tickTimerpantau();
+        EXPECT_EQ(store::statementCount() - beforeRound, 1u);
+        EXPECT_EQ(record("ani").sisaWkt, round < 7 ? 590 : 580) << round;
+    }
     clock.advanceMs(50);
-    const uint64_t beforeRound = store::statementCount();
-    r.tickTimerpantau();
-    EXPECT_EQ(store::statementCount() - beforeRound, 1u);
-    EXPECT_EQ(record("ani").sisaWkt, 580);
+    const uint64_t beforeTicks = store::statementCount();
+    r.tickTimer2();
+    r.tickTimer3();
+    r.tickTimerkendali();
+    r.tickTimerupdatekode();
+    EXPECT_EQ(store::statementCount() - beforeTicks, 0u);
 }
 
 TEST_F(RaceRound, aTickAtTheMomentOfARoundReadsForItself) {
@@ -82,7 +93,9 @@ TEST_F(RaceRound, theSignOfLifeGoesWithARoundAndAnotherLoginStopsTheScreen) {
         cycle(r);
     }
     store::execute(db(), "UPDATE t_race SET last_seen = NULL WHERE id_peserta = 'ani'");
-    cycle(r);  // the fourth package tick: the round after it signs the record
+    cycle(r);  // the fourth package tick: the round before the next ticks signs the record
+    clock.advanceMs(700);
+    r.tickTimerpantau();
     EXPECT_FALSE(
         store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'").isNull());
 
@@ -92,6 +105,8 @@ TEST_F(RaceRound, theSignOfLifeGoesWithARoundAndAnotherLoginStopsTheScreen) {
                    "last_seen = NULL WHERE id_peserta = 'ani'");
     for (int i = 0; i < 4 && !r.displaced(); ++i) {
         cycle(r);
+        clock.advanceMs(700);
+        r.tickTimerpantau();
     }
     EXPECT_TRUE(r.displaced());
     EXPECT_EQ(r.state().phase, RacePhase::Stopped);

@@ -72,5 +72,40 @@ TEST(StandingsRanking, theRuleComparesFinishMomentsThenScoreThenRemainingTime) {
     }
 }
 
+TEST(StandingsRanking, aNewRemainingTimeRanksAgainOnlyWhenItMovesALineAmongEqualScores) {
+    struct Case {
+        store::StandingsRow read;
+        QStringList order;
+        bool shownChange;  // the board's version moves, so the screen lays out again
+    };
+    const Case cases[] = {
+        {row(2, "Budi", 3, 95), {"Ani", "Budi", "Cici"}, false},
+        {row(2, "Budi", 3, 120), {"Budi", "Ani", "Cici"}, true},
+        {row(2, "Budi", 3, 100), {"Ani", "Budi", "Cici"}, false},  // tie: stored order
+        {row(1, "Ani", 3, 80), {"Budi", "Ani", "Cici"}, true},
+        {row(3, "Cici", 2, 700), {"Ani", "Budi", "Cici"}, false},
+        {row(3, "Cici", 3, 700), {"Cici", "Ani", "Budi"}, true},
+    };
+    for (const Case& c : cases) {
+        StandingsBoard board;
+        board.setTrack(fourPoints());
+        board.replaceAll({row(1, "Ani", 3, 100), row(2, "Budi", 3, 90), row(3, "Cici", 2, 500)});
+        board.ranked(QStringLiteral("T4"));
+        const uint64_t before = board.version();
+        board.merge({c.read});
+        QStringList names;
+        for (const auto& line : board.ranked(QStringLiteral("T4"))) {
+            names << line.row->nama;
+            if (line.row->recordId == c.read.recordId) {
+                EXPECT_EQ(line.row->sisaWkt, c.read.sisaWkt);
+            }
+        }
+        const std::string label = c.read.nama.toStdString() + " " + std::to_string(c.read.skor) +
+                                  " " + std::to_string(c.read.sisaWkt);
+        EXPECT_EQ(names, c.order) << label;
+        EXPECT_EQ(board.version() != before, c.shownChange) << label;
+    }
+}
+
 }  // namespace
 }  // namespace zun::testing
