@@ -9,7 +9,7 @@
 namespace zun {
 
 // What the login reads on the server.
-struct Form2::Check {
+struct EntryScreen::Check {
     std::optional<store::Participant> participant;
     store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
     bool teacherRights = false;
@@ -17,22 +17,23 @@ struct Form2::Check {
 
 // What was typed and chosen when the login was pressed: the answer is judged by it, even
 // when the boxes changed while it was on its way.
-struct Form2::Typed {
+struct EntryScreen::Typed {
     QString user, password, mode, status, server;
     bool groupMode = false;
     bool teacherRole = false;
 };
 
-Form2::Form2(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
-             Options options)
-    : Form2(nullptr, &gateway, messages, app, std::move(home), std::move(options)) {}
+EntryScreen::EntryScreen(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
+                         Options options)
+    : EntryScreen(nullptr, &gateway, messages, app, std::move(home), std::move(options)) {}
 
-Form2::Form2(Messages& messages, Connection& conn, AppState& app, QString home, Options options)
-    : Form2(store::DbGateway::synchronous(conn), nullptr, messages, app, std::move(home),
-            std::move(options)) {}
+EntryScreen::EntryScreen(Messages& messages, Connection& conn, AppState& app, QString home,
+                         Options options)
+    : EntryScreen(store::DbGateway::synchronous(conn), nullptr, messages, app, std::move(home),
+                  std::move(options)) {}
 
-Form2::Form2(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, Messages& messages,
-             AppState& app, QString home, Options options)
+EntryScreen::EntryScreen(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                         Messages& messages, AppState& app, QString home, Options options)
     : ownGateway_(std::move(own)),
       db_(ownGateway_ ? *ownGateway_ : *gateway),
       messages_(messages),
@@ -40,9 +41,9 @@ Form2::Form2(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, M
       home_(std::move(home)),
       options_(std::move(options)) {}
 
-Form2::~Form2() = default;
+EntryScreen::~EntryScreen() = default;
 
-void Form2::load() {
+void EntryScreen::load() {
     // This screen writes to config.ini below; a first start must get all defaults before.
     createConfigWhenMissing(messages_, home_);
     const RememberedLogin remembered = readRememberedLogin(home_);
@@ -53,7 +54,7 @@ void Form2::load() {
     simpanini2();
 }
 
-void Form2::simpanini2() {
+void EntryScreen::simpanini2() {
     const QString path = configIniPath(home_);
     const QString section = QString::fromLatin1(kIniSection);
     tulisini(section, QString::fromLatin1(kKeyDatabase), options_.databaseName, path);
@@ -61,12 +62,12 @@ void Form2::simpanini2() {
              state_.ipserverVisible ? state_.ipserver : QString::fromLatin1(kDefaultServer), path);
 }
 
-void Form2::saveTyped() {
+void EntryScreen::saveTyped() {
     simpanini2();
     simpanini_temp(home_, state_.Text1, state_.Text2);
 }
 
-void Form2::heardServer(const QString& address, const QString& machineName) {
+void EntryScreen::heardServer(const QString& address, const QString& machineName) {
     const QString shown =
         machineName.isEmpty() ? address : address + QStringLiteral(" (") + machineName + u')';
     const qsizetype at = serverAddresses_.indexOf(address);
@@ -78,24 +79,24 @@ void Form2::heardServer(const QString& address, const QString& machineName) {
     state_.servers << shown;
 }
 
-void Form2::chooseServer(int index) {
+void EntryScreen::chooseServer(int index) {
     if (index >= 0 && index < serverAddresses_.size()) {
         state_.ipserver = serverAddresses_.at(index);
     }
 }
 
-void Form2::cmbmode_Click(const QString& mode) {
+void EntryScreen::cmbmode_Click(const QString& mode) {
     state_.cmbmode = mode;
     state_.cmbstatusVisible = mode == kModeGroup;
     state_.ipserverVisible = false;
 }
 
-void Form2::cmbstatus_Click(const QString& status) {
+void EntryScreen::cmbstatus_Click(const QString& status) {
     state_.cmbstatus = status;
     state_.ipserverVisible = status != kStatusServer;
 }
 
-Route Form2::pressEnter(Element in) {
+Route EntryScreen::pressEnter(Element in) {
     switch (in) {
         case Element::Text1:
             state_.focus = Element::Text2;
@@ -113,12 +114,12 @@ Route Form2::pressEnter(Element in) {
     }
 }
 
-bool Form2::isRefusedClientAddress(const QString& address) {
+bool EntryScreen::isRefusedClientAddress(const QString& address) {
     return address.isEmpty() || address == QStringLiteral("localhost") ||
            address == QStringLiteral("127.0.0.1") || address.startsWith(QStringLiteral("127"));
 }
 
-Route Form2::cmd_masuk_Click() {
+Route EntryScreen::cmd_masuk_Click() {
     if (!pending_.start()) {
         return Route::None;  // the login asked before is still on its way
     }
@@ -162,7 +163,7 @@ Route Form2::cmd_masuk_Click() {
     return pending_.returned();
 }
 
-Route Form2::afterCheck(const store::Answer<Check>& answer, const Typed& typed) {
+Route EntryScreen::afterCheck(const store::Answer<Check>& answer, const Typed& typed) {
     if (answer.outcome.connectionLost()) {
         tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),
                         answer.outcome.openFailure);
@@ -227,7 +228,7 @@ Route Form2::afterCheck(const store::Answer<Check>& answer, const Typed& typed) 
     return next;
 }
 
-Route Form2::cmd_batal_Click() {
+Route EntryScreen::cmd_batal_Click() {
     if (options_.killZUN) {
         options_.killZUN();
     }

@@ -18,7 +18,7 @@ namespace zun {
 // The entry screen (Form2, title "LOGIN"): user id and password, play mode, role and, for a
 // client, the server's address. Its login checks the credentials against the participants,
 // sets the role code and tells where to go next.
-class Form2 {
+class EntryScreen {
   public:
     static inline const QString kModeSingle = QStringLiteral("Tunggal/Sendiri");
     static inline const QString kModeGroup = QStringLiteral("Berkelompok");
@@ -34,16 +34,16 @@ class Form2 {
 
     // What the widget renders.
     struct State {
-        QString Text1;  // "Nama Pengguna"
-        QString Text2;  // "Kata Kunci", shown masked
-        QString cmbmode = kModeSingle;
-        QString cmbstatus = kStatusUnchosen;
-        bool cmbstatusVisible = false;  // with its label lbstatus
-        QString ipserver;
-        bool ipserverVisible = false;  // with its label lb_ipserver
+        QString Text1;                        // "Nama Pengguna"
+        QString Text2;                        // "Kata Kunci", shown masked
+        QString cmbmode = kModeSingle;        // play mode: single machine or group
+        QString cmbstatus = kStatusUnchosen;  // group role: "Server" or "Client"
+        bool cmbstatusVisible = false;        // with its label lbstatus
+        QString ipserver;                     // the server's address typed or chosen
+        bool ipserverVisible = false;         // with its label lb_ipserver
         // cmbserver: the servers heard on the network ("address (machine)"), shown with the
         // address box; choosing one fills the address.
-        QStringList servers;
+        QStringList servers;  // cmbserver: servers heard announcing on the network
         Element focus = Element::None;
     };
 
@@ -62,11 +62,11 @@ class Form2 {
     };
 
     // home: the folder of config.ini and temp.ini; the login asks the program's gateway.
-    Form2(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
-          Options options);
+    EntryScreen(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
+                Options options);
     // Over conn (opened by the login) through a synchronous gateway of its own.
-    Form2(Messages& messages, Connection& conn, AppState& app, QString home, Options options);
-    ~Form2();
+    EntryScreen(Messages& messages, Connection& conn, AppState& app, QString home, Options options);
+    ~EntryScreen();
 
     const State& state() const { return state_; }
 
@@ -122,8 +122,8 @@ class Form2 {
   private:
     struct Check;
     struct Typed;
-    Form2(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, Messages& messages,
-          AppState& app, QString home, Options options);
+    EntryScreen(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                Messages& messages, AppState& app, QString home, Options options);
     void saveTyped();
     Route afterCheck(const store::Answer<Check>& answer, const Typed& typed);
 

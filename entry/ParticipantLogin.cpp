@@ -48,29 +48,32 @@ bool fillCountdown(RaceContext& race, const std::optional<store::SessionRow>& ro
 
 }  // namespace
 
-FrmLogin::FrmLogin(Messages& messages, store::DbGateway& gateway, AppState& app, QString home)
-    : FrmLogin(nullptr, &gateway, messages, app, std::move(home)) {}
+ParticipantLogin::ParticipantLogin(Messages& messages, store::DbGateway& gateway, AppState& app,
+                                   QString home)
+    : ParticipantLogin(nullptr, &gateway, messages, app, std::move(home)) {}
 
-FrmLogin::FrmLogin(Messages& messages, Connection& conn, AppState& app, QString home)
-    : FrmLogin(store::DbGateway::synchronous(conn), nullptr, messages, app, std::move(home)) {}
+ParticipantLogin::ParticipantLogin(Messages& messages, Connection& conn, AppState& app,
+                                   QString home)
+    : ParticipantLogin(store::DbGateway::synchronous(conn), nullptr, messages, app,
+                       std::move(home)) {}
 
-FrmLogin::FrmLogin(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                   Messages& messages, AppState& app, QString home)
+ParticipantLogin::ParticipantLogin(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                                   Messages& messages, AppState& app, QString home)
     : ownGateway_(std::move(own)),
       db_(ownGateway_ ? *ownGateway_ : *gateway),
       messages_(messages),
       app_(app),
       home_(std::move(home)) {}
 
-FrmLogin::~FrmLogin() = default;
+ParticipantLogin::~ParticipantLogin() = default;
 
-void FrmLogin::showConnected(bool connected) {
+void ParticipantLogin::showConnected(bool connected) {
     state_.title = connected ? kTitleConnected : kTitleDisconnected;
     state_.cmdconnect = connected ? kDisconnect : kConnect;
     state_.cmdconnectGreen = connected;
 }
 
-void FrmLogin::load() {
+void ParticipantLogin::load() {
     showConnected(db_.gateway().connected());
     if (!db_.gateway().connected()) {
         state_.cmbpenyisihanItems.clear();
@@ -80,7 +83,8 @@ void FrmLogin::load() {
     bacafileini();
 }
 
-void FrmLogin::fillFromEntry(const QString& user, const QString& password, const QString& server) {
+void ParticipantLogin::fillFromEntry(const QString& user, const QString& password,
+                                     const QString& server) {
     state_.txtUserName = user;
     state_.txtPassword = password;
     Option1_Click(0);
@@ -89,7 +93,7 @@ void FrmLogin::fillFromEntry(const QString& user, const QString& password, const
     state_.txtserver = server;
 }
 
-void FrmLogin::bacafileini() {
+void ParticipantLogin::bacafileini() {
     const QString path = configIniPath(home_);
     const QString section = QString::fromLatin1(kIniSection);
     state_.txtdb = bacaini(section, QString::fromLatin1(kKeyDatabase), path);
@@ -103,7 +107,7 @@ void FrmLogin::bacafileini() {
     state_.txtpass = account.password.isEmpty() ? QString() : QStringLiteral("********");
 }
 
-void FrmLogin::simpanini() {
+void ParticipantLogin::simpanini() {
     const QString path = configIniPath(home_);
     const QString section = QString::fromLatin1(kIniSection);
     tulisini(section, QString::fromLatin1(kKeyDatabase), state_.txtdb, path);
@@ -112,11 +116,11 @@ void FrmLogin::simpanini() {
     bacafileini();
 }
 
-void FrmLogin::tellConnectionLost(const store::Outcome& outcome) {
+void ParticipantLogin::tellConnectionLost(const store::Outcome& outcome) {
     tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(), outcome.openFailure);
 }
 
-void FrmLogin::askLists(std::function<void(const store::Outcome&)> then) {
+void ParticipantLogin::askLists(std::function<void(const store::Outcome&)> then) {
     struct Lists {
         QStringList sessions;
         QStringList indexes;
@@ -141,7 +145,7 @@ void FrmLogin::askLists(std::function<void(const store::Outcome&)> then) {
         });
 }
 
-void FrmLogin::loadpenyisihan() {
+void ParticipantLogin::loadpenyisihan() {
     if (!pending_.start()) {
         return;
     }
@@ -149,11 +153,11 @@ void FrmLogin::loadpenyisihan() {
     pending_.returned();
 }
 
-bool FrmLogin::loadhitmundur(const std::optional<store::SessionRow>& row) {
+bool ParticipantLogin::loadhitmundur(const std::optional<store::SessionRow>& row) {
     return fillCountdown(app_.race, row);
 }
 
-Route FrmLogin::cmdconnect_Click() {
+Route ParticipantLogin::cmdconnect_Click() {
     if (pending_.busy()) {
         return Route::None;  // connecting, or a login on its way
     }
@@ -183,27 +187,27 @@ Route FrmLogin::cmdconnect_Click() {
     return Route::Quit;
 }
 
-void FrmLogin::cmbpenyisihan_DropDown() {
+void ParticipantLogin::cmbpenyisihan_DropDown() {
     if (state_.cmdconnectGreen) {
         loadpenyisihan();
     }
 }
 
-void FrmLogin::gesertombolatas() {
+void ParticipantLogin::gesertombolatas() {
     state_.widthTwips = 5805;
     state_.heightTwips = 2490;
     state_.buttonsTopTwips = 878;
     state_.settingsOpen = false;
 }
 
-void FrmLogin::gesertombolbawah() {
+void ParticipantLogin::gesertombolbawah() {
     state_.widthTwips = 5805;
     state_.heightTwips = 7600;
     state_.buttonsTopTwips = 3900;
     state_.settingsOpen = true;
 }
 
-void FrmLogin::Command1_Click() {
+void ParticipantLogin::Command1_Click() {
     if (state_.Command1 == kSettingsClosed) {
         state_.Command1 = kSettingsOpen;
         gesertombolbawah();
@@ -214,7 +218,7 @@ void FrmLogin::Command1_Click() {
     }
 }
 
-void FrmLogin::Option1_Click(int index) {
+void ParticipantLogin::Option1_Click(int index) {
     state_.Option1 = index;
     state_.settingsEnabled = true;  // kunci and bukakunci both open the panel's boxes
     if (index == 1) {
@@ -222,7 +226,7 @@ void FrmLogin::Option1_Click(int index) {
     }
 }
 
-void FrmLogin::pressEnter(Element in) {
+void ParticipantLogin::pressEnter(Element in) {
     if (in == Element::txtUserName) {
         state_.focus = Element::txtPassword;
     } else if (in == Element::txtPassword) {
@@ -230,7 +234,7 @@ void FrmLogin::pressEnter(Element in) {
     }
 }
 
-Route FrmLogin::txtUserName_DblClick() {
+Route ParticipantLogin::txtUserName_DblClick() {
     if (state_.cmdconnect != kConnect) {
         return Route::EntryScreen;
     }
@@ -239,20 +243,20 @@ Route FrmLogin::txtUserName_DblClick() {
     return Route::None;
 }
 
-Route FrmLogin::cmdCancel_Click() {
+Route ParticipantLogin::cmdCancel_Click() {
     if (administers(app_.role)) {
         return Route::AdminScreen;
     }
     return Route::EntryScreen;
 }
 
-Route FrmLogin::refuse(const QString& text, const QString& title, MessageIcon icon) {
+Route ParticipantLogin::refuse(const QString& text, const QString& title, MessageIcon icon) {
     messages_.show(text, title, icon);
     return Route::None;
 }
 
 // What one login read and wrote on the server, and what it decided.
-struct FrmLogin::Reading {
+struct ParticipantLogin::Reading {
     RaceContext race;         // the context as the checks filled it
     QString activeSessionId;  // the active session found, when one was
     bool refused = false;
@@ -277,10 +281,10 @@ int update_stat_ujian(const QSqlDatabase& db, const RaceContext& race, const QSt
 
 // The login's checks in order, on the gateway's connection: a refusal stops them; when all
 // pass, the record is claimed. Throws DbError.
-FrmLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user, const QString& password,
-                             const QString& session, const QString& packageIndex,
-                             RaceContext race) {
-    FrmLogin::Reading r;
+ParticipantLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user,
+                                     const QString& password, const QString& session,
+                                     const QString& packageIndex, RaceContext race) {
+    ParticipantLogin::Reading r;
     const auto refuse = [&r](const QString& text, const QString& title, MessageIcon icon) {
         r.refused = true;
         r.refusalText = text;
@@ -293,7 +297,7 @@ FrmLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user, const 
     const auto participant = store::findByCredentials(db, user, password, &why);
     if (!participant && why == store::LoginRefusal::OldPasswordForm) {
         done();
-        return refuse(Form2::kOldPasswordFormText, QStringLiteral("Login"),
+        return refuse(EntryScreen::kOldPasswordFormText, QStringLiteral("Login"),
                       MessageIcon::Exclamation);
     }
     if (!participant) {
@@ -382,7 +386,7 @@ FrmLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user, const 
 
 }  // namespace
 
-Route FrmLogin::cmdOK_Click() {
+Route ParticipantLogin::cmdOK_Click() {
     if (!pending_.start()) {
         return Route::None;  // the login asked before is still on its way
     }
@@ -402,7 +406,7 @@ Route FrmLogin::cmdOK_Click() {
     return pending_.returned();
 }
 
-Route FrmLogin::afterLogin(const store::Answer<Reading>& answer) {
+Route ParticipantLogin::afterLogin(const store::Answer<Reading>& answer) {
     if (answer.outcome.connectionLost()) {
         tellConnectionLost(answer.outcome);
         return Route::None;

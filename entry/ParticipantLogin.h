@@ -20,7 +20,7 @@ namespace zun {
 // panel over config.ini, picks the active race session and the package index, checks the
 // participant and the race record, fills the race context, marks the record "Race" and sends
 // the participant to the race screen or, during a start countdown, to the waiting room.
-class FrmLogin {
+class ParticipantLogin {
   public:
     static inline const QString kConnect = QStringLiteral("Connect");
     static inline const QString kDisconnect = QStringLiteral("Disconected");
@@ -38,14 +38,14 @@ class FrmLogin {
         QString cmbpenyisihan;  // "ID Race"
         QStringList Combo1Items;
         QString Combo1 = QStringLiteral("1");  // "Indeks Paket Soal"
-        QString txtUserName;
-        QString txtPassword;  // masked
-        QString cmdconnect = kConnect;
-        bool cmdconnectGreen = false;  // red while disconnected
-        QString Command1 = kSettingsClosed;
+        QString txtUserName;                   // participant id
+        QString txtPassword;                   // masked
+        QString cmdconnect = kConnect;         // connect button caption
+        bool cmdconnectGreen = false;          // red while disconnected
+        QString Command1 = kSettingsClosed;    // opens and closes the connection settings
         bool settingsOpen = false;
         // The settings panel ("Koneksi").
-        QString txtdb, txtserver, txtport, txtuser;
+        QString txtdb, txtserver, txtport, txtuser;  // database, server, port, account
         QString txtpass;  // "********" when the settings hold a password: never the password
         int Option1 = 0;  // 0 "LAN", 1 "Local"
         bool settingsEnabled = true;
@@ -56,10 +56,10 @@ class FrmLogin {
     };
 
     // Asks the program's gateway (with the account the caller chose for it).
-    FrmLogin(Messages& messages, store::DbGateway& gateway, AppState& app, QString home);
+    ParticipantLogin(Messages& messages, store::DbGateway& gateway, AppState& app, QString home);
     // Over conn through a synchronous gateway of its own.
-    FrmLogin(Messages& messages, Connection& conn, AppState& app, QString home);
-    ~FrmLogin();
+    ParticipantLogin(Messages& messages, Connection& conn, AppState& app, QString home);
+    ~ParticipantLogin();
 
     const State& state() const { return state_; }
 
@@ -127,8 +127,8 @@ class FrmLogin {
     struct Reading;  // what one login read and wrote on the server
 
   private:
-    FrmLogin(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, Messages& messages,
-             AppState& app, QString home);
+    ParticipantLogin(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                     Messages& messages, AppState& app, QString home);
     void gesertombolatas();
     void gesertombolbawah();
     void showConnected(bool connected);

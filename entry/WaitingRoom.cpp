@@ -9,21 +9,22 @@
 
 namespace zun {
 
-FrmWait::FrmWait(Messages& messages, store::DbGateway& gateway, AppState& app, const Clock& clock)
-    : FrmWait(nullptr, &gateway, messages, app, clock) {}
+WaitingRoom::WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app,
+                         const Clock& clock)
+    : WaitingRoom(nullptr, &gateway, messages, app, clock) {}
 
-FrmWait::FrmWait(Messages& messages, Connection& conn, AppState& app, const Clock& clock)
-    : FrmWait(store::DbGateway::synchronous(conn, clock), nullptr, messages, app, clock) {}
+WaitingRoom::WaitingRoom(Messages& messages, Connection& conn, AppState& app, const Clock& clock)
+    : WaitingRoom(store::DbGateway::synchronous(conn, clock), nullptr, messages, app, clock) {}
 
-FrmWait::FrmWait(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                 Messages& messages, AppState& app, const Clock& clock)
+WaitingRoom::WaitingRoom(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                         Messages& messages, AppState& app, const Clock& clock)
     : ownGateway_(std::move(own)),
       db_(ownGateway_ ? *ownGateway_ : *gateway),
       messages_(messages),
       app_(app),
       clock_(clock) {}
 
-Route FrmWait::tickTimer1() {
+Route WaitingRoom::tickTimer1() {
     if (route_ == Route::None && !state_.Timer1Enabled) {
         return Route::None;
     }
@@ -57,7 +58,7 @@ Route FrmWait::tickTimer1() {
     return route;
 }
 
-void FrmWait::apply(const std::optional<int32_t>& wkt) {
+void WaitingRoom::apply(const std::optional<int32_t>& wkt) {
     if (!wkt) {
         state_.Timer1Enabled = false;
         state_.sessionGone = true;
@@ -72,7 +73,7 @@ void FrmWait::apply(const std::optional<int32_t>& wkt) {
     route_ = applyCounter(*wkt);
 }
 
-Route FrmWait::applyCounter(int32_t wkt) {
+Route WaitingRoom::applyCounter(int32_t wkt) {
     state_.lbwkt = Long2Time(wkt == INT32_MIN ? INT32_MAX : std::abs(wkt));
     if (wkt <= 0) {
         if (wkt >= -5 && wkt <= -1) {
@@ -85,7 +86,7 @@ Route FrmWait::applyCounter(int32_t wkt) {
     return Route::RaceScreen;
 }
 
-void FrmWait::leave() {
+void WaitingRoom::leave() {
     state_.Timer1Enabled = false;
     // When it does not reach the database, the administrator can still let the participant
     // in again.

@@ -16,19 +16,19 @@ namespace zun {
 // The waiting room (frmwait) of a group race with a start countdown: polls the session's
 // elapsed-seconds counter once a second, shows the remaining countdown, lights a lamp for
 // each of the last five seconds and lets the race start once the counter is positive.
-class FrmWait {
+class WaitingRoom {
   public:
     struct State {
-        QString lbwkt = QStringLiteral("00:00:00");
+        QString lbwkt = QStringLiteral("00:00:00");  // time until the start
         std::array<bool, 5> Shape1{};  // lamp k is lit (green) once the counter was k - 5
-        bool Timer1Enabled = true;
-        bool sessionGone = false;  // the session is no longer active: only a way back remains
+        bool Timer1Enabled = true;     // the one-second countdown tick
+        bool sessionGone = false;      // the session is no longer active: only a way back remains
     };
 
     // Reads and writes through the program's gateway.
-    FrmWait(Messages& messages, store::DbGateway& gateway, AppState& app, const Clock& clock);
+    WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app, const Clock& clock);
     // Over conn (opened by the caller) through a synchronous gateway of its own.
-    FrmWait(Messages& messages, Connection& conn, AppState& app, const Clock& clock);
+    WaitingRoom(Messages& messages, Connection& conn, AppState& app, const Clock& clock);
 
     const State& state() const { return state_; }
 
@@ -49,8 +49,8 @@ class FrmWait {
     void leave();
 
   private:
-    FrmWait(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, Messages& messages,
-            AppState& app, const Clock& clock);
+    WaitingRoom(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
+                Messages& messages, AppState& app, const Clock& clock);
     void apply(const std::optional<int32_t>& wkt);
 
     std::unique_ptr<store::DbGateway> ownGateway_;

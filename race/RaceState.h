@@ -91,23 +91,23 @@ struct GaugeFeed {
 // it after every stateChanged and never writes it.
 struct RaceScreenState {
     // Identity (tampilidentitas).
-    QString lbidpeserta;
-    QString lbnama;
-    QString lbkelas;
-    QString lbkdpaket;
-    QString lblama;
+    QString lbidpeserta;        // participant id
+    QString lbnama;             // participant name
+    QString lbkelas;            // class
+    QString lbkdpaket;          // package code
+    QString lblama;             // race length
     std::optional<Rgb> Shape1;  // colour swatch; unset until the participant row was read
 
     // Times, counts, speed and position.
     QString lbsisamundur;  // remaining time, beside "SISA"
     QString Label7;        // elapsed time, beside "TERPAKAI"
-    QString lbbenar;
-    QString lbsalah;
-    QString lbskip;
-    QString Label9;     // mirror of lbbenar
-    QString lbkec;      // speed text, "0.25 soal / detik"
-    QString Label16;    // position text, beside "Posisi saat ini"
-    QStringList List2;  // standings lines "Urutan-1:Ani:24"
+    QString lbbenar;       // right answers
+    QString lbsalah;       // wrong answers
+    QString lbskip;        // skipped questions
+    QString Label9;        // mirror of lbbenar
+    QString lbkec;         // speed text, "0.25 soal / detik"
+    QString Label16;       // position text, beside "Posisi saat ini"
+    QStringList List2;     // standings lines "Urutan-1:Ani:24"
 
     // Picture3, the circuit: the track as an open line through the points, then the cars.
     std::vector<CircuitPoint> track;
@@ -118,13 +118,13 @@ struct RaceScreenState {
     GaugeFeed gauge;
 
     // The question display and the answer box.
-    QString Label1;
-    QString Label2;
-    QString Label3;
-    QString Label5;
-    QString lbbelakang;
+    QString Label1;                // first operand (or the whole question text)
+    QString Label2;                // operator, or the unit converted from
+    QString Label3;                // second operand
+    QString Label5;                // "=" or empty
+    QString lbbelakang;            // what follows the answer box: instructions or a unit
     bool lbbelakangSmall = false;  // instructions are shown in font size 10
-    QString Text2;
+    QString Text2;                 // the answer box
     bool Text2Enabled = false;
 
     // The pause message ("Race di pause oleh Admin"), shown without blocking the screen while

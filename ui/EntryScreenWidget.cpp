@@ -16,7 +16,7 @@
 namespace zun::ui {
 namespace {
 
-using E = Form2::Element;
+using E = EntryScreen::Element;
 
 template <typename W>
 W* named(W* w, const char* name) {
@@ -26,7 +26,7 @@ W* named(W* w, const char* name) {
 
 }  // namespace
 
-EntryScreenWidget::EntryScreenWidget(Form2& logic, QWidget* parent)
+EntryScreenWidget::EntryScreenWidget(EntryScreen& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
     setWindowTitle(QStringLiteral("LOGIN"));
     setObjectName(QStringLiteral("Form2"));
@@ -42,11 +42,11 @@ EntryScreenWidget::EntryScreenWidget(Form2& logic, QWidget* parent)
     Text2_ = named(new QLineEdit, "Text2");
     Text2_->setEchoMode(QLineEdit::Password);
     cmbmode_ = named(new QComboBox, "cmbmode");
-    cmbmode_->addItems({Form2::kModeSingle, Form2::kModeGroup});
+    cmbmode_->addItems({EntryScreen::kModeSingle, EntryScreen::kModeGroup});
     lbstatus_ = named(new QLabel(QStringLiteral("Status Sebagai")), "lbstatus");
     cmbstatus_ = named(new QComboBox, "cmbstatus");
-    cmbstatus_->setPlaceholderText(Form2::kStatusUnchosen);
-    cmbstatus_->addItems({Form2::kStatusClient, Form2::kStatusServer});
+    cmbstatus_->setPlaceholderText(EntryScreen::kStatusUnchosen);
+    cmbstatus_->addItems({EntryScreen::kStatusClient, EntryScreen::kStatusServer});
     lb_ipserver_ = named(new QLabel(QStringLiteral("IP Server")), "lb_ipserver");
     ipserver_ = named(new QLineEdit, "ipserver");
     lb_cmbserver_ = named(new QLabel(QStringLiteral("Server di Jaringan")), "lb_cmbserver");
@@ -189,7 +189,7 @@ void EntryScreenWidget::follow(Route route) {
 
 void EntryScreenWidget::render() {
     QuietRendering quiet(rendering_);
-    const Form2::State& s = logic_.state();
+    const EntryScreen::State& s = logic_.state();
     setTextQuietly(Text1_, s.Text1);
     setTextQuietly(Text2_, s.Text2);
     setTextQuietly(ipserver_, s.ipserver);

@@ -17,9 +17,9 @@ namespace zun::ui {
 class EntryScreenWidget : public QWidget {
     Q_OBJECT
   public:
-    EntryScreenWidget(Form2& logic, QWidget* parent = nullptr);
+    EntryScreenWidget(EntryScreen& logic, QWidget* parent = nullptr);
 
-    Form2& logic() { return logic_; }
+    EntryScreen& logic() { return logic_; }
 
     // Shows the state of the logic.
     void render();
@@ -38,7 +38,7 @@ class EntryScreenWidget : public QWidget {
   private:
     void follow(Route route);
 
-    Form2& logic_;
+    EntryScreen& logic_;
     QFormLayout* form_;
     QLineEdit* Text1_;
     QLineEdit* Text2_;

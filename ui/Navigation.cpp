@@ -138,13 +138,14 @@ QWidget* Navigation::placeholder(const QString& what) {
 }
 
 void Navigation::showEntry(const QString& userId, const QString& password) {
-    Form2::Options options;
+    EntryScreen::Options options;
     options.databaseName = options_.databaseName;
     options.killZUN = options_.killZUN;
-    auto logic = program_.gateway ? std::make_unique<Form2>(program_.messages, *program_.gateway,
-                                                            program_.app, program_.home, options)
-                                  : std::make_unique<Form2>(program_.messages, program_.conn,
-                                                            program_.app, program_.home, options);
+    auto logic = program_.gateway
+                     ? std::make_unique<EntryScreen>(program_.messages, *program_.gateway,
+                                                     program_.app, program_.home, options)
+                     : std::make_unique<EntryScreen>(program_.messages, program_.conn, program_.app,
+                                                     program_.home, options);
     logic->load();
     if (!userId.isNull()) {
         logic->setUserId(userId);
@@ -174,14 +175,15 @@ void Navigation::showAdmin() {
             ClosedScreen::Administration);
 }
 
-void Navigation::showParticipantLogin(std::optional<Form2::ClientHandover> handover) {
+void Navigation::showParticipantLogin(std::optional<EntryScreen::ClientHandover> handover) {
     // A client's machine works with the pupils' database account only.
     program_.conn.useAccount(DbAccount::Pupils);
     followAccount();
-    auto logic = program_.gateway ? std::make_unique<FrmLogin>(program_.messages, *program_.gateway,
-                                                               program_.app, program_.home)
-                                  : std::make_unique<FrmLogin>(program_.messages, program_.conn,
-                                                               program_.app, program_.home);
+    auto logic = program_.gateway
+                     ? std::make_unique<ParticipantLogin>(program_.messages, *program_.gateway,
+                                                          program_.app, program_.home)
+                     : std::make_unique<ParticipantLogin>(program_.messages, program_.conn,
+                                                          program_.app, program_.home);
     logic->load();
     if (handover) {
         logic->fillFromEntry(handover->user, handover->password, handover->server);
@@ -196,10 +198,11 @@ void Navigation::showParticipantLogin(std::optional<Form2::ClientHandover> hando
 
 void Navigation::showWaitingRoom() {
     followAccount();
-    auto logic = program_.gateway ? std::make_unique<FrmWait>(program_.messages, *program_.gateway,
-                                                              program_.app, program_.clock)
-                                  : std::make_unique<FrmWait>(program_.messages, program_.conn,
-                                                              program_.app, program_.clock);
+    auto logic = program_.gateway
+                     ? std::make_unique<WaitingRoom>(program_.messages, *program_.gateway,
+                                                     program_.app, program_.clock)
+                     : std::make_unique<WaitingRoom>(program_.messages, program_.conn, program_.app,
+                                                     program_.clock);
     auto* widget = new WaitingRoomWidget(*logic, program_.boxes);
     keepWith(widget, std::move(logic));
     connect(widget, &WaitingRoomWidget::routed, this, [this](Route route) { go(route); });

@@ -84,7 +84,7 @@ class Navigation : public QObject {
     // The administrator's screen for the current role.
     void showAdmin();
     // The participant login; filled from the entry screen when a handover is given.
-    void showParticipantLogin(std::optional<Form2::ClientHandover> handover = std::nullopt);
+    void showParticipantLogin(std::optional<EntryScreen::ClientHandover> handover = std::nullopt);
     void showWaitingRoom();
     void showRace();
     void showRegistration();

@@ -16,7 +16,7 @@
 namespace zun::ui {
 namespace {
 
-using E = FrmLogin::Element;
+using E = ParticipantLogin::Element;
 
 template <typename W>
 W* named(W* w, const char* name) {
@@ -48,7 +48,7 @@ void RefreshingComboBox::showPopup() {
     QComboBox::showPopup();
 }
 
-ParticipantLoginWidget::ParticipantLoginWidget(FrmLogin& logic, QWidget* parent)
+ParticipantLoginWidget::ParticipantLoginWidget(ParticipantLogin& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
     setObjectName(QStringLiteral("frmLogin"));
 
@@ -201,7 +201,7 @@ void ParticipantLoginWidget::follow(Route route) {
 
 void ParticipantLoginWidget::render() {
     QuietRendering quiet(rendering_);
-    const FrmLogin::State& s = logic_.state();
+    const ParticipantLogin::State& s = logic_.state();
     setWindowTitle(s.title);
     setItems(cmbpenyisihan_, s.cmbpenyisihanItems, s.cmbpenyisihan);
     setItems(Combo1_, s.Combo1Items, s.Combo1);

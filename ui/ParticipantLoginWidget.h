@@ -27,9 +27,9 @@ class RefreshingComboBox : public QComboBox {
 class ParticipantLoginWidget : public QWidget {
     Q_OBJECT
   public:
-    ParticipantLoginWidget(FrmLogin& logic, QWidget* parent = nullptr);
+    ParticipantLoginWidget(ParticipantLogin& logic, QWidget* parent = nullptr);
 
-    FrmLogin& logic() { return logic_; }
+    ParticipantLogin& logic() { return logic_; }
     void render();
 
   signals:
@@ -41,7 +41,7 @@ class ParticipantLoginWidget : public QWidget {
   private:
     void follow(Route route);
 
-    FrmLogin& logic_;
+    ParticipantLogin& logic_;
     RefreshingComboBox* cmbpenyisihan_;
     QComboBox* Combo1_;
     QLineEdit* txtUserName_;

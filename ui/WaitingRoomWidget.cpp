@@ -75,7 +75,7 @@ void drawGantry(QPainter& p, const std::array<bool, 5>& lamps) {
 
 }  // namespace
 
-WaitingRoomWidget::WaitingRoomWidget(FrmWait& logic, BoxMessages* messages, QWidget* parent)
+WaitingRoomWidget::WaitingRoomWidget(WaitingRoom& logic, BoxMessages* messages, QWidget* parent)
     : QWidget(parent), logic_(logic), messages_(messages) {
     setObjectName(QStringLiteral("frmwait"));
     setWindowTitle(QStringLiteral("Menunggu Start"));

@@ -14,9 +14,9 @@ namespace zun::ui {
 class WaitingRoomWidget : public QWidget {
     Q_OBJECT
   public:
-    WaitingRoomWidget(FrmWait& logic, BoxMessages* messages, QWidget* parent = nullptr);
+    WaitingRoomWidget(WaitingRoom& logic, BoxMessages* messages, QWidget* parent = nullptr);
 
-    FrmWait& logic() { return logic_; }
+    WaitingRoom& logic() { return logic_; }
 
     // One tick of Timer1, as the timer calls it.
     void tick();
@@ -31,7 +31,7 @@ class WaitingRoomWidget : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    FrmWait& logic_;
+    WaitingRoom& logic_;
     BoxMessages* messages_;
     QTimer Timer1_;
 };

@@ -32,13 +32,13 @@ struct Scene {
 
 QImage renderEntry(const QStringList& args) {
     Scene scene;
-    Form2 logic(scene.messages, scene.conn, scene.app, scene.home.path(), {});
+    EntryScreen logic(scene.messages, scene.conn, scene.app, scene.home.path(), {});
     logic.load();
     logic.setUserId(option(args, QStringLiteral("--user"), QStringLiteral("budi")));
     logic.setPassword(QStringLiteral("********"));
     const QString status = option(args, QStringLiteral("--status"));
     if (!status.isEmpty()) {
-        logic.cmbmode_Click(Form2::kModeGroup);
+        logic.cmbmode_Click(EntryScreen::kModeGroup);
         logic.cmbstatus_Click(status);
         logic.setServerAddress(
             option(args, QStringLiteral("--address"), QStringLiteral("192.168.1.10")));
@@ -49,7 +49,7 @@ QImage renderEntry(const QStringList& args) {
 
 QImage renderLogin(const QStringList& args) {
     Scene scene;
-    FrmLogin logic(scene.messages, scene.conn, scene.app, scene.home.path());
+    ParticipantLogin logic(scene.messages, scene.conn, scene.app, scene.home.path());
     logic.load();
     logic.fillFromEntry(option(args, QStringLiteral("--user"), QStringLiteral("budi")),
                         QStringLiteral("********"),
@@ -69,7 +69,7 @@ QImage renderWait(const QStringList& args) {
         return {};
     }
     Scene scene;
-    FrmWait logic(scene.messages, scene.conn, scene.app, scene.clock);
+    WaitingRoom logic(scene.messages, scene.conn, scene.app, scene.clock);
     // The lamps of every second already passed stay lit.
     for (int wkt = -5; wkt <= counter; ++wkt) {
         logic.applyCounter(wkt);

@@ -12,7 +12,7 @@ namespace zun {
 namespace {
 
 using testing::LoginDb;
-using E = Form2::Element;
+using E = EntryScreen::Element;
 
 class EntryScreenDb : public LoginDb {
   protected:
@@ -20,10 +20,10 @@ class EntryScreenDb : public LoginDb {
         LoginDb::SetUp();
         if (IsSkipped())
             return;
-        Form2::Options options;
+        EntryScreen::Options options;
         options.databaseName = scratch->settings().databaseName;
         options.killZUN = [this] { ++killed; };
-        screen = std::make_unique<Form2>(messages, *conn, app, scratch->home(), options);
+        screen = std::make_unique<EntryScreen>(messages, *conn, app, scratch->home(), options);
         screen->load();
     }
 
@@ -46,14 +46,14 @@ class EntryScreenDb : public LoginDb {
 
     AppState app;
     int killed = 0;
-    std::unique_ptr<Form2> screen;
+    std::unique_ptr<EntryScreen> screen;
 };
 
 TEST_F(EntryScreenDb, loadShowsTheRememberedLoginAndRewritesConfigToTheLocalServer) {
     simpanini_temp(scratch->home(), QStringLiteral("budi"), QStringLiteral("rahasia"));
     tulisini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyServer),
              QStringLiteral("10.1.2.3"), configIniPath(scratch->home()));
-    Form2 fresh(messages, *conn, app, scratch->home(), {});
+    EntryScreen fresh(messages, *conn, app, scratch->home(), {});
     fresh.load();
     EXPECT_EQ(fresh.state().Text1, QStringLiteral("budi"));
     EXPECT_EQ(fresh.state().Text2, QStringLiteral("RAHASIA"));
@@ -65,15 +65,15 @@ TEST_F(EntryScreenDb, loadShowsTheRememberedLoginAndRewritesConfigToTheLocalServ
 }
 
 TEST_F(EntryScreenDb, modeAndStatusShowAndHideTheirBoxesAndEnterMovesOn) {
-    screen->cmbmode_Click(Form2::kModeGroup);
+    screen->cmbmode_Click(EntryScreen::kModeGroup);
     EXPECT_TRUE(screen->state().cmbstatusVisible);
     EXPECT_FALSE(screen->state().ipserverVisible);
-    screen->cmbstatus_Click(Form2::kStatusClient);
+    screen->cmbstatus_Click(EntryScreen::kStatusClient);
     EXPECT_TRUE(screen->state().ipserverVisible);
-    screen->cmbstatus_Click(Form2::kStatusServer);
+    screen->cmbstatus_Click(EntryScreen::kStatusServer);
     EXPECT_FALSE(screen->state().ipserverVisible);
-    screen->cmbstatus_Click(Form2::kStatusClient);
-    screen->cmbmode_Click(Form2::kModeSingle);
+    screen->cmbstatus_Click(EntryScreen::kStatusClient);
+    screen->cmbmode_Click(EntryScreen::kModeSingle);
     EXPECT_FALSE(screen->state().cmbstatusVisible);
     EXPECT_FALSE(screen->state().ipserverVisible);
 
@@ -87,14 +87,14 @@ TEST_F(EntryScreenDb, modeAndStatusShowAndHideTheirBoxesAndEnterMovesOn) {
 
 TEST_F(EntryScreenDb, theLoginRefusesInOrderAnUnchosenStatusThenAWrongPassword) {
     // Group mode without a status: refused after the credentials were read.
-    fill(QStringLiteral("budi"), QStringLiteral("salah"), Form2::kModeGroup);
+    fill(QStringLiteral("budi"), QStringLiteral("salah"), EntryScreen::kModeGroup);
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::None);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.last().text, QStringLiteral("Isi yang Benar"));
     EXPECT_TRUE(messages.last().title.isNull());
 
     messages.clear();
-    screen->cmbmode_Click(Form2::kModeSingle);
+    screen->cmbmode_Click(EntryScreen::kModeSingle);
     screen->setFocus(E::Text2);
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::None);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -116,8 +116,9 @@ TEST_F(EntryScreenDb, theTeachersRolesAreRefusedToThePupilsAccount) {
     const ConnectionSettings accounts = readConnectionSettings(scratch->home());
     tulisini(section, QString::fromLatin1(kKeyUser), accounts.pupilUser, ini);
     tulisini(section, QString::fromLatin1(kKeyPassword), accounts.pupilPassword, ini);
-    for (const auto& [mode, status] : {std::pair{Form2::kModeSingle, QString()},
-                                       std::pair{Form2::kModeGroup, Form2::kStatusServer}}) {
+    for (const auto& [mode, status] :
+         {std::pair{EntryScreen::kModeSingle, QString()},
+          std::pair{EntryScreen::kModeGroup, EntryScreen::kStatusServer}}) {
         SCOPED_TRACE(mode.toStdString());
         messages.clear();
         fill(QStringLiteral("budi"), QStringLiteral("rahasia"), mode, status);
@@ -129,7 +130,7 @@ TEST_F(EntryScreenDb, theTeachersRolesAreRefusedToThePupilsAccount) {
 }
 
 TEST_F(EntryScreenDb, singleAndServerLoginsGoToTheAdministratorsScreenWithTheirRole) {
-    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeSingle);
+    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeSingle);
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::AdminScreen);
     EXPECT_EQ(app.role, Role::Single);
     EXPECT_EQ(app.loggedUserId, QStringLiteral("budi"));
@@ -138,8 +139,8 @@ TEST_F(EntryScreenDb, singleAndServerLoginsGoToTheAdministratorsScreenWithTheirR
     EXPECT_TRUE(conn->isConnected());
 
     // Enter in the mode box logs in at once; a remembered (upper-case) password still fits.
-    fill(QStringLiteral("BUDI"), QStringLiteral("RAHASIA"), Form2::kModeGroup,
-         Form2::kStatusServer);
+    fill(QStringLiteral("BUDI"), QStringLiteral("RAHASIA"), EntryScreen::kModeGroup,
+         EntryScreen::kStatusServer);
     EXPECT_EQ(screen->pressEnter(E::cmbmode), Route::AdminScreen);
     EXPECT_EQ(app.role, Role::Server);
     EXPECT_EQ(config(kKeyServer), QStringLiteral("127.0.0.1"));
@@ -152,8 +153,8 @@ TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccep
     const char* refused[] = {"127.0.0.2", "127.0.0.1", "localhost", "", "127abc"};
     for (const char* address : refused) {
         messages.clear();
-        fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeGroup,
-             Form2::kStatusClient, QString::fromLatin1(address));
+        fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeGroup,
+             EntryScreen::kStatusClient, QString::fromLatin1(address));
         EXPECT_EQ(screen->cmd_masuk_Click(), Route::None) << address;
         ASSERT_EQ(messages.shown.size(), 1u) << address;
         EXPECT_EQ(messages.last().text,
@@ -167,8 +168,8 @@ TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccep
     }
 
     messages.clear();
-    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeGroup, Form2::kStatusClient,
-         QStringLiteral("LOCALHOST"));
+    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeGroup,
+         EntryScreen::kStatusClient, QStringLiteral("LOCALHOST"));
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::ParticipantLogin);
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(app.role, Role::Client);
@@ -184,7 +185,7 @@ TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccep
 TEST_F(EntryScreenDb, anUnreachableServerGivesOnlyTheServerMessage) {
     tulisini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyPort), QStringLiteral("1"),
              configIniPath(scratch->home()));
-    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), Form2::kModeSingle);
+    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeSingle);
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::None);
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral(
@@ -204,7 +205,7 @@ TEST(EntryScreenFirstStart, writesEveryDefaultBeforeItsOwnKeysAndSaysSoOnce) {
     testing::FakeMessages messages;
     Connection conn(messages, home.path());
     AppState app;
-    Form2 screen(messages, conn, app, home.path(), {});
+    EntryScreen screen(messages, conn, app, home.path(), {});
     screen.load();
 
     const QString ini = configIniPath(home.path());
@@ -218,7 +219,7 @@ TEST(EntryScreenFirstStart, writesEveryDefaultBeforeItsOwnKeysAndSaysSoOnce) {
     messages.clear();
     screen.setUserId(QStringLiteral("budi"));
     screen.setPassword(QStringLiteral("rahasia"));
-    screen.cmbmode_Click(Form2::kModeSingle);
+    screen.cmbmode_Click(EntryScreen::kModeSingle);
     screen.cmd_masuk_Click();
     EXPECT_TRUE(conn.connectionString().endsWith(";PORT=3306;OPTION=3"))
         << conn.connectionString().toStdString();
@@ -229,13 +230,13 @@ TEST(EntryScreenFirstStart, writesEveryDefaultBeforeItsOwnKeysAndSaysSoOnce) {
 }
 
 TEST(ClientAddress, isRefusedByExactRules) {
-    EXPECT_TRUE(Form2::isRefusedClientAddress(QString()));
-    EXPECT_TRUE(Form2::isRefusedClientAddress(QStringLiteral("127.1")));
-    EXPECT_TRUE(Form2::isRefusedClientAddress(QStringLiteral("localhost")));
-    EXPECT_FALSE(Form2::isRefusedClientAddress(QStringLiteral("LOCALHOST")));
-    EXPECT_FALSE(Form2::isRefusedClientAddress(QStringLiteral("Localhost")));
-    EXPECT_FALSE(Form2::isRefusedClientAddress(QStringLiteral(" 127.0.0.1")));
-    EXPECT_FALSE(Form2::isRefusedClientAddress(QStringLiteral("192.168.1.10")));
+    EXPECT_TRUE(EntryScreen::isRefusedClientAddress(QString()));
+    EXPECT_TRUE(EntryScreen::isRefusedClientAddress(QStringLiteral("127.1")));
+    EXPECT_TRUE(EntryScreen::isRefusedClientAddress(QStringLiteral("localhost")));
+    EXPECT_FALSE(EntryScreen::isRefusedClientAddress(QStringLiteral("LOCALHOST")));
+    EXPECT_FALSE(EntryScreen::isRefusedClientAddress(QStringLiteral("Localhost")));
+    EXPECT_FALSE(EntryScreen::isRefusedClientAddress(QStringLiteral(" 127.0.0.1")));
+    EXPECT_FALSE(EntryScreen::isRefusedClientAddress(QStringLiteral("192.168.1.10")));
 }
 
 }  // namespace

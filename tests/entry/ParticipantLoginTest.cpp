@@ -28,7 +28,7 @@ struct ClientMachine {
     FakeMessages messages;
     Connection conn;
     AppState app;
-    FrmLogin login;
+    ParticipantLogin login;
 };
 
 class ParticipantLoginDb : public LoginDb {
@@ -52,19 +52,19 @@ class ParticipantLoginDb : public LoginDb {
 };
 
 TEST_F(ParticipantLoginDb, connectingFillsTheListsAndSelectsTheOnlySession) {
-    FrmLogin& login = client->login;
-    EXPECT_EQ(login.state().title, FrmLogin::kTitleDisconnected);
-    EXPECT_EQ(login.state().cmdconnect, FrmLogin::kConnect);
+    ParticipantLogin& login = client->login;
+    EXPECT_EQ(login.state().title, ParticipantLogin::kTitleDisconnected);
+    EXPECT_EQ(login.state().cmdconnect, ParticipantLogin::kConnect);
     EXPECT_FALSE(login.state().cmdconnectGreen);
 
     // A single package of another index: the connect still shows "1"; reopening the session
     // list reloads both lists and then shows the only index.
     store::execute(db(), QStringLiteral("update t_paket set indeks_paket = '2'"));
     EXPECT_EQ(login.cmdconnect_Click(), Route::None);
-    EXPECT_EQ(login.state().title, FrmLogin::kTitleConnected);
-    EXPECT_EQ(login.state().cmdconnect, FrmLogin::kDisconnect);
+    EXPECT_EQ(login.state().title, ParticipantLogin::kTitleConnected);
+    EXPECT_EQ(login.state().cmdconnect, ParticipantLogin::kDisconnect);
     EXPECT_TRUE(login.state().cmdconnectGreen);
-    EXPECT_EQ(login.state().focus, FrmLogin::Element::txtUserName);
+    EXPECT_EQ(login.state().focus, ParticipantLogin::Element::txtUserName);
     EXPECT_EQ(login.state().cmbpenyisihanItems, QStringList{QStringLiteral("G-0001")});
     EXPECT_EQ(login.state().cmbpenyisihan, QStringLiteral("G-0001"));
     EXPECT_EQ(login.state().Combo1, QStringLiteral("1"));
@@ -82,12 +82,12 @@ TEST_F(ParticipantLoginDb, connectingFillsTheListsAndSelectsTheOnlySession) {
     // Pressing the button while connected disconnects and ends the program.
     EXPECT_EQ(login.cmdconnect_Click(), Route::Quit);
     EXPECT_EQ(client->conn.status(), Connection::kDisconnected);
-    EXPECT_EQ(login.state().cmdconnect, FrmLogin::kConnect);
+    EXPECT_EQ(login.state().cmdconnect, ParticipantLogin::kConnect);
     EXPECT_TRUE(client->messages.shown.empty());
 }
 
 TEST_F(ParticipantLoginDb, theLoginWalksItsChecksInOrderAndWritesNothingOnARefusal) {
-    FrmLogin& login = client->login;
+    ParticipantLogin& login = client->login;
     login.setUserName(QStringLiteral("budi"));
     login.setPassword(QStringLiteral("rahasia"));
 
@@ -217,7 +217,7 @@ TEST_F(ParticipantLoginDb, aCountdownSendsTheParticipantToTheWaitingRoomEvenWith
 }
 
 TEST_F(ParticipantLoginDb, theSettingsPanelSavesTheConnectionButNotTheAccount) {
-    FrmLogin& login = client->login;
+    ParticipantLogin& login = client->login;
     const QString ini = configIniPath(client->home);
     const QString sec = QString::fromLatin1(kIniSection);
     // A client's panel shows the pupils' account, never the teacher's.
@@ -228,11 +228,11 @@ TEST_F(ParticipantLoginDb, theSettingsPanelSavesTheConnectionButNotTheAccount) {
 
     login.Command1_Click();
     EXPECT_TRUE(login.state().settingsOpen);
-    EXPECT_EQ(login.state().Command1, FrmLogin::kSettingsOpen);
+    EXPECT_EQ(login.state().Command1, ParticipantLogin::kSettingsOpen);
     EXPECT_EQ(login.state().heightTwips, 7600);
     EXPECT_EQ(login.state().buttonsTopTwips, 3900);
     login.Option1_Click(1);
-    EXPECT_EQ(login.state().focus, FrmLogin::Element::txtdb);
+    EXPECT_EQ(login.state().focus, ParticipantLogin::Element::txtdb);
     login.setServer(QStringLiteral("192.168.1.20"));
     login.setPort(QStringLiteral("3307"));
     login.simpanini();
@@ -243,7 +243,7 @@ TEST_F(ParticipantLoginDb, theSettingsPanelSavesTheConnectionButNotTheAccount) {
     login.Command1_Click();
     EXPECT_FALSE(login.state().settingsOpen);
     EXPECT_EQ(login.state().heightTwips, 2490);
-    EXPECT_EQ(login.state().focus, FrmLogin::Element::cmdOK);
+    EXPECT_EQ(login.state().focus, ParticipantLogin::Element::cmdOK);
 
     // While disconnected the user name's double click only warns.
     EXPECT_EQ(login.txtUserName_DblClick(), Route::None);
@@ -256,15 +256,15 @@ TEST_F(ParticipantLoginDb, theSettingsPanelSavesTheConnectionButNotTheAccount) {
 }
 
 TEST_F(ParticipantLoginDb, theEntryScreenFillsTheLoginForAClient) {
-    FrmLogin& login = client->login;
+    ParticipantLogin& login = client->login;
     login.fillFromEntry(QStringLiteral("budi"), QStringLiteral("rahasia"),
                         QStringLiteral("10.0.0.5"));
     EXPECT_EQ(login.state().txtUserName, QStringLiteral("budi"));
     EXPECT_EQ(login.state().txtPassword, QStringLiteral("rahasia"));
     EXPECT_EQ(login.state().txtserver, QStringLiteral("10.0.0.5"));
     EXPECT_EQ(login.state().Option1, 0);
-    EXPECT_EQ(login.state().cmdconnect, FrmLogin::kConnect);
-    EXPECT_EQ(login.state().title, FrmLogin::kTitleDisconnected);
+    EXPECT_EQ(login.state().cmdconnect, ParticipantLogin::kConnect);
+    EXPECT_EQ(login.state().title, ParticipantLogin::kTitleDisconnected);
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ class ServerList : public ::testing::Test {
     testing::FakeMessages messages;
     Connection conn{messages, home.path()};  // never opened
     AppState app;
-    Form2 screen{messages, conn, app, home.path(), {}};
+    EntryScreen screen{messages, conn, app, home.path(), {}};
 };
 
 TEST_F(ServerList, eachServerHeardIsListedOnceAndChoosingOneFillsTheAddress) {
-    screen.cmbmode_Click(Form2::kModeGroup);
-    screen.cmbstatus_Click(Form2::kStatusClient);
+    screen.cmbmode_Click(EntryScreen::kModeGroup);
+    screen.cmbstatus_Click(EntryScreen::kStatusClient);
     screen.heardServer("192.168.1.20", "guru-pc");
     screen.heardServer("192.168.1.21", "");
     screen.heardServer("192.168.1.20", "guru-pc");  // every few seconds again

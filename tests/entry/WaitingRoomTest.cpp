@@ -18,14 +18,14 @@ class WaitingRoomDb : public testing::LoginDb {
         app.activeSessionId = QStringLiteral("G-0001");
         app.race.chosenSessionId = QStringLiteral("G-0001");
         app.race.participantId = QStringLiteral("budi");
-        room = std::make_unique<FrmWait>(messages, *conn, app, clock);
+        room = std::make_unique<WaitingRoom>(messages, *conn, app, clock);
     }
     void counter(int wkt) {
         setSession(QStringLiteral("yes"), 600, QString(QLatin1String("")), wkt);
     }
     AppState app;
     ManualClock clock{QDateTime(QDate(2026, 1, 5), QTime(8, 59, 58))};
-    std::unique_ptr<FrmWait> room;
+    std::unique_ptr<WaitingRoom> room;
 };
 
 TEST_F(WaitingRoomDb, theClockCountsDownAndEachOfTheLastFiveSecondsLightsItsLamp) {

@@ -126,8 +126,8 @@ class HostileEntry : public testing::DbTest {
         return bacaini(QString::fromLatin1(kIniSection), QString::fromLatin1(key),
                        configIniPath(scratch->home()));
     }
-    Form2::Options options() const {
-        Form2::Options o;
+    EntryScreen::Options options() const {
+        EntryScreen::Options o;
         o.databaseName = scratch->settings().databaseName;
         return o;
     }
@@ -139,7 +139,7 @@ TEST_F(HostileEntry, hostileCredentialsAreRefusedOnceRememberedAsOneLineAndChang
                              QStringLiteral("rahasia"));
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        Form2 screen(messages, *conn, app, scratch->home(), options());
+        EntryScreen screen(messages, *conn, app, scratch->home(), options());
         screen.load();
         screen.setUserId(h.text);
         screen.setPassword(h.text);
@@ -161,10 +161,10 @@ TEST_F(HostileEntry, hostileCredentialsAreRefusedOnceRememberedAsOneLineAndChang
 TEST_F(HostileEntry, aHostileServerAddressIsSavedAsOneValueAndLeavesTheOtherKeys) {
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        Form2 screen(messages, *conn, app, scratch->home(), options());
+        EntryScreen screen(messages, *conn, app, scratch->home(), options());
         screen.load();
-        screen.cmbmode_Click(Form2::kModeGroup);
-        screen.cmbstatus_Click(Form2::kStatusClient);
+        screen.cmbmode_Click(EntryScreen::kModeGroup);
+        screen.cmbstatus_Click(EntryScreen::kStatusClient);
         screen.setServerAddress(h.text);
 
         screen.simpanini2();
@@ -203,7 +203,7 @@ TEST_F(HostileParticipantLogin, everyLoginBoxRefusesAHostileTextWithOneMessageAn
     for (const auto& h : hostileTexts()) {
         for (const char* box : boxes) {
             SCOPED_TRACE(std::string(h.label) + " in " + box);
-            FrmLogin login(messages, *conn, app, scratch->home());
+            ParticipantLogin login(messages, *conn, app, scratch->home());
             login.load();
             login.loadpenyisihan();
             login.setUserName(QStringLiteral("budi"));
@@ -236,7 +236,7 @@ TEST_F(HostileParticipantLogin, everyLoginBoxRefusesAHostileTextWithOneMessageAn
 TEST_F(HostileParticipantLogin, aHostileDatabaseNameInTheSettingsIsSavedAsOneValue) {
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        FrmLogin login(messages, *conn, app, scratch->home());
+        ParticipantLogin login(messages, *conn, app, scratch->home());
         login.load();
         login.setDatabaseName(h.text);
 

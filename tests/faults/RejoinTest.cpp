@@ -55,7 +55,7 @@ struct PupilProgram {
     FakeMessages messages;
     Connection conn;
     AppState app;
-    FrmLogin login;
+    ParticipantLogin login;
     const Clock& clock;
     questions::SeededRandom random{11};
     store::AnswerJournal journal;

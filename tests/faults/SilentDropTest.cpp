@@ -144,7 +144,7 @@ TEST_F(SilentDrop, fortySecondsOfSilenceNeitherFreezeTheScreenNorLoseOrDoubleAnA
 
 TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterIt) {
     setSession("wkt = -8, hit_mundur = 'yes'");
-    FrmWait room(messages, *gateway, app, clock);
+    WaitingRoom room(messages, *gateway, app, clock);
     const auto poll = [&] {
         QCoreApplication::processEvents();
         QElapsedTimer t;

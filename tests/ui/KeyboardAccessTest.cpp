@@ -47,7 +47,7 @@ class EntryKeyboard : public ::testing::Test {
     testing::FakeMessages messages;
     Connection conn{messages, home.path()};  // never opened
     AppState app;
-    Form2 screen{messages, conn, app, home.path(), {}};
+    EntryScreen screen{messages, conn, app, home.path(), {}};
     std::unique_ptr<EntryScreenWidget> widget;
 };
 
@@ -58,8 +58,8 @@ TEST_F(EntryKeyboard, tabReachesEveryControlIncludingBuatUserBaru) {
               QStringList({"Text2", "cmbmode", "Label3", "cmd_masuk", "cmd_batal", "Text1"}));
 
     // In a client's group mode the status, the address and the list of servers join in.
-    screen.cmbmode_Click(Form2::kModeGroup);
-    screen.cmbstatus_Click(Form2::kStatusClient);
+    screen.cmbmode_Click(EntryScreen::kModeGroup);
+    screen.cmbstatus_Click(EntryScreen::kStatusClient);
     widget->render();
     EXPECT_EQ(tabThrough(text1, 8), QStringList({"Text2", "cmbmode", "cmbstatus", "ipserver",
                                                  "cmbserver", "Label3", "cmd_masuk", "cmd_batal"}));
