@@ -116,7 +116,8 @@ write_results() {
     echo "- statements: every SQL statement the race screens and the clock sent, per wall second."
     echo "- server commands: from the server's own counters (Questions plus prepares, resets and"
     echo "  closes of prepared statements), per wall second."
-    echo "- server CPU: utime + stime of the mariadbd process over the run's wall time, from /proc,"
+    echo "- server CPU: utime + stime of the mariadbd process over the race's wall time (from the"
+    echo "  go to the end of the timers, without the logins and enrolment before it), from /proc,"
     echo "  divided by the participants."
     echo "- screens CPU: user + system CPU of the simulating process (every race screen's logic, its"
     echo "  connection and the session clock) over its wall time, divided by the participants."
@@ -176,13 +177,21 @@ for spec in "${counts[@]}"; do
         start_ns=$(date +%s%N)
         status=0
         "$zunctl" simulate --participants "$n" --seconds "$seconds" --answer-every "$answer_every" \
-            --threads "$(threads_for "$n")" --seed "$((n * 10 + run))" >"$out" 2>&1 || status=$?
+            --threads "$(threads_for "$n")" --seed "$((n * 10 + run))" --server-pid "$server_pid" \
+            >"$out" 2>&1 || status=$?
         end_ns=$(date +%s%N)
         after=$(cpu_ticks "$server_pid")
         grep -v XDG_RUNTIME "$out" >&2
         wall=$(awk -v a="$start_ns" -v b="$end_ns" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
         cpu=$(awk -v t="$((after - before))" -v hz="$ticks_per_second" -v w="$wall" -v n="$n" \
             'BEGIN { printf "%.2f", 100 * t / hz / w / n }')
+        # Over the race alone when the simulator measured it (the logins' password hashing
+        # and the enrolment before it are no load of a running race).
+        race_cpu=$(sed -n 's/^server cpu over the race *\([0-9.]*\) s.*/\1/p' "$out" | head -n1)
+        race_wall=$(sed -n 's|^simulated / wall / cpu *[0-9.]* s / \([0-9.]*\) s.*|\1|p' "$out" | head -n1)
+        if [ -n "$race_cpu" ] && [ -n "$race_wall" ]; then
+            cpu=$(awk -v c="$race_cpu" -v w="$race_wall" -v n="$n" 'BEGIN { printf "%.2f", 100 * c / w / n }')
+        fi
         screens_cpu=$(sed -n 's|^simulated / wall / cpu *[0-9.]* s / \([0-9.]*\) s / \([0-9.]*\) s.*|\1 \2|p' "$out" | head -n1 |
             awk -v n="$n" '{ if ($1 > 0) printf "%.2f", 100 * $2 / $1 / n; else print 0 }')
         stmt=$(sed -n 's/.*, \([0-9.]*\) per wall second per participant).*/\1/p' "$out" | head -n1)

@@ -1,4 +1,5 @@
 // zunctl simulate --participants N --seconds S [--answer-every MS] [--threads K] [--fast]
+// [--server-pid PID]
 //                 [--seed N] [--teacher-account]
 #include <QTextStream>
 #include <QThread>
@@ -13,6 +14,7 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "simulate --participants N --seconds S [--answer-every MS] [--threads K] [--fast] [--seed N] "
+    "[--server-pid PID] "
     "[--teacher-account]");
 
 int positive(const QStringList& args, const QString& name, int fallback, bool* ok) {
@@ -45,6 +47,9 @@ int simulate(const QStringList& args) {
     o.threads = positive(args, QStringLiteral("--threads"), QThread::idealThreadCount(), &ok);
     o.realTime = !hasFlag(args, QStringLiteral("--fast"));
     o.pupilsAccount = !hasFlag(args, QStringLiteral("--teacher-account"));
+    if (!option(args, QStringLiteral("--server-pid"), QString()).isEmpty()) {
+        o.serverPid = positive(args, QStringLiteral("--server-pid"), 0, &ok);
+    }
     o.home = homeFolder();
     if (!ok) {
         QTextStream(stderr) << "usage: zunctl " << kUsage << "\n";
@@ -71,6 +76,9 @@ int simulate(const QStringList& args) {
     out << "race code                 " << r.raceCode << "\n";
     out << "simulated / wall / cpu    " << r.simulatedSeconds << " s / " << r.wallSeconds << " s / "
         << r.cpuSeconds << " s\n";
+    if (r.serverCpuSeconds >= 0) {
+        out << "server cpu over the race  " << r.serverCpuSeconds << " s\n";
+    }
     if (o.realTime) {
         out << row(QStringLiteral("ticks late"), r.lateMs, QStringLiteral("ms")) << "\n";
         out << "behind real time          max " << QString::number(r.lateMs.max, 'f', 0)

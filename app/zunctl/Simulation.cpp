@@ -3,8 +3,10 @@
 #include "Simulation.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
@@ -132,6 +134,25 @@ double cpuSecondsOfProcess() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// utime + stime of another process on this machine, from /proc; -1 when unknown.
+double cpuSecondsOf(int pid) {
+    if (pid <= 0) {
+        return -1;
+    }
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    // The fields after the command name (which may hold blanks) start after its ")".
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) {
+        return -1;
+    }
+    const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace
@@ -521,6 +542,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     const store::ServerCounters serverBefore = store::serverCounters(db);
     const uint64_t statementsBefore = store::statementCount();
     const double cpuBefore = cpuSecondsOfProcess();
+    const double serverCpuBefore = cpuSecondsOf(o.serverPid);
     QElapsedTimer wall;
     wall.start();
     sh.wallStart = std::chrono::steady_clock::now();
@@ -530,6 +552,10 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     report.simulatedSeconds = o.seconds;
     report.statements = store::statementCount() - statementsBefore;
     report.cpuSeconds = cpuSecondsOfProcess() - cpuBefore;
+    const double serverCpuAfter = cpuSecondsOf(o.serverPid);
+    if (serverCpuBefore >= 0 && serverCpuAfter >= 0) {
+        report.serverCpuSeconds = serverCpuAfter - serverCpuBefore;
+    }
     const store::ServerCounters serverAfter = store::serverCounters(db);
     report.serverQuestions = serverAfter.questions - serverBefore.questions;
     report.serverCommands = serverAfter.commands() - serverBefore.commands();

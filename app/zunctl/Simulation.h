@@ -19,6 +19,8 @@ struct SimulationOptions {
     // pupil's machine; false: over the teacher's account.
     bool pupilsAccount = true;
     QString home;  // folder of config.ini naming the server
+    // The server's process on this machine (0: none): its CPU over the race is reported.
+    int serverPid = 0;
 };
 
 // Percentiles of a set of samples.
@@ -37,13 +39,14 @@ struct SimulationReport {
     int threads = 1;
     double simulatedSeconds = 0;
     double wallSeconds = 0;
-    double cpuSeconds = 0;    // of this process (the simulated machines and the clock)
-    Percentiles lateMs;       // how late ticks ran behind their moment (real-time runs)
-    int answersWritten = 0;   // answers the race screens stored
-    int answersWaiting = 0;   // answers still kept by a race screen at the end
-    int answerRows = 0;       // answer rows of the session in the database
-    int distinctAnswers = 0;  // distinct answers among them
-    int answersCounted = 0;   // the sum of totalsoal over the session's race records
+    double cpuSeconds = 0;         // of this process (the simulated machines and the clock)
+    double serverCpuSeconds = -1;  // of SimulationOptions::serverPid over the race; -1: unknown
+    Percentiles lateMs;            // how late ticks ran behind their moment (real-time runs)
+    int answersWritten = 0;        // answers the race screens stored
+    int answersWaiting = 0;        // answers still kept by a race screen at the end
+    int answerRows = 0;            // answer rows of the session in the database
+    int distinctAnswers = 0;       // distinct answers among them
+    int answersCounted = 0;        // the sum of totalsoal over the session's race records
     int standingsTicks = 0;
     int messagesShown = 0;
     uint64_t statements = 0;  // sent during the race
