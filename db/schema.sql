@@ -144,7 +144,11 @@ CREATE OR REPLACE TRIGGER t_race_chg_insert BEFORE INSERT ON t_race FOR EACH ROW
     ; SET NEW.chg = (SELECT counter FROM t_race_changes WHERE id_race_det = NEW.id_race_det)
     ; END;
 -- Presence and other columns the standings do not show leave the counter alone; texts
--- compare by their bytes, so a change of letter case counts.
+-- compare by their bytes, so a change of letter case counts. So does the remaining time and
+-- speed a racing screen writes every 800 ms while its record stays "Race": the screens rank
+-- a racing record with the session's remaining time they read themselves, and the class
+-- view re-reads every record once a second; counting those writes would make every screen
+-- re-read every racing record every second.
 CREATE OR REPLACE TRIGGER t_race_chg_update BEFORE UPDATE ON t_race FOR EACH ROW BEGIN
     IF NOT (BINARY OLD.id_race_det <=> BINARY NEW.id_race_det
             AND BINARY OLD.id_peserta <=> BINARY NEW.id_peserta
@@ -152,9 +156,10 @@ CREATE OR REPLACE TRIGGER t_race_chg_update BEFORE UPDATE ON t_race FOR EACH ROW
             AND BINARY OLD.Status <=> BINARY NEW.Status
             AND BINARY OLD.keterangan <=> BINARY NEW.keterangan
             AND OLD.ijin <=> NEW.ijin AND OLD.skor <=> NEW.skor
-            AND OLD.sisa_wkt <=> NEW.sisa_wkt AND OLD.benar <=> NEW.benar
-            AND OLD.salah <=> NEW.salah AND OLD.kecepatan <=> NEW.kecepatan
-            AND OLD.finish_at <=> NEW.finish_at) THEN
+            AND OLD.benar <=> NEW.benar AND OLD.salah <=> NEW.salah
+            AND OLD.finish_at <=> NEW.finish_at
+            AND ((OLD.sisa_wkt <=> NEW.sisa_wkt AND OLD.kecepatan <=> NEW.kecepatan)
+                 OR BINARY NEW.Status <=> BINARY 'Race')) THEN
         INSERT INTO t_race_changes (id_race_det, counter) VALUES (NEW.id_race_det, 1)
             ON DUPLICATE KEY UPDATE counter = counter + 1
         ; SET NEW.chg = (SELECT counter FROM t_race_changes WHERE id_race_det = NEW.id_race_det)
@@ -413,7 +418,7 @@ BEGIN
     END IF;
     IF p_after IS NULL THEN
         SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna,
-               t_race.kd_sirkuit, NULL, t_race.ijin, t_race.skor, t_race.sisa_wkt,
+               t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt,
                t_race.chg, NULL, NULL, NULL, NULL,
                DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f')
             FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta
@@ -421,7 +426,7 @@ BEGIN
             WHERE t_race.id_race_det = p_race;
     ELSE
         SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna,
-               t_race.kd_sirkuit, NULL, t_race.ijin, t_race.skor, t_race.sisa_wkt,
+               t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt,
                t_race.chg, NULL, NULL, NULL, NULL,
                DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f')
             FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta

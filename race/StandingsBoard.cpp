@@ -35,8 +35,8 @@ bool StandingsBoard::staysInPlace(const store::StandingsRow& r) const {
         return true;  // not on the ranked lines, and the time does not put it there
     }
     const size_t k = at->second;
-    return (k == 0 || ranksAbove(*ranked_[k - 1].row, r)) &&
-           (k + 1 == ranked_.size() || ranksAbove(r, *ranked_[k + 1].row));
+    return (k == 0 || ranksAbove(*ranked_[k - 1].row, r, remaining_)) &&
+           (k + 1 == ranked_.size() || ranksAbove(r, *ranked_[k + 1].row, remaining_));
 }
 
 void StandingsBoard::replaceAll(std::vector<store::StandingsRow> rows) {
@@ -91,7 +91,15 @@ void StandingsBoard::noteWatermark(int64_t change) {
     }
 }
 
-bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b) {
+void StandingsBoard::setRemaining(std::optional<int> seconds) {
+    if (seconds != remaining_) {
+        remaining_ = seconds;
+        recheck_ = true;
+    }
+}
+
+bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b,
+                std::optional<int> remaining) {
     const bool aFinished = !a.finishAt.isEmpty();
     const bool bFinished = !b.finishAt.isEmpty();
     if (aFinished != bFinished) {
@@ -104,8 +112,11 @@ bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b) {
     if (a.skor != b.skor) {
         return a.skor > b.skor;
     }
-    if (a.sisaWkt != b.sisaWkt) {
-        return a.sisaWkt > b.sisaWkt;
+    const auto sisa = [remaining](const store::StandingsRow& r) {
+        return remaining && r.status == u"Race" ? *remaining : r.sisaWkt;
+    };
+    if (sisa(a) != sisa(b)) {
+        return sisa(a) > sisa(b);
     }
     return a.recordId < b.recordId;
 }
@@ -126,8 +137,17 @@ void StandingsBoard::setTrack(const store::Track& track) {
 }
 
 const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& circuitCode) {
-    if (!dirty_ && rankedFor_ == circuitCode) {
+    const bool sameLines = !dirty_ && rankedFor_ == circuitCode;
+    if (sameLines && !recheck_) {
         return ranked_;
+    }
+    recheck_ = false;
+    std::vector<const store::StandingsRow*> before;
+    if (sameLines) {
+        before.reserve(ranked_.size());
+        for (const Line& l : ranked_) {
+            before.push_back(l.row);
+        }
     }
     ranked_.clear();
     if (circuitExists_) {
@@ -146,11 +166,16 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
             }
         }
     }
-    std::sort(ranked_.begin(), ranked_.end(),
-              [](const Line& a, const Line& b) { return ranksAbove(*a.row, *b.row); });
+    std::sort(ranked_.begin(), ranked_.end(), [this](const Line& a, const Line& b) {
+        return ranksAbove(*a.row, *b.row, remaining_);
+    });
     positionOf_.clear();
     for (size_t k = 0; k < ranked_.size(); ++k) {
         positionOf_[ranked_[k].row->recordId] = k;
+    }
+    if (sameLines && !std::equal(before.begin(), before.end(), ranked_.begin(), ranked_.end(),
+                                 [](const auto* row, const Line& l) { return row == l.row; })) {
+        ++version_;  // the remaining time moved a line
     }
     rankedFor_ = circuitCode;
     dirty_ = false;
