@@ -59,7 +59,8 @@ CREATE TABLE IF NOT EXISTS t_race (
     kecepatan    DOUBLE NOT NULL DEFAULT 0,
     -- The database server's time of reaching the finish: finishers rank in this order.
     finish_at    DATETIME(3) NULL,
-    -- Bumped on every write of the row, so pollers can read only what changed.
+    -- The time of the row's last write (the standings' change counter, chg, replaced it as
+    -- the pollers' watermark).
     updated_at   TIMESTAMP(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
     -- Presence: the database server's time at the last sign of life of the race screen that
     -- holds the record, and that screen's own id (a newer login replaces it).
@@ -67,8 +68,7 @@ CREATE TABLE IF NOT EXISTS t_race (
     screen_uid   CHAR(36) NULL,
     KEY ix_race_record (id_race_det, id_peserta),
     KEY ix_race_standings (id_race_det, kd_sirkuit, skor),
-    KEY ix_race_participant (id_peserta, id_race_det),
-    KEY ix_race_changed (id_race_det, updated_at)
+    KEY ix_race_participant (id_peserta, id_race_det)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS t_det_race (
@@ -136,6 +136,8 @@ CREATE TABLE IF NOT EXISTS t_race_changes (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS chg BIGINT NOT NULL DEFAULT 0;
 ALTER TABLE t_race ADD INDEX IF NOT EXISTS ix_race_chg (id_race_det, chg);
+-- The index of the former watermark: nothing reads by it, and every write of a record moved it.
+ALTER TABLE t_race DROP INDEX IF EXISTS ix_race_changed;
 -- (The statements inside a trigger body share its lines: a line ending in ";" ends a
 -- statement of this file.)
 CREATE OR REPLACE TRIGGER t_race_chg_insert BEFORE INSERT ON t_race FOR EACH ROW BEGIN

@@ -26,9 +26,42 @@ bool onlyTimeDiffers(const store::StandingsRow& a, const store::StandingsRow& b)
 
 }  // namespace
 
+RankKey rankKeyOf(const store::StandingsRow& r, std::optional<int> remaining) {
+    RankKey k;
+    k.finishAt = r.finishAt.isEmpty() ? nullptr : &r.finishAt;
+    k.skor = r.skor;
+    k.sisa = remaining && r.status == u"Race" ? *remaining : r.sisaWkt;
+    k.recordId = r.recordId;
+    return k;
+}
+
+bool RankKey::above(const RankKey& b) const {
+    if ((finishAt != nullptr) != (b.finishAt != nullptr)) {
+        return finishAt != nullptr;
+    }
+    // The fixed "yyyy-MM-dd hh:mm:ss.zzzzzz" form orders like the times it writes.
+    if (finishAt && *finishAt != *b.finishAt) {
+        return *finishAt < *b.finishAt;
+    }
+    if (skor != b.skor) {
+        return skor > b.skor;
+    }
+    if (sisa != b.sisa) {
+        return sisa > b.sisa;
+    }
+    return recordId < b.recordId;
+}
+
 bool StandingsBoard::staysInPlace(const store::StandingsRow& r) const {
     if (dirty_) {
         return false;
+    }
+    if (!positionsKnown_) {
+        positionOf_.clear();
+        for (size_t k = 0; k < ranked_.size(); ++k) {
+            positionOf_[ranked_[k].row->recordId] = k;
+        }
+        positionsKnown_ = true;
     }
     const auto at = positionOf_.find(r.recordId);
     if (at == positionOf_.end()) {
@@ -100,25 +133,7 @@ void StandingsBoard::setRemaining(std::optional<int> seconds) {
 
 bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b,
                 std::optional<int> remaining) {
-    const bool aFinished = !a.finishAt.isEmpty();
-    const bool bFinished = !b.finishAt.isEmpty();
-    if (aFinished != bFinished) {
-        return aFinished;
-    }
-    // The fixed "yyyy-MM-dd hh:mm:ss.zzzzzz" form orders like the times it writes.
-    if (aFinished && a.finishAt != b.finishAt) {
-        return a.finishAt < b.finishAt;
-    }
-    if (a.skor != b.skor) {
-        return a.skor > b.skor;
-    }
-    const auto sisa = [remaining](const store::StandingsRow& r) {
-        return remaining && r.status == u"Race" ? *remaining : r.sisaWkt;
-    };
-    if (sisa(a) != sisa(b)) {
-        return sisa(a) > sisa(b);
-    }
-    return a.recordId < b.recordId;
+    return rankKeyOf(a, remaining).above(rankKeyOf(b, remaining));
 }
 
 void StandingsBoard::setTrack(const store::Track& track) {
@@ -149,7 +164,9 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
             before.push_back(l.row);
         }
     }
-    ranked_.clear();
+    // The keys are taken once per line: the sort compares numbers, not texts.
+    std::vector<std::pair<RankKey, Line>> keyed;
+    keyed.reserve(rows_.size());
     if (circuitExists_) {
         for (const auto& [id, r] : rows_) {
             if (!r.allowed || !store::sameText(r.circuitCode, circuitCode)) {
@@ -159,20 +176,22 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
             const bool finished = !r.finishAt.isEmpty() || (finishPoint_ && r.skor >= finishScore_);
             const auto point = pointOfScore_.find(r.skor);
             if (finished && finishPoint_) {
-                ranked_.push_back(
-                    {&r, point != pointOfScore_.end() ? point->second : *finishPoint_});
+                keyed.push_back(
+                    {rankKeyOf(r, remaining_),
+                     {&r, point != pointOfScore_.end() ? point->second : *finishPoint_}});
             } else if (point != pointOfScore_.end()) {
-                ranked_.push_back({&r, point->second});
+                keyed.push_back({rankKeyOf(r, remaining_), {&r, point->second}});
             }
         }
     }
-    std::sort(ranked_.begin(), ranked_.end(), [this](const Line& a, const Line& b) {
-        return ranksAbove(*a.row, *b.row, remaining_);
-    });
-    positionOf_.clear();
-    for (size_t k = 0; k < ranked_.size(); ++k) {
-        positionOf_[ranked_[k].row->recordId] = k;
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first.above(b.first); });
+    ranked_.clear();
+    ranked_.reserve(keyed.size());
+    for (const auto& [key, line] : keyed) {
+        ranked_.push_back(line);
     }
+    positionsKnown_ = false;
     if (sameLines && !std::equal(before.begin(), before.end(), ranked_.begin(), ranked_.end(),
                                  [](const auto* row, const Line& l) { return row == l.row; })) {
         ++version_;  // the remaining time moved a line

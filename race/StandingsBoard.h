@@ -21,6 +21,16 @@ namespace zun {
 bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b,
                 std::optional<int> remaining = std::nullopt);
 
+// What ranksAbove compares, taken from a row once (valid while the row is).
+struct RankKey {
+    const QString* finishAt = nullptr;  // the finish moment; null while not finished
+    int skor = 0;
+    int sisa = 0;  // the remaining time the rule ranks by
+    int64_t recordId = 0;
+    bool above(const RankKey& b) const;
+};
+RankKey rankKeyOf(const store::StandingsRow& r, std::optional<int> remaining);
+
 // The standings of one race session kept on the client. The race screen reads only the
 // records written since its previous read and merges them here; the ranking is the one of
 // ranksAbove.
@@ -86,7 +96,9 @@ class StandingsBoard {
     std::optional<int> remaining_;
     QString rankedFor_;
     std::vector<Line> ranked_;
-    std::unordered_map<int64_t, size_t> positionOf_;  // record id -> index in ranked_
+    // Record id -> index in ranked_, built when a merge asks (most rankings never need it).
+    mutable std::unordered_map<int64_t, size_t> positionOf_;
+    mutable bool positionsKnown_ = false;
 };
 
 }  // namespace zun
