@@ -19,6 +19,7 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
+#include "store/GatewayRef.h"
 #include "store/ResultsStore.h"
 #include "store/SessionStore.h"
 
@@ -267,7 +268,6 @@ class PaketLogic : public QObject {
     // a refusal gives the server's reason.
     void stepFailed(const QString& what, const store::Outcome& outcome);
     bool isSingleRole() const;
-    QString nextCode(const QString& prefix, const QString& greatest) const;
     // replacing: the running session to end as a stop in the same transaction.
     // Runs a deletion; on success the message doneText (none when empty), the results anew
     // and a fresh race code.
@@ -303,8 +303,7 @@ class PaketLogic : public QObject {
     PaketDeps deps_;
     PaketState s_;
     ResultsTableModel results_;
-    // Without a gateway of the program: a synchronous one over the screen's connection.
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     SessionClock clock_;
     QSet<QString> busy_;         // commands with a request on its way

@@ -1,11 +1,10 @@
 // Package setting files, model selection and automatic model rotation.
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
-#include <cmath>
 
 #include "admin/PackageFiles.h"
 #include "admin/PaketLogic.h"
+#include "admin/Rotation.h"
 #include "config/Ini.h"
 #include "config/LeadingNumber.h"
 #include "questions/ModelCode.h"
@@ -207,29 +206,18 @@ void PaketLogic::tickTimer1() {
     if (!s_.Timer1) {
         return;
     }
-    ++s_.rotationTicks;
+    const RotationStep step =
+        rotationStep({s_.rotationTicks, s_.rotationIndex, s_.List1, s_.List1Index, s_.chkserentak,
+                      s_.chkacak, s_.timelimit},
+                     deps_.random);
+    s_.rotationTicks = step.ticks;
     s_.title = QString::number(s_.rotationTicks) + QStringLiteral(" acak:") +
                QString::number(s_.rotationIndex);
-    if (!s_.chkserentak) {
-        if (s_.List1Index >= 0 && s_.List1Index < s_.List1.size()) {
-            const QStringList fields = s_.List1.at(s_.List1Index).split(QLatin1Char('#'));
-            if (fields.size() >= 4) {
-                s_.timelimit = fields[3];
-            }
-        }
-        s_.timelimitLocked = true;
-    } else {
-        s_.timelimitLocked = false;
-    }
-    if (s_.rotationTicks > leadingNumberWithExponent(s_.timelimit) * 60 && !s_.List1.isEmpty()) {
-        const int n = static_cast<int>(s_.List1.size());
-        if (s_.chkacak) {
-            s_.rotationIndex =
-                std::clamp(static_cast<int>(std::floor(deps_.random() * n)), 0, n - 1);
-        } else {
-            s_.rotationIndex = s_.rotationIndex + 1 >= n ? 0 : s_.rotationIndex + 1;
-        }
-        selectModel(s_.rotationIndex);
+    s_.timelimit = step.minutes;
+    s_.timelimitLocked = step.minutesLocked;
+    if (step.select) {
+        s_.rotationIndex = step.index;
+        selectModel(*step.select);
         s_.rotationTicks = 0;
     }
     emit stateChanged();

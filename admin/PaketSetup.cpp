@@ -1,8 +1,7 @@
 // Session setup and enrolment of the administrator's screen.
 #include <QHash>
-#include <algorithm>
-#include <cmath>
 
+#include "admin/Enrolment.h"
 #include "admin/PaketLogic.h"
 #include "store/AdminStore.h"
 #include "store/Participants.h"
@@ -21,9 +20,8 @@ PaketLogic::PaketLogic(PaketDeps deps, QObject* parent)
     : QObject(parent),
       deps_(std::move(deps)),
       results_(this),
-      ownGateway_(deps_.gateway ? nullptr
-                                : store::DbGateway::synchronous(deps_.connection, deps_.clock)),
-      db_(deps_.gateway ? *deps_.gateway : *ownGateway_),
+      gateway_(store::GatewayRef::either(deps_.gateway, deps_.connection, deps_.clock)),
+      db_(gateway_.get()),
       clock_(deps_.app, deps_.clock, db_.gateway()) {}
 
 void PaketLogic::open() {
@@ -79,16 +77,6 @@ void PaketLogic::loadkodesirkuit() {
         });
 }
 
-QString PaketLogic::nextCode(const QString& prefix, const QString& greatest) const {
-    if (greatest.isEmpty()) {
-        return prefix + QStringLiteral("-0001");
-    }
-    // The store only returns codes ending in four digits. After 9999 the number wraps to
-    // 0000, as the four-digit code has no room for more.
-    const int n = greatest.right(4).toInt() + 1;
-    return prefix + QLatin1Char('-') + (QStringLiteral("000") + QString::number(n)).right(4);
-}
-
 void PaketLogic::autokoderace() {
     request<QString>(
         QStringLiteral("racecode"),
@@ -97,7 +85,7 @@ void PaketLogic::autokoderace() {
         },
         [this](const store::Answer<QString>& a) {
             if (a.outcome.done()) {
-                s_.txt_koderace = nextCode(QStringLiteral("R"), a.value);
+                s_.txt_koderace = nextRaceCode(QStringLiteral("R"), a.value);
             }
             // Otherwise the previous code stays; the next call tries again.
             emit stateChanged();
@@ -112,7 +100,7 @@ void PaketLogic::autokoderacegroup() {
         },
         [this](const store::Answer<QString>& a) {
             if (a.outcome.done()) {
-                s_.txt_koderace = nextCode(QStringLiteral("G"), a.value);
+                s_.txt_koderace = nextRaceCode(QStringLiteral("G"), a.value);
             }
             emit stateChanged();
         });
@@ -239,40 +227,8 @@ void PaketLogic::mulaiMain() {
 
 namespace {
 
-store::Enrolment enrolmentOf(const PaketState& s, const AppState& app, const Clock& clock,
-                             const std::function<double()>& random, const QString& participant) {
-    store::Enrolment e;
-    e.date = clock.today();
-    e.raceCode = s.txt_koderace;
-    e.packageCode = app.currentPackageCode;
-    e.circuitCode = s.txt_sirkuit;
-    e.participantId = participant;
-    e.minutes = s.txt_durasi;
-    e.maxWrong = s.txt_maxsalah;
-    e.maxBypass = s.txt_maxbypass;
-    e.orderNumber = std::clamp(static_cast<int>(std::floor(random() * 10)), 0, 9);
-    return e;
-}
-
-store::SessionSetup sessionOf(const PaketState& s) {
-    return {s.txt_koderace, s.txt_maxbypass, s.txt_maxsalah, s.txt_durasi};
-}
-
-// The waiting seconds typed into the input box; 20 when the answer is not a usable number.
-int32_t waitingSeconds(const std::optional<QString>& answer) {
-    if (!answer) {
-        return 20;
-    }
-    bool ok = false;
-    QString t = answer->trimmed();
-    double v = t.toDouble(&ok);
-    if (!ok) {
-        v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    }
-    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e9) {
-        return 20;
-    }
-    return static_cast<int32_t>(std::nearbyint(v));  // halves to even
+RaceSetup setupOf(const PaketState& s) {
+    return {s.txt_koderace, s.txt_sirkuit, s.txt_durasi, s.txt_maxsalah, s.txt_maxbypass};
 }
 
 }  // namespace
@@ -287,16 +243,14 @@ void PaketLogic::enrolGroup(const std::optional<QString>& replacing) {
     if (s_.lstgrup.isEmpty()) {
         return;
     }
-    std::vector<store::Enrolment> enrolments;
-    for (const QString& participant : s_.lstgrup) {
-        enrolments.push_back(enrolmentOf(s_, deps_.app, deps_.clock, deps_.random, participant));
-    }
+    const std::vector<store::Enrolment> enrolments = groupEnrolments(
+        setupOf(s_), deps_.app.currentPackageCode, deps_.clock.today(), s_.lstgrup, deps_.random);
     const int count = static_cast<int>(enrolments.size());
     // Stopping the old race, the session row, every record and the lookup of the session
     // they made: one transaction, so a failure leaves everything as it was.
     request<std::optional<store::ActiveSession>>(
         QStringLiteral("enrol"),
-        [replacing, session = sessionOf(s_), enrolments](const QSqlDatabase& db) {
+        [replacing, session = sessionOf(setupOf(s_)), enrolments](const QSqlDatabase& db) {
             std::optional<store::ActiveSession> active;
             store::inTransaction(db, [&] {
                 if (replacing) {
@@ -350,10 +304,12 @@ struct RaceContextRead {
 
 void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
     const store::Enrolment e =
-        enrolmentOf(s_, deps_.app, deps_.clock, deps_.random, deps_.app.loggedUserId);
+        enrolmentOf(setupOf(s_), deps_.app.currentPackageCode, deps_.clock.today(),
+                    deps_.app.loggedUserId, deps_.random());
     request<SingleEnrolment>(
         QStringLiteral("enrol"),
-        [replacing, session = sessionOf(s_), e, autoCode = s_.Check3](const QSqlDatabase& db) {
+        [replacing, session = sessionOf(setupOf(s_)), e,
+         autoCode = s_.Check3](const QSqlDatabase& db) {
             SingleEnrolment done;
             store::inTransaction(db, [&] {
                 if (replacing) {
@@ -361,13 +317,19 @@ void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
                 }
                 const int records = store::raceRecordCount(db);
                 store::writeSessionRow(db, session);
-                if (records == 0 || autoCode) {
-                    store::insertRaceRecord(db, e);
-                } else if (const auto id = store::findRaceRecord(db, e.raceCode, e.participantId)) {
-                    // A code typed by hand repeats an earlier race of this participant.
-                    store::rewriteRaceRecord(db, *id, e);
-                } else {
-                    done.unknownManualCode = true;  // the session row stays written
+                const SingleRecordChoice choice = singleRecord(records, autoCode, [&] {
+                    return store::findRaceRecord(db, e.raceCode, e.participantId);
+                });
+                switch (choice.kind) {
+                    case SingleRecord::New:
+                        store::insertRaceRecord(db, e);
+                        break;
+                    case SingleRecord::RepeatEarlier:
+                        store::rewriteRaceRecord(db, *choice.earlier, e);
+                        break;
+                    case SingleRecord::UnknownCode:
+                        done.unknownManualCode = true;  // the session row stays written
+                        break;
                 }
                 done.active = store::lookupActiveSession(db);
             });

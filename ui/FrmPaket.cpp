@@ -52,10 +52,9 @@ admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connec
         [&messages, &connection, gateway](const QString& raceCode, const QString& participantId,
                                           std::function<void()> released) {
             // Without the program's gateway (tests, screenshots): one over the connection.
-            const std::unique_ptr<store::DbGateway> own =
-                gateway ? nullptr : store::DbGateway::synchronous(connection);
-            letParticipantRejoin(gateway ? *gateway : *own, messages, raceCode, participantId,
-                                 std::move(released));
+            const store::GatewayRef db =
+                gateway ? store::GatewayRef(*gateway) : store::GatewayRef(connection);
+            letParticipantRejoin(db.get(), messages, raceCode, participantId, std::move(released));
         },
         gateway};
 }

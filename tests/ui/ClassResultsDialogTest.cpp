@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 
 #include "store/Sql.h"
+#include "support/AdminScreenDeps.h"
 #include "support/TestDatabase.h"
 #include "ui/ClassResultsDialog.h"
 #include "ui/ClassResultsPrinting.h"
@@ -24,17 +25,8 @@ class ClassResultsDialogTest : public DbTest {
             return;
         app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<ui::PaketHost>(admin::PaketDeps{messages,
-                                                                clock,
-                                                                *conn,
-                                                                app,
-                                                                scratch->home(),
-                                                                [] { return 0.0; },
-                                                                {},
-                                                                [](const QUrl&) { return true; },
-                                                                scratch->home() + "/reports",
-                                                                scratch->home() + "/reports",
-                                                                {}});
+        host = std::make_unique<ui::PaketHost>(
+            adminScreenDeps(messages, clock, *conn, app, scratch->home()));
         host->logic().open();
         messages.clear();
         for (const auto& [id, name, code, score] :

@@ -12,6 +12,7 @@
 
 #include "race/ClassViewLogic.h"
 #include "race/LabelPlacement.h"
+#include "support/AdminScreenDeps.h"
 #include "support/RaceFixture.h"
 #include "ui/ClassView.h"
 #include "ui/ClassViewWindow.h"
@@ -290,17 +291,7 @@ TEST_F(ClassViewDb, theAdministratorsButtonOpensTheViewInAWindowOfItsOwn) {
     AppState app;
     app.role = Role::Server;
     app.loggedUserId = "admin";
-    PaketHost host(admin::PaketDeps{messages,
-                                    clock,
-                                    *conn,
-                                    app,
-                                    scratch->home(),
-                                    [] { return 0.0; },
-                                    {},
-                                    [](const QUrl&) { return true; },
-                                    scratch->home() + "/reports",
-                                    scratch->home() + "/reports",
-                                    {}});
+    PaketHost host(zun::testing::adminScreenDeps(messages, clock, *conn, app, scratch->home()));
     FrmPaket screen(host);
     auto* button = screen.findChild<QPushButton*>("cmdkelas");
     ASSERT_NE(button, nullptr);

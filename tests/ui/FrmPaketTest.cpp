@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "support/AdminScreenDeps.h"
 #include "support/TestDatabase.h"
 #include "ui/FrmPaket.h"
 
@@ -22,17 +23,8 @@ class FrmPaketTest : public DbTest {
             return;
         app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<ui::PaketHost>(admin::PaketDeps{messages,
-                                                                clock,
-                                                                *conn,
-                                                                app,
-                                                                scratch->home(),
-                                                                [] { return 0.0; },
-                                                                {},
-                                                                [](const QUrl&) { return true; },
-                                                                scratch->home() + "/reports",
-                                                                scratch->home() + "/reports",
-                                                                {}});
+        host = std::make_unique<ui::PaketHost>(
+            adminScreenDeps(messages, clock, *conn, app, scratch->home()));
         logic = &host->logic();
         logic->open();
         messages.clear();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "core/Clock.h"
+#include "support/AdminScreenDeps.h"
 #include "support/FakeMessages.h"
 #include "support/TestDatabase.h"
 #include "ui/EntryScreenWidget.h"
@@ -95,17 +96,8 @@ class AdminKeyboard : public testing::DbTest {
             return;
         app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<PaketHost>(admin::PaketDeps{messages,
-                                                            clock,
-                                                            *conn,
-                                                            app,
-                                                            scratch->home(),
-                                                            [] { return 0.0; },
-                                                            {},
-                                                            [](const QUrl&) { return true; },
-                                                            scratch->home() + "/reports",
-                                                            scratch->home() + "/reports",
-                                                            {}});
+        host = std::make_unique<PaketHost>(
+            zun::testing::adminScreenDeps(messages, clock, *conn, app, scratch->home()));
         host->logic().open();
         messages.clear();
         screen = std::make_unique<FrmPaket>(*host);
