@@ -59,7 +59,8 @@ CREATE TABLE IF NOT EXISTS t_race (
     kecepatan    DOUBLE NOT NULL DEFAULT 0,
     -- The database server's time of reaching the finish: finishers rank in this order.
     finish_at    DATETIME(3) NULL,
-    -- Bumped on every write of the row, so pollers can read only what changed.
+    -- The time of the row's last write (the standings' change counter, chg, replaced it as
+    -- the pollers' watermark).
     updated_at   TIMESTAMP(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
     -- Presence: the database server's time at the last sign of life of the race screen that
     -- holds the record, and that screen's own id (a newer login replaces it).
@@ -67,8 +68,7 @@ CREATE TABLE IF NOT EXISTS t_race (
     screen_uid   CHAR(36) NULL,
     KEY ix_race_record (id_race_det, id_peserta),
     KEY ix_race_standings (id_race_det, kd_sirkuit, skor),
-    KEY ix_race_participant (id_peserta, id_race_det),
-    KEY ix_race_changed (id_race_det, updated_at)
+    KEY ix_race_participant (id_peserta, id_race_det)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS t_det_race (
@@ -136,6 +136,8 @@ CREATE TABLE IF NOT EXISTS t_race_changes (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS chg BIGINT NOT NULL DEFAULT 0;
 ALTER TABLE t_race ADD INDEX IF NOT EXISTS ix_race_chg (id_race_det, chg);
+-- The index of the former watermark: nothing reads by it, and every write of a record moved it.
+ALTER TABLE t_race DROP INDEX IF EXISTS ix_race_changed;
 -- (The statements inside a trigger body share its lines: a line ending in ";" ends a
 -- statement of this file.)
 CREATE OR REPLACE TRIGGER t_race_chg_insert BEFORE INSERT ON t_race FOR EACH ROW BEGIN
@@ -144,7 +146,11 @@ CREATE OR REPLACE TRIGGER t_race_chg_insert BEFORE INSERT ON t_race FOR EACH ROW
     ; SET NEW.chg = (SELECT counter FROM t_race_changes WHERE id_race_det = NEW.id_race_det)
     ; END;
 -- Presence and other columns the standings do not show leave the counter alone; texts
--- compare by their bytes, so a change of letter case counts.
+-- compare by their bytes, so a change of letter case counts. So does the remaining time and
+-- speed a racing screen writes every 800 ms while its record stays "Race": the screens rank
+-- a racing record with the session's remaining time they read themselves, and the class
+-- view re-reads every record once a second; counting those writes would make every screen
+-- re-read every racing record every second.
 CREATE OR REPLACE TRIGGER t_race_chg_update BEFORE UPDATE ON t_race FOR EACH ROW BEGIN
     IF NOT (BINARY OLD.id_race_det <=> BINARY NEW.id_race_det
             AND BINARY OLD.id_peserta <=> BINARY NEW.id_peserta
@@ -152,9 +158,10 @@ CREATE OR REPLACE TRIGGER t_race_chg_update BEFORE UPDATE ON t_race FOR EACH ROW
             AND BINARY OLD.Status <=> BINARY NEW.Status
             AND BINARY OLD.keterangan <=> BINARY NEW.keterangan
             AND OLD.ijin <=> NEW.ijin AND OLD.skor <=> NEW.skor
-            AND OLD.sisa_wkt <=> NEW.sisa_wkt AND OLD.benar <=> NEW.benar
-            AND OLD.salah <=> NEW.salah AND OLD.kecepatan <=> NEW.kecepatan
-            AND OLD.finish_at <=> NEW.finish_at) THEN
+            AND OLD.benar <=> NEW.benar AND OLD.salah <=> NEW.salah
+            AND OLD.finish_at <=> NEW.finish_at
+            AND ((OLD.sisa_wkt <=> NEW.sisa_wkt AND OLD.kecepatan <=> NEW.kecepatan)
+                 OR BINARY NEW.Status <=> BINARY 'Race')) THEN
         INSERT INTO t_race_changes (id_race_det, counter) VALUES (NEW.id_race_det, 1)
             ON DUPLICATE KEY UPDATE counter = counter + 1
         ; SET NEW.chg = (SELECT counter FROM t_race_changes WHERE id_race_det = NEW.id_race_det)
@@ -413,7 +420,7 @@ BEGIN
     END IF;
     IF p_after IS NULL THEN
         SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna,
-               t_race.kd_sirkuit, NULL, t_race.ijin, t_race.skor, t_race.sisa_wkt,
+               t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt,
                t_race.chg, NULL, NULL, NULL, NULL,
                DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f')
             FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta
@@ -421,7 +428,7 @@ BEGIN
             WHERE t_race.id_race_det = p_race;
     ELSE
         SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna,
-               t_race.kd_sirkuit, NULL, t_race.ijin, t_race.skor, t_race.sisa_wkt,
+               t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt,
                t_race.chg, NULL, NULL, NULL, NULL,
                DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f')
             FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta

@@ -12,8 +12,10 @@ namespace {
 // A lost connection is tried again after a second, twice as long after each failed try up
 // to eight: an unreachable host holds the projector for the connect timeout on every try.
 constexpr store::DbGateway::Backoff kReopen{1000, 8000};
-// Every this many standings ticks the whole session is read again (records that went away).
-constexpr int kFullEvery = 50;
+// Every this many standings ticks (a second) the whole session is read again: records that
+// went away, and the speed and remaining time racing screens write every 800 ms, which do
+// not count as changes of the standings.
+constexpr int kFullEvery = 10;
 // After the end, the records are read this many standings ticks more: the race screens
 // store their last counts and their reasons within a second.
 constexpr int kSettleTicks = 30;

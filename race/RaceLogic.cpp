@@ -199,6 +199,7 @@ void RaceLogic::applySession(const std::optional<store::SessionRow>& row) {
     }
     session_.countdownFlag = row->hitMundur;
     session_.remainingSeconds = row->sisawkt;
+    board_.setRemaining(row->sisawkt);
     session_.totalSeconds = static_cast<int16_t>(row->lama * 60);
     session_.startTime = row->wktMulai;
     session_.elapsedSeconds = row->wkt;

@@ -26,17 +26,50 @@ bool onlyTimeDiffers(const store::StandingsRow& a, const store::StandingsRow& b)
 
 }  // namespace
 
+RankKey rankKeyOf(const store::StandingsRow& r, std::optional<int> remaining) {
+    RankKey k;
+    k.finishAt = r.finishAt.isEmpty() ? nullptr : &r.finishAt;
+    k.skor = r.skor;
+    k.sisa = remaining && r.status == u"Race" ? *remaining : r.sisaWkt;
+    k.recordId = r.recordId;
+    return k;
+}
+
+bool RankKey::above(const RankKey& b) const {
+    if ((finishAt != nullptr) != (b.finishAt != nullptr)) {
+        return finishAt != nullptr;
+    }
+    // The fixed "yyyy-MM-dd hh:mm:ss.zzzzzz" form orders like the times it writes.
+    if (finishAt && *finishAt != *b.finishAt) {
+        return *finishAt < *b.finishAt;
+    }
+    if (skor != b.skor) {
+        return skor > b.skor;
+    }
+    if (sisa != b.sisa) {
+        return sisa > b.sisa;
+    }
+    return recordId < b.recordId;
+}
+
 bool StandingsBoard::staysInPlace(const store::StandingsRow& r) const {
     if (dirty_) {
         return false;
+    }
+    if (!positionsKnown_) {
+        positionOf_.clear();
+        for (size_t k = 0; k < ranked_.size(); ++k) {
+            positionOf_[ranked_[k].row->recordId] = k;
+        }
+        positionsKnown_ = true;
     }
     const auto at = positionOf_.find(r.recordId);
     if (at == positionOf_.end()) {
         return true;  // not on the ranked lines, and the time does not put it there
     }
     const size_t k = at->second;
-    return (k == 0 || ranksAbove(*ranked_[k - 1].row, r)) &&
-           (k + 1 == ranked_.size() || ranksAbove(r, *ranked_[k + 1].row));
+    return (k == 0 || ranksAbove(*ranked_[k - 1].row, r, remaining_)) &&
+           (k + 1 == ranked_.size() || ranksAbove(r, *ranked_[k + 1].row, remaining_));
 }
 
 void StandingsBoard::replaceAll(std::vector<store::StandingsRow> rows) {
@@ -91,23 +124,16 @@ void StandingsBoard::noteWatermark(int64_t change) {
     }
 }
 
-bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b) {
-    const bool aFinished = !a.finishAt.isEmpty();
-    const bool bFinished = !b.finishAt.isEmpty();
-    if (aFinished != bFinished) {
-        return aFinished;
+void StandingsBoard::setRemaining(std::optional<int> seconds) {
+    if (seconds != remaining_) {
+        remaining_ = seconds;
+        recheck_ = true;
     }
-    // The fixed "yyyy-MM-dd hh:mm:ss.zzzzzz" form orders like the times it writes.
-    if (aFinished && a.finishAt != b.finishAt) {
-        return a.finishAt < b.finishAt;
-    }
-    if (a.skor != b.skor) {
-        return a.skor > b.skor;
-    }
-    if (a.sisaWkt != b.sisaWkt) {
-        return a.sisaWkt > b.sisaWkt;
-    }
-    return a.recordId < b.recordId;
+}
+
+bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b,
+                std::optional<int> remaining) {
+    return rankKeyOf(a, remaining).above(rankKeyOf(b, remaining));
 }
 
 void StandingsBoard::setTrack(const store::Track& track) {
@@ -126,10 +152,21 @@ void StandingsBoard::setTrack(const store::Track& track) {
 }
 
 const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& circuitCode) {
-    if (!dirty_ && rankedFor_ == circuitCode) {
+    const bool sameLines = !dirty_ && rankedFor_ == circuitCode;
+    if (sameLines && !recheck_) {
         return ranked_;
     }
-    ranked_.clear();
+    recheck_ = false;
+    std::vector<const store::StandingsRow*> before;
+    if (sameLines) {
+        before.reserve(ranked_.size());
+        for (const Line& l : ranked_) {
+            before.push_back(l.row);
+        }
+    }
+    // The keys are taken once per line: the sort compares numbers, not texts.
+    std::vector<std::pair<RankKey, Line>> keyed;
+    keyed.reserve(rows_.size());
     if (circuitExists_) {
         for (const auto& [id, r] : rows_) {
             if (!r.allowed || !store::sameText(r.circuitCode, circuitCode)) {
@@ -139,18 +176,25 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
             const bool finished = !r.finishAt.isEmpty() || (finishPoint_ && r.skor >= finishScore_);
             const auto point = pointOfScore_.find(r.skor);
             if (finished && finishPoint_) {
-                ranked_.push_back(
-                    {&r, point != pointOfScore_.end() ? point->second : *finishPoint_});
+                keyed.push_back(
+                    {rankKeyOf(r, remaining_),
+                     {&r, point != pointOfScore_.end() ? point->second : *finishPoint_}});
             } else if (point != pointOfScore_.end()) {
-                ranked_.push_back({&r, point->second});
+                keyed.push_back({rankKeyOf(r, remaining_), {&r, point->second}});
             }
         }
     }
-    std::sort(ranked_.begin(), ranked_.end(),
-              [](const Line& a, const Line& b) { return ranksAbove(*a.row, *b.row); });
-    positionOf_.clear();
-    for (size_t k = 0; k < ranked_.size(); ++k) {
-        positionOf_[ranked_[k].row->recordId] = k;
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first.above(b.first); });
+    ranked_.clear();
+    ranked_.reserve(keyed.size());
+    for (const auto& [key, line] : keyed) {
+        ranked_.push_back(line);
+    }
+    positionsKnown_ = false;
+    if (sameLines && !std::equal(before.begin(), before.end(), ranked_.begin(), ranked_.end(),
+                                 [](const auto* row, const Line& l) { return row == l.row; })) {
+        ++version_;  // the remaining time moved a line
     }
     rankedFor_ = circuitCode;
     dirty_ = false;

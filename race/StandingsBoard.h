@@ -13,8 +13,23 @@ namespace zun {
 
 // The ranking rule of the standings: finishers first, in the order they reached the finish
 // (the database server's time), then those still racing by higher skor, then higher
-// sisa_wkt; stored order last.
-bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b);
+// sisa_wkt; stored order last. A record still racing (Status "Race") takes `remaining`, the
+// session's remaining seconds, as its sisa_wkt when it is known: that is what its own screen
+// writes every 800 ms, and those writes do not count as changes of the standings (a screen
+// would otherwise re-read every racing record every second). A record that stopped keeps the
+// larger remaining time it stopped with, so it ranks above a racer that reaches its score later.
+bool ranksAbove(const store::StandingsRow& a, const store::StandingsRow& b,
+                std::optional<int> remaining = std::nullopt);
+
+// What ranksAbove compares, taken from a row once (valid while the row is).
+struct RankKey {
+    const QString* finishAt = nullptr;  // the finish moment; null while not finished
+    int skor = 0;
+    int sisa = 0;  // the remaining time the rule ranks by
+    int64_t recordId = 0;
+    bool above(const RankKey& b) const;
+};
+RankKey rankKeyOf(const store::StandingsRow& r, std::optional<int> remaining);
 
 // The standings of one race session kept on the client. The race screen reads only the
 // records written since its previous read and merges them here; the ranking is the one of
@@ -35,6 +50,10 @@ class StandingsBoard {
     // whether anything the standings show changed; a new remaining time that leaves the
     // ranked order as it was changes nothing shown (version() stays).
     bool merge(std::vector<store::StandingsRow> rows);
+
+    // The session's remaining seconds as the screen last read them, for ranking the records
+    // still racing (see ranksAbove). A new value lays out again only when it moves a line.
+    void setRemaining(std::optional<int> seconds);
 
     // The highest change counter seen, for the next read; nullopt before the first read.
     std::optional<int64_t> watermark() const { return watermark_; }
@@ -73,9 +92,13 @@ class StandingsBoard {
     bool circuitExists_ = false;
     bool hasTrack_ = false;
     bool dirty_ = true;
+    bool recheck_ = false;  // only the remaining time moved: rank again, bump if the order moved
+    std::optional<int> remaining_;
     QString rankedFor_;
     std::vector<Line> ranked_;
-    std::unordered_map<int64_t, size_t> positionOf_;  // record id -> index in ranked_
+    // Record id -> index in ranked_, built when a merge asks (most rankings never need it).
+    mutable std::unordered_map<int64_t, size_t> positionOf_;
+    mutable bool positionsKnown_ = false;
 };
 
 }  // namespace zun

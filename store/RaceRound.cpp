@@ -22,8 +22,8 @@ QVariant tokenOf(const QSqlDatabase& db, const QString& participantId) {
 // first result set.
 const QString kChangedStandings = QStringLiteral(
     "SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna, "
-    "t_race.kd_sirkuit, NULL, t_race.ijin, t_race.skor, t_race.sisa_wkt, t_race.chg, NULL, "
-    "NULL, NULL, NULL, DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') "
+    "t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt, t_race.chg, "
+    "NULL, NULL, NULL, NULL, DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') "
     "FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta "
     "ON t_peserta.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ?");
 

@@ -29,8 +29,8 @@ struct RoundRequest {
 
 // What one round read.
 struct RaceRound {
-    // Changed after RoundRequest::after (or all), with what the race screen shows: kelas,
-    // status, benar, salah, kecepatan and keterangan are left empty.
+    // Changed after RoundRequest::after (or all), with what the race screen shows and ranks
+    // by: kelas, benar, salah, kecepatan and keterangan are left empty.
     std::vector<StandingsRow> standings;
     bool hasRest = false;              // the three below were read
     std::vector<SessionRow> sessions;  // as sessionRowsOf

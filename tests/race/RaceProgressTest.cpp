@@ -86,25 +86,31 @@ TEST_F(RaceProgress, identityAndTrackAreShownAtLoad) {
     EXPECT_FALSE(r.state().timers.timerjawabotomatis);
 }
 
+// Among equal scores the larger remaining time ranks first. A racing record counts with the
+// session's remaining time (its stored one is only as fresh as its last answer); a record that
+// stopped keeps the time it stopped with.
 TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
-    enrol("ani", "Ani", 10, 100);
-    enrol("budi", "Budi", 10, 200);
+    enrol("ani", "Ani", 10, 50);
+    enrol("budi", "Budi", 10, 300);
     enrol("cici", "Cici", 12, 0);
     enrol("dodi", "Dodi");
+    store::execute(db(), "UPDATE t_race SET Status = 'S' WHERE id_peserta = 'budi'");
     RaceLogic& r = open("dodi", "Dodi");
+    clock.advanceMs(800);
+    r.tickTimer3();  // the session's remaining time: 590
     r.tickTimerpantau();
-    EXPECT_EQ(r.state().List2, QStringList({"Urutan-1:Cici:12", "Urutan-2:Budi:10",
-                                            "Urutan-3:Ani:10", "Urutan-4:Dodi:0"}));
+    EXPECT_EQ(r.state().List2, QStringList({"Urutan-1:Cici:12", "Urutan-2:Ani:10",
+                                            "Urutan-3:Budi:10", "Urutan-4:Dodi:0"}));
     ASSERT_EQ(r.state().cars.size(), 4u);
     EXPECT_EQ(r.state().cars[1].at.x, r.state().cars[2].at.x);  // same score, same point
     EXPECT_EQ(r.state().cars[0].lineWidth, kInitialLineWidth);
     EXPECT_EQ(r.state().cars[1].lineWidth, kCarLineWidth);
 
-    // Budi's screen copies a smaller remaining time into his record: Ani now ranks first.
-    store::execute(db(), "UPDATE t_race SET sisa_wkt = 50 WHERE id_peserta = 'budi'");
+    // Budi stopped with more time left than the session has now: he ranks above Ani.
+    store::execute(db(), "UPDATE t_race SET sisa_wkt = 595 WHERE id_peserta = 'budi'");
     r.tickTimerpantau();
-    EXPECT_EQ(r.state().List2, QStringList({"Urutan-1:Cici:12", "Urutan-2:Ani:10",
-                                            "Urutan-3:Budi:10", "Urutan-4:Dodi:0"}));
+    EXPECT_EQ(r.state().List2, QStringList({"Urutan-1:Cici:12", "Urutan-2:Budi:10",
+                                            "Urutan-3:Ani:10", "Urutan-4:Dodi:0"}));
     clock.advanceMs(800);
     r.tickTimer3();
     EXPECT_EQ(r.state().Label16, "4 dari 4 peserta");

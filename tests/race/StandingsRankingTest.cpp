@@ -8,7 +8,7 @@ namespace zun::testing {
 namespace {
 
 store::StandingsRow row(int64_t id, const QString& nama, int skor, int sisa = 0,
-                        const QString& finishAt = {}) {
+                        const QString& finishAt = {}, const QString& status = {}) {
     store::StandingsRow r;
     r.recordId = id;
     r.participantId = nama.toLower();
@@ -18,7 +18,12 @@ store::StandingsRow row(int64_t id, const QString& nama, int skor, int sisa = 0,
     r.skor = skor;
     r.sisaWkt = sisa;
     r.finishAt = finishAt;
+    r.status = status;
     return r;
+}
+
+store::StandingsRow racing(int64_t id, const QString& nama, int skor, int sisa) {
+    return row(id, nama, skor, sisa, {}, QStringLiteral("Race"));
 }
 
 store::Track fourPoints() {
@@ -102,6 +107,43 @@ TEST(StandingsRanking, aNewRemainingTimeRanksAgainOnlyWhenItMovesALineAmongEqual
         }
         const std::string label = c.read.nama.toStdString() + " " + std::to_string(c.read.skor) +
                                   " " + std::to_string(c.read.sisaWkt);
+        EXPECT_EQ(names, c.order) << label;
+        EXPECT_EQ(board.version() != before, c.shownChange) << label;
+    }
+}
+
+// A racing record's stored remaining time may be up to a round of answers old (its screen's
+// time-only writes are not re-read); among equal scores it ranks with the session's remaining
+// time, as if it had just written it, while a stopped record keeps the time it stopped with.
+TEST(StandingsRanking, aRacingRecordRanksWithTheSessionsRemainingTimeAmongEqualScores) {
+    struct Case {
+        std::optional<int> remaining;
+        QStringList order;
+        bool shownChange;  // against the order with 500 seconds left
+    };
+    const Case cases[] = {
+        // Budi reached 3 and stopped with 450 left; Ani and Cici still race (stored 400 and 480,
+        // old), Dodi never logged in ("M", enrolled with 0).
+        {500, {"Ani", "Cici", "Budi", "Dodi"}, false},
+        {450, {"Ani", "Budi", "Cici", "Dodi"}, true},  // equal: stored order
+        {300, {"Budi", "Ani", "Cici", "Dodi"}, true},
+        {std::nullopt, {"Cici", "Budi", "Ani", "Dodi"}, true},  // not read yet: stored times
+        {0, {"Budi", "Ani", "Cici", "Dodi"}, true},             // equal with Dodi: stored order
+    };
+    for (const Case& c : cases) {
+        StandingsBoard board;
+        board.setTrack(fourPoints());
+        board.setRemaining(500);
+        board.replaceAll({racing(1, "Ani", 3, 400), row(2, "Budi", 3, 450, {}, "S"),
+                          racing(3, "Cici", 3, 480), row(4, "Dodi", 3, 0, {}, "M")});
+        board.ranked(QStringLiteral("T4"));
+        const uint64_t before = board.version();
+        board.setRemaining(c.remaining);
+        QStringList names;
+        for (const auto& line : board.ranked(QStringLiteral("T4"))) {
+            names << line.row->nama;
+        }
+        const std::string label = c.remaining ? std::to_string(*c.remaining) : "none";
         EXPECT_EQ(names, c.order) << label;
         EXPECT_EQ(board.version() != before, c.shownChange) << label;
     }

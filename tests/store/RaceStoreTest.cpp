@@ -128,8 +128,15 @@ TEST_F(RaceStoreDb, theStandingsReadReturnsOnlyRecordsChangedAfterTheCounterValu
         {"UPDATE t_race SET skor = skor WHERE id_peserta = 'budi'", false},
         {"UPDATE t_race SET skor = 3 WHERE id_peserta = 'eka'", false},
         {"UPDATE t_race SET skor = 2 WHERE id_peserta = 'budi'", true},
-        {"UPDATE t_race SET sisa_wkt = 590 WHERE id_peserta = 'budi'", true},
+        // The remaining time and speed a racing screen writes every 800 ms: the screens rank
+        // a racing record with the session's own remaining time.
+        {"UPDATE t_race SET sisa_wkt = 590 WHERE id_peserta = 'budi'", false},
+        {"UPDATE t_race SET kecepatan = 1.5, sisa_wkt = 589 WHERE id_peserta = 'budi'", false},
+        {"UPDATE t_race SET sisa_wkt = 588, skor = 3 WHERE id_peserta = 'budi'", true},
         {"UPDATE t_race SET Status = 'RACE' WHERE id_peserta = 'budi'", true},
+        {"UPDATE t_race SET sisa_wkt = 587 WHERE id_peserta = 'budi'", true},  // not "Race"
+        {"UPDATE t_race SET Status = 'S' WHERE id_peserta = 'budi'", true},
+        {"UPDATE t_race SET kecepatan = 1.25 WHERE id_peserta = 'budi'", true},
         {"UPDATE t_race SET keterangan = 'Finish' WHERE id_peserta = 'budi'", true},
         {"UPDATE t_race SET finish_at = NOW(3) WHERE id_peserta = 'budi'", true},
         {"UPDATE t_race SET ijin = 0 WHERE id_peserta = 'budi'", true},
