@@ -3,16 +3,16 @@
 #include <QString>
 #include <QUrl>
 
-#include "admin/PaketLogic.h"
+#include "admin/AdminLogic.h"
 
 namespace zun::testing {
 
 // What the administrator's screen needs for a widget test: every draw 0, no file dialog, every
 // file opens, both report folders under home/reports, no rejoin, a synchronous gateway over
 // conn.
-inline admin::PaketDeps adminScreenDeps(Messages& messages, const Clock& clock, Connection& conn,
+inline admin::AdminDeps adminScreenDeps(Messages& messages, const Clock& clock, Connection& conn,
                                         AppState& app, const QString& home) {
-    return admin::PaketDeps{messages,
+    return admin::AdminDeps{messages,
                             clock,
                             conn,
                             app,

@@ -2,8 +2,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "admin/AdminLogic.h"
 #include "admin/PackageFiles.h"
-#include "admin/PaketLogic.h"
 #include "admin/Rotation.h"
 #include "config/Ini.h"
 #include "config/LeadingNumber.h"
@@ -12,7 +12,7 @@
 
 namespace zun::admin {
 
-void PaketLogic::cekadafilekonfig() {
+void AdminLogic::cekadafilekonfig() {
     const QString settings = settingsFilePath(deps_.home);
     if (!QFileInfo::exists(settings)) {
         tulistxt();
@@ -29,7 +29,7 @@ void PaketLogic::cekadafilekonfig() {
     }
 }
 
-bool PaketLogic::tulistxt() {
+bool AdminLogic::tulistxt() {
     if (!writeDefaultModelList(deps_.home)) {
         deps_.messages.show(QStringLiteral("File Model Soal Tidak Dapat Ditulis: ") +
                                 QDir::toNativeSeparators(defaultModelListPath(deps_.home)),
@@ -39,18 +39,18 @@ bool PaketLogic::tulistxt() {
     return true;
 }
 
-void PaketLogic::simpanfilekonfig() {
+void AdminLogic::simpanfilekonfig() {
     writePackageSettings(settingsFilePath(deps_.home),
                          {defaultModelListPath(deps_.home), s_.txt_durasi, s_.txt_maxsalah,
                           s_.txt_maxbypass, s_.timelimit});
 }
 
-void PaketLogic::simpanfilekonfigmanual() {
+void AdminLogic::simpanfilekonfigmanual() {
     writePackageSettings(settingsFilePath(deps_.home), {s_.Text1, s_.txt_durasi, s_.txt_maxsalah,
                                                         s_.txt_maxbypass, s_.timelimit});
 }
 
-void PaketLogic::bacasettingpaket() {
+void AdminLogic::bacasettingpaket() {
     const PackageSettings settings = readPackageSettings(settingsFilePath(deps_.home));
     s_.Text1 = settings.listPath;
     loadtxt();
@@ -61,7 +61,7 @@ void PaketLogic::bacasettingpaket() {
     emit stateChanged();
 }
 
-bool PaketLogic::loadtxt() {
+bool AdminLogic::loadtxt() {
     const auto codes = readModelList(s_.Text1);
     if (!codes) {
         deps_.messages.show(QStringLiteral("File Model Soal Tidak Dapat Dibuka: ") + s_.Text1,
@@ -78,7 +78,7 @@ bool PaketLogic::loadtxt() {
     return true;
 }
 
-void PaketLogic::simpan() {
+void AdminLogic::simpan() {
     if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size()) {
         return;
     }
@@ -107,7 +107,7 @@ void PaketLogic::simpan() {
         });
 }
 
-void PaketLogic::describeSelected() {
+void AdminLogic::describeSelected() {
     if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size()) {
         return;
     }
@@ -128,7 +128,7 @@ void PaketLogic::describeSelected() {
     }
 }
 
-void PaketLogic::selectModel(int index) {
+void AdminLogic::selectModel(int index) {
     if (index < 0 || index >= s_.List1.size()) {
         return;
     }
@@ -138,7 +138,7 @@ void PaketLogic::selectModel(int index) {
     emit stateChanged();
 }
 
-void PaketLogic::pickModel(int index) {
+void AdminLogic::pickModel(int index) {
     if (s_.List1Locked) {
         emit stateChanged();  // the widget puts the selection back
         return;
@@ -146,7 +146,7 @@ void PaketLogic::pickModel(int index) {
     selectModel(index);
 }
 
-void PaketLogic::cmdload() {
+void AdminLogic::cmdload() {
     const QString folder = packageFolder(deps_.home);
     const bool hasFiles = !QDir(folder).entryList(QDir::Files).isEmpty();
     const QString chosen = deps_.chooseFile
@@ -169,7 +169,7 @@ void PaketLogic::cmdload() {
     emit stateChanged();
 }
 
-void PaketLogic::setCheck1(bool checked) {
+void AdminLogic::setCheck1(bool checked) {
     if (checked) {
         s_.rotationOptionsEnabled = true;
         if (s_.List1.isEmpty()) {
@@ -196,13 +196,13 @@ void PaketLogic::setCheck1(bool checked) {
     emit stateChanged();
 }
 
-void PaketLogic::setChkserentak(bool checked) {
+void AdminLogic::setChkserentak(bool checked) {
     s_.chkserentak = checked && s_.rotationOptionsEnabled;
     s_.timelimitGreen = s_.chkserentak;
     emit stateChanged();
 }
 
-void PaketLogic::tickTimer1() {
+void AdminLogic::tickTimer1() {
     if (!s_.Timer1) {
         return;
     }

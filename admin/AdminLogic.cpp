@@ -1,8 +1,8 @@
 // Session setup and enrolment of the administrator's screen.
 #include <QHash>
 
+#include "admin/AdminLogic.h"
 #include "admin/Enrolment.h"
-#include "admin/PaketLogic.h"
 #include "store/AdminStore.h"
 #include "store/Participants.h"
 #include "store/RaceStore.h"
@@ -16,7 +16,7 @@ const QString kEmptyTitle = QStringLiteral("");
 
 }  // namespace
 
-PaketLogic::PaketLogic(PaketDeps deps, QObject* parent)
+AdminLogic::AdminLogic(AdminDeps deps, QObject* parent)
     : QObject(parent),
       deps_(std::move(deps)),
       results_(this),
@@ -24,7 +24,7 @@ PaketLogic::PaketLogic(PaketDeps deps, QObject* parent)
       db_(gateway_.get()),
       clock_(deps_.app, deps_.clock, db_.gateway()) {}
 
-void PaketLogic::open() {
+void AdminLogic::open() {
     // A server restarted since the last screen: the next request opens anew, without
     // waiting out the backoff (and without the screen's thread waiting on the network).
     db_.gateway().reconnect();
@@ -36,11 +36,11 @@ void PaketLogic::open() {
     offerTakeover();
 }
 
-bool PaketLogic::isSingleRole() const {
+bool AdminLogic::isSingleRole() const {
     return deps_.app.role == Role::Single;
 }
 
-void PaketLogic::stepFailed(const QString& what, const store::Outcome& outcome) {
+void AdminLogic::stepFailed(const QString& what, const store::Outcome& outcome) {
     const QString why = outcome.refused() && !outcome.reason.isEmpty()
                             ? outcome.reason
                             : QStringLiteral("Periksa koneksi ke server database.");
@@ -48,7 +48,7 @@ void PaketLogic::stepFailed(const QString& what, const store::Outcome& outcome) 
                         MessageIcon::Critical);
 }
 
-bool PaketLogic::acceptNumberKey(int code) {
+bool AdminLogic::acceptNumberKey(int code) {
     if ((code >= 32 && code <= 47) || (code >= 58 && code <= 126)) {
         deps_.messages.show(QStringLiteral("Isi Berupa Angka! Coba Lagi!"), QString(),
                             MessageIcon::None);
@@ -57,11 +57,11 @@ bool PaketLogic::acceptNumberKey(int code) {
     return true;
 }
 
-void PaketLogic::setTimelimit(const QString& text) {
+void AdminLogic::setTimelimit(const QString& text) {
     s_.timelimit = text.isEmpty() ? QStringLiteral("1") : text;
 }
 
-void PaketLogic::loadkodesirkuit() {
+void AdminLogic::loadkodesirkuit() {
     request<QStringList>(
         QStringLiteral("circuits"), [](const QSqlDatabase& db) { return store::circuitCodes(db); },
         [this](const store::Answer<QStringList>& a) {
@@ -77,7 +77,7 @@ void PaketLogic::loadkodesirkuit() {
         });
 }
 
-void PaketLogic::autokoderace() {
+void AdminLogic::autokoderace() {
     request<QString>(
         QStringLiteral("racecode"),
         [user = deps_.app.loggedUserId](const QSqlDatabase& db) {
@@ -92,7 +92,7 @@ void PaketLogic::autokoderace() {
         });
 }
 
-void PaketLogic::autokoderacegroup() {
+void AdminLogic::autokoderacegroup() {
     request<QString>(
         QStringLiteral("racecode"),
         [](const QSqlDatabase& db) {
@@ -106,7 +106,7 @@ void PaketLogic::autokoderacegroup() {
         });
 }
 
-void PaketLogic::freshRaceCode() {
+void AdminLogic::freshRaceCode() {
     if (isSingleRole()) {
         autokoderace();
     } else {
@@ -114,7 +114,7 @@ void PaketLogic::freshRaceCode() {
     }
 }
 
-bool PaketLogic::validasi() {
+bool AdminLogic::validasi() {
     if (s_.txt_sirkuit.isEmpty() || s_.txt_durasi.isEmpty() || s_.txt_maxsalah.isEmpty() ||
         s_.txt_maxbypass.isEmpty() || s_.timelimit.isEmpty()) {
         deps_.messages.show(QStringLiteral("Terdapat Isian yang Masing Kosong Periksa Kembali"),
@@ -136,7 +136,7 @@ bool PaketLogic::validasi() {
     return true;
 }
 
-void PaketLogic::loadActiveSession(std::function<void()> done) {
+void AdminLogic::loadActiveSession(std::function<void()> done) {
     const bool asked = request<std::optional<store::ActiveSession>>(
         QStringLiteral("active"),
         [](const QSqlDatabase& db) { return store::lookupActiveSession(db); },
@@ -153,7 +153,7 @@ void PaketLogic::loadActiveSession(std::function<void()> done) {
     }
 }
 
-void PaketLogic::applyActiveSession(const std::optional<store::ActiveSession>& active) {
+void AdminLogic::applyActiveSession(const std::optional<store::ActiveSession>& active) {
     // Without an active row the clock has nothing to write to.
     deps_.app.activeSessionId = active ? active->raceCode : QString();
     if (active && !s_.Check3) {
@@ -161,7 +161,7 @@ void PaketLogic::applyActiveSession(const std::optional<store::ActiveSession>& a
     }
 }
 
-void PaketLogic::setCheck3(bool checked) {
+void AdminLogic::setCheck3(bool checked) {
     s_.Check3 = checked;
     s_.koderaceReadOnly = checked;
     if (checked) {
@@ -172,7 +172,7 @@ void PaketLogic::setCheck3(bool checked) {
     emit stateChanged();
 }
 
-QString PaketLogic::nextFocus(const QString& element) {
+QString AdminLogic::nextFocus(const QString& element) {
     static const QHash<QString, QString> next = {
         {QStringLiteral("txt_durasi"), QStringLiteral("txt_maxsalah")},
         {QStringLiteral("txt_maxsalah"), QStringLiteral("txt_maxbypass")},
@@ -182,7 +182,7 @@ QString PaketLogic::nextFocus(const QString& element) {
     return next.value(element);
 }
 
-bool PaketLogic::setText(const QString& element, const QString& text) {
+bool AdminLogic::setText(const QString& element, const QString& text) {
     QString* const field = element == u"txt_sirkuit"     ? &s_.txt_sirkuit
                            : element == u"txt_koderace"  ? &s_.txt_koderace
                            : element == u"txt_durasi"    ? &s_.txt_durasi
@@ -196,7 +196,7 @@ bool PaketLogic::setText(const QString& element, const QString& text) {
     return true;
 }
 
-void PaketLogic::mulaiMain() {
+void AdminLogic::mulaiMain() {
     if (busy_.contains(QStringLiteral("mulaiMain")) || busy_.contains(QStringLiteral("enrol"))) {
         return;  // the enrolment asked before is on its way
     }
@@ -227,13 +227,13 @@ void PaketLogic::mulaiMain() {
 
 namespace {
 
-RaceSetup setupOf(const PaketState& s) {
+RaceSetup setupOf(const AdminState& s) {
     return {s.txt_koderace, s.txt_sirkuit, s.txt_durasi, s.txt_maxsalah, s.txt_maxbypass};
 }
 
 }  // namespace
 
-void PaketLogic::enrolGroup(const std::optional<QString>& replacing) {
+void AdminLogic::enrolGroup(const std::optional<QString>& replacing) {
     if (!deps_.messages.askYesNo(
             QStringLiteral("Apakah Kamu Ingin Mendaftarkan Peserta Lomba Pada Sesi ini?"),
             kEmptyTitle, MessageIcon::Question)) {
@@ -302,7 +302,7 @@ struct RaceContextRead {
 
 }  // namespace
 
-void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
+void AdminLogic::enrolSingle(const std::optional<QString>& replacing) {
     const store::Enrolment e =
         enrolmentOf(setupOf(s_), deps_.app.currentPackageCode, deps_.clock.today(),
                     deps_.app.loggedUserId, deps_.random());
@@ -359,7 +359,7 @@ void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
         });
 }
 
-void PaketLogic::openRaceScreen(const QString& raceCode,
+void AdminLogic::openRaceScreen(const QString& raceCode,
                                 const std::optional<QString>& circuitCode) {
     db_.ask<RaceContextRead>(
         QString(),
@@ -393,7 +393,7 @@ void PaketLogic::openRaceScreen(const QString& raceCode,
         });
 }
 
-void PaketLogic::logout() {
+void AdminLogic::logout() {
     // The screen closes, and its timers with it.
     s_.Timer1 = false;
     s_.Timer3 = false;
