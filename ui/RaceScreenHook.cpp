@@ -6,9 +6,9 @@
 
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
-#include "ui/Form1.h"
 #include "ui/Navigation.h"
 #include "ui/RaceLogicPort.h"
+#include "ui/RaceScreenWidget.h"
 
 namespace zun::ui {
 
@@ -45,8 +45,8 @@ void installRaceScreen(Navigation& navigation) {
     navigation.hooks().raceScreen = [](Navigation& nav) -> QWidget* {
         Program& p = nav.program();
         auto* parts = new RaceScreenParts(p, decimalSeparator());
-        auto* screen = new Form1(parts->port, p.app.race.participantName);
-        // The parts go with the screen; Form1 lets go of the port in its destructor first.
+        auto* screen = new RaceScreenWidget(parts->port, p.app.race.participantName);
+        // The parts go with the screen; the screen lets go of the port in its destructor first.
         parts->setParent(screen);
         // Leave once the current event is done: the screen is deleted on the way.
         QObject::connect(&parts->logic, &RaceLogic::navigateBack, &nav, [&nav](BackTarget) {

@@ -26,8 +26,8 @@
 #include "store/Schema.h"
 #include "store/SimulationStore.h"
 #include "store/Sql.h"
-#include "ui/Form1.h"
 #include "ui/RaceLogicPort.h"
+#include "ui/RaceScreenWidget.h"
 
 namespace zun::ctl {
 namespace {
@@ -130,7 +130,7 @@ QImage renderFromDatabase(int participants, QSize display) {
         store::AnswerJournal journal(store::AnswerJournal::fileIn(home.path()));
         RaceLogic logic(conn, app, quiet, clock, random, '.', journal);
         ui::RaceLogicPort port(logic);
-        ui::Form1 screen(port, app.race.participantName);
+        ui::RaceScreenWidget screen(port, app.race.participantName);
         screen.load(display);
         for (int k = 0; k < 12; ++k) {
             screen.tick(ui::RaceTimer::Timer1);
@@ -185,7 +185,7 @@ QImage renderRace(const QStringList& args) {
         state.pauseMessage = QStringLiteral("Race di pause oleh Admin");
     }
     ui::PreparedRacePort port(std::move(state));
-    ui::Form1 screen(port, port.state().lbnama);
+    ui::RaceScreenWidget screen(port, port.state().lbnama);
     screen.load(display);
     QImage image = renderWidget(screen);
     // The pause message is a window of its own over the screen: drawn where it stands.

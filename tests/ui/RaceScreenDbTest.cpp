@@ -11,8 +11,8 @@
 
 #include "support/RaceFixture.h"
 #include "ui/CircuitView.h"
-#include "ui/Form1.h"
 #include "ui/RaceLogicPort.h"
+#include "ui/RaceScreenWidget.h"
 
 using namespace zun;
 using namespace zun::ui;
@@ -27,7 +27,7 @@ class RaceScreenDb : public zun::testing::RaceDb {
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("jawaban.journal"));
         logic = std::make_unique<RaceLogic>(*conn, app, messages, clock, random, '.', *journal);
         port = std::make_unique<RaceLogicPort>(*logic);
-        screen = std::make_unique<Form1>(*port, nama);
+        screen = std::make_unique<RaceScreenWidget>(*port, nama);
         screen->load(QSize(800, 600));
     }
 
@@ -45,7 +45,7 @@ class RaceScreenDb : public zun::testing::RaceDb {
     std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<RaceLogic> logic;
     std::unique_ptr<RaceLogicPort> port;
-    std::unique_ptr<Form1> screen;
+    std::unique_ptr<RaceScreenWidget> screen;
 };
 
 }  // namespace

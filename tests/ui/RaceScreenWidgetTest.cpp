@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "ui/CircuitView.h"
-#include "ui/Form1.h"
+#include "ui/RaceScreenWidget.h"
 
 using namespace zun;
 using namespace zun::ui;
@@ -65,15 +65,15 @@ class RecordingPort : public RaceScreenPort {
     RaceScreenState state_;
 };
 
-struct Form1Test : ::testing::Test {
+struct RaceScreenWidgetTest : ::testing::Test {
     RecordingPort port;
-    Form1 screen{port, "Citra"};
+    RaceScreenWidget screen{port, "Citra"};
     void SetUp() override { screen.load(QSize(800, 600)); }
 };
 
 }  // namespace
 
-TEST_F(Form1Test, theTimersHaveTheirIntervalsAndRunAsTheLogicSays) {
+TEST_F(RaceScreenWidgetTest, theTimersHaveTheirIntervalsAndRunAsTheLogicSays) {
     const std::pair<RaceTimer, int> intervals[] = {
         {RaceTimer::Timer1, 10},          {RaceTimer::Timer2, 800},
         {RaceTimer::Timer3, 800},         {RaceTimer::timerjawabotomatis, 3000},
@@ -96,7 +96,7 @@ TEST_F(Form1Test, theTimersHaveTheirIntervalsAndRunAsTheLogicSays) {
     EXPECT_TRUE(screen.timer(RaceTimer::timerpantau)->isActive());
 }
 
-TEST_F(Form1Test, theQuestionTimerTicksOnceAndTheAnswerKeysReachTheLogic) {
+TEST_F(RaceScreenWidgetTest, theQuestionTimerTicksOnceAndTheAnswerKeysReachTheLogic) {
     ASSERT_TRUE(screen.timer(RaceTimer::Timer1)->isActive());
     screen.tick(RaceTimer::Timer1);
     EXPECT_FALSE(screen.timer(RaceTimer::Timer1)->isActive());
@@ -112,7 +112,7 @@ TEST_F(Form1Test, theQuestionTimerTicksOnceAndTheAnswerKeysReachTheLogic) {
     EXPECT_EQ(port.events.last(), "key:40");
 }
 
-TEST_F(Form1Test, noTickRunsWhileAMessageOfTheLogicIsOpen) {
+TEST_F(RaceScreenWidgetTest, noTickRunsWhileAMessageOfTheLogicIsOpen) {
     port.messageIsOpen = true;
     port.ticks.clear();
     screen.tick(RaceTimer::timerpantau);
@@ -123,7 +123,7 @@ TEST_F(Form1Test, noTickRunsWhileAMessageOfTheLogicIsOpen) {
     EXPECT_EQ(port.ticks.size(), 1u);
 }
 
-TEST_F(Form1Test, theParticipantsOwnCarAndStandingsLineStandOut) {
+TEST_F(RaceScreenWidgetTest, theParticipantsOwnCarAndStandingsLineStandOut) {
     port.change([](RaceScreenState& s) {
         s.List2 = {"Urutan-1:Ani:24", "Urutan-2:citra:20"};
         s.cars = {CarMark{{100, 100}, {255, 0, 0}, 10, "Ani"},
@@ -139,7 +139,7 @@ TEST_F(Form1Test, theParticipantsOwnCarAndStandingsLineStandOut) {
     EXPECT_EQ(screen.element("Label16")->text(), "2 dari 2 peserta");
 }
 
-TEST_F(Form1Test, theXButtonClosesTheRaceOnceAndStopsEveryTimer) {
+TEST_F(RaceScreenWidgetTest, theXButtonClosesTheRaceOnceAndStopsEveryTimer) {
     screen.show();
     auto* x = screen.findChild<QPushButton*>("Command1");
     ASSERT_NE(x, nullptr);
@@ -155,15 +155,15 @@ TEST_F(Form1Test, theXButtonClosesTheRaceOnceAndStopsEveryTimer) {
     }
 }
 
-TEST_F(Form1Test, closingTheWindowClosesTheLogic) {
+TEST_F(RaceScreenWidgetTest, closingTheWindowClosesTheLogic) {
     screen.show();
     screen.close();
     EXPECT_EQ(port.events.filter("close").size(), 1);
 }
 
-TEST(Form1Scaling, aLargerDisplayScalesTheScreenAndALaterResizeScalesItsElements) {
+TEST(RaceScreenWidgetScaling, aLargerDisplayScalesTheScreenAndALaterResizeScalesItsElements) {
     RecordingPort port;
-    Form1 screen(port, "Citra");
+    RaceScreenWidget screen(port, "Citra");
     screen.load(QSize(1024, 768));
     EXPECT_EQ(screen.size(), QSize(1024, 768));
     EXPECT_EQ(screen.circuit()->geometry(), QRect(13, 243, 653, 435));

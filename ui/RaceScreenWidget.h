@@ -27,16 +27,17 @@ namespace zun::ui {
 
 class CircuitView;
 
-// The race screen a participant races on, laid out for 800 x 600 and scaled to the display.
-// It renders the race logic's state, owns the seven timers (started and stopped as the
-// logic's state says) and forwards the answer box's typing, Enter and Down arrow and the
-// "X" button to the logic. While a message box of the logic is open the timers hold.
-class Form1 : public QWidget {
+// The race screen "Form1" (its object name), which a participant races on, laid out for
+// 800 x 600 and scaled to the display. It renders the race logic's state, owns the seven
+// timers (started and stopped as the logic's state says) and forwards the answer box's
+// typing, Enter and Down arrow and the "X" button to the logic. While a message box of the
+// logic is open the timers hold.
+class RaceScreenWidget : public QWidget {
     Q_OBJECT
   public:
     // ownName is the participant's name: their car and standings line stand out.
-    Form1(RaceScreenPort& logic, const QString& ownName, QWidget* parent = nullptr);
-    ~Form1() override;
+    RaceScreenWidget(RaceScreenPort& logic, const QString& ownName, QWidget* parent = nullptr);
+    ~RaceScreenWidget() override;
 
     // Opens the screen: adapts it to the display (aturresolusi; display overrides the size
     // of the screen the window is on), loads the logic and starts the timers it asks for.

@@ -1,4 +1,4 @@
-#include "ui/Form1.h"
+#include "ui/RaceScreenWidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,7 +105,7 @@ QFrame* card(QWidget* parent, const QString& name, QRect geometry) {
 
 // Colours of the screen; fonts are set per element so that the layout scaling can scale them.
 const char* kStyle = R"(
-Form1 { background: #eef2f6; }
+RaceScreenWidget { background: #eef2f6; }
 #header { background: #1e3a5f; }
 #header QLabel { color: #ffffff; }
 #header QLabel[caption="true"] { color: #9fb6d3; }
@@ -132,7 +132,7 @@ QLabel[caption="true"] { color: #6b7a8c; border: none; }
 
 }  // namespace
 
-Form1::Form1(RaceScreenPort& logic, const QString& ownName, QWidget* parent)
+RaceScreenWidget::RaceScreenWidget(RaceScreenPort& logic, const QString& ownName, QWidget* parent)
     : QWidget(parent), logic_(logic), ownName_(ownName) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(applicationTitle());
@@ -149,11 +149,11 @@ Form1::Form1(RaceScreenPort& logic, const QString& ownName, QWidget* parent)
     logic_.setChangedCallback([this] { render(); });
 }
 
-Form1::~Form1() {
+RaceScreenWidget::~RaceScreenWidget() {
     logic_.setChangedCallback({});
 }
 
-void Form1::build() {
+void RaceScreenWidget::build() {
     setStyleSheet(QString::fromLatin1(kStyle));
     setGeometry(0, 0, kDesignWidth, kDesignHeight);
     const auto caption = [](QLabel* l) {
@@ -261,21 +261,21 @@ void Form1::build() {
     List2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-QTimer* Form1::timer(RaceTimer which) const {
+QTimer* RaceScreenWidget::timer(RaceTimer which) const {
     return timers_[static_cast<size_t>(which)];
 }
 
-QLabel* Form1::element(const QString& name) const {
+QLabel* RaceScreenWidget::element(const QString& name) const {
     return findChild<QLabel*>(name);
 }
 
-void Form1::load(std::optional<QSize> display) {
+void RaceScreenWidget::load(std::optional<QSize> display) {
     aturresolusi(display);
     logic_.load();
     render();
 }
 
-void Form1::aturresolusi(std::optional<QSize> display) {
+void RaceScreenWidget::aturresolusi(std::optional<QSize> display) {
     const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     const QSize size = display ? *display : on != nullptr ? on->geometry().size() : designSize();
     const ScaleFactors f = resolutionFactors(size);
@@ -285,7 +285,7 @@ void Form1::aturresolusi(std::optional<QSize> display) {
     resolutionNotice_ = resolutionText(size);
 }
 
-void Form1::aturresize() {
+void RaceScreenWidget::aturresize() {
     const std::optional<ScaleFactors> f = resizeTracker_.onResize(size());
     if (!f) {
         return;
@@ -295,13 +295,13 @@ void Form1::aturresize() {
     fontScale_ *= f->font();
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void RaceScreenWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     aturresize();
     layoutQuestionRow();
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void RaceScreenWidget::closeEvent(QCloseEvent* event) {
     for (QTimer* t : timers_) {
         t->stop();
     }
@@ -312,7 +312,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool RaceScreenWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text2_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -328,7 +328,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::tick(RaceTimer which) {
+void RaceScreenWidget::tick(RaceTimer which) {
     // A message box opened by a tick runs its own event loop: no other tick may start inside
     // it, and none while the box is open.
     if (inTick_ || logic_.messageOpen() || QApplication::activeModalWidget() != nullptr) {
@@ -340,7 +340,7 @@ void Form1::tick(RaceTimer which) {
     render();
 }
 
-void Form1::syncTimers(const RaceTimers& timers) {
+void RaceScreenWidget::syncTimers(const RaceTimers& timers) {
     for (int i = 0; i < kTimerCount; ++i) {
         const auto which = static_cast<RaceTimer>(i);
         QTimer* t = timers_[static_cast<size_t>(i)];
@@ -353,11 +353,11 @@ void Form1::syncTimers(const RaceTimers& timers) {
     }
 }
 
-bool Form1::isOwnName(const QString& name) const {
+bool RaceScreenWidget::isOwnName(const QString& name) const {
     return !ownName_.isEmpty() && name.compare(ownName_, Qt::CaseInsensitive) == 0;
 }
 
-void Form1::render() {
+void RaceScreenWidget::render() {
     const RaceScreenState& s = logic_.state();
     lbnama_->setText(s.lbnama);
     lbidpeserta_->setText(s.lbidpeserta);
@@ -393,7 +393,7 @@ void Form1::render() {
     syncTimers(s.timers);
 }
 
-void Form1::renderPauseMessage(const RaceScreenState& s) {
+void RaceScreenWidget::renderPauseMessage(const RaceScreenState& s) {
     if (s.pauseMessage.isEmpty()) {
         if (QMessageBox* box = pauseBox_) {
             pauseBox_.clear();  // a new pause gets a new box, whenever this one goes
@@ -419,7 +419,7 @@ void Form1::renderPauseMessage(const RaceScreenState& s) {
     box->show();
 }
 
-void Form1::renderQuestion(const RaceScreenState& s) {
+void RaceScreenWidget::renderQuestion(const RaceScreenState& s) {
     if (!s.Label1.isEmpty()) {
         resolutionNotice_.clear();
     }
@@ -449,7 +449,7 @@ void Form1::renderQuestion(const RaceScreenState& s) {
 
 // The question reads as one line ending at the answer box: each part of the question is as
 // wide as its text, and the parts stand right next to the box.
-void Form1::layoutQuestionRow() {
+void RaceScreenWidget::layoutQuestionRow() {
     const QWidget* questionCard = Label1_->parentWidget();
     const double sx = questionCard->width() / 590.0;
     const int left = static_cast<int>(8 * sx);
@@ -473,7 +473,7 @@ void Form1::layoutQuestionRow() {
     }
 }
 
-void Form1::renderStandings(const RaceScreenState& s) {
+void RaceScreenWidget::renderStandings(const RaceScreenState& s) {
     if (s.List2 == shownStandings_) {
         return;
     }
@@ -496,7 +496,7 @@ void Form1::renderStandings(const RaceScreenState& s) {
     }
 }
 
-void Form1::renderCircuit(const RaceScreenState& s) {
+void RaceScreenWidget::renderCircuit(const RaceScreenState& s) {
     std::vector<QPointF> track;
     track.reserve(s.track.size());
     for (const CircuitPoint& p : s.track) {
@@ -512,7 +512,7 @@ void Form1::renderCircuit(const RaceScreenState& s) {
     Picture3_->setCars(std::move(cars));
 }
 
-void Form1::renderGauge(const RaceScreenState& s) {
+void RaceScreenWidget::renderGauge(const RaceScreenState& s) {
     if (!s.gauge.fed) {
         return;
     }
