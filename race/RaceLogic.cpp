@@ -1141,14 +1141,17 @@ void RaceLogic::layOutStandings() {
         laidOut_->boardVersion = board_.version();
         return;  // a change the circuit and the list do not show (remaining time, counts)
     }
-    // Only the entries whose line changed are made anew: an answer moves a few lines, and the
-    // others keep their car and their text.
+    // Only the entries whose line changed are made anew, in place: an answer moves a few lines,
+    // and the others keep their car and their text (and the lists keep their memory).
     std::vector<LaidOutLine> shown;
-    shown.reserve(lines.size());
     std::vector<CarMark> cars;
-    cars.reserve(lines.size());
     QStringList list;
-    list.reserve(static_cast<qsizetype>(lines.size()));
+    if (sameFrame && laidOut_->lines.size() == state_.cars.size() &&
+        state_.cars.size() == static_cast<size_t>(state_.List2.size())) {
+        shown = std::move(laidOut_->lines);
+        cars = std::move(state_.cars);
+        list = std::move(state_.List2);
+    }
     const int startWidth = lineWidth_;
     if (!sameFrame) {
         state_.track = trackPoints_;
@@ -1156,20 +1159,28 @@ void RaceLogic::layOutStandings() {
     }
     for (size_t k = 0; k < lines.size(); ++k) {
         const StandingsBoard::Line& line = lines[k];
-        const auto index = static_cast<qsizetype>(k);
-        if (sameFrame && k < laidOut_->lines.size() && k < state_.cars.size() &&
-            index < state_.List2.size() && shows(laidOut_->lines[k], line)) {
-            shown.push_back(laidOut_->lines[k]);
-            cars.push_back(state_.cars[k]);
-            list << state_.List2.at(index);
+        if (k < shown.size() && shows(shown[k], line)) {
+            lineWidth_ = kCarLineWidth;
+            continue;
+        }
+        LaidOutLine now{line.row->recordId, line.row->skor, line.at.x,
+                        line.at.y,          line.row->nama, line.row->warna};
+        CarMark car{line.at, colourOf(line.row->warna), lineWidth_, line.row->nama};
+        QString text = standingsLine(static_cast<int>(k) + 1, line.row->nama, line.row->skor);
+        if (k < shown.size()) {
+            shown[k] = std::move(now);
+            cars[k] = std::move(car);
+            list[static_cast<qsizetype>(k)] = std::move(text);
         } else {
-            shown.push_back({line.row->recordId, line.row->skor, line.at.x, line.at.y,
-                             line.row->nama, line.row->warna});
-            cars.push_back({line.at, colourOf(line.row->warna), lineWidth_, line.row->nama});
-            list << standingsLine(static_cast<int>(k) + 1, line.row->nama, line.row->skor);
+            shown.push_back(std::move(now));
+            cars.push_back(std::move(car));
+            list.push_back(std::move(text));
         }
         lineWidth_ = kCarLineWidth;
     }
+    shown.resize(lines.size());
+    cars.resize(lines.size());
+    list.resize(static_cast<qsizetype>(lines.size()));
     state_.cars = std::move(cars);
     state_.List2 = std::move(list);
     ++list2Version_;
