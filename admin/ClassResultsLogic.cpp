@@ -11,9 +11,8 @@ namespace zun::admin {
 ClassResultsLogic::ClassResultsLogic(ClassResultsDeps deps, QObject* parent)
     : QObject(parent),
       deps_(std::move(deps)),
-      ownGateway_(deps_.gateway ? nullptr
-                                : store::DbGateway::synchronous(deps_.connection, deps_.clock)),
-      db_(deps_.gateway ? *deps_.gateway : *ownGateway_) {}
+      gateway_(store::GatewayRef::either(deps_.gateway, deps_.connection, deps_.clock)),
+      db_(gateway_.get()) {}
 
 void ClassResultsLogic::open(const QString& raceCode) {
     db_.ask<QStringList>(

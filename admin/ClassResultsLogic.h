@@ -11,6 +11,7 @@
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "store/DbGateway.h"
+#include "store/GatewayRef.h"
 
 namespace zun::admin {
 
@@ -70,7 +71,7 @@ class ClassResultsLogic : public QObject {
     void notRead(const store::Outcome& outcome);
 
     ClassResultsDeps deps_;
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     QStringList codes_;
     QString chosen_;

@@ -23,19 +23,10 @@ struct EntryScreen::Typed {
     bool teacherRole = false;
 };
 
-EntryScreen::EntryScreen(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
+EntryScreen::EntryScreen(Messages& messages, store::GatewayRef gateway, AppState& app, QString home,
                          Options options)
-    : EntryScreen(nullptr, &gateway, messages, app, std::move(home), std::move(options)) {}
-
-EntryScreen::EntryScreen(Messages& messages, Connection& conn, AppState& app, QString home,
-                         Options options)
-    : EntryScreen(store::DbGateway::synchronous(conn), nullptr, messages, app, std::move(home),
-                  std::move(options)) {}
-
-EntryScreen::EntryScreen(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                         Messages& messages, AppState& app, QString home, Options options)
-    : ownGateway_(std::move(own)),
-      db_(ownGateway_ ? *ownGateway_ : *gateway),
+    : gateway_(std::move(gateway)),
+      db_(gateway_.get()),
       messages_(messages),
       app_(app),
       home_(std::move(home)),

@@ -12,6 +12,7 @@
 #include "core/PendingCommand.h"
 #include "entry/Route.h"
 #include "store/DbGateway.h"
+#include "store/GatewayRef.h"
 
 namespace zun {
 
@@ -61,11 +62,10 @@ class EntryScreen {
         std::function<void()> killZUN;
     };
 
-    // home: the folder of config.ini and temp.ini; the login asks the program's gateway.
-    EntryScreen(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
+    // home: the folder of config.ini and temp.ini; the login asks the program's gateway, or
+    // a synchronous one over the connection the login opened.
+    EntryScreen(Messages& messages, store::GatewayRef gateway, AppState& app, QString home,
                 Options options);
-    // Over conn (opened by the login) through a synchronous gateway of its own.
-    EntryScreen(Messages& messages, Connection& conn, AppState& app, QString home, Options options);
     ~EntryScreen();
 
     const State& state() const { return state_; }
@@ -122,12 +122,10 @@ class EntryScreen {
   private:
     struct Check;
     struct Typed;
-    EntryScreen(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                Messages& messages, AppState& app, QString home, Options options);
     void saveTyped();
     Route afterCheck(const store::Answer<Check>& answer, const Typed& typed);
 
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<Route> pending_;
     Messages& messages_;

@@ -9,6 +9,7 @@
 #include "entry/EntryScreen.h"
 #include "entry/LoginChecks.h"
 #include "questions/NumberText.h"
+#include "store/ConnectionLost.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
 #include "store/SessionStore.h"
@@ -48,19 +49,10 @@ bool fillCountdown(RaceContext& race, const std::optional<store::SessionRow>& ro
 
 }  // namespace
 
-ParticipantLogin::ParticipantLogin(Messages& messages, store::DbGateway& gateway, AppState& app,
+ParticipantLogin::ParticipantLogin(Messages& messages, store::GatewayRef gateway, AppState& app,
                                    QString home)
-    : ParticipantLogin(nullptr, &gateway, messages, app, std::move(home)) {}
-
-ParticipantLogin::ParticipantLogin(Messages& messages, Connection& conn, AppState& app,
-                                   QString home)
-    : ParticipantLogin(store::DbGateway::synchronous(conn), nullptr, messages, app,
-                       std::move(home)) {}
-
-ParticipantLogin::ParticipantLogin(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                                   Messages& messages, AppState& app, QString home)
-    : ownGateway_(std::move(own)),
-      db_(ownGateway_ ? *ownGateway_ : *gateway),
+    : gateway_(std::move(gateway)),
+      db_(gateway_.get()),
       messages_(messages),
       app_(app),
       home_(std::move(home)) {}
@@ -116,10 +108,6 @@ void ParticipantLogin::simpanini() {
     bacafileini();
 }
 
-void ParticipantLogin::tellConnectionLost(const store::Outcome& outcome) {
-    tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(), outcome.openFailure);
-}
-
 void ParticipantLogin::askLists(std::function<void(const store::Outcome&)> then) {
     struct Lists {
         QStringList sessions;
@@ -132,7 +120,7 @@ void ParticipantLogin::askLists(std::function<void(const store::Outcome&)> then)
         },
         [this, then = std::move(then)](const store::Answer<Lists>& a) {
             if (a.outcome.connectionLost()) {
-                tellConnectionLost(a.outcome);
+                store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
             } else if (a.outcome.done()) {
                 state_.cmbpenyisihanItems = a.value.sessions;
                 state_.cmbpenyisihan =
@@ -408,7 +396,7 @@ Route ParticipantLogin::cmdOK_Click() {
 
 Route ParticipantLogin::afterLogin(const store::Answer<Reading>& answer) {
     if (answer.outcome.connectionLost()) {
-        tellConnectionLost(answer.outcome);
+        store::tellConnectionLost(messages_, db_.gateway(), answer.outcome);
         return Route::None;
     }
     if (!answer.outcome.done()) {

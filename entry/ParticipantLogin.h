@@ -12,6 +12,7 @@
 #include "core/PendingCommand.h"
 #include "entry/Route.h"
 #include "store/DbGateway.h"
+#include "store/GatewayRef.h"
 #include "store/SessionStore.h"
 
 namespace zun {
@@ -55,10 +56,9 @@ class ParticipantLogin {
         Element focus = Element::None;
     };
 
-    // Asks the program's gateway (with the account the caller chose for it).
-    ParticipantLogin(Messages& messages, store::DbGateway& gateway, AppState& app, QString home);
-    // Over conn through a synchronous gateway of its own.
-    ParticipantLogin(Messages& messages, Connection& conn, AppState& app, QString home);
+    // Asks the program's gateway (with the account the caller chose for it), or a synchronous
+    // one over a connection.
+    ParticipantLogin(Messages& messages, store::GatewayRef gateway, AppState& app, QString home);
     ~ParticipantLogin();
 
     const State& state() const { return state_; }
@@ -127,18 +127,15 @@ class ParticipantLogin {
     struct Reading;  // what one login read and wrote on the server
 
   private:
-    ParticipantLogin(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                     Messages& messages, AppState& app, QString home);
     void gesertombolatas();
     void gesertombolbawah();
     void showConnected(bool connected);
     Route refuse(const QString& text, const QString& title, MessageIcon icon);
     // Asks for both lists; then(outcome) after they were filled in.
     void askLists(std::function<void(const store::Outcome&)> then);
-    void tellConnectionLost(const store::Outcome& outcome);
     Route afterLogin(const store::Answer<Reading>& answer);
 
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<Route> pending_;
     Messages& messages_;

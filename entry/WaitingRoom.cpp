@@ -11,15 +11,15 @@ namespace zun {
 
 WaitingRoom::WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app,
                          const Clock& clock)
-    : WaitingRoom(nullptr, &gateway, messages, app, clock) {}
+    : WaitingRoom(store::GatewayRef(gateway), messages, app, clock) {}
 
 WaitingRoom::WaitingRoom(Messages& messages, Connection& conn, AppState& app, const Clock& clock)
-    : WaitingRoom(store::DbGateway::synchronous(conn, clock), nullptr, messages, app, clock) {}
+    : WaitingRoom(store::GatewayRef(conn, clock), messages, app, clock) {}
 
-WaitingRoom::WaitingRoom(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                         Messages& messages, AppState& app, const Clock& clock)
-    : ownGateway_(std::move(own)),
-      db_(ownGateway_ ? *ownGateway_ : *gateway),
+WaitingRoom::WaitingRoom(store::GatewayRef gateway, Messages& messages, AppState& app,
+                         const Clock& clock)
+    : gateway_(std::move(gateway)),
+      db_(gateway_.get()),
       messages_(messages),
       app_(app),
       clock_(clock) {}

@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "entry/Route.h"
 #include "store/DbGateway.h"
+#include "store/GatewayRef.h"
 
 namespace zun {
 
@@ -49,11 +50,10 @@ class WaitingRoom {
     void leave();
 
   private:
-    WaitingRoom(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                Messages& messages, AppState& app, const Clock& clock);
+    WaitingRoom(store::GatewayRef gateway, Messages& messages, AppState& app, const Clock& clock);
     void apply(const std::optional<int32_t>& wkt);
 
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     Messages& messages_;
     AppState& app_;

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "store/ConnectionLost.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -26,13 +27,6 @@ ClassListImport::ClassListImport(store::GatewayRef gateway, Messages& messages,
 }
 
 ClassListImport::~ClassListImport() = default;
-
-void ClassListImport::tellConnectionLost(const store::Outcome& outcome) {
-    if (outcome.connectionLost()) {
-        tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),
-                        outcome.openFailure);
-    }
-}
 
 bool ClassListImport::load(const QString& path) {
     QFile file(path);
@@ -70,7 +64,7 @@ bool ClassListImport::loadText(const QString& text, const QString& fileName) {
                 list_ = {};
                 emit stateChanged();
                 if (a.outcome.connectionLost()) {
-                    tellConnectionLost(a.outcome);
+                    store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
                 } else {
                     messages_.show(QStringLiteral("Daftar Peserta Tidak Dapat Diperiksa"), kTitle,
                                    MessageIcon::Critical);
@@ -141,7 +135,7 @@ ImportOutcome ClassListImport::importAll(const std::function<void(int, int)>& pr
             if (a.outcome.connectionLost()) {
                 pending_.finish(ImportOutcome::NotConnected);
                 emit stateChanged();
-                tellConnectionLost(a.outcome);
+                store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
                 return;
             }
             if (!a.outcome.done()) {

@@ -74,7 +74,6 @@ class ClassListImport : public QObject {
     // Adds a problem for every id taken.
     void addProblems(const QList<Taken>& taken);
     void afterRefusedImport();
-    void tellConnectionLost(const store::Outcome& outcome);
 
     store::GatewayRef gateway_;
     store::DbClient db_;

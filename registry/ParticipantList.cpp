@@ -1,5 +1,7 @@
 #include "registry/ParticipantList.h"
 
+#include "store/ConnectionLost.h"
+
 namespace zun::registry {
 namespace {
 const QString kTitleConfirm = QStringLiteral("Konfirmasi");
@@ -11,13 +13,6 @@ ParticipantList::ParticipantList(store::GatewayRef gateway, Messages& messages, 
 }
 
 ParticipantList::~ParticipantList() = default;
-
-void ParticipantList::tellConnectionLost(const store::Outcome& outcome) {
-    if (outcome.connectionLost()) {
-        tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),
-                        outcome.openFailure);
-    }
-}
 
 QList<GridColumn> ParticipantList::columns() {
     return {
@@ -39,7 +34,7 @@ bool ParticipantList::loaddaftarnama() {
             if (a.outcome.done()) {
                 setRows(a.value);
             } else {
-                tellConnectionLost(a.outcome);
+                store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
             }
         });
     return pending_.returned(true);
@@ -83,7 +78,7 @@ bool ParticipantList::hapus() {
         [this, keep](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
             if (!a.outcome.done()) {
-                tellConnectionLost(a.outcome);
+                store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
                 return;
             }
             setRows(a.value);

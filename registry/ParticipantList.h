@@ -66,8 +66,6 @@ class ParticipantList : public QObject {
     void closeRequested();
 
   private:
-    void tellConnectionLost(const store::Outcome& outcome);
-
     store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<bool> pending_;

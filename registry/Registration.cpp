@@ -21,19 +21,11 @@ struct Registration::Taken {
     std::optional<store::Participant> existing;  // an id the database considers equal
 };
 
-Registration::Registration(store::DbGateway& gateway, Messages& messages, Random& random,
+Registration::Registration(store::GatewayRef gateway, Messages& messages, Random& random,
                            QObject* parent)
-    : Registration(nullptr, &gateway, messages, random, parent) {}
-
-Registration::Registration(Connection& connection, Messages& messages, Random& random,
-                           QObject* parent)
-    : Registration(store::DbGateway::synchronous(connection), nullptr, messages, random, parent) {}
-
-Registration::Registration(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                           Messages& messages, Random& random, QObject* parent)
     : QObject(parent),
-      ownGateway_(std::move(own)),
-      db_(ownGateway_ ? *ownGateway_ : *gateway),
+      gateway_(std::move(gateway)),
+      db_(gateway_.get()),
       messages_(messages),
       random_(random) {
     db_.forDialog();  // its screen is a modal dialog

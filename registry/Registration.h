@@ -12,6 +12,7 @@
 #include "registry/RegistrationChecks.h"
 #include "registry/RegistrationState.h"
 #include "store/DbGateway.h"
+#include "store/GatewayRef.h"
 
 namespace zun::registry {
 
@@ -23,11 +24,8 @@ class Registration : public QObject {
     // Longest text a participant column holds.
     static constexpr int kMaxTextLength = kMaxParticipantText;
 
-    // Asks the program's gateway.
-    Registration(store::DbGateway& gateway, Messages& messages, Random& random,
-                 QObject* parent = nullptr);
-    // Over connection through a synchronous gateway of its own.
-    Registration(Connection& connection, Messages& messages, Random& random,
+    // Asks the program's gateway, or a synchronous one over a connection.
+    Registration(store::GatewayRef gateway, Messages& messages, Random& random,
                  QObject* parent = nullptr);
     ~Registration() override;
 
@@ -81,8 +79,6 @@ class Registration : public QObject {
 
   private:
     struct Taken;
-    Registration(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                 Messages& messages, Random& random, QObject* parent);
     void resetBoxes();
     void warn(const QString& text, const QString& title, const QString& focus);
     void warnDuplicate(const QString& userId);
@@ -92,7 +88,7 @@ class Registration : public QObject {
     void saved(const RegistrationState& typed);
     SaveOutcome failed(const store::Outcome& outcome);
 
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<SaveOutcome> pending_;
     Messages& messages_;

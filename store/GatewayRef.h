@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "config/Connection.h"
+#include "core/Clock.h"
 #include "store/DbGateway.h"
 
 namespace zun::store {
@@ -14,6 +15,15 @@ class GatewayRef {
     GatewayRef(DbGateway& gateway) : gateway_(&gateway) {}  // NOLINT: converts
     GatewayRef(Connection& connection)                      // NOLINT: converts
         : own_(DbGateway::synchronous(connection)), gateway_(own_.get()) {}
+    // A synchronous one whose reconnection backoff follows `clock` (a hand-set clock in tests).
+    GatewayRef(Connection& connection, const Clock& clock)
+        : own_(DbGateway::synchronous(connection, clock)), gateway_(own_.get()) {}
+
+    // The program's gateway when there is one (not null), else a synchronous one over
+    // connection.
+    static GatewayRef either(DbGateway* gateway, Connection& connection, const Clock& clock) {
+        return gateway ? GatewayRef(*gateway) : GatewayRef(connection, clock);
+    }
 
     DbGateway& get() const { return *gateway_; }
 

@@ -7,8 +7,8 @@
 
 #include "config/ConnectionSettings.h"
 #include "config/ServerAnnouncer.h"
+#include "ui/AdminWidget.h"
 #include "ui/ClassViewWindow.h"
-#include "ui/FrmPaket.h"
 #include "ui/GroupPickingDialog.h"
 
 namespace zun::ui {
@@ -39,15 +39,15 @@ void announceDatabase(const QString& home, QObject* owner) {
 
 // The logic and its timers live with the navigation until "Logout", so the session clock
 // keeps ticking while the race screen is shown.
-PaketHost* makeHost(Navigation& nav) {
+AdminHost* makeHost(Navigation& nav) {
     Program& p = nav.program();
     auto random = std::make_shared<SeededRandom>();
-    auto* host = new PaketHost(desktopPaketDeps(p.messages, p.clock, p.conn, p.app, p.home,
+    auto* host = new AdminHost(desktopAdminDeps(p.messages, p.clock, p.conn, p.app, p.home,
                                                 randomFunction(random), nullptr, p.gateway),
                                &nav);
     host->setObjectName(QString::fromLatin1(kHostName));
-    admin::PaketLogic& logic = host->logic();
-    QObject::connect(&logic, &admin::PaketLogic::groupPickRequested, host, [&nav, host, random] {
+    admin::AdminLogic& logic = host->logic();
+    QObject::connect(&logic, &admin::AdminLogic::groupPickRequested, host, [&nav, host, random] {
         Program& p = nav.program();
         QStringList picked = host->logic().state().lstgrup;
         GroupPickingDialog::pickGroup(
@@ -55,9 +55,9 @@ PaketHost* makeHost(Navigation& nav) {
             picked, nav.current(), random.get());
         host->logic().setLstgrup(picked);
     });
-    QObject::connect(&logic, &admin::PaketLogic::raceScreenRequested, host,
+    QObject::connect(&logic, &admin::AdminLogic::raceScreenRequested, host,
                      [&nav](const QString&) { nav.showRace(); });
-    QObject::connect(&logic, &admin::PaketLogic::logoutRequested, host, [&nav, host] {
+    QObject::connect(&logic, &admin::AdminLogic::logoutRequested, host, [&nav, host] {
         host->deleteLater();
         nav.showEntry();
     });
@@ -72,22 +72,22 @@ PaketHost* makeHost(Navigation& nav) {
 
 QWidget* showAdminScreen(Navigation& nav) {
     auto* host =
-        nav.findChild<PaketHost*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly);
+        nav.findChild<AdminHost*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly);
     if (host == nullptr) {
         host = makeHost(nav);
     }
     // Each arrival (after login or after a race) gets a fresh race code and results.
     host->logic().freshRaceCode();
     host->logic().tampilkanhasil();
-    auto* screen = new FrmPaket(*host);
+    auto* screen = new AdminWidget(*host);
     // The class view is a window of its own: it stays open while the race screen is shown
     // (and on a single machine), until it is closed or the administrator logs out.
-    QObject::connect(screen, &FrmPaket::classViewRequested, host, [&nav, host, screen] {
+    QObject::connect(screen, &AdminWidget::classViewRequested, host, [&nav, host, screen] {
         Program& p = nav.program();
         ClassViewWindow* window = openClassView(p.messages, p.clock, p.home, p.app.activeSessionId);
         QObject::connect(host, &QObject::destroyed, window, &QWidget::close, Qt::UniqueConnection);
         // The podium's "Hasil Kelas" opens the class results of the race it shows.
-        QPointer<FrmPaket> admin(screen);
+        QPointer<AdminWidget> admin(screen);
         window->view().setClassResults([admin](const QString& raceCode) {
             if (admin) {
                 admin->openClassResultsOf(raceCode);
@@ -101,7 +101,7 @@ void installAdminScreen(Navigation& navigation) {
     navigation.hooks().adminScreen = showAdminScreen;
     navigation.hooks().adminAgain = [](Navigation& nav) {
         auto* host =
-            nav.findChild<PaketHost*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly);
+            nav.findChild<AdminHost*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly);
         if (host != nullptr) {
             host->logic().freshRaceCode();
             host->logic().tampilkanhasil();

@@ -2,10 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "admin/RaceControls.h"
@@ -124,19 +121,6 @@ void Navigation::userClosed(const QPointer<QWidget>& closing, CloseOutcome outco
     });
 }
 
-QWidget* Navigation::placeholder(const QString& what) {
-    // Stands in for a screen that is not part of this build yet.
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("placeholder"));
-    w->setWindowTitle(what);
-    auto* layout = new QVBoxLayout(w);
-    layout->addWidget(new QLabel(QStringLiteral("%1 belum tersedia.").arg(what)));
-    auto* back = new QPushButton(QStringLiteral("Kembali ke layar LOGIN"));
-    layout->addWidget(back);
-    connect(back, &QPushButton::clicked, this, [this] { showEntry(); });
-    return w;
-}
-
 void Navigation::showEntry(const QString& userId, const QString& password) {
     EntryScreen::Options options;
     options.databaseName = options_.databaseName;
@@ -169,10 +153,11 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
 }
 
 void Navigation::showAdmin() {
+    if (!hooks_.adminScreen) {
+        return;
+    }
     followAccount();
-    present(hooks_.adminScreen ? hooks_.adminScreen(*this)
-                               : placeholder(QStringLiteral("Layar administrator")),
-            ClosedScreen::Administration);
+    present(hooks_.adminScreen(*this), ClosedScreen::Administration);
 }
 
 void Navigation::showParticipantLogin(std::optional<EntryScreen::ClientHandover> handover) {
@@ -220,6 +205,9 @@ void Navigation::followAccount() {
 }
 
 void Navigation::showRace() {
+    if (!hooks_.raceScreen) {
+        return;
+    }
     followAccount();
     const bool beside = currentKind_ == ClosedScreen::Administration && current_ &&
                         admin::raceBesideAdministration(program_.app.role);
@@ -228,8 +216,7 @@ void Navigation::showRace() {
         beside_->activateWindow();
         return;
     }
-    QWidget* screen =
-        hooks_.raceScreen ? hooks_.raceScreen(*this) : placeholder(QStringLiteral("Layar race"));
+    QWidget* screen = hooks_.raceScreen(*this);
     if (!beside) {
         present(screen, ClosedScreen::Race);
         return;
@@ -242,12 +229,14 @@ void Navigation::showRace() {
 }
 
 void Navigation::showRegistration() {
+    if (!hooks_.registration) {
+        return;
+    }
     // Reached from the entry screen before any role: a pupil registers with the pupils'
     // account (the entry screen's login chooses the account again).
     program_.conn.useAccount(DbAccount::Pupils);
     followAccount();
-    present(hooks_.registration ? hooks_.registration(*this)
-                                : placeholder(QStringLiteral("Layar pendaftaran peserta")));
+    present(hooks_.registration(*this));
 }
 
 void Navigation::afterRace() {
@@ -267,31 +256,31 @@ void Navigation::afterRace() {
     }
 }
 
+namespace {
+
+// Where each route leads; a route not listed (None) stays on the screen.
+struct RouteScreen {
+    Route route;
+    void (*show)(Navigation&);
+};
+constexpr RouteScreen kRouteScreens[] = {
+    {Route::EntryScreen, [](Navigation& n) { n.showEntry(); }},
+    {Route::AdminScreen, [](Navigation& n) { n.showAdmin(); }},
+    {Route::ParticipantLogin, [](Navigation& n) { n.showParticipantLogin(); }},
+    {Route::Registration, [](Navigation& n) { n.showRegistration(); }},
+    {Route::WaitingRoom, [](Navigation& n) { n.showWaitingRoom(); }},
+    {Route::RaceScreen, [](Navigation& n) { n.showRace(); }},
+    {Route::Quit, [](Navigation& n) { n.quit(); }},
+};
+
+}  // namespace
+
 void Navigation::go(Route route) {
-    switch (route) {
-        case Route::None:
+    for (const RouteScreen& r : kRouteScreens) {
+        if (r.route == route) {
+            r.show(*this);
             return;
-        case Route::EntryScreen:
-            showEntry();
-            return;
-        case Route::AdminScreen:
-            showAdmin();
-            return;
-        case Route::ParticipantLogin:
-            showParticipantLogin();
-            return;
-        case Route::Registration:
-            showRegistration();
-            return;
-        case Route::WaitingRoom:
-            showWaitingRoom();
-            return;
-        case Route::RaceScreen:
-            showRace();
-            return;
-        case Route::Quit:
-            quit();
-            return;
+        }
     }
 }
 

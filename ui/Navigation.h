@@ -45,8 +45,8 @@ class Navigation : public QObject {
     // Makes a screen; the navigation owns and shows it.
     using ScreenFactory = std::function<QWidget*(Navigation&)>;
 
-    // Screens built elsewhere plug in here (see installScreens in ui/Screens.cpp). A screen
-    // without a factory shows a placeholder that leads back to the entry screen.
+    // Screens built elsewhere plug in here (see installScreens in ui/Screens.cpp). A route to
+    // a screen without a factory is not taken: the user stays where they are.
     struct ScreenHooks {
         // The administrator's screen for the teacher's roles (Role::Single, Role::Server). It
         // prepares its next race code and results itself when shown; after the participant login's
@@ -108,7 +108,6 @@ class Navigation : public QObject {
     void closeBeside();
     void followAccount();
     void userClosed(const QPointer<QWidget>& closing, CloseOutcome outcome);
-    QWidget* placeholder(const QString& what);
 
     Program program_;
     Options options_;

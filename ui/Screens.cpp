@@ -6,7 +6,7 @@
 namespace zun::ui {
 
 // The place where the screens built in their own files join the program. Each sets its
-// factory on navigation.hooks(); a hook left empty shows a placeholder screen.
+// factory on navigation.hooks(); a route to a hook left empty is not taken.
 //
 //   navigation.hooks().adminScreen  = [](Navigation& nav) -> QWidget* { ... };
 //   navigation.hooks().raceScreen   = [](Navigation& nav) -> QWidget* { ... };

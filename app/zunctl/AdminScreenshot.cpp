@@ -5,8 +5,8 @@
 
 #include "Command.h"
 #include "Screenshots.h"
-#include "admin/PaketLogic.h"
-#include "ui/FrmPaket.h"
+#include "admin/AdminLogic.h"
+#include "ui/AdminWidget.h"
 
 namespace zun::ctl {
 namespace {
@@ -46,7 +46,7 @@ QImage renderAdmin(const QStringList& args) {
     // --role tunggal: a single machine, its group controls off.
     app.role = roleFromText(option(args, QStringLiteral("--role"), QStringLiteral("server")));
     app.loggedUserId = app.role == Role::Single ? QStringLiteral("ani") : QStringLiteral("guru");
-    admin::PaketDeps deps{messages,
+    admin::AdminDeps deps{messages,
                           clock,
                           connection,
                           app,
@@ -57,11 +57,11 @@ QImage renderAdmin(const QStringList& args) {
                           home.filePath(QStringLiteral("Laporan ZUN")),
                           home.filePath(QStringLiteral("Laporan ZUN")),
                           {}};
-    ui::PaketHost host(deps);
-    admin::PaketLogic& logic = host.logic();
+    ui::AdminHost host(deps);
+    admin::AdminLogic& logic = host.logic();
     logic.cekadafilekonfig();
     logic.selectModel(1);
-    admin::PaketState s = logic.state();
+    admin::AdminState s = logic.state();
     s.Text2 = QStringLiteral("05/01/2026");
     s.sirkuitItems = {QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S03")};
     s.txt_sirkuit = QStringLiteral("S02");
@@ -88,7 +88,7 @@ QImage renderAdmin(const QStringList& args) {
     rows[3].status = QStringLiteral("S");
     rows[3].secondsSinceSeen = 1;
     logic.results().setRows(rows);
-    ui::FrmPaket screen(host);
+    ui::AdminWidget screen(host);
     screen.render();
     screen.resize(1000, 720);
     return renderWidget(screen);

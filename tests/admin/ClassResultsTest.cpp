@@ -3,7 +3,7 @@
 #include "admin/ClassResults.h"
 #include "admin/ClassResultsLogic.h"
 #include "store/ClassResultsStore.h"
-#include "support/PaketFixture.h"
+#include "support/AdminFixture.h"
 
 namespace zun::testing {
 namespace {
@@ -74,10 +74,10 @@ TEST(ClassResultsRanking, howARaceEnded) {
     }
 }
 
-class ClassResultsTest : public PaketTest {
+class ClassResultsTest : public AdminTest {
   protected:
     void SetUp() override {
-        PaketTest::SetUp();
+        AdminTest::SetUp();
         if (IsSkipped())
             return;
         addParticipant("u1", "Ani", "5A");

@@ -1,11 +1,11 @@
 #include <QSqlQuery>
 
-#include "support/PaketFixture.h"
+#include "support/AdminFixture.h"
 
 namespace zun::testing {
 namespace {
 
-TEST_F(PaketTest, theCircuitListShowsTheSecondCodeOfSeveral) {
+TEST_F(AdminTest, theCircuitListShowsTheSecondCodeOfSeveral) {
     store::execute(db(), QStringLiteral("DELETE FROM t_det_sirkuit"));
     for (const char* c : {"C", "A", "B"}) {
         store::execute(db(),
@@ -24,7 +24,7 @@ TEST_F(PaketTest, theCircuitListShowsTheSecondCodeOfSeveral) {
     EXPECT_EQ(logic->state().txt_sirkuit, "");
 }
 
-TEST_F(PaketTest, singleRaceCodesCountPerParticipantAndGroupCodesForEverybody) {
+TEST_F(AdminTest, singleRaceCodesCountPerParticipantAndGroupCodesForEverybody) {
     logic->autokoderace();
     EXPECT_EQ(logic->state().txt_koderace, "R-0001");
     for (int i = 1; i <= 9; ++i) {
@@ -56,7 +56,7 @@ TEST_F(PaketTest, singleRaceCodesCountPerParticipantAndGroupCodesForEverybody) {
     EXPECT_EQ(logic->state().txt_koderace, "R-0000");
 }
 
-TEST_F(PaketTest, theKeyFilterRefusesEverythingButDigitsAndControlKeys) {
+TEST_F(AdminTest, theKeyFilterRefusesEverythingButDigitsAndControlKeys) {
     struct Case {
         int code;
         bool accepted;
@@ -78,7 +78,7 @@ TEST_F(PaketTest, theKeyFilterRefusesEverythingButDigitsAndControlKeys) {
     EXPECT_EQ(logic->state().timelimit, "1");
 }
 
-TEST_F(PaketTest, anEmptyFieldStopsTheStartBeforeAnythingIsWritten) {
+TEST_F(AdminTest, anEmptyFieldStopsTheStartBeforeAnythingIsWritten) {
     logic->open();
     messages.clear();
     logic->setText("txt_maxbypass", {});
@@ -91,7 +91,7 @@ TEST_F(PaketTest, anEmptyFieldStopsTheStartBeforeAnythingIsWritten) {
     EXPECT_EQ(value("SELECT id_race_det FROM t_penyisihan").toString(), "R-0000");
 }
 
-TEST_F(PaketTest, aSingleRaceIsEnrolledAndItsClockStartsAtZero) {
+TEST_F(AdminTest, aSingleRaceIsEnrolledAndItsClockStartsAtZero) {
     logic->open();
     logic->autokoderace();
     messages.clear();
@@ -134,7 +134,7 @@ TEST_F(PaketTest, aSingleRaceIsEnrolledAndItsClockStartsAtZero) {
     EXPECT_EQ(app.race.rangeLimit.toDouble(), 20.0);
 }
 
-TEST_F(PaketTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
+TEST_F(AdminTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     logic->open();
     addRace("R-0004", "u1", 12);
     store::execute(db(), "UPDATE t_penyisihan SET wkt = 77");
@@ -163,7 +163,7 @@ TEST_F(PaketTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     EXPECT_EQ(logic->state().txt_koderace, "R-0005");
 }
 
-TEST_F(PaketTest, aGroupOfThreeIsEnrolledAndTheClockWaitsTheTypedSeconds) {
+TEST_F(AdminTest, aGroupOfThreeIsEnrolledAndTheClockWaitsTheTypedSeconds) {
     app.role = Role::Server;
     logic->open();
     logic->autokoderacegroup();
@@ -172,7 +172,7 @@ TEST_F(PaketTest, aGroupOfThreeIsEnrolledAndTheClockWaitsTheTypedSeconds) {
     messages.clear();
     messages.inputAnswers = {"15"};
     int hidden = 0;
-    QObject::connect(logic.get(), &admin::PaketLogic::hideRequested, [&] { ++hidden; });
+    QObject::connect(logic.get(), &admin::AdminLogic::hideRequested, [&] { ++hidden; });
     logic->mulaiMain();
     ASSERT_EQ(messages.shown.size(), 3u);
     EXPECT_EQ(messages.shown[0].text,
@@ -194,7 +194,7 @@ TEST_F(PaketTest, aGroupOfThreeIsEnrolledAndTheClockWaitsTheTypedSeconds) {
     EXPECT_EQ(raceScreens, QStringList{"G-0001"});
 }
 
-TEST_F(PaketTest, aSecondClickOnTheStartWhileItsRequestIsOnItsWayEnrolsTheGroupOnce) {
+TEST_F(AdminTest, aSecondClickOnTheStartWhileItsRequestIsOnItsWayEnrolsTheGroupOnce) {
     // As in the program: the statements run on the gateway's worker, the answers come later.
     const auto threaded = store::DbGateway::threaded(home);
     gateway = threaded.get();
@@ -228,7 +228,7 @@ TEST_F(PaketTest, aSecondClickOnTheStartWhileItsRequestIsOnItsWayEnrolsTheGroupO
     logic.reset();  // before its gateway
 }
 
-TEST_F(PaketTest, aWaitThatIsNotANumberOrACancelledBoxWaitsTwentySeconds) {
+TEST_F(AdminTest, aWaitThatIsNotANumberOrACancelledBoxWaitsTwentySeconds) {
     app.role = Role::Server;
     logic->open();
     picked = {"a1"};
@@ -240,7 +240,7 @@ TEST_F(PaketTest, aWaitThatIsNotANumberOrACancelledBoxWaitsTwentySeconds) {
     }
 }
 
-TEST_F(PaketTest, aDeclinedQuestionOrAnEmptyGroupWritesNothing) {
+TEST_F(AdminTest, aDeclinedQuestionOrAnEmptyGroupWritesNothing) {
     app.role = Role::Server;
     logic->open();
     logic->autokoderacegroup();
@@ -254,7 +254,7 @@ TEST_F(PaketTest, aDeclinedQuestionOrAnEmptyGroupWritesNothing) {
     EXPECT_TRUE(raceScreens.isEmpty());
 }
 
-TEST_F(PaketTest, aDatabaseFailureDuringGroupEnrolmentEnrolsNobody) {
+TEST_F(AdminTest, aDatabaseFailureDuringGroupEnrolmentEnrolsNobody) {
     app.role = Role::Server;
     logic->open();
     logic->autokoderacegroup();
@@ -276,7 +276,7 @@ TEST_F(PaketTest, aDatabaseFailureDuringGroupEnrolmentEnrolsNobody) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM t_race").toInt(), 2);
 }
 
-TEST_F(PaketTest, anEmptySessionTableGetsItsRowAtTheStart) {
+TEST_F(AdminTest, anEmptySessionTableGetsItsRowAtTheStart) {
     store::execute(db(), "DELETE FROM t_penyisihan");
     logic->open();
     logic->autokoderace();

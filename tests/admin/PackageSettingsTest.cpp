@@ -2,7 +2,7 @@
 
 #include "admin/PackageFiles.h"
 #include "config/Ini.h"
-#include "support/PaketFixture.h"
+#include "support/AdminFixture.h"
 
 namespace zun::testing {
 namespace {
@@ -20,7 +20,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-TEST_F(PaketTest, aFreshHomeGetsBothFilesWithTheDefaultsAndStoresTheFirstModel) {
+TEST_F(AdminTest, aFreshHomeGetsBothFilesWithTheDefaultsAndStoresTheFirstModel) {
     store::execute(db(), QStringLiteral("UPDATE t_paket SET kd_paket = 'K-Q-C', bil_negatif = 1, "
                                         "batas_atas = 99 WHERE indeks_paket = '1'"));
     logic->open();
@@ -50,7 +50,7 @@ TEST_F(PaketTest, aFreshHomeGetsBothFilesWithTheDefaultsAndStoresTheFirstModel) 
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(PaketTest, rememberedSettingsAreReadBackAndALostListIsReplacedByTheDefault) {
+TEST_F(AdminTest, rememberedSettingsAreReadBackAndALostListIsReplacedByTheDefault) {
     const QString settings = admin::settingsFilePath(home);
     tulisini("DATA", "Paket Soal", QDir(home).filePath("gone.txt"), settings);
     tulisini("DATA", "Durasi", "15", settings);
@@ -74,7 +74,7 @@ TEST_F(PaketTest, rememberedSettingsAreReadBackAndALostListIsReplacedByTheDefaul
     EXPECT_EQ(value("SELECT kd_paket FROM t_paket WHERE indeks_paket = '1'").toString(), "M-B-S");
 }
 
-TEST_F(PaketTest, selectingAModelRewritesThePackageOfEveryRaceRecord) {
+TEST_F(AdminTest, selectingAModelRewritesThePackageOfEveryRaceRecord) {
     logic->open();
     addRace("R-0001", "u1");
     addRace("G-0003", "u2");
@@ -84,7 +84,7 @@ TEST_F(PaketTest, selectingAModelRewritesThePackageOfEveryRaceRecord) {
     EXPECT_EQ(value("SELECT batas_atas FROM t_paket WHERE indeks_paket = '1'").toDouble(), 10.0);
 }
 
-TEST_F(PaketTest, aMissingPackageRowIsReportedAndNothingIsStored) {
+TEST_F(AdminTest, aMissingPackageRowIsReportedAndNothingIsStored) {
     store::execute(db(), QStringLiteral("DELETE FROM t_paket"));
     logic->open();
     EXPECT_EQ(messages.texts(), QStringList{"Periksa Kembali Tabel Paket"});
@@ -92,7 +92,7 @@ TEST_F(PaketTest, aMissingPackageRowIsReportedAndNothingIsStored) {
     EXPECT_TRUE(app.currentPackageCode.isEmpty());
 }
 
-TEST_F(PaketTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInForce) {
+TEST_F(AdminTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInForce) {
     logic->open();
     EXPECT_EQ(logic->state().info[5], "1 menit");
     const QString bad = QDir(home).filePath("bad.txt");
@@ -126,7 +126,7 @@ TEST_F(PaketTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInFor
     EXPECT_EQ(logic->state().Text1, bad);
 }
 
-TEST_F(PaketTest, rotationWithOneTimeForAllChangesOnTheSixtyFirstTickThenEverySixtyOne) {
+TEST_F(AdminTest, rotationWithOneTimeForAllChangesOnTheSixtyFirstTickThenEverySixtyOne) {
     logic->open();
     logic->setCheck1(true);
     logic->setChkserentak(true);
@@ -146,7 +146,7 @@ TEST_F(PaketTest, rotationWithOneTimeForAllChangesOnTheSixtyFirstTickThenEverySi
     EXPECT_EQ(logic->state().title, "17 acak:3");
 }
 
-TEST_F(PaketTest, rotationInOrderWrapsAndAtRandomTakesTheDrawnEntry) {
+TEST_F(AdminTest, rotationInOrderWrapsAndAtRandomTakesTheDrawnEntry) {
     const QString three = QDir(home).filePath("three.txt");
     writeFile(three, "T-B-S#0#20#1\r\nK-B-S#0#10#1\r\nM-B-S#0#10#1\r\n");
     logic->open();
@@ -172,7 +172,7 @@ TEST_F(PaketTest, rotationInOrderWrapsAndAtRandomTakesTheDrawnEntry) {
     EXPECT_EQ(order, (std::vector<int>{2, 0, 1}));
 }
 
-TEST_F(PaketTest, rotationWithoutOneTimeForAllTakesTheMinutesOfTheSelectedCodeAndLocksTheBox) {
+TEST_F(AdminTest, rotationWithoutOneTimeForAllTakesTheMinutesOfTheSelectedCodeAndLocksTheBox) {
     logic->open();
     logic->pickModel(6);  // T-B-M#0#10#2
     logic->setCheck1(true);
@@ -200,7 +200,7 @@ TEST_F(PaketTest, rotationWithoutOneTimeForAllTakesTheMinutesOfTheSelectedCodeAn
     EXPECT_FALSE(logic->state().rotationOptionsEnabled);
 }
 
-TEST_F(PaketTest, rotationCannotStartOnAnEmptyList) {
+TEST_F(AdminTest, rotationCannotStartOnAnEmptyList) {
     logic->open();
     const QString empty = QDir(home).filePath("empty.txt");
     writeFile(empty, "\r\n\r\n");

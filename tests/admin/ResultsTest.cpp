@@ -1,15 +1,15 @@
 #include <QFile>
 
 #include "admin/ReportFolder.h"
-#include "support/PaketFixture.h"
+#include "support/AdminFixture.h"
 
 namespace zun::testing {
 namespace {
 
-class ResultsTest : public PaketTest {
+class ResultsTest : public AdminTest {
   protected:
     void SetUp() override {
-        PaketTest::SetUp();
+        AdminTest::SetUp();
         if (IsSkipped())
             return;
         addParticipant("u1", "Ani", "SD 1");

@@ -1,11 +1,11 @@
 // The administrator's screen while a race is under way: the race context of the own race,
 // history deletion and the race view reopened.
-#include "support/PaketFixture.h"
+#include "support/AdminFixture.h"
 
 namespace zun::testing {
 namespace {
 
-class RunningRaceTest : public PaketTest {
+class RunningRaceTest : public AdminTest {
   protected:
     // A group race of two pupils started on this screen.
     void startGroupRace() {

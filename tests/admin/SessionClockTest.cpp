@@ -2,7 +2,7 @@
 
 #include "store/LoginStore.h"
 #include "store/SessionStore.h"
-#include "support/PaketFixture.h"
+#include "support/AdminFixture.h"
 
 namespace zun::testing {
 namespace {
@@ -14,10 +14,10 @@ struct SessionColumns {
     QString currentTime;
 };
 
-class SessionClockTest : public PaketTest {
+class SessionClockTest : public AdminTest {
   protected:
     void SetUp() override {
-        PaketTest::SetUp();
+        AdminTest::SetUp();
         if (IsSkipped()) {
             return;
         }

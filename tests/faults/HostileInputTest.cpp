@@ -16,7 +16,7 @@
 #include "store/Participants.h"
 #include "store/Passwords.h"
 #include "store/Sql.h"
-#include "support/PaketFixture.h"
+#include "support/AdminFixture.h"
 #include "support/TestDatabase.h"
 
 namespace zun {
@@ -251,10 +251,10 @@ TEST_F(HostileParticipantLogin, aHostileDatabaseNameInTheSettingsIsSavedAsOneVal
 
 // --- administrator: session setup, results, reports ------------------------------------------
 
-class HostileAdministration : public testing::PaketTest {
+class HostileAdministration : public testing::AdminTest {
   protected:
     void SetUp() override {
-        PaketTest::SetUp();
+        AdminTest::SetUp();
         if (IsSkipped()) {
             return;
         }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "TwoPupilRace.h"
-#include "admin/PaketLogic.h"
+#include "admin/AdminLogic.h"
 #include "config/Connection.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
@@ -53,7 +53,7 @@ class ServerOutage : public ::testing::Test {
         adminApp.role = Role::Server;
         adminApp.activeSessionId = kRace;
         adminApp.elapsedSeconds = 10;
-        admin = std::make_unique<admin::PaketLogic>(admin::PaketDeps{
+        admin = std::make_unique<admin::AdminLogic>(admin::AdminDeps{
             adminMessages, clock, *adminConn, adminApp, adminHome, [] { return 0.5; },
             [](const QString&, const QString&) { return QString(); },
             [](const QUrl&) { return true; }, QDir(adminHome).filePath("Laporan ZUN"),
@@ -135,7 +135,7 @@ class ServerOutage : public ::testing::Test {
     FakeMessages adminMessages;
     std::unique_ptr<Connection> adminConn;
     AppState adminApp;
-    std::unique_ptr<admin::PaketLogic> admin;
+    std::unique_ptr<admin::AdminLogic> admin;
     std::list<Pupil> pupils;
 };
 

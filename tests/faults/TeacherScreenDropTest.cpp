@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <thread>
 
-#include "admin/PaketLogic.h"
+#include "admin/AdminLogic.h"
 #include "store/DbGateway.h"
 #include "support/LoopbackRelay.h"
 #include "support/RaceFixture.h"
@@ -38,7 +38,7 @@ class TeacherScreenDrop : public testing::RaceDb {
         app.loggedUserId = "guru";
         app.activeSessionId = "G-0001";
         const QString reports = QDir(home).filePath("Laporan ZUN");
-        logic = std::make_unique<admin::PaketLogic>(admin::PaketDeps{messages,
+        logic = std::make_unique<admin::AdminLogic>(admin::AdminDeps{messages,
                                                                      clock,
                                                                      *conn,
                                                                      app,
@@ -91,7 +91,7 @@ class TeacherScreenDrop : public testing::RaceDb {
     QString home;
     std::unique_ptr<store::DbGateway> gateway;
     AppState app;
-    std::unique_ptr<admin::PaketLogic> logic;
+    std::unique_ptr<admin::AdminLogic> logic;
 };
 
 TEST_F(TeacherScreenDrop, theClockAndTheResultsAnswerAtOnceThroughADropAndCatchUpAfterIt) {

@@ -8,10 +8,11 @@
 #include <QTextBrowser>
 
 #include "store/Sql.h"
+#include "support/AdminScreenDeps.h"
 #include "support/TestDatabase.h"
+#include "ui/AdminWidget.h"
 #include "ui/ClassResultsDialog.h"
 #include "ui/ClassResultsPrinting.h"
-#include "ui/FrmPaket.h"
 
 namespace zun::testing {
 namespace {
@@ -24,17 +25,8 @@ class ClassResultsDialogTest : public DbTest {
             return;
         app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<ui::PaketHost>(admin::PaketDeps{messages,
-                                                                clock,
-                                                                *conn,
-                                                                app,
-                                                                scratch->home(),
-                                                                [] { return 0.0; },
-                                                                {},
-                                                                [](const QUrl&) { return true; },
-                                                                scratch->home() + "/reports",
-                                                                scratch->home() + "/reports",
-                                                                {}});
+        host = std::make_unique<ui::AdminHost>(
+            adminScreenDeps(messages, clock, *conn, app, scratch->home()));
         host->logic().open();
         messages.clear();
         for (const auto& [id, name, code, score] :
@@ -49,14 +41,14 @@ class ClassResultsDialogTest : public DbTest {
                            "skor) VALUES (?, ?, '2026-01-05', 1, 'S', ?)",
                            {code, id, score});
         }
-        screen = std::make_unique<ui::FrmPaket>(*host);
+        screen = std::make_unique<ui::AdminWidget>(*host);
         host->logic().tampilkanhasil();
     }
 
     AppState app;
     ManualClock clock;
-    std::unique_ptr<ui::PaketHost> host;
-    std::unique_ptr<ui::FrmPaket> screen;
+    std::unique_ptr<ui::AdminHost> host;
+    std::unique_ptr<ui::AdminWidget> screen;
 };
 
 TEST_F(ClassResultsDialogTest, theButtonOpensTheResultsOfTheChosenRowsRace) {

@@ -12,11 +12,12 @@
 
 #include "race/ClassViewLogic.h"
 #include "race/LabelPlacement.h"
+#include "support/AdminScreenDeps.h"
 #include "support/RaceFixture.h"
+#include "ui/AdminHost.h"
+#include "ui/AdminWidget.h"
 #include "ui/ClassView.h"
 #include "ui/ClassViewWindow.h"
-#include "ui/FrmPaket.h"
-#include "ui/PaketHost.h"
 
 using namespace zun;
 using namespace zun::ui;
@@ -290,23 +291,13 @@ TEST_F(ClassViewDb, theAdministratorsButtonOpensTheViewInAWindowOfItsOwn) {
     AppState app;
     app.role = Role::Server;
     app.loggedUserId = "admin";
-    PaketHost host(admin::PaketDeps{messages,
-                                    clock,
-                                    *conn,
-                                    app,
-                                    scratch->home(),
-                                    [] { return 0.0; },
-                                    {},
-                                    [](const QUrl&) { return true; },
-                                    scratch->home() + "/reports",
-                                    scratch->home() + "/reports",
-                                    {}});
-    FrmPaket screen(host);
+    AdminHost host(zun::testing::adminScreenDeps(messages, clock, *conn, app, scratch->home()));
+    AdminWidget screen(host);
     auto* button = screen.findChild<QPushButton*>("cmdkelas");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Tampilan Kelas");
     int requested = 0;
-    QObject::connect(&screen, &FrmPaket::classViewRequested, [&] { ++requested; });
+    QObject::connect(&screen, &AdminWidget::classViewRequested, [&] { ++requested; });
     button->click();
     EXPECT_EQ(requested, 1);
 

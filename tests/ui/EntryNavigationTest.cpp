@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PlaceholderScreens.h"
 #include "core/Clock.h"
 #include "store/Participants.h"
 #include "store/Sql.h"
@@ -68,6 +69,7 @@ class EntryNavigation : public testing::DbTest {
         options.fullScreenWaitingRoom = false;
         nav = std::make_unique<Navigation>(
             Program{messages, *conn, app, clock, scratch->home(), nullptr}, options);
+        installPlaceholders(*nav);
         nav->showEntry();
     }
     void TearDown() override {

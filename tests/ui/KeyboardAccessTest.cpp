@@ -11,10 +11,11 @@
 #include <QTest>
 
 #include "core/Clock.h"
+#include "support/AdminScreenDeps.h"
 #include "support/FakeMessages.h"
 #include "support/TestDatabase.h"
+#include "ui/AdminWidget.h"
 #include "ui/EntryScreenWidget.h"
-#include "ui/FrmPaket.h"
 
 namespace zun::ui {
 namespace {
@@ -95,20 +96,11 @@ class AdminKeyboard : public testing::DbTest {
             return;
         app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<PaketHost>(admin::PaketDeps{messages,
-                                                            clock,
-                                                            *conn,
-                                                            app,
-                                                            scratch->home(),
-                                                            [] { return 0.0; },
-                                                            {},
-                                                            [](const QUrl&) { return true; },
-                                                            scratch->home() + "/reports",
-                                                            scratch->home() + "/reports",
-                                                            {}});
+        host = std::make_unique<AdminHost>(
+            zun::testing::adminScreenDeps(messages, clock, *conn, app, scratch->home()));
         host->logic().open();
         messages.clear();
-        screen = std::make_unique<FrmPaket>(*host);
+        screen = std::make_unique<AdminWidget>(*host);
         screen->show();
         QApplication::setActiveWindow(screen.get());
     }
@@ -119,8 +111,8 @@ class AdminKeyboard : public testing::DbTest {
     }
     AppState app;
     ManualClock clock;
-    std::unique_ptr<PaketHost> host;
-    std::unique_ptr<FrmPaket> screen;
+    std::unique_ptr<AdminHost> host;
+    std::unique_ptr<AdminWidget> screen;
 };
 
 TEST_F(AdminKeyboard, pengaturanIsReachedByTabAndAnswersEnterAndSpace) {

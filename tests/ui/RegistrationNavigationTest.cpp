@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PlaceholderScreens.h"
 #include "core/Clock.h"
 #include "store/Participants.h"
 #include "support/TestDatabase.h"
@@ -29,6 +30,7 @@ class RegistrationNavigation : public testing::DbTest {
         nav = std::make_unique<Navigation>(
             Program{messages, *conn, app, clock, scratch->home(), nullptr}, options);
         installRegistrationScreen(*nav);
+        installPlaceholders(*nav);
         nav->showEntry();
         nav->go(Route::Registration);
         QApplication::processEvents();

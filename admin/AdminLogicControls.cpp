@@ -1,19 +1,19 @@
 // The controls of the administrator's screen during a race.
-#include "admin/PaketLogic.h"
+#include "admin/AdminLogic.h"
 #include "store/RaceViewStore.h"
 #include "store/SessionStore.h"
 
 namespace zun::admin {
 
-QString PaketLogic::greeting() const {
+QString AdminLogic::greeting() const {
     return admin::greeting(deps_.app.role, deps_.app.loggedUserId);
 }
 
-bool PaketLogic::hidesDuringRace() const {
+bool AdminLogic::hidesDuringRace() const {
     return !raceBesideAdministration(deps_.app.role);
 }
 
-std::optional<SessionSnapshot> PaketLogic::readSnapshot(const QSqlDatabase& db) {
+std::optional<SessionSnapshot> AdminLogic::readSnapshot(const QSqlDatabase& db) {
     const auto active = store::lookupActiveSession(db);
     std::optional<store::SessionRow> row;
     if (active) {
@@ -37,7 +37,7 @@ bool sameSnapshot(const std::optional<SessionSnapshot>& a,
 
 }  // namespace
 
-void PaketLogic::refreshRunningRace(std::function<void()> done) {
+void AdminLogic::refreshRunningRace(std::function<void()> done) {
     if (deps_.app.role != Role::Server) {
         if (done) {
             done();
@@ -58,7 +58,7 @@ void PaketLogic::refreshRunningRace(std::function<void()> done) {
         });
 }
 
-void PaketLogic::applySnapshot(const std::optional<SessionSnapshot>& snapshot) {
+void AdminLogic::applySnapshot(const std::optional<SessionSnapshot>& snapshot) {
     const bool changed = !sameSnapshot(s_.storedSession, snapshot);
     s_.storedSession = snapshot;
     if (changed) {
@@ -66,7 +66,7 @@ void PaketLogic::applySnapshot(const std::optional<SessionSnapshot>& snapshot) {
     }
 }
 
-QString PaketLogic::runningRace() const {
+QString AdminLogic::runningRace() const {
     // A clock taken over without a start on this screen runs the active session.
     const QString clockCode = s_.clockRaceCode.isEmpty() && clock_.running()
                                   ? deps_.app.activeSessionId
@@ -74,17 +74,17 @@ QString PaketLogic::runningRace() const {
     return runningGroupRace(deps_.app.role, clockCode, clock_.running(), s_.storedSession);
 }
 
-GroupControls PaketLogic::groupControls() const {
+GroupControls AdminLogic::groupControls() const {
     return admin::groupControls(deps_.app.role, !runningRace().isEmpty());
 }
 
-bool PaketLogic::deleteAllEnabled() const {
+bool AdminLogic::deleteAllEnabled() const {
     return s_.cmdHAPUSEnabled &&
            deleteAllAllowed(isSingleRole() ? QStringLiteral("R") : QStringLiteral("G"),
                             s_.chkpantau, runningRace());
 }
 
-void PaketLogic::showRaceView() {
+void AdminLogic::showRaceView() {
     if (busy_.contains(QStringLiteral("showRace"))) {
         return;
     }

@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "admin/PaketLogic.h"
+#include "admin/AdminLogic.h"
 #include "config/Long2Time.h"
 #include "store/AdminStore.h"
 #include "store/SessionStore.h"
 
 namespace zun::admin {
 
-void PaketLogic::tickTimer2() {
+void AdminLogic::tickTimer2() {
     if (!clock_.running()) {
         s_.Timer2 = false;
         return;
@@ -25,7 +25,7 @@ void PaketLogic::tickTimer2() {
     emit stateChanged();
 }
 
-void PaketLogic::setChkpantau(bool checked) {
+void AdminLogic::setChkpantau(bool checked) {
     if (checked) {
         if (!deps_.messages.askYesNo(
                 QStringLiteral("Hanya Diaktifkan Apabila Sedang Berlangsung Lomba Kelompok\r"
@@ -68,7 +68,7 @@ struct StoredClock {
 
 }  // namespace
 
-void PaketLogic::kontrollomba(const QString& code) {
+void AdminLogic::kontrollomba(const QString& code) {
     controlSession(QStringLiteral("kontrollomba"),
                    [code](const QSqlDatabase& db, const QString& raceCode) {
                        store::writeKendali(db, raceCode, code);
@@ -76,7 +76,7 @@ void PaketLogic::kontrollomba(const QString& code) {
                    {});
 }
 
-void PaketLogic::controlSession(const QString& command, SessionWrite write,
+void AdminLogic::controlSession(const QString& command, SessionWrite write,
                                 std::function<void()> done) {
     // The lookup and the write go as one request: a known session is written at once.
     request<ControlResult>(
@@ -112,19 +112,19 @@ void PaketLogic::controlSession(const QString& command, SessionWrite write,
         });
 }
 
-void PaketLogic::pauseRace() {
+void AdminLogic::pauseRace() {
     controlSession(
         QStringLiteral("pause"),
         [](const QSqlDatabase& db, const QString& code) { store::pauseSession(db, code); }, {});
 }
 
-void PaketLogic::resumeRace() {
+void AdminLogic::resumeRace() {
     controlSession(
         QStringLiteral("resume"),
         [](const QSqlDatabase& db, const QString& code) { store::resumeSession(db, code); }, {});
 }
 
-void PaketLogic::stopRace() {
+void AdminLogic::stopRace() {
     if (busy_.contains(QStringLiteral("stop"))) {
         return;  // the stop asked before is on its way
     }
@@ -146,7 +146,7 @@ void PaketLogic::stopRace() {
         });
 }
 
-void PaketLogic::offerTakeover() {
+void AdminLogic::offerTakeover() {
     if (deps_.app.role != Role::Server || clock_.running()) {
         return;
     }
@@ -185,7 +185,7 @@ void PaketLogic::offerTakeover() {
         });
 }
 
-void PaketLogic::askRunningSession(std::function<void(const std::optional<QString>&)> then) {
+void AdminLogic::askRunningSession(std::function<void(const std::optional<QString>&)> then) {
     request<std::optional<QString>>(
         QStringLiteral("mulaiMain"),
         [](const QSqlDatabase& db) -> std::optional<QString> {

@@ -12,6 +12,7 @@
 
 #include <QSet>
 
+#include "admin/AdminState.h"
 #include "admin/RaceControls.h"
 #include "admin/ResultsTableModel.h"
 #include "admin/SessionClock.h"
@@ -19,70 +20,14 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
+#include "store/GatewayRef.h"
 #include "store/ResultsStore.h"
 #include "store/SessionStore.h"
 
 namespace zun::admin {
 
-// What the administrator's screen shows; the widget renders it, the logic writes it.
-// Field names are the screen elements' names.
-struct PaketState {
-    // Session setup
-    QString Text2;                 // "Tgl Race", dd/MM/yyyy
-    QStringList sirkuitItems;      // txt_sirkuit entries
-    QString txt_sirkuit;           // chosen circuit code
-    QString txt_koderace;          // race code
-    bool koderaceReadOnly = true;  // read-only while Check3 is checked
-    bool Check3 = true;            // "Auto" race code
-    QString txt_durasi = QStringLiteral("10");
-    QString txt_maxsalah = QStringLiteral("10");
-    QString txt_maxbypass = QStringLiteral("20");
-    QString timelimit = QStringLiteral("4");
-    QStringList lstgrup;  // participant ids picked for a group race
-
-    // Package setting
-    QString Text1;             // model list file
-    QStringList List1;         // model codes
-    int List1Index = -1;       // selected entry, -1 for none
-    bool List1Locked = false;  // locked against manual picks while rotating
-    QString Text3;             // "Banyak Model"
-    bool Check1 = false;       // "Auto" rotation
-    bool chkserentak = false;  // "Wkt Serentak"
-    bool chkacak = false;      // "Acak"
-    bool rotationOptionsEnabled = false;
-    bool timelimitLocked = false;
-    bool timelimitGreen = false;
-    bool Timer1 = false;
-    int rotationTicks = 0;
-    int rotationIndex = 0;
-    // "Informasi Soal": operation, numbers, form, negatives, range, minutes
-    std::array<QString, 6> info;
-
-    // Supervision
-    QString title = QStringLiteral("Kontrol Paket");
-    QString Frame2;  // session frame caption
-    bool Timer2 = false;
-    bool chkpantau = false;
-    bool Timer3 = false;
-
-    // Results
-    bool Check2 = false;  // "Hapus History Tertentu"
-    bool Check2Enabled = true;
-    bool cmdHAPUSEnabled = true;
-    QStringList List2;       // answer lines of the last report
-    QString chosenRaceCode;  // of the last chosen results row
-    QString chosenParticipantId;
-    QString chosenName;
-    QString reportPath;
-
-    // The race whose clock this program started, and the session row as last read: together
-    // they say whether a group race is under way (see runningGroupRace).
-    QString clockRaceCode;
-    std::optional<SessionSnapshot> storedSession;
-};
-
 // Everything the screen logic needs from outside.
-struct PaketDeps {
+struct AdminDeps {
     Messages& messages;
     const Clock& clock;
     Connection& connection;
@@ -106,26 +51,26 @@ struct PaketDeps {
     store::DbGateway* gateway = nullptr;
 };
 
-// The administrator's screen "Kontrol Paket": session setup and enrolment, the package files
-// and model rotation, the session clock and race control, results, reports and history.
+// FrmPaket: the administrator's screen "Kontrol Paket": session setup and enrolment, the package
+// files and model rotation, the session clock and race control, results, reports and history.
 // QtCore only; the widget owns the one-second timers and calls the tick methods.
 // Every database step goes through the gateway: a command asks it and renders the answer
 // when it arrives (at once with a synchronous gateway). A command whose request is still on
 // its way is not taken again.
-class PaketLogic : public QObject {
+class AdminLogic : public QObject {
     Q_OBJECT
   public:
-    explicit PaketLogic(PaketDeps deps, QObject* parent = nullptr);
+    explicit AdminLogic(AdminDeps deps, QObject* parent = nullptr);
 
-    const PaketState& state() const { return s_; }
+    const AdminState& state() const { return s_; }
     // A prepared screen for previews and screenshots: replaces the whole state.
-    void stage(const PaketState& prepared) {
+    void stage(const AdminState& prepared) {
         s_ = prepared;
         emit stateChanged();
     }
     ResultsTableModel& results() { return results_; }
     SessionClock& sessionClock() { return clock_; }
-    const PaketDeps& deps() const { return deps_; }
+    const AdminDeps& deps() const { return deps_; }
 
     // Opening the screen: connect, package files, circuits, date, model description.
     void open();
@@ -267,7 +212,6 @@ class PaketLogic : public QObject {
     // a refusal gives the server's reason.
     void stepFailed(const QString& what, const store::Outcome& outcome);
     bool isSingleRole() const;
-    QString nextCode(const QString& prefix, const QString& greatest) const;
     // replacing: the running session to end as a stop in the same transaction.
     // Runs a deletion; on success the message doneText (none when empty), the results anew
     // and a fresh race code.
@@ -300,11 +244,10 @@ class PaketLogic : public QObject {
     static std::optional<SessionSnapshot> readSnapshot(const QSqlDatabase& db);
     void applySnapshot(const std::optional<SessionSnapshot>& snapshot);
 
-    PaketDeps deps_;
-    PaketState s_;
+    AdminDeps deps_;
+    AdminState s_;
     ResultsTableModel results_;
-    // Without a gateway of the program: a synchronous one over the screen's connection.
-    std::unique_ptr<store::DbGateway> ownGateway_;
+    store::GatewayRef gateway_;
     store::DbClient db_;
     SessionClock clock_;
     QSet<QString> busy_;         // commands with a request on its way

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "admin/PaketLogic.h"
-#include "ui/PaketHost.h"
+#include "admin/AdminLogic.h"
+#include "ui/AdminHost.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,17 +19,17 @@ namespace zun::ui {
 // The desktop's services for the administrator's screen: the file dialog, the desktop's file
 // opener, the report folders (the user's documents, else the program's home) and the
 // rejoin question. The other members are the caller's.
-admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connection& connection,
+admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock, Connection& connection,
                                   AppState& app, const QString& home,
                                   std::function<double()> random, QWidget* dialogParent,
                                   store::DbGateway* gateway = nullptr);
 
-// The administrator's screen "Kontrol Paket": renders the logic's state and forwards the
-// user's actions to it; the host runs the timers.
-class FrmPaket : public QWidget {
+// FrmPaket: the administrator's screen "Kontrol Paket" (object name "frmPaket"): renders the
+// logic's state and forwards the user's actions to it; the host runs the timers.
+class AdminWidget : public QWidget {
     Q_OBJECT
   public:
-    explicit FrmPaket(PaketHost& host, QWidget* parent = nullptr);
+    explicit AdminWidget(AdminHost& host, QWidget* parent = nullptr);
 
     // Shows the logic's state.
     void render();
@@ -37,7 +37,7 @@ class FrmPaket : public QWidget {
     // Opens the class results window for a race (the newest race when code is empty).
     void openClassResultsOf(const QString& code);
 
-    admin::PaketLogic& logic() { return logic_; }
+    admin::AdminLogic& logic() { return logic_; }
     QTableView* DataGrid1() const { return grid_; }
 
   signals:
@@ -60,8 +60,8 @@ class FrmPaket : public QWidget {
     void openClassResults();
     void nameForScreenReaders();
 
-    PaketHost& host_;
-    admin::PaketLogic& logic_;
+    AdminHost& host_;
+    admin::AdminLogic& logic_;
     bool rendering_ = false;
 
     QGroupBox* Frame2_ = nullptr;

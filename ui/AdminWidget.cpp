@@ -1,4 +1,4 @@
-#include "ui/FrmPaket.h"
+#include "ui/AdminWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,13 +28,13 @@
 
 namespace zun::ui {
 
-admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connection& connection,
+admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock, Connection& connection,
                                   AppState& app, const QString& home,
                                   std::function<double()> random, QWidget* dialogParent,
                                   store::DbGateway* gateway) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString reports = QStringLiteral("Laporan ZUN");
-    return admin::PaketDeps{
+    return admin::AdminDeps{
         messages,
         clock,
         connection,
@@ -52,10 +52,9 @@ admin::PaketDeps desktopPaketDeps(Messages& messages, const Clock& clock, Connec
         [&messages, &connection, gateway](const QString& raceCode, const QString& participantId,
                                           std::function<void()> released) {
             // Without the program's gateway (tests, screenshots): one over the connection.
-            const std::unique_ptr<store::DbGateway> own =
-                gateway ? nullptr : store::DbGateway::synchronous(connection);
-            letParticipantRejoin(gateway ? *gateway : *own, messages, raceCode, participantId,
-                                 std::move(released));
+            const store::GatewayRef db =
+                gateway ? store::GatewayRef(*gateway) : store::GatewayRef(connection);
+            letParticipantRejoin(db.get(), messages, raceCode, participantId, std::move(released));
         },
         gateway};
 }
@@ -80,7 +79,7 @@ void setText(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-FrmPaket::FrmPaket(PaketHost& host, QWidget* parent)
+AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     : QWidget(parent), host_(host), logic_(host.logic()) {
     setWindowTitle(QStringLiteral("Kontrol Paket"));
     auto* top = new QHBoxLayout;
@@ -109,8 +108,8 @@ FrmPaket::FrmPaket(PaketHost& host, QWidget* parent)
     nameElements();
     nameForScreenReaders();
 
-    connect(&logic_, &admin::PaketLogic::stateChanged, this, &FrmPaket::render);
-    connect(&logic_, &admin::PaketLogic::hideRequested, this, [this] {
+    connect(&logic_, &admin::AdminLogic::stateChanged, this, &AdminWidget::render);
+    connect(&logic_, &admin::AdminLogic::hideRequested, this, [this] {
         if (logic_.hidesDuringRace()) {
             hide();
         }
@@ -119,7 +118,7 @@ FrmPaket::FrmPaket(PaketHost& host, QWidget* parent)
 }
 
 // The screen's elements carry their names, so scripts and the automation hook find them.
-void FrmPaket::nameElements() {
+void AdminWidget::nameElements() {
     setObjectName(QStringLiteral("frmPaket"));
     const std::pair<QWidget*, const char*> names[] = {{Frame2_, "Frame2"},
                                                       {Text2_, "Text2"},
@@ -162,7 +161,7 @@ void FrmPaket::nameElements() {
 
 // Boxes whose caption is a separate label, and buttons whose text says little, get the name
 // a screen reader speaks.
-void FrmPaket::nameForScreenReaders() {
+void AdminWidget::nameForScreenReaders() {
     const std::pair<QWidget*, const char*> spoken[] = {{Text2_, "Tgl Race"},
                                                        {txt_sirkuit_, "Sirkuit"},
                                                        {txt_koderace_, "Kode Race"},
@@ -182,7 +181,7 @@ void FrmPaket::nameForScreenReaders() {
     }
 }
 
-QLineEdit* FrmPaket::numberBox(QWidget* parent) {
+QLineEdit* AdminWidget::numberBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setAlignment(Qt::AlignRight);
     box->setMaximumWidth(70);
@@ -190,7 +189,7 @@ QLineEdit* FrmPaket::numberBox(QWidget* parent) {
     return box;
 }
 
-QWidget* FrmPaket::buildSession() {
+QWidget* AdminWidget::buildSession() {
     Frame2_ = new QGroupBox(QStringLiteral("Sesi Lomba"), this);
     auto* g = new QGridLayout(Frame2_);
     Text2_ = new QLineEdit(Frame2_);
@@ -248,7 +247,7 @@ QWidget* FrmPaket::buildSession() {
     return Frame2_;
 }
 
-QWidget* FrmPaket::buildPackage() {
+QWidget* AdminWidget::buildPackage() {
     auto* box = new QGroupBox(QStringLiteral("Paket Soal"), this);
     auto* g = new QGridLayout(box);
     Text1_ = new QLineEdit(box);
@@ -302,7 +301,7 @@ QWidget* FrmPaket::buildPackage() {
     return box;
 }
 
-QWidget* FrmPaket::buildInfo() {
+QWidget* AdminWidget::buildInfo() {
     auto* box = new QGroupBox(QStringLiteral("Informasi Soal"), this);
     auto* g = new QGridLayout(box);
     for (int i = 0; i < 6; ++i) {
@@ -317,7 +316,7 @@ QWidget* FrmPaket::buildInfo() {
     return box;
 }
 
-QWidget* FrmPaket::buildControl() {
+QWidget* AdminWidget::buildControl() {
     auto* box = new QGroupBox(QStringLiteral("Kontrol Lomba"), this);
     auto* g = new QGridLayout(box);
     chkpantau_ = new QCheckBox(QStringLiteral("Pantau Race Kelompok "), box);
@@ -339,7 +338,7 @@ QWidget* FrmPaket::buildControl() {
     connect(showRace_, &QPushButton::clicked, this, [this] { logic_.showRaceView(); });
     classView_ = new QPushButton(QStringLiteral("Tampilan Kelas"), box);
     g->addWidget(classView_, 4, 0, 1, 3);
-    connect(classView_, &QPushButton::clicked, this, &FrmPaket::classViewRequested);
+    connect(classView_, &QPushButton::clicked, this, &AdminWidget::classViewRequested);
 
     connect(chkpantau_, &QCheckBox::toggled, this, [this](bool on) {
         logic_.setChkpantau(on);
@@ -357,7 +356,7 @@ QWidget* FrmPaket::buildControl() {
     return box;
 }
 
-QWidget* FrmPaket::buildResults() {
+QWidget* AdminWidget::buildResults() {
     auto* box = new QGroupBox(QStringLiteral("Hasil Lomba"), this);
     auto* v = new QVBoxLayout(box);
     grid_ = new QTableView(box);
@@ -412,7 +411,7 @@ QWidget* FrmPaket::buildResults() {
             [this](const QModelIndex& index) { logic_.chooseRow(index.row()); });
     connect(Check2_, &QCheckBox::toggled, this, [this](bool on) { logic_.setCheck2(on); });
     connect(cmdHAPUS_, &QPushButton::clicked, this, [this] { logic_.cmdHAPUS(); });
-    connect(classResults_, &QPushButton::clicked, this, &FrmPaket::openClassResults);
+    connect(classResults_, &QPushButton::clicked, this, &AdminWidget::openClassResults);
     connect(export_, &QPushButton::clicked, this, [this] {
         const QString path =
             QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor Hasil Lomba"),
@@ -425,15 +424,15 @@ QWidget* FrmPaket::buildResults() {
 }
 
 // The class results of the race of the chosen row (the newest race when none is chosen).
-void FrmPaket::openClassResults() {
+void AdminWidget::openClassResults() {
     const QModelIndex current = grid_->currentIndex();
     openClassResultsOf(current.isValid() ? admin::ResultsTableModel::cell(
                                                logic_.results().rows().value(current.row()), 0)
                                          : QString());
 }
 
-void FrmPaket::openClassResultsOf(const QString& code) {
-    const admin::PaketDeps& d = logic_.deps();
+void AdminWidget::openClassResultsOf(const QString& code) {
+    const admin::AdminDeps& d = logic_.deps();
     // Not modal: the screen's timers (the session clock among them) hold still under a
     // modal window.
     auto* dialog = new ClassResultsDialog(
@@ -446,7 +445,7 @@ void FrmPaket::openClassResultsOf(const QString& code) {
     dialog->show();
 }
 
-bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {
+bool AdminWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label12_ && event->type() == QEvent::MouseButtonRelease) {
         logic_.label12();
         return true;
@@ -464,7 +463,7 @@ bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        const QString name = admin::PaketLogic::nextFocus(watched->objectName());
+        const QString name = admin::AdminLogic::nextFocus(watched->objectName());
         QWidget* next = name.isEmpty() ? nullptr : findChild<QWidget*>(name);
         if (next != nullptr) {
             next->setFocus();
@@ -478,7 +477,7 @@ bool FrmPaket::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmPaket::render() {
+void AdminWidget::render() {
     QuietRendering quiet(rendering_);
     const auto& s = logic_.state();
     setWindowTitle(s.title.isEmpty() ? QStringLiteral("Kontrol Paket") : s.title);

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QSaveFile>
 
-#include "admin/PaketLogic.h"
+#include "admin/AdminLogic.h"
 #include "admin/ReportFolder.h"
 #include "admin/ReportText.h"
 #include "store/ResultsStore.h"
@@ -23,7 +23,7 @@ struct ResultsRead {
 
 }  // namespace
 
-void PaketLogic::tampilkanhasil() {
+void AdminLogic::tampilkanhasil() {
     if (busy_.contains(QStringLiteral("results"))) {
         // The refresh on its way may have read before a change of this screen: read once
         // more when it is back.
@@ -56,7 +56,7 @@ void PaketLogic::tampilkanhasil() {
         });
 }
 
-void PaketLogic::chooseRow(int row) {
+void AdminLogic::chooseRow(int row) {
     if (row < 0 || row >= results_.rows().size()) {
         return;
     }
@@ -101,7 +101,7 @@ void PaketLogic::chooseRow(int row) {
     });
 }
 
-void PaketLogic::deleteThen(const QString& command, std::function<void(const QSqlDatabase&)> remove,
+void AdminLogic::deleteThen(const QString& command, std::function<void(const QSqlDatabase&)> remove,
                             const QString& doneText, const QString& doneTitle) {
     request<int>(
         command,
@@ -123,7 +123,7 @@ void PaketLogic::deleteThen(const QString& command, std::function<void(const QSq
         });
 }
 
-void PaketLogic::cetaklaporan(const QString& raceCode, const QString& name, const QString& path,
+void AdminLogic::cetaklaporan(const QString& raceCode, const QString& name, const QString& path,
                               const QString& participantId) {
     request<QList<store::AnswerRow>>(
         QStringLiteral("report"),
@@ -139,7 +139,7 @@ void PaketLogic::cetaklaporan(const QString& raceCode, const QString& name, cons
         });
 }
 
-bool PaketLogic::writeReport(QList<store::AnswerRow> rows, const QString& path,
+bool AdminLogic::writeReport(QList<store::AnswerRow> rows, const QString& path,
                              const QString& participantId) {
     // Two participants of one race may share a name: keep the chosen participant's answers.
     if (!participantId.isEmpty()) {
@@ -168,7 +168,7 @@ bool PaketLogic::writeReport(QList<store::AnswerRow> rows, const QString& path,
     return true;
 }
 
-void PaketLogic::tpreview(const QString& path) {
+void AdminLogic::tpreview(const QString& path) {
     if (!deps_.openUrl) {
         return;
     }
@@ -186,7 +186,7 @@ void PaketLogic::tpreview(const QString& path) {
     }
 }
 
-void PaketLogic::hapus(const QString& raceCode, const QString& participantId) {
+void AdminLogic::hapus(const QString& raceCode, const QString& participantId) {
     deleteThen(
         QStringLiteral("hapus"),
         [raceCode, participantId](const QSqlDatabase& db) {
@@ -195,7 +195,7 @@ void PaketLogic::hapus(const QString& raceCode, const QString& participantId) {
         QString(), QString());
 }
 
-void PaketLogic::cmdHAPUS() {
+void AdminLogic::cmdHAPUS() {
     if (!s_.cmdHAPUSEnabled) {
         return;
     }
@@ -226,13 +226,13 @@ void PaketLogic::cmdHAPUS() {
     });
 }
 
-void PaketLogic::label12() {
+void AdminLogic::label12() {
     deps_.messages.show(QFileInfo(deps_.preferredReportFolder).isFile() ? QStringLiteral("ada")
                                                                         : QStringLiteral("tdk"),
                         QString(), MessageIcon::None);
 }
 
-bool PaketLogic::exportCsv(const QString& path) {
+bool AdminLogic::exportCsv(const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(resultsCsv(results_.rows())) < 0 ||
         !file.commit()) {
@@ -247,17 +247,17 @@ bool PaketLogic::exportCsv(const QString& path) {
     return true;
 }
 
-QString PaketLogic::racePrefix() const {
+QString AdminLogic::racePrefix() const {
     return isSingleRole() ? QStringLiteral("R") : QStringLiteral("G");
 }
 
-void PaketLogic::allowRejoin(int row) {
+void AdminLogic::allowRejoin(int row) {
     if (row < 0 || row >= results_.rows().size() || !deps_.rejoin) {
         return;
     }
     const store::ResultRow r = results_.rows().at(row);
     // The answer may come after the screen closed.
-    deps_.rejoin(r.raceCode, r.participantId, [self = QPointer<PaketLogic>(this)] {
+    deps_.rejoin(r.raceCode, r.participantId, [self = QPointer<AdminLogic>(this)] {
         if (self) {
             self->tampilkanhasil();
         }

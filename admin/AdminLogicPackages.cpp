@@ -1,11 +1,10 @@
 // Package setting files, model selection and automatic model rotation.
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
-#include <cmath>
 
+#include "admin/AdminLogic.h"
 #include "admin/PackageFiles.h"
-#include "admin/PaketLogic.h"
+#include "admin/Rotation.h"
 #include "config/Ini.h"
 #include "config/LeadingNumber.h"
 #include "questions/ModelCode.h"
@@ -13,7 +12,7 @@
 
 namespace zun::admin {
 
-void PaketLogic::cekadafilekonfig() {
+void AdminLogic::cekadafilekonfig() {
     const QString settings = settingsFilePath(deps_.home);
     if (!QFileInfo::exists(settings)) {
         tulistxt();
@@ -30,7 +29,7 @@ void PaketLogic::cekadafilekonfig() {
     }
 }
 
-bool PaketLogic::tulistxt() {
+bool AdminLogic::tulistxt() {
     if (!writeDefaultModelList(deps_.home)) {
         deps_.messages.show(QStringLiteral("File Model Soal Tidak Dapat Ditulis: ") +
                                 QDir::toNativeSeparators(defaultModelListPath(deps_.home)),
@@ -40,18 +39,18 @@ bool PaketLogic::tulistxt() {
     return true;
 }
 
-void PaketLogic::simpanfilekonfig() {
+void AdminLogic::simpanfilekonfig() {
     writePackageSettings(settingsFilePath(deps_.home),
                          {defaultModelListPath(deps_.home), s_.txt_durasi, s_.txt_maxsalah,
                           s_.txt_maxbypass, s_.timelimit});
 }
 
-void PaketLogic::simpanfilekonfigmanual() {
+void AdminLogic::simpanfilekonfigmanual() {
     writePackageSettings(settingsFilePath(deps_.home), {s_.Text1, s_.txt_durasi, s_.txt_maxsalah,
                                                         s_.txt_maxbypass, s_.timelimit});
 }
 
-void PaketLogic::bacasettingpaket() {
+void AdminLogic::bacasettingpaket() {
     const PackageSettings settings = readPackageSettings(settingsFilePath(deps_.home));
     s_.Text1 = settings.listPath;
     loadtxt();
@@ -62,7 +61,7 @@ void PaketLogic::bacasettingpaket() {
     emit stateChanged();
 }
 
-bool PaketLogic::loadtxt() {
+bool AdminLogic::loadtxt() {
     const auto codes = readModelList(s_.Text1);
     if (!codes) {
         deps_.messages.show(QStringLiteral("File Model Soal Tidak Dapat Dibuka: ") + s_.Text1,
@@ -79,7 +78,7 @@ bool PaketLogic::loadtxt() {
     return true;
 }
 
-void PaketLogic::simpan() {
+void AdminLogic::simpan() {
     if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size()) {
         return;
     }
@@ -108,7 +107,7 @@ void PaketLogic::simpan() {
         });
 }
 
-void PaketLogic::describeSelected() {
+void AdminLogic::describeSelected() {
     if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size()) {
         return;
     }
@@ -129,7 +128,7 @@ void PaketLogic::describeSelected() {
     }
 }
 
-void PaketLogic::selectModel(int index) {
+void AdminLogic::selectModel(int index) {
     if (index < 0 || index >= s_.List1.size()) {
         return;
     }
@@ -139,7 +138,7 @@ void PaketLogic::selectModel(int index) {
     emit stateChanged();
 }
 
-void PaketLogic::pickModel(int index) {
+void AdminLogic::pickModel(int index) {
     if (s_.List1Locked) {
         emit stateChanged();  // the widget puts the selection back
         return;
@@ -147,7 +146,7 @@ void PaketLogic::pickModel(int index) {
     selectModel(index);
 }
 
-void PaketLogic::cmdload() {
+void AdminLogic::cmdload() {
     const QString folder = packageFolder(deps_.home);
     const bool hasFiles = !QDir(folder).entryList(QDir::Files).isEmpty();
     const QString chosen = deps_.chooseFile
@@ -170,7 +169,7 @@ void PaketLogic::cmdload() {
     emit stateChanged();
 }
 
-void PaketLogic::setCheck1(bool checked) {
+void AdminLogic::setCheck1(bool checked) {
     if (checked) {
         s_.rotationOptionsEnabled = true;
         if (s_.List1.isEmpty()) {
@@ -197,39 +196,28 @@ void PaketLogic::setCheck1(bool checked) {
     emit stateChanged();
 }
 
-void PaketLogic::setChkserentak(bool checked) {
+void AdminLogic::setChkserentak(bool checked) {
     s_.chkserentak = checked && s_.rotationOptionsEnabled;
     s_.timelimitGreen = s_.chkserentak;
     emit stateChanged();
 }
 
-void PaketLogic::tickTimer1() {
+void AdminLogic::tickTimer1() {
     if (!s_.Timer1) {
         return;
     }
-    ++s_.rotationTicks;
+    const RotationStep step =
+        rotationStep({s_.rotationTicks, s_.rotationIndex, s_.List1, s_.List1Index, s_.chkserentak,
+                      s_.chkacak, s_.timelimit},
+                     deps_.random);
+    s_.rotationTicks = step.ticks;
     s_.title = QString::number(s_.rotationTicks) + QStringLiteral(" acak:") +
                QString::number(s_.rotationIndex);
-    if (!s_.chkserentak) {
-        if (s_.List1Index >= 0 && s_.List1Index < s_.List1.size()) {
-            const QStringList fields = s_.List1.at(s_.List1Index).split(QLatin1Char('#'));
-            if (fields.size() >= 4) {
-                s_.timelimit = fields[3];
-            }
-        }
-        s_.timelimitLocked = true;
-    } else {
-        s_.timelimitLocked = false;
-    }
-    if (s_.rotationTicks > leadingNumberWithExponent(s_.timelimit) * 60 && !s_.List1.isEmpty()) {
-        const int n = static_cast<int>(s_.List1.size());
-        if (s_.chkacak) {
-            s_.rotationIndex =
-                std::clamp(static_cast<int>(std::floor(deps_.random() * n)), 0, n - 1);
-        } else {
-            s_.rotationIndex = s_.rotationIndex + 1 >= n ? 0 : s_.rotationIndex + 1;
-        }
-        selectModel(s_.rotationIndex);
+    s_.timelimit = step.minutes;
+    s_.timelimitLocked = step.minutesLocked;
+    if (step.select) {
+        s_.rotationIndex = step.index;
+        selectModel(*step.select);
         s_.rotationTicks = 0;
     }
     emit stateChanged();

@@ -1,9 +1,8 @@
 // Session setup and enrolment of the administrator's screen.
 #include <QHash>
-#include <algorithm>
-#include <cmath>
 
-#include "admin/PaketLogic.h"
+#include "admin/AdminLogic.h"
+#include "admin/Enrolment.h"
 #include "store/AdminStore.h"
 #include "store/Participants.h"
 #include "store/RaceStore.h"
@@ -17,16 +16,15 @@ const QString kEmptyTitle = QStringLiteral("");
 
 }  // namespace
 
-PaketLogic::PaketLogic(PaketDeps deps, QObject* parent)
+AdminLogic::AdminLogic(AdminDeps deps, QObject* parent)
     : QObject(parent),
       deps_(std::move(deps)),
       results_(this),
-      ownGateway_(deps_.gateway ? nullptr
-                                : store::DbGateway::synchronous(deps_.connection, deps_.clock)),
-      db_(deps_.gateway ? *deps_.gateway : *ownGateway_),
+      gateway_(store::GatewayRef::either(deps_.gateway, deps_.connection, deps_.clock)),
+      db_(gateway_.get()),
       clock_(deps_.app, deps_.clock, db_.gateway()) {}
 
-void PaketLogic::open() {
+void AdminLogic::open() {
     // A server restarted since the last screen: the next request opens anew, without
     // waiting out the backoff (and without the screen's thread waiting on the network).
     db_.gateway().reconnect();
@@ -38,11 +36,11 @@ void PaketLogic::open() {
     offerTakeover();
 }
 
-bool PaketLogic::isSingleRole() const {
+bool AdminLogic::isSingleRole() const {
     return deps_.app.role == Role::Single;
 }
 
-void PaketLogic::stepFailed(const QString& what, const store::Outcome& outcome) {
+void AdminLogic::stepFailed(const QString& what, const store::Outcome& outcome) {
     const QString why = outcome.refused() && !outcome.reason.isEmpty()
                             ? outcome.reason
                             : QStringLiteral("Periksa koneksi ke server database.");
@@ -50,7 +48,7 @@ void PaketLogic::stepFailed(const QString& what, const store::Outcome& outcome) 
                         MessageIcon::Critical);
 }
 
-bool PaketLogic::acceptNumberKey(int code) {
+bool AdminLogic::acceptNumberKey(int code) {
     if ((code >= 32 && code <= 47) || (code >= 58 && code <= 126)) {
         deps_.messages.show(QStringLiteral("Isi Berupa Angka! Coba Lagi!"), QString(),
                             MessageIcon::None);
@@ -59,11 +57,11 @@ bool PaketLogic::acceptNumberKey(int code) {
     return true;
 }
 
-void PaketLogic::setTimelimit(const QString& text) {
+void AdminLogic::setTimelimit(const QString& text) {
     s_.timelimit = text.isEmpty() ? QStringLiteral("1") : text;
 }
 
-void PaketLogic::loadkodesirkuit() {
+void AdminLogic::loadkodesirkuit() {
     request<QStringList>(
         QStringLiteral("circuits"), [](const QSqlDatabase& db) { return store::circuitCodes(db); },
         [this](const store::Answer<QStringList>& a) {
@@ -79,17 +77,7 @@ void PaketLogic::loadkodesirkuit() {
         });
 }
 
-QString PaketLogic::nextCode(const QString& prefix, const QString& greatest) const {
-    if (greatest.isEmpty()) {
-        return prefix + QStringLiteral("-0001");
-    }
-    // The store only returns codes ending in four digits. After 9999 the number wraps to
-    // 0000, as the four-digit code has no room for more.
-    const int n = greatest.right(4).toInt() + 1;
-    return prefix + QLatin1Char('-') + (QStringLiteral("000") + QString::number(n)).right(4);
-}
-
-void PaketLogic::autokoderace() {
+void AdminLogic::autokoderace() {
     request<QString>(
         QStringLiteral("racecode"),
         [user = deps_.app.loggedUserId](const QSqlDatabase& db) {
@@ -97,14 +85,14 @@ void PaketLogic::autokoderace() {
         },
         [this](const store::Answer<QString>& a) {
             if (a.outcome.done()) {
-                s_.txt_koderace = nextCode(QStringLiteral("R"), a.value);
+                s_.txt_koderace = nextRaceCode(QStringLiteral("R"), a.value);
             }
             // Otherwise the previous code stays; the next call tries again.
             emit stateChanged();
         });
 }
 
-void PaketLogic::autokoderacegroup() {
+void AdminLogic::autokoderacegroup() {
     request<QString>(
         QStringLiteral("racecode"),
         [](const QSqlDatabase& db) {
@@ -112,13 +100,13 @@ void PaketLogic::autokoderacegroup() {
         },
         [this](const store::Answer<QString>& a) {
             if (a.outcome.done()) {
-                s_.txt_koderace = nextCode(QStringLiteral("G"), a.value);
+                s_.txt_koderace = nextRaceCode(QStringLiteral("G"), a.value);
             }
             emit stateChanged();
         });
 }
 
-void PaketLogic::freshRaceCode() {
+void AdminLogic::freshRaceCode() {
     if (isSingleRole()) {
         autokoderace();
     } else {
@@ -126,7 +114,7 @@ void PaketLogic::freshRaceCode() {
     }
 }
 
-bool PaketLogic::validasi() {
+bool AdminLogic::validasi() {
     if (s_.txt_sirkuit.isEmpty() || s_.txt_durasi.isEmpty() || s_.txt_maxsalah.isEmpty() ||
         s_.txt_maxbypass.isEmpty() || s_.timelimit.isEmpty()) {
         deps_.messages.show(QStringLiteral("Terdapat Isian yang Masing Kosong Periksa Kembali"),
@@ -148,7 +136,7 @@ bool PaketLogic::validasi() {
     return true;
 }
 
-void PaketLogic::loadActiveSession(std::function<void()> done) {
+void AdminLogic::loadActiveSession(std::function<void()> done) {
     const bool asked = request<std::optional<store::ActiveSession>>(
         QStringLiteral("active"),
         [](const QSqlDatabase& db) { return store::lookupActiveSession(db); },
@@ -165,7 +153,7 @@ void PaketLogic::loadActiveSession(std::function<void()> done) {
     }
 }
 
-void PaketLogic::applyActiveSession(const std::optional<store::ActiveSession>& active) {
+void AdminLogic::applyActiveSession(const std::optional<store::ActiveSession>& active) {
     // Without an active row the clock has nothing to write to.
     deps_.app.activeSessionId = active ? active->raceCode : QString();
     if (active && !s_.Check3) {
@@ -173,7 +161,7 @@ void PaketLogic::applyActiveSession(const std::optional<store::ActiveSession>& a
     }
 }
 
-void PaketLogic::setCheck3(bool checked) {
+void AdminLogic::setCheck3(bool checked) {
     s_.Check3 = checked;
     s_.koderaceReadOnly = checked;
     if (checked) {
@@ -184,7 +172,7 @@ void PaketLogic::setCheck3(bool checked) {
     emit stateChanged();
 }
 
-QString PaketLogic::nextFocus(const QString& element) {
+QString AdminLogic::nextFocus(const QString& element) {
     static const QHash<QString, QString> next = {
         {QStringLiteral("txt_durasi"), QStringLiteral("txt_maxsalah")},
         {QStringLiteral("txt_maxsalah"), QStringLiteral("txt_maxbypass")},
@@ -194,7 +182,7 @@ QString PaketLogic::nextFocus(const QString& element) {
     return next.value(element);
 }
 
-bool PaketLogic::setText(const QString& element, const QString& text) {
+bool AdminLogic::setText(const QString& element, const QString& text) {
     QString* const field = element == u"txt_sirkuit"     ? &s_.txt_sirkuit
                            : element == u"txt_koderace"  ? &s_.txt_koderace
                            : element == u"txt_durasi"    ? &s_.txt_durasi
@@ -208,7 +196,7 @@ bool PaketLogic::setText(const QString& element, const QString& text) {
     return true;
 }
 
-void PaketLogic::mulaiMain() {
+void AdminLogic::mulaiMain() {
     if (busy_.contains(QStringLiteral("mulaiMain")) || busy_.contains(QStringLiteral("enrol"))) {
         return;  // the enrolment asked before is on its way
     }
@@ -239,45 +227,13 @@ void PaketLogic::mulaiMain() {
 
 namespace {
 
-store::Enrolment enrolmentOf(const PaketState& s, const AppState& app, const Clock& clock,
-                             const std::function<double()>& random, const QString& participant) {
-    store::Enrolment e;
-    e.date = clock.today();
-    e.raceCode = s.txt_koderace;
-    e.packageCode = app.currentPackageCode;
-    e.circuitCode = s.txt_sirkuit;
-    e.participantId = participant;
-    e.minutes = s.txt_durasi;
-    e.maxWrong = s.txt_maxsalah;
-    e.maxBypass = s.txt_maxbypass;
-    e.orderNumber = std::clamp(static_cast<int>(std::floor(random() * 10)), 0, 9);
-    return e;
-}
-
-store::SessionSetup sessionOf(const PaketState& s) {
-    return {s.txt_koderace, s.txt_maxbypass, s.txt_maxsalah, s.txt_durasi};
-}
-
-// The waiting seconds typed into the input box; 20 when the answer is not a usable number.
-int32_t waitingSeconds(const std::optional<QString>& answer) {
-    if (!answer) {
-        return 20;
-    }
-    bool ok = false;
-    QString t = answer->trimmed();
-    double v = t.toDouble(&ok);
-    if (!ok) {
-        v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    }
-    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e9) {
-        return 20;
-    }
-    return static_cast<int32_t>(std::nearbyint(v));  // halves to even
+RaceSetup setupOf(const AdminState& s) {
+    return {s.txt_koderace, s.txt_sirkuit, s.txt_durasi, s.txt_maxsalah, s.txt_maxbypass};
 }
 
 }  // namespace
 
-void PaketLogic::enrolGroup(const std::optional<QString>& replacing) {
+void AdminLogic::enrolGroup(const std::optional<QString>& replacing) {
     if (!deps_.messages.askYesNo(
             QStringLiteral("Apakah Kamu Ingin Mendaftarkan Peserta Lomba Pada Sesi ini?"),
             kEmptyTitle, MessageIcon::Question)) {
@@ -287,16 +243,14 @@ void PaketLogic::enrolGroup(const std::optional<QString>& replacing) {
     if (s_.lstgrup.isEmpty()) {
         return;
     }
-    std::vector<store::Enrolment> enrolments;
-    for (const QString& participant : s_.lstgrup) {
-        enrolments.push_back(enrolmentOf(s_, deps_.app, deps_.clock, deps_.random, participant));
-    }
+    const std::vector<store::Enrolment> enrolments = groupEnrolments(
+        setupOf(s_), deps_.app.currentPackageCode, deps_.clock.today(), s_.lstgrup, deps_.random);
     const int count = static_cast<int>(enrolments.size());
     // Stopping the old race, the session row, every record and the lookup of the session
     // they made: one transaction, so a failure leaves everything as it was.
     request<std::optional<store::ActiveSession>>(
         QStringLiteral("enrol"),
-        [replacing, session = sessionOf(s_), enrolments](const QSqlDatabase& db) {
+        [replacing, session = sessionOf(setupOf(s_)), enrolments](const QSqlDatabase& db) {
             std::optional<store::ActiveSession> active;
             store::inTransaction(db, [&] {
                 if (replacing) {
@@ -348,12 +302,14 @@ struct RaceContextRead {
 
 }  // namespace
 
-void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
+void AdminLogic::enrolSingle(const std::optional<QString>& replacing) {
     const store::Enrolment e =
-        enrolmentOf(s_, deps_.app, deps_.clock, deps_.random, deps_.app.loggedUserId);
+        enrolmentOf(setupOf(s_), deps_.app.currentPackageCode, deps_.clock.today(),
+                    deps_.app.loggedUserId, deps_.random());
     request<SingleEnrolment>(
         QStringLiteral("enrol"),
-        [replacing, session = sessionOf(s_), e, autoCode = s_.Check3](const QSqlDatabase& db) {
+        [replacing, session = sessionOf(setupOf(s_)), e,
+         autoCode = s_.Check3](const QSqlDatabase& db) {
             SingleEnrolment done;
             store::inTransaction(db, [&] {
                 if (replacing) {
@@ -361,13 +317,19 @@ void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
                 }
                 const int records = store::raceRecordCount(db);
                 store::writeSessionRow(db, session);
-                if (records == 0 || autoCode) {
-                    store::insertRaceRecord(db, e);
-                } else if (const auto id = store::findRaceRecord(db, e.raceCode, e.participantId)) {
-                    // A code typed by hand repeats an earlier race of this participant.
-                    store::rewriteRaceRecord(db, *id, e);
-                } else {
-                    done.unknownManualCode = true;  // the session row stays written
+                const SingleRecordChoice choice = singleRecord(records, autoCode, [&] {
+                    return store::findRaceRecord(db, e.raceCode, e.participantId);
+                });
+                switch (choice.kind) {
+                    case SingleRecord::New:
+                        store::insertRaceRecord(db, e);
+                        break;
+                    case SingleRecord::RepeatEarlier:
+                        store::rewriteRaceRecord(db, *choice.earlier, e);
+                        break;
+                    case SingleRecord::UnknownCode:
+                        done.unknownManualCode = true;  // the session row stays written
+                        break;
                 }
                 done.active = store::lookupActiveSession(db);
             });
@@ -397,7 +359,7 @@ void PaketLogic::enrolSingle(const std::optional<QString>& replacing) {
         });
 }
 
-void PaketLogic::openRaceScreen(const QString& raceCode,
+void AdminLogic::openRaceScreen(const QString& raceCode,
                                 const std::optional<QString>& circuitCode) {
     db_.ask<RaceContextRead>(
         QString(),
@@ -431,7 +393,7 @@ void PaketLogic::openRaceScreen(const QString& raceCode,
         });
 }
 
-void PaketLogic::logout() {
+void AdminLogic::logout() {
     // The screen closes, and its timers with it.
     s_.Timer1 = false;
     s_.Timer3 = false;

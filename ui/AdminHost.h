@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "admin/PaketLogic.h"
+#include "admin/AdminLogic.h"
 #include "core/Random.h"
 
 namespace zun::ui {
@@ -13,20 +13,20 @@ namespace zun::ui {
 // clock, group watching). It outlives the screen's window: the window is closed while the
 // race screen is shown, but the session clock and the rotation keep running. While a modal
 // box is open the timers hold still, so a tick never stacks a second box.
-class PaketHost : public QObject {
+class AdminHost : public QObject {
     Q_OBJECT
   public:
-    explicit PaketHost(admin::PaketDeps deps, QObject* parent = nullptr);
+    explicit AdminHost(admin::AdminDeps deps, QObject* parent = nullptr);
 
-    admin::PaketLogic& logic() { return logic_; }
+    admin::AdminLogic& logic() { return logic_; }
     // Starts or stops each timer as the logic's state says.
     void syncTimers();
     bool timerActive(int which) const;  // 1, 2 or 3
 
   private:
-    void connectTimer(QTimer& timer, void (admin::PaketLogic::*tick)());
+    void connectTimer(QTimer& timer, void (admin::AdminLogic::*tick)());
 
-    admin::PaketLogic logic_;
+    admin::AdminLogic logic_;
     QTimer Timer1_;
     QTimer Timer2_;
     QTimer Timer3_;

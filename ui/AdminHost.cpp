@@ -1,18 +1,18 @@
-#include "ui/PaketHost.h"
+#include "ui/AdminHost.h"
 
 #include <QApplication>
 
 namespace zun::ui {
 
-PaketHost::PaketHost(admin::PaketDeps deps, QObject* parent)
+AdminHost::AdminHost(admin::AdminDeps deps, QObject* parent)
     : QObject(parent), logic_(std::move(deps), this) {
-    connectTimer(Timer1_, &admin::PaketLogic::tickTimer1);
-    connectTimer(Timer2_, &admin::PaketLogic::tickTimer2);
-    connectTimer(Timer3_, &admin::PaketLogic::tickTimer3);
-    connect(&logic_, &admin::PaketLogic::stateChanged, this, &PaketHost::syncTimers);
+    connectTimer(Timer1_, &admin::AdminLogic::tickTimer1);
+    connectTimer(Timer2_, &admin::AdminLogic::tickTimer2);
+    connectTimer(Timer3_, &admin::AdminLogic::tickTimer3);
+    connect(&logic_, &admin::AdminLogic::stateChanged, this, &AdminHost::syncTimers);
 }
 
-void PaketHost::connectTimer(QTimer& timer, void (admin::PaketLogic::*tick)()) {
+void AdminHost::connectTimer(QTimer& timer, void (admin::AdminLogic::*tick)()) {
     timer.setInterval(1000);
     connect(&timer, &QTimer::timeout, this, [this, tick] {
         if (QApplication::activeModalWidget() != nullptr) {
@@ -23,7 +23,7 @@ void PaketHost::connectTimer(QTimer& timer, void (admin::PaketLogic::*tick)()) {
     });
 }
 
-void PaketHost::syncTimers() {
+void AdminHost::syncTimers() {
     const auto& s = logic_.state();
     const auto apply = [](QTimer& t, bool on) {
         if (on && !t.isActive())
@@ -36,7 +36,7 @@ void PaketHost::syncTimers() {
     apply(Timer3_, s.Timer3);
 }
 
-bool PaketHost::timerActive(int which) const {
+bool AdminHost::timerActive(int which) const {
     return which == 1 ? Timer1_.isActive() : which == 2 ? Timer2_.isActive() : Timer3_.isActive();
 }
 

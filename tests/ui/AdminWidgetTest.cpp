@@ -8,13 +8,14 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "support/AdminScreenDeps.h"
 #include "support/TestDatabase.h"
-#include "ui/FrmPaket.h"
+#include "ui/AdminWidget.h"
 
 namespace zun::testing {
 namespace {
 
-class FrmPaketTest : public DbTest {
+class AdminWidgetTest : public DbTest {
   protected:
     void SetUp() override {
         DbTest::SetUp();
@@ -22,21 +23,12 @@ class FrmPaketTest : public DbTest {
             return;
         app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<ui::PaketHost>(admin::PaketDeps{messages,
-                                                                clock,
-                                                                *conn,
-                                                                app,
-                                                                scratch->home(),
-                                                                [] { return 0.0; },
-                                                                {},
-                                                                [](const QUrl&) { return true; },
-                                                                scratch->home() + "/reports",
-                                                                scratch->home() + "/reports",
-                                                                {}});
+        host = std::make_unique<ui::AdminHost>(
+            adminScreenDeps(messages, clock, *conn, app, scratch->home()));
         logic = &host->logic();
         logic->open();
         messages.clear();
-        screen = std::make_unique<ui::FrmPaket>(*host);
+        screen = std::make_unique<ui::AdminWidget>(*host);
     }
 
     // The widget found by its on-screen text among the screen's children of type T.
@@ -56,12 +48,12 @@ class FrmPaketTest : public DbTest {
 
     AppState app;
     ManualClock clock;
-    std::unique_ptr<ui::PaketHost> host;
-    admin::PaketLogic* logic = nullptr;
-    std::unique_ptr<ui::FrmPaket> screen;
+    std::unique_ptr<ui::AdminHost> host;
+    admin::AdminLogic* logic = nullptr;
+    std::unique_ptr<ui::AdminWidget> screen;
 };
 
-TEST_F(FrmPaketTest, theScreenShowsTheModelListAndTheSessionDefaults) {
+TEST_F(AdminWidgetTest, theScreenShowsTheModelListAndTheSessionDefaults) {
     EXPECT_EQ(screen->windowTitle(), "Kontrol Paket");
     auto* list = screen->findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
@@ -81,7 +73,7 @@ TEST_F(FrmPaketTest, theScreenShowsTheModelListAndTheSessionDefaults) {
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "NAMA");
 }
 
-TEST_F(FrmPaketTest, rotationOptionsFollowTheAutoBox) {
+TEST_F(AdminWidgetTest, rotationOptionsFollowTheAutoBox) {
     auto* serentak = find<QCheckBox>("Wkt Serentak");
     ASSERT_NE(serentak, nullptr);
     EXPECT_FALSE(serentak->isEnabled());
@@ -93,7 +85,7 @@ TEST_F(FrmPaketTest, rotationOptionsFollowTheAutoBox) {
     EXPECT_FALSE(host->timerActive(1));
 }
 
-TEST_F(FrmPaketTest, theTeachersScreenStaysOnShowDuringTheRaceAndASingleMachineHidesIt) {
+TEST_F(AdminWidgetTest, theTeachersScreenStaysOnShowDuringTheRaceAndASingleMachineHidesIt) {
     screen->show();
     const auto enabled = [this](const char* name) {
         auto* w = screen->findChild<QWidget*>(QString::fromLatin1(name));

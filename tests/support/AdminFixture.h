@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 
-#include "admin/PaketLogic.h"
+#include "admin/AdminLogic.h"
 #include "entry/Rejoin.h"
 #include "store/Sql.h"
 #include "support/TestDatabase.h"
@@ -15,7 +15,7 @@ namespace zun::testing {
 
 // A scratch database and an administrator's screen logic on a temporary home, with a pinned
 // clock, scripted random numbers, a recording file opener and report folders in the home.
-class PaketTest : public DbTest {
+class AdminTest : public DbTest {
   protected:
     void SetUp() override {
         DbTest::SetUp();
@@ -30,7 +30,7 @@ class PaketTest : public DbTest {
     }
 
     void makeLogic() {
-        logic = std::make_unique<admin::PaketLogic>(admin::PaketDeps{
+        logic = std::make_unique<admin::AdminLogic>(admin::AdminDeps{
             messages, clock, *conn, app, home,
             [this] {
                 if (randoms.empty())
@@ -56,9 +56,9 @@ class PaketTest : public DbTest {
                 letParticipantRejoin(*own, messages, code, participant, std::move(released));
             },
             gateway});
-        QObject::connect(logic.get(), &admin::PaketLogic::groupPickRequested,
+        QObject::connect(logic.get(), &admin::AdminLogic::groupPickRequested,
                          [this] { logic->setLstgrup(picked); });
-        QObject::connect(logic.get(), &admin::PaketLogic::raceScreenRequested,
+        QObject::connect(logic.get(), &admin::AdminLogic::raceScreenRequested,
                          [this](const QString& code) { raceScreens << code; });
     }
 
@@ -104,7 +104,7 @@ class PaketTest : public DbTest {
     // The program's gateway when a test gives one (before makeLogic); else the logic runs a
     // synchronous one over conn.
     store::DbGateway* gateway = nullptr;
-    std::unique_ptr<admin::PaketLogic> logic;
+    std::unique_ptr<admin::AdminLogic> logic;
 };
 
 }  // namespace zun::testing
