@@ -9,6 +9,7 @@
 #include "config/Long2Time.h"
 #include "questions/NumberText.h"
 #include "race/RaceTimer.h"
+#include "race/StandingsLine.h"
 #include "race/WarnaColour.h"
 #include "store/Sql.h"
 #include "store/StandingsStore.h"
@@ -1166,8 +1167,7 @@ void RaceLogic::layOutStandings() {
             shown.push_back({line.row->recordId, line.row->skor, line.at.x, line.at.y,
                              line.row->nama, line.row->warna});
             cars.push_back({line.at, colourOf(line.row->warna), lineWidth_, line.row->nama});
-            list << QStringLiteral("Urutan-") + QString::number(k + 1) + QLatin1Char(':') +
-                        line.row->nama + QLatin1Char(':') + QString::number(line.row->skor);
+            list << standingsLine(static_cast<int>(k) + 1, line.row->nama, line.row->skor);
         }
         lineWidth_ = kCarLineWidth;
     }
@@ -1207,8 +1207,7 @@ void RaceLogic::finish() {
     int rank = 0;
     for (const auto& line : board_.ranked(circuit())) {
         ++rank;
-        state_.List2 << QStringLiteral("Urutan-") + QString::number(rank) + QLatin1Char(':') +
-                            line.row->nama + QLatin1Char(':') + QString::number(line.row->skor);
+        state_.List2 << standingsLine(rank, line.row->nama, line.row->skor);
         lineWidth_ = kCarLineWidth;
     }
     state_.timers.timerpantau = false;

@@ -165,8 +165,8 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
         }
     }
     // The keys are taken once per line: the sort compares numbers, not texts.
-    std::vector<std::pair<RankKey, Line>> keyed;
-    keyed.reserve(rows_.size());
+    std::vector<std::pair<RankKey, Line>>& keyed = keyed_;
+    keyed.clear();
     if (circuitExists_) {
         for (const auto& [id, r] : rows_) {
             if (!r.allowed || !store::sameText(r.circuitCode, circuitCode)) {

@@ -96,6 +96,7 @@ class StandingsBoard {
     std::optional<int> remaining_;
     QString rankedFor_;
     std::vector<Line> ranked_;
+    std::vector<std::pair<RankKey, Line>> keyed_;  // kept for its memory
     // Record id -> index in ranked_, built when a merge asks (most rankings never need it).
     mutable std::unordered_map<int64_t, size_t> positionOf_;
     mutable bool positionsKnown_ = false;
