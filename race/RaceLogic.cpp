@@ -8,6 +8,7 @@
 
 #include "config/Long2Time.h"
 #include "questions/NumberText.h"
+#include "race/RaceTimer.h"
 #include "race/StandingsLine.h"
 #include "race/WarnaColour.h"
 #include "store/Sql.h"
@@ -1071,7 +1072,7 @@ bool RaceLogic::restDue(qint64 now) const {
         if (!last) {
             continue;
         }
-        const qint64 due = *last + kTimer2IntervalMs;
+        const qint64 due = *last + raceTimer(RaceTimer::Timer2).intervalMs;
         if (now >= due) {
             continue;  // that timer is late or off: its tick reads for itself
         }

@@ -65,9 +65,9 @@ struct SessionParameters {
     int16_t wrongLimit = 0;        // max_salah
 };
 
-// The race screen (Form1) without its window: loading, the seven timers as tick methods, answer
-// entry, race control, progress accounting, standings and closing. The widget owns the
-// QTimers (intervals in RaceState.h), starts and stops them as state().timers says after
+// The race screen (Form1) without its window: loading, the seven timers as tick methods,
+// answer entry, race control, progress accounting, standings and closing. The widget owns the
+// QTimers (the table in RaceTimer.h), starts and stops them as state().timers says after
 // every stateChanged, calls the tick methods and renders state(); tests call the same
 // methods directly.
 //

@@ -11,25 +11,17 @@
 namespace zun {
 
 // Which timers of the race screen run. The widget starts and stops its QTimers to match
-// after every stateChanged; the intervals are those below.
+// after every stateChanged; their intervals and ticks are in the table of RaceTimer.h.
 struct RaceTimers {
-    bool Timer1 = false;              // question, 10 ms, one question per enabling
-    bool Timer2 = false;              // speed and counts, 800 ms
-    bool Timer3 = false;              // remaining time, limits, position, 800 ms
-    bool timerjawabotomatis = false;  // automatic answering, 3000 ms
-    bool timerkendali = false;        // race control code, 800 ms
-    bool timerpantau = false;         // standings and circuit, 100 ms
-    bool timerupdatekode = false;     // current package, 800 ms
+    bool Timer1 = false;              // question, one question per enabling
+    bool Timer2 = false;              // speed and counts
+    bool Timer3 = false;              // remaining time, limits, position
+    bool timerjawabotomatis = false;  // automatic answering
+    bool timerkendali = false;        // race control code
+    bool timerpantau = false;         // standings and circuit
+    bool timerupdatekode = false;     // current package
     bool operator==(const RaceTimers&) const = default;
 };
-
-inline constexpr int kTimer1IntervalMs = 10;
-inline constexpr int kTimer2IntervalMs = 800;
-inline constexpr int kTimer3IntervalMs = 800;
-inline constexpr int kTimerjawabotomatisIntervalMs = 3000;
-inline constexpr int kTimerkendaliIntervalMs = 800;
-inline constexpr int kTimerpantauIntervalMs = 100;
-inline constexpr int kTimerupdatekodeIntervalMs = 800;
 
 // Where the race stands for this participant.
 enum class RacePhase {

@@ -4,19 +4,9 @@
 #include <functional>
 
 #include "race/RaceState.h"
+#include "race/RaceTimer.h"
 
 namespace zun::ui {
-
-// The race screen's timers, by the names the logic gives them.
-enum class RaceTimer {
-    Timer1,
-    Timer2,
-    Timer3,
-    timerjawabotomatis,
-    timerkendali,
-    timerpantau,
-    timerupdatekode
-};
 
 // What the race screen widget needs from the race logic: its state to render, its timer
 // ticks and the answer box's events. The widget owns the QTimers and calls tick(); the

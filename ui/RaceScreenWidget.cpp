@@ -24,68 +24,6 @@ namespace {
 
 using gauge::pixelFont;
 
-constexpr int kTimerCount = 7;
-
-int intervalOf(RaceTimer t) {
-    switch (t) {
-        case RaceTimer::Timer1:
-            return kTimer1IntervalMs;
-        case RaceTimer::Timer2:
-            return kTimer2IntervalMs;
-        case RaceTimer::Timer3:
-            return kTimer3IntervalMs;
-        case RaceTimer::timerjawabotomatis:
-            return kTimerjawabotomatisIntervalMs;
-        case RaceTimer::timerkendali:
-            return kTimerkendaliIntervalMs;
-        case RaceTimer::timerpantau:
-            return kTimerpantauIntervalMs;
-        case RaceTimer::timerupdatekode:
-            return kTimerupdatekodeIntervalMs;
-    }
-    return 1000;
-}
-
-const char* nameOf(RaceTimer t) {
-    switch (t) {
-        case RaceTimer::Timer1:
-            return "Timer1";
-        case RaceTimer::Timer2:
-            return "Timer2";
-        case RaceTimer::Timer3:
-            return "Timer3";
-        case RaceTimer::timerjawabotomatis:
-            return "timerjawabotomatis";
-        case RaceTimer::timerkendali:
-            return "timerkendali";
-        case RaceTimer::timerpantau:
-            return "timerpantau";
-        case RaceTimer::timerupdatekode:
-            return "timerupdatekode";
-    }
-    return "";
-}
-
-bool shouldRun(const RaceTimers& t, RaceTimer which) {
-    switch (which) {
-        case RaceTimer::Timer1:
-            return t.Timer1;
-        case RaceTimer::Timer2:
-            return t.Timer2;
-        case RaceTimer::Timer3:
-            return t.Timer3;
-        case RaceTimer::timerjawabotomatis:
-            return t.timerjawabotomatis;
-        case RaceTimer::timerkendali:
-            return t.timerkendali;
-        case RaceTimer::timerpantau:
-            return t.timerpantau;
-        case RaceTimer::timerupdatekode:
-            return t.timerupdatekode;
-    }
-    return false;
-}
-
 QLabel* label(QWidget* parent, const QString& name, QRect geometry, const QFont& font,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
@@ -138,13 +76,12 @@ RaceScreenWidget::RaceScreenWidget(RaceScreenPort& logic, const QString& ownName
     setWindowTitle(applicationTitle());
     build();
     scaler_ = std::make_unique<ScreenScaler>(this);
-    for (int i = 0; i < kTimerCount; ++i) {
-        const auto which = static_cast<RaceTimer>(i);
+    for (const RaceTimerSpec& spec : kRaceTimers) {
         auto* t = new QTimer(this);
-        t->setObjectName(QString::fromLatin1(nameOf(which)));
-        t->setInterval(intervalOf(which));
-        connect(t, &QTimer::timeout, this, [this, which] { tick(which); });
-        timers_[static_cast<size_t>(i)] = t;
+        t->setObjectName(QString::fromLatin1(spec.name));
+        t->setInterval(spec.intervalMs);
+        connect(t, &QTimer::timeout, this, [this, which = spec.timer] { tick(which); });
+        timers_[static_cast<size_t>(spec.timer)] = t;
     }
     logic_.setChangedCallback([this] { render(); });
 }
@@ -341,10 +278,9 @@ void RaceScreenWidget::tick(RaceTimer which) {
 }
 
 void RaceScreenWidget::syncTimers(const RaceTimers& timers) {
-    for (int i = 0; i < kTimerCount; ++i) {
-        const auto which = static_cast<RaceTimer>(i);
-        QTimer* t = timers_[static_cast<size_t>(i)];
-        const bool run = !closing_ && shouldRun(timers, which);
+    for (const RaceTimerSpec& spec : kRaceTimers) {
+        QTimer* t = timers_[static_cast<size_t>(spec.timer)];
+        const bool run = !closing_ && timers.*spec.runs;
         if (run && !t->isActive()) {
             t->start();
         } else if (!run && t->isActive()) {

@@ -87,7 +87,7 @@ class RaceScreenWidget : public QWidget {
     QString resolutionNotice_;
     bool inTick_ = false;
     bool closing_ = false;
-    std::array<QTimer*, 7> timers_{};
+    std::array<QTimer*, kRaceTimers.size()> timers_{};
     QStringList shownStandings_;
     // The pause message: a box that does not block the timers, so the resume closes it.
     QPointer<QMessageBox> pauseBox_;

@@ -133,7 +133,7 @@ QImage renderFromDatabase(int participants, QSize display) {
         ui::RaceScreenWidget screen(port, app.race.participantName);
         screen.load(display);
         for (int k = 0; k < 12; ++k) {
-            screen.tick(ui::RaceTimer::Timer1);
+            screen.tick(RaceTimer::Timer1);
             const long want = rightAnswer(logic.state()) + (k == 6 ? 1 : 0);
             typeInto(screen.answerBox(), QString::number(want),
                      k == 9 ? Qt::Key_Down : Qt::Key_Return);
@@ -141,16 +141,15 @@ QImage renderFromDatabase(int participants, QSize display) {
         clock.advanceMs(800);
         // Two rounds of the screen's timers: counts, clock, standings (the second round
         // draws with the line width set after the first car), then the next question.
-        for (ui::RaceTimer t :
-             {ui::RaceTimer::Timer2, ui::RaceTimer::timerkendali, ui::RaceTimer::timerupdatekode,
-              ui::RaceTimer::timerpantau, ui::RaceTimer::Timer3, ui::RaceTimer::Timer2,
-              ui::RaceTimer::timerpantau, ui::RaceTimer::Timer3, ui::RaceTimer::Timer1}) {
+        for (RaceTimer t : {RaceTimer::Timer2, RaceTimer::timerkendali, RaceTimer::timerupdatekode,
+                            RaceTimer::timerpantau, RaceTimer::Timer3, RaceTimer::Timer2,
+                            RaceTimer::timerpantau, RaceTimer::Timer3, RaceTimer::Timer1}) {
             screen.tick(t);
         }
         typeInto(screen.answerBox(), QString::number(rightAnswer(logic.state())), 0);
         image = renderWidget(screen);
-        for (int i = 0; i < 7; ++i) {
-            screen.timer(static_cast<ui::RaceTimer>(i))->stop();
+        for (const RaceTimerSpec& spec : kRaceTimers) {
+            screen.timer(spec.timer)->stop();
         }
     } catch (const store::DbError& e) {
         err << "screenshot race: " << e.what() << "; showing a prepared state\n";

@@ -27,6 +27,7 @@
 #include "core/Clock.h"
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
+#include "race/RaceTimer.h"
 #include "store/Claims.h"
 #include "store/DbGateway.h"
 #include "store/LoginStore.h"
@@ -50,10 +51,16 @@ class CountingMessages final : public Messages {
     int shown = 0;
 };
 
-enum Kind { kT1, kT2, kT3, kAuto, kKendali, kPantau, kKode, kClock, kKinds };
-const char* kKindNames[kKinds] = {
-    "Timer1",       "Timer2",      "Timer3",          "timerjawabotomatis",
-    "timerkendali", "timerpantau", "timerupdatekode", "clock"};
+// What an event runs: a race screen's timer (its index in kRaceTimers) or the session clock.
+using Kind = size_t;
+constexpr Kind kClock = kRaceTimers.size();
+constexpr Kind kKinds = kClock + 1;
+constexpr Kind kT1 = static_cast<Kind>(RaceTimer::Timer1);
+constexpr Kind kPantau = static_cast<Kind>(RaceTimer::timerpantau);
+
+const char* nameOf(Kind k) {
+    return k == kClock ? "clock" : kRaceTimers[k].name;
+}
 
 struct Event {
     int64_t at;  // simulated ms
@@ -88,46 +95,10 @@ std::vector<store::TrackPoint> ovalTrack(int points) {
     return track;
 }
 
+// Automatic answering runs at the pace the simulation asks for.
 int intervalOf(Kind k, int answerEveryMs) {
-    switch (k) {
-        case kT1:
-            return kTimer1IntervalMs;
-        case kT2:
-            return kTimer2IntervalMs;
-        case kT3:
-            return kTimer3IntervalMs;
-        case kAuto:
-            return answerEveryMs;
-        case kKendali:
-            return kTimerkendaliIntervalMs;
-        case kPantau:
-            return kTimerpantauIntervalMs;
-        case kKode:
-            return kTimerupdatekodeIntervalMs;
-        default:
-            return 1000;
-    }
-}
-
-bool enabled(const RaceTimers& t, Kind k) {
-    switch (k) {
-        case kT1:
-            return t.Timer1;
-        case kT2:
-            return t.Timer2;
-        case kT3:
-            return t.Timer3;
-        case kAuto:
-            return t.timerjawabotomatis;
-        case kKendali:
-            return t.timerkendali;
-        case kPantau:
-            return t.timerpantau;
-        case kKode:
-            return t.timerupdatekode;
-        default:
-            return false;
-    }
+    return kRaceTimers[k].timer == RaceTimer::timerjawabotomatis ? answerEveryMs
+                                                                 : kRaceTimers[k].intervalMs;
 }
 
 double cpuSecondsOfProcess() {
@@ -320,15 +291,18 @@ void runWorker(Shared& sh, Worker& w) {
         // Pupils open their screens at different moments (spread over one answering
         // interval), so the machines do not tick in step; one screen's timers all start at
         // its opening, as the window starts them together, and keep that phase.
-        const auto spread = static_cast<uint64_t>(std::max(o.answerEveryMs, kTimer2IntervalMs));
+        const auto spread = static_cast<uint64_t>(
+            std::max(o.answerEveryMs, raceTimer(RaceTimer::Timer2).intervalMs));
         const int64_t opened = static_cast<int64_t>(phase() % spread);
-        for (Kind k : {kT2, kT3, kAuto, kKendali, kPantau, kKode}) {
-            const int64_t every = intervalOf(k, o.answerEveryMs);
-            schedule(opened % every, i, k);
+        for (Kind k = 0; k < kClock; ++k) {
+            if (k != kT1) {  // one question per enabling: queued when enabled
+                const int64_t every = intervalOf(k, o.answerEveryMs);
+                schedule(opened % every, i, k);
+            }
         }
         if (sh.machines[i]->logic->state().timers.Timer1) {
             sh.machines[i]->t1Queued = true;
-            schedule(kTimer1IntervalMs, i, kT1);
+            schedule(intervalOf(kT1, o.answerEveryMs), i, kT1);
         }
     }
     if (w.runsClock) {
@@ -375,34 +349,13 @@ void runWorker(Shared& sh, Worker& w) {
         }
         Machine& m = *sh.machines[e.machine];
         RaceLogic& logic = *m.logic;
-        const bool wasEnabled = enabled(logic.state().timers, e.kind);
+        const RaceTimerSpec& timer = kRaceTimers[e.kind];
+        const bool wasEnabled = logic.state().timers.*timer.runs;
         const int scoreBefore = logic.scoreSum();
-        switch (e.kind) {
-            case kT1:
-                m.t1Queued = false;
-                logic.tickTimer1();
-                break;
-            case kT2:
-                logic.tickTimer2();
-                break;
-            case kT3:
-                logic.tickTimer3();
-                break;
-            case kAuto:
-                logic.tickTimerjawabotomatis();
-                break;
-            case kKendali:
-                logic.tickTimerkendali();
-                break;
-            case kPantau:
-                logic.tickTimerpantau();
-                break;
-            case kKode:
-                logic.tickTimerupdatekode();
-                break;
-            default:
-                break;
+        if (e.kind == kT1) {
+            m.t1Queued = false;
         }
+        (logic.*timer.tick)();
         if (wasEnabled) {
             w.tickUs[e.kind].push_back(tickTimer.nsecsElapsed() / 1000.0);
         }
@@ -438,7 +391,7 @@ void runWorker(Shared& sh, Worker& w) {
         }
         if (logic.state().timers.Timer1 && !m.t1Queued) {
             m.t1Queued = true;
-            schedule(e.at + kTimer1IntervalMs, e.machine, kT1);
+            schedule(e.at + intervalOf(kT1, o.answerEveryMs), e.machine, kT1);
         }
     }
     sh.finished->count_down();
@@ -579,12 +532,12 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         report.standingsTicks += w.standingsTicks;
         late.insert(late.end(), w.late.begin(), w.late.end());
         latencies.insert(latencies.end(), w.latencies.begin(), w.latencies.end());
-        for (int k = 0; k < kKinds; ++k) {
+        for (Kind k = 0; k < kKinds; ++k) {
             tickUs[k].insert(tickUs[k].end(), w.tickUs[k].begin(), w.tickUs[k].end());
         }
     }
-    for (int k = 0; k < kKinds; ++k) {
-        report.tickUs[QString::fromLatin1(kKindNames[k])] = percentiles(tickUs[k]);
+    for (Kind k = 0; k < kKinds; ++k) {
+        report.tickUs[QString::fromLatin1(nameOf(k))] = percentiles(tickUs[k]);
     }
     report.answerToStandingsMs = percentiles(latencies);
     report.lateMs = percentiles(late);
