@@ -136,6 +136,8 @@ write_results() {
         echo "$((one_mb + widget_mb)) MB (shared Qt libraries counted twice); the target is under 150 MB."
         echo
     fi
+    sed 's/^# /## /' "$root/bench/RESULTS-eight-per-thread.md"
+    echo
     sed 's/^# /## /' "$root/bench/RESULTS-two-threads.md"
     echo
     sed 's/^# /## /' "$root/bench/RESULTS-per-tick-reads.md"
