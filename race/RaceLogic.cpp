@@ -11,6 +11,7 @@
 #include "race/RaceTimer.h"
 #include "race/StandingsLine.h"
 #include "race/WarnaColour.h"
+#include "store/SameText.h"
 #include "store/Sql.h"
 #include "store/StandingsStore.h"
 
@@ -773,13 +774,10 @@ void RaceLogic::timeAndLimits() {
         // The list changes only when the standings are laid out: searched once per change.
         positionFor_ = list2Version_;
         position_.reset();
-        const int lines = state_.List2.size();
-        for (int k = 1; k <= lines; ++k) {
-            const QStringList fields = state_.List2.at(k - 1).split(QLatin1Char(':'));
-            if (fields.size() > 1 &&
-                fields.at(1).compare(app_.race.participantName, Qt::CaseInsensitive) == 0) {
-                position_ = QString::number(k) + QStringLiteral(" dari ") + QString::number(lines) +
-                            QStringLiteral(" peserta");
+        for (const StandingsLine& line : state_.List2) {
+            if (line.own) {
+                position_ = QString::number(line.rank) + QStringLiteral(" dari ") +
+                            QString::number(state_.List2.size()) + QStringLiteral(" peserta");
             }
         }
     }
@@ -1148,8 +1146,8 @@ void RaceLogic::layOutStandings() {
     shown.reserve(lines.size());
     std::vector<CarMark> cars;
     cars.reserve(lines.size());
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(lines.size()));
+    std::vector<StandingsLine> list;
+    list.reserve(lines.size());
     const int startWidth = lineWidth_;
     if (!sameFrame) {
         state_.track = trackPoints_;
@@ -1157,17 +1155,17 @@ void RaceLogic::layOutStandings() {
     }
     for (size_t k = 0; k < lines.size(); ++k) {
         const StandingsBoard::Line& line = lines[k];
-        const auto index = static_cast<qsizetype>(k);
         if (sameFrame && k < laidOut_->lines.size() && k < state_.cars.size() &&
-            index < state_.List2.size() && shows(laidOut_->lines[k], line)) {
+            k < state_.List2.size() && shows(laidOut_->lines[k], line)) {
             shown.push_back(laidOut_->lines[k]);
             cars.push_back(state_.cars[k]);
-            list << state_.List2.at(index);
+            list.push_back(state_.List2[k]);
         } else {
             shown.push_back({line.row->recordId, line.row->skor, line.at.x, line.at.y,
                              line.row->nama, line.row->warna});
-            cars.push_back({line.at, colourOf(line.row->warna), lineWidth_, line.row->nama});
-            list << standingsLine(static_cast<int>(k) + 1, line.row->nama, line.row->skor);
+            list.push_back(lineOf(k, *line.row));
+            cars.push_back(
+                {line.at, colourOf(line.row->warna), lineWidth_, line.row->nama, list.back().own});
         }
         lineWidth_ = kCarLineWidth;
     }
@@ -1175,6 +1173,14 @@ void RaceLogic::layOutStandings() {
     state_.List2 = std::move(list);
     ++list2Version_;
     laidOut_ = LaidOut{board_.version(), startWidth, trackVersion_, circuit(), std::move(shown)};
+}
+
+StandingsLine RaceLogic::lineOf(size_t index, const store::StandingsRow& row) const {
+    // The participant's id, compared as the database compares it, tells the own line: names
+    // may repeat and may hold any character.
+    const QString& ownId = app_.race.participantId;
+    return {static_cast<int>(index) + 1, row.participantId, row.nama, row.skor,
+            !ownId.isEmpty() && store::sameText(row.participantId, ownId)};
 }
 
 Rgb RaceLogic::colourOf(const QVariant& warna) {
@@ -1204,10 +1210,9 @@ void RaceLogic::finish() {
         [this](const store::Answer<int>& a) { ok(a.outcome); });
     state_.List2.clear();
     ++list2Version_;
-    int rank = 0;
-    for (const auto& line : board_.ranked(circuit())) {
-        ++rank;
-        state_.List2 << standingsLine(rank, line.row->nama, line.row->skor);
+    const auto& lines = board_.ranked(circuit());
+    for (size_t k = 0; k < lines.size(); ++k) {
+        state_.List2.push_back(lineOf(k, *lines[k].row));
         lineWidth_ = kCarLineWidth;
     }
     state_.timers.timerpantau = false;
