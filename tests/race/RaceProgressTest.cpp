@@ -129,6 +129,15 @@ TEST_F(RaceProgress, theOwnPositionIsTheLineOfTheOwnParticipantIdWhateverTheName
     clock.advanceMs(800);
     r.tickTimer3();
     EXPECT_EQ(r.state().Label16, "2 dari 3 peserta");
+    EXPECT_EQ(standingsTexts(r.state().List2),
+              QStringList({"Urutan-1:Budi:12", "Urutan-2:Ani:B:10", "Urutan-3:ani:b:8"}));
+    // Only the own line and car stand out.
+    ASSERT_EQ(r.state().List2.size(), 3u);
+    ASSERT_EQ(r.state().cars.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(r.state().List2[k].own, k == 1) << k;
+        EXPECT_EQ(r.state().cars[k].own, k == 1) << k;
+    }
 }
 
 TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
