@@ -25,6 +25,11 @@ class GatewayRef {
         return gateway ? GatewayRef(*gateway) : GatewayRef(connection, clock);
     }
 
+    // The same, a synchronous one's backoff following the system's clock.
+    static GatewayRef either(DbGateway* gateway, Connection& connection) {
+        return gateway ? GatewayRef(*gateway) : GatewayRef(connection);
+    }
+
     DbGateway& get() const { return *gateway_; }
 
   private:

@@ -52,8 +52,7 @@ admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock, Connec
         [&messages, &connection, gateway](const QString& raceCode, const QString& participantId,
                                           std::function<void()> released) {
             // Without the program's gateway (tests, screenshots): one over the connection.
-            const store::GatewayRef db =
-                gateway ? store::GatewayRef(*gateway) : store::GatewayRef(connection);
+            const store::GatewayRef db = store::GatewayRef::either(gateway, connection);
             letParticipantRejoin(db.get(), messages, raceCode, participantId, std::move(released));
         },
         gateway};

@@ -125,11 +125,9 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
     EntryScreen::Options options;
     options.databaseName = options_.databaseName;
     options.killZUN = options_.killZUN;
-    auto logic = program_.gateway
-                     ? std::make_unique<EntryScreen>(program_.messages, *program_.gateway,
-                                                     program_.app, program_.home, options)
-                     : std::make_unique<EntryScreen>(program_.messages, program_.conn, program_.app,
-                                                     program_.home, options);
+    auto logic = std::make_unique<EntryScreen>(
+        program_.messages, store::GatewayRef::either(program_.gateway, program_.conn), program_.app,
+        program_.home, options);
     logic->load();
     if (!userId.isNull()) {
         logic->setUserId(userId);
@@ -164,11 +162,9 @@ void Navigation::showParticipantLogin(std::optional<EntryScreen::ClientHandover>
     // A client's machine works with the pupils' database account only.
     program_.conn.useAccount(DbAccount::Pupils);
     followAccount();
-    auto logic = program_.gateway
-                     ? std::make_unique<ParticipantLogin>(program_.messages, *program_.gateway,
-                                                          program_.app, program_.home)
-                     : std::make_unique<ParticipantLogin>(program_.messages, program_.conn,
-                                                          program_.app, program_.home);
+    auto logic = std::make_unique<ParticipantLogin>(
+        program_.messages, store::GatewayRef::either(program_.gateway, program_.conn), program_.app,
+        program_.home);
     logic->load();
     if (handover) {
         logic->fillFromEntry(handover->user, handover->password, handover->server);
