@@ -11,6 +11,7 @@
 #include "race/RaceTimer.h"
 #include "race/StandingsLine.h"
 #include "race/WarnaColour.h"
+#include "store/SameText.h"
 #include "store/Sql.h"
 #include "store/StandingsStore.h"
 
@@ -773,13 +774,10 @@ void RaceLogic::timeAndLimits() {
         // The list changes only when the standings are laid out: searched once per change.
         positionFor_ = list2Version_;
         position_.reset();
-        const int lines = state_.List2.size();
-        for (int k = 1; k <= lines; ++k) {
-            const QStringList fields = state_.List2.at(k - 1).split(QLatin1Char(':'));
-            if (fields.size() > 1 &&
-                fields.at(1).compare(app_.race.participantName, Qt::CaseInsensitive) == 0) {
-                position_ = QString::number(k) + QStringLiteral(" dari ") + QString::number(lines) +
-                            QStringLiteral(" peserta");
+        for (const StandingsLine& line : state_.List2) {
+            if (line.own) {
+                position_ = QString::number(line.rank) + QStringLiteral(" dari ") +
+                            QString::number(state_.List2.size()) + QStringLiteral(" peserta");
             }
         }
     }
@@ -1146,9 +1144,9 @@ void RaceLogic::layOutStandings() {
     // and the others keep their car and their text (and the lists keep their memory).
     std::vector<LaidOutLine> shown;
     std::vector<CarMark> cars;
-    QStringList list;
+    std::vector<StandingsLine> list;
     if (sameFrame && laidOut_->lines.size() == state_.cars.size() &&
-        state_.cars.size() == static_cast<size_t>(state_.List2.size())) {
+        state_.cars.size() == state_.List2.size()) {
         shown = std::move(laidOut_->lines);
         cars = std::move(state_.cars);
         list = std::move(state_.List2);
@@ -1166,12 +1164,12 @@ void RaceLogic::layOutStandings() {
         }
         LaidOutLine now{line.row->recordId, line.row->skor, line.at.x,
                         line.at.y,          line.row->nama, line.row->warna};
-        CarMark car{line.at, colourOf(line.row->warna), lineWidth_, line.row->nama};
-        QString text = standingsLine(static_cast<int>(k) + 1, line.row->nama, line.row->skor);
+        StandingsLine text = lineOf(k, *line.row);
+        CarMark car{line.at, colourOf(line.row->warna), lineWidth_, line.row->nama, text.own};
         if (k < shown.size()) {
             shown[k] = std::move(now);
             cars[k] = std::move(car);
-            list[static_cast<qsizetype>(k)] = std::move(text);
+            list[k] = std::move(text);
         } else {
             shown.push_back(std::move(now));
             cars.push_back(std::move(car));
@@ -1181,11 +1179,19 @@ void RaceLogic::layOutStandings() {
     }
     shown.resize(lines.size());
     cars.resize(lines.size());
-    list.resize(static_cast<qsizetype>(lines.size()));
+    list.resize(lines.size());
     state_.cars = std::move(cars);
     state_.List2 = std::move(list);
     ++list2Version_;
     laidOut_ = LaidOut{board_.version(), startWidth, trackVersion_, circuit(), std::move(shown)};
+}
+
+StandingsLine RaceLogic::lineOf(size_t index, const store::StandingsRow& row) const {
+    // The participant's id, compared as the database compares it, tells the own line: names
+    // may repeat and may hold any character.
+    const QString& ownId = app_.race.participantId;
+    return {static_cast<int>(index) + 1, row.participantId, row.nama, row.skor,
+            !ownId.isEmpty() && store::sameText(row.participantId, ownId)};
 }
 
 Rgb RaceLogic::colourOf(const QVariant& warna) {
@@ -1215,10 +1221,9 @@ void RaceLogic::finish() {
         [this](const store::Answer<int>& a) { ok(a.outcome); });
     state_.List2.clear();
     ++list2Version_;
-    int rank = 0;
-    for (const auto& line : board_.ranked(circuit())) {
-        ++rank;
-        state_.List2 << standingsLine(rank, line.row->nama, line.row->skor);
+    const auto& lines = board_.ranked(circuit());
+    for (size_t k = 0; k < lines.size(); ++k) {
+        state_.List2.push_back(lineOf(k, *lines[k].row));
         lineWidth_ = kCarLineWidth;
     }
     state_.timers.timerpantau = false;

@@ -219,6 +219,8 @@ class RaceLogic : public QObject {
     void finish();
     // Cars and standings list from the ranked lines, only when what they show changed.
     void layOutStandings();
+    // The standings line of the ranked row at `index` (0 for the leader).
+    StandingsLine lineOf(size_t index, const store::StandingsRow& row) const;
     Rgb colourOf(const QVariant& warna);
     // Every change of state goes out through here; a remaining time still waiting for the
     // next standings round is sent on its own once no round will come.

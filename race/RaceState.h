@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ColourCode.h"
+#include "race/StandingsLine.h"
 
 namespace zun {
 
@@ -47,6 +48,7 @@ struct CarMark {
     Rgb colour;
     int lineWidth = 1;
     QString nama;
+    bool own = false;  // the participant this screen races for, told by participant id
 };
 
 inline constexpr int kInitialLineWidth = 1;  // the circuit picture's line width at load
@@ -91,15 +93,15 @@ struct RaceScreenState {
     std::optional<Rgb> Shape1;  // colour swatch; unset until the participant row was read
 
     // Times, counts, speed and position.
-    QString lbsisamundur;  // remaining time, beside "SISA"
-    QString Label7;        // elapsed time, beside "TERPAKAI"
-    QString lbbenar;       // right answers
-    QString lbsalah;       // wrong answers
-    QString lbskip;        // skipped questions
-    QString Label9;        // mirror of lbbenar
-    QString lbkec;         // speed text, "0.25 soal / detik"
-    QString Label16;       // position text, beside "Posisi saat ini"
-    QStringList List2;     // standings lines "Urutan-1:Ani:24"
+    QString lbsisamundur;              // remaining time, beside "SISA"
+    QString Label7;                    // elapsed time, beside "TERPAKAI"
+    QString lbbenar;                   // right answers
+    QString lbsalah;                   // wrong answers
+    QString lbskip;                    // skipped questions
+    QString Label9;                    // mirror of lbbenar
+    QString lbkec;                     // speed text, "0.25 soal / detik"
+    QString Label16;                   // position text, beside "Posisi saat ini"
+    std::vector<StandingsLine> List2;  // standings, each shown as "Urutan-1:Ani:24"
 
     // Picture3, the circuit: the track as an open line through the points, then the cars.
     std::vector<CircuitPoint> track;

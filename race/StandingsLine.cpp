@@ -26,4 +26,17 @@ QString standingsLine(int rank, const QString& nama, int skor) {
     return line;
 }
 
+QString standingsText(const StandingsLine& line) {
+    return standingsLine(line.rank, line.nama, line.skor);
+}
+
+QStringList standingsTexts(const std::vector<StandingsLine>& lines) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(lines.size()));
+    for (const StandingsLine& line : lines) {
+        texts << standingsText(line);
+    }
+    return texts;
+}
+
 }  // namespace zun

@@ -45,7 +45,7 @@ void installRaceScreen(Navigation& navigation) {
     navigation.hooks().raceScreen = [](Navigation& nav) -> QWidget* {
         Program& p = nav.program();
         auto* parts = new RaceScreenParts(p, decimalSeparator());
-        auto* screen = new RaceScreenWidget(parts->port, p.app.race.participantName);
+        auto* screen = new RaceScreenWidget(parts->port);
         // The parts go with the screen; the screen lets go of the port in its destructor first.
         parts->setParent(screen);
         // Leave once the current event is done: the screen is deleted on the way.

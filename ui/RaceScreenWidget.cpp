@@ -70,8 +70,8 @@ QLabel[caption="true"] { color: #6b7a8c; border: none; }
 
 }  // namespace
 
-RaceScreenWidget::RaceScreenWidget(RaceScreenPort& logic, const QString& ownName, QWidget* parent)
-    : QWidget(parent), logic_(logic), ownName_(ownName) {
+RaceScreenWidget::RaceScreenWidget(RaceScreenPort& logic, QWidget* parent)
+    : QWidget(parent), logic_(logic) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(applicationTitle());
     build();
@@ -289,10 +289,6 @@ void RaceScreenWidget::syncTimers(const RaceTimers& timers) {
     }
 }
 
-bool RaceScreenWidget::isOwnName(const QString& name) const {
-    return !ownName_.isEmpty() && name.compare(ownName_, Qt::CaseInsensitive) == 0;
-}
-
 void RaceScreenWidget::render() {
     const RaceScreenState& s = logic_.state();
     lbnama_->setText(s.lbnama);
@@ -416,10 +412,10 @@ void RaceScreenWidget::renderStandings(const RaceScreenState& s) {
     shownStandings_ = s.List2;
     List2_->clear();
     QListWidgetItem* own = nullptr;
-    for (const QString& line : s.List2) {
-        auto* item = new QListWidgetItem(line, List2_);
-        // A line reads "Urutan-rank:name:score"; the participant's own one stands out.
-        if (isOwnName(line.section(QLatin1Char(':'), 1, 1))) {
+    for (const StandingsLine& line : s.List2) {
+        auto* item = new QListWidgetItem(standingsText(line), List2_);
+        // The participant's own line stands out.
+        if (line.own) {
             QFont f = List2_->font();
             f.setBold(true);
             item->setFont(f);
@@ -441,8 +437,7 @@ void RaceScreenWidget::renderCircuit(const RaceScreenState& s) {
     std::vector<CircuitCar> cars;
     cars.reserve(s.cars.size());
     for (const CarMark& c : s.cars) {
-        cars.push_back(
-            {QPointF(c.at.x, c.at.y), toQColor(c.colour), c.nama, c.lineWidth, isOwnName(c.nama)});
+        cars.push_back({QPointF(c.at.x, c.at.y), toQColor(c.colour), c.nama, c.lineWidth, c.own});
     }
     Picture3_->setTrack(std::move(track), s.trackLineWidth);
     Picture3_->setCars(std::move(cars));

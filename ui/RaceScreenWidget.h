@@ -35,8 +35,7 @@ class CircuitView;
 class RaceScreenWidget : public QWidget {
     Q_OBJECT
   public:
-    // ownName is the participant's name: their car and standings line stand out.
-    RaceScreenWidget(RaceScreenPort& logic, const QString& ownName, QWidget* parent = nullptr);
+    explicit RaceScreenWidget(RaceScreenPort& logic, QWidget* parent = nullptr);
     ~RaceScreenWidget() override;
 
     // Opens the screen: adapts it to the display (aturresolusi; display overrides the size
@@ -77,10 +76,8 @@ class RaceScreenWidget : public QWidget {
     void renderQuestion(const RaceScreenState& s);
     void renderPauseMessage(const RaceScreenState& s);
     void layoutQuestionRow();
-    bool isOwnName(const QString& name) const;
 
     RaceScreenPort& logic_;
-    QString ownName_;
     std::unique_ptr<ScreenScaler> scaler_;
     ResizeTracker resizeTracker_;
     double fontScale_ = 1.0;  // product of the font factors applied so far
@@ -88,7 +85,7 @@ class RaceScreenWidget : public QWidget {
     bool inTick_ = false;
     bool closing_ = false;
     std::array<QTimer*, kRaceTimers.size()> timers_{};
-    QStringList shownStandings_;
+    std::vector<StandingsLine> shownStandings_;
     // The pause message: a box that does not block the timers, so the resume closes it.
     QPointer<QMessageBox> pauseBox_;
     bool pauseDismissed_ = false;  // closed by the participant during this pause

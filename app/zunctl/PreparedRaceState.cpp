@@ -44,8 +44,10 @@ RaceScreenState sampleRaceState(int participants) {
         car.colour = sampleColour<decltype(car.colour)>(rank);
         car.lineWidth = 10;
         car.nama = name;
+        car.own = name == QStringLiteral("Citra");  // the participant of this screen
         s.cars.push_back(car);
-        s.List2 << QStringLiteral("Urutan-%1:%2:%3").arg(++rank).arg(name).arg(score);
+        s.List2.push_back(
+            {++rank, car.own ? QStringLiteral("citra06") : name.toLower(), name, score, car.own});
     }
     s.lbidpeserta = QStringLiteral("citra06");
     s.lbnama = QStringLiteral("Citra");

@@ -130,7 +130,7 @@ QImage renderFromDatabase(int participants, QSize display) {
         store::AnswerJournal journal(store::AnswerJournal::fileIn(home.path()));
         RaceLogic logic(conn, app, quiet, clock, random, '.', journal);
         ui::RaceLogicPort port(logic);
-        ui::RaceScreenWidget screen(port, app.race.participantName);
+        ui::RaceScreenWidget screen(port);
         screen.load(display);
         for (int k = 0; k < 12; ++k) {
             screen.tick(RaceTimer::Timer1);
@@ -184,7 +184,7 @@ QImage renderRace(const QStringList& args) {
         state.pauseMessage = QStringLiteral("Race di pause oleh Admin");
     }
     ui::PreparedRacePort port(std::move(state));
-    ui::RaceScreenWidget screen(port, port.state().lbnama);
+    ui::RaceScreenWidget screen(port);
     screen.load(display);
     QImage image = renderWidget(screen);
     // The pause message is a window of its own over the screen: drawn where it stands.

@@ -109,7 +109,7 @@ class Replica : public ::testing::Test {
 
     // The standings line of ani as budi's screen shows it, "" when there is none.
     QString aniOnBudisScreen() {
-        for (const QString& line : pupil("budi").logic->state().List2) {
+        for (const QString& line : standingsTexts(pupil("budi").logic->state().List2)) {
             if (line.contains(QStringLiteral("ANI"))) {
                 return line;
             }

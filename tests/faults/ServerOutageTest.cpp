@@ -221,11 +221,12 @@ TEST_F(ServerOutage, aRaceAndItsClockCarryOnWithinTwoSecondsOfTheServersReturnAn
         EXPECT_EQ(p.logic->state().lbbenar, QString::number(p.given));
         // The other pupil's car stands at its new score on this screen.
         bool seesOther = false;
-        for (const auto& line : p.logic->state().List2) {
+        const QStringList lines = standingsTexts(p.logic->state().List2);
+        for (const QString& line : lines) {
             seesOther |= line.endsWith(QStringLiteral(":%1").arg(2 * p.given)) &&
                          !line.contains(p.id.toUpper());
         }
-        EXPECT_TRUE(seesOther) << p.logic->state().List2.join(" | ").toStdString();
+        EXPECT_TRUE(seesOther) << lines.join(" | ").toStdString();
     }
     // The race screens follow the clock again.
     for (Pupil& p : pupils) {

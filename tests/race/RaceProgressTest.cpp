@@ -99,8 +99,9 @@ TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
     clock.advanceMs(800);
     r.tickTimer3();  // the session's remaining time: 590
     r.tickTimerpantau();
-    EXPECT_EQ(r.state().List2, QStringList({"Urutan-1:Cici:12", "Urutan-2:Ani:10",
-                                            "Urutan-3:Budi:10", "Urutan-4:Dodi:0"}));
+    EXPECT_EQ(standingsTexts(r.state().List2),
+              QStringList(
+                  {"Urutan-1:Cici:12", "Urutan-2:Ani:10", "Urutan-3:Budi:10", "Urutan-4:Dodi:0"}));
     ASSERT_EQ(r.state().cars.size(), 4u);
     EXPECT_EQ(r.state().cars[1].at.x, r.state().cars[2].at.x);  // same score, same point
     EXPECT_EQ(r.state().cars[0].lineWidth, kInitialLineWidth);
@@ -109,12 +110,34 @@ TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
     // Budi stopped with more time left than the session has now: he ranks above Ani.
     store::execute(db(), "UPDATE t_race SET sisa_wkt = 595 WHERE id_peserta = 'budi'");
     r.tickTimerpantau();
-    EXPECT_EQ(r.state().List2, QStringList({"Urutan-1:Cici:12", "Urutan-2:Budi:10",
-                                            "Urutan-3:Ani:10", "Urutan-4:Dodi:0"}));
+    EXPECT_EQ(standingsTexts(r.state().List2), QStringList({"Urutan-1:Cici:12", "Urutan-2:Budi:10",
+                                                            "Urutan-3:Ani:10", "Urutan-4:Dodi:0"}));
     clock.advanceMs(800);
     r.tickTimer3();
     EXPECT_EQ(r.state().Label16, "4 dari 4 peserta");
     EXPECT_EQ(record("dodi").keterangan, "Race");
+}
+
+TEST_F(RaceProgress, theOwnPositionIsTheLineOfTheOwnParticipantIdWhateverTheNamesHold) {
+    // A name holding ":" as the standings text separates its fields, and another participant
+    // whose name equals it as the database compares names.
+    enrol("budi", "Budi", 12);
+    enrol("ani", "Ani:B", 10);
+    enrol("ani2", "ani:b", 8);
+    RaceLogic& r = open("ani", "Ani:B");
+    r.tickTimerpantau();
+    clock.advanceMs(800);
+    r.tickTimer3();
+    EXPECT_EQ(r.state().Label16, "2 dari 3 peserta");
+    EXPECT_EQ(standingsTexts(r.state().List2),
+              QStringList({"Urutan-1:Budi:12", "Urutan-2:Ani:B:10", "Urutan-3:ani:b:8"}));
+    // Only the own line and car stand out.
+    ASSERT_EQ(r.state().List2.size(), 3u);
+    ASSERT_EQ(r.state().cars.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(r.state().List2[k].own, k == 1) << k;
+        EXPECT_EQ(r.state().cars[k].own, k == 1) << k;
+    }
 }
 
 TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
@@ -124,19 +147,20 @@ TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
     RaceLogic& ani = open("ani", "Ani");
     RaceLogic& budi = open("budi", "Budi");
     ani.tickTimerpantau();
-    EXPECT_EQ(ani.state().List2.size(), 2);
+    EXPECT_EQ(ani.state().List2.size(), 2u);
     answer(budi, true);
     answer(budi, true);
     ani.tickTimerpantau();
-    EXPECT_EQ(ani.state().List2.first(), "Urutan-1:Budi:4");
+    EXPECT_EQ(standingsText(ani.state().List2.front()), "Urutan-1:Budi:4");
     // A score with no point on the circuit leaves the participant out of the standings,
     // unless it lies past the finish.
     store::execute(db(), "UPDATE t_race SET skor = -2 WHERE id_peserta = 'budi'");
     ani.tickTimerpantau();
-    EXPECT_EQ(ani.state().List2, QStringList({"Urutan-1:Ani:0"}));
+    EXPECT_EQ(standingsTexts(ani.state().List2), QStringList({"Urutan-1:Ani:0"}));
     store::execute(db(), "UPDATE t_race SET skor = 999 WHERE id_peserta = 'budi'");
     ani.tickTimerpantau();
-    EXPECT_EQ(ani.state().List2, QStringList({"Urutan-1:Budi:999", "Urutan-2:Ani:0"}));
+    EXPECT_EQ(standingsTexts(ani.state().List2),
+              QStringList({"Urutan-1:Budi:999", "Urutan-2:Ani:0"}));
 }
 
 TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheServersClock) {
@@ -171,8 +195,9 @@ TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheSe
                     .toBool());
     clock.advanceMs(800);
     dodi.tickTimerpantau();
-    EXPECT_EQ(dodi.state().List2, QStringList({"Urutan-1:Budi:4", "Urutan-2:Ani:4",
-                                               "Urutan-3:Cici:3", "Urutan-4:Dodi:0"}));
+    EXPECT_EQ(
+        standingsTexts(dodi.state().List2),
+        QStringList({"Urutan-1:Budi:4", "Urutan-2:Ani:4", "Urutan-3:Cici:3", "Urutan-4:Dodi:0"}));
     ASSERT_EQ(dodi.state().cars.size(), 4u);
     for (int i : {0, 1}) {
         EXPECT_EQ(dodi.state().cars[i].at.x, 100);

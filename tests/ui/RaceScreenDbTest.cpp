@@ -27,7 +27,7 @@ class RaceScreenDb : public zun::testing::RaceDb {
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("jawaban.journal"));
         logic = std::make_unique<RaceLogic>(*conn, app, messages, clock, random, '.', *journal);
         port = std::make_unique<RaceLogicPort>(*logic);
-        screen = std::make_unique<RaceScreenWidget>(*port, nama);
+        screen = std::make_unique<RaceScreenWidget>(*port);
         screen->load(QSize(800, 600));
     }
 

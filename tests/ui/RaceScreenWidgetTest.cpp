@@ -67,7 +67,7 @@ class RecordingPort : public RaceScreenPort {
 
 struct RaceScreenWidgetTest : ::testing::Test {
     RecordingPort port;
-    RaceScreenWidget screen{port, "Citra"};
+    RaceScreenWidget screen{port};
     void SetUp() override { screen.load(QSize(800, 600)); }
 };
 
@@ -125,12 +125,13 @@ TEST_F(RaceScreenWidgetTest, noTickRunsWhileAMessageOfTheLogicIsOpen) {
 
 TEST_F(RaceScreenWidgetTest, theParticipantsOwnCarAndStandingsLineStandOut) {
     port.change([](RaceScreenState& s) {
-        s.List2 = {"Urutan-1:Ani:24", "Urutan-2:citra:20"};
-        s.cars = {CarMark{{100, 100}, {255, 0, 0}, 10, "Ani"},
-                  CarMark{{200, 100}, {0, 0, 255}, 10, "citra"}};
+        s.List2 = {{1, "ani", "Ani", 24, false}, {2, "citra", "Ci:tra", 20, true}};
+        s.cars = {CarMark{{100, 100}, {255, 0, 0}, 10, "Ani", false},
+                  CarMark{{200, 100}, {0, 0, 255}, 10, "Ci:tra", true}};
         s.Label16 = "2 dari 2 peserta";
     });
     ASSERT_EQ(screen.standings()->count(), 2);
+    EXPECT_EQ(screen.standings()->item(1)->text(), "Urutan-2:Ci:tra:20");
     EXPECT_FALSE(screen.standings()->item(0)->font().bold());
     EXPECT_TRUE(screen.standings()->item(1)->font().bold());
     ASSERT_EQ(screen.circuit()->cars().size(), 2u);
@@ -163,7 +164,7 @@ TEST_F(RaceScreenWidgetTest, closingTheWindowClosesTheLogic) {
 
 TEST(RaceScreenWidgetScaling, aLargerDisplayScalesTheScreenAndALaterResizeScalesItsElements) {
     RecordingPort port;
-    RaceScreenWidget screen(port, "Citra");
+    RaceScreenWidget screen(port);
     screen.load(QSize(1024, 768));
     EXPECT_EQ(screen.size(), QSize(1024, 768));
     EXPECT_EQ(screen.circuit()->geometry(), QRect(13, 243, 653, 435));
