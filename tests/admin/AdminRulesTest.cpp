@@ -92,7 +92,8 @@ TEST(EnrolmentRule, theTypedWaitIsRoundedAndAnythingElseWaitsTwentySeconds) {
         {"30", 30},         {" 45 ", 45}, {"2,5", 2},  {"3.5", 4},   {"-5", -5},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(admin::waitingSeconds(c.typed), c.seconds) << c.typed.value_or("(cancelled)").toStdString();
+        EXPECT_EQ(admin::waitingSeconds(c.typed), c.seconds)
+            << c.typed.value_or("(cancelled)").toStdString();
     }
 }
 
