@@ -427,13 +427,10 @@ BEGIN
                 ON t_peserta.id_peserta = t_race.id_peserta
             WHERE t_race.id_race_det = p_race;
     ELSE
-        SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna,
-               t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt,
-               t_race.chg, NULL, NULL, NULL, NULL,
-               DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f')
-            FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta
-                ON t_peserta.id_peserta = t_race.id_peserta
-            WHERE t_race.id_race_det = p_race AND t_race.chg > p_after;
+        -- What changed since: one table, without the names and colours the screen has.
+        SELECT id, id_peserta, NULL, NULL, NULL, kd_sirkuit, Status, ijin, skor, sisa_wkt, chg,
+               NULL, NULL, NULL, NULL, DATE_FORMAT(finish_at, '%Y-%m-%d %H:%i:%s.%f')
+            FROM v_race WHERE id_race_det = p_race AND chg > p_after;
     END IF;
     IF p_rest = 1 THEN
         SELECT id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, wkt,

@@ -1,5 +1,6 @@
 #include "race/RaceLogic.h"
 
+#include <QHash>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
@@ -990,7 +991,11 @@ void RaceLogic::tickTimerpantau() {
     if (!trackLoaded_) {
         tampilkansirkuit();
     }
-    const bool full = !board_.watermark() || pantauTicks_ % kFullStandingsEvery == 0;
+    // Each screen re-reads the whole session in a tick of its own: a class whose screens
+    // started together would otherwise read it all in the same tenth of a second.
+    const auto phase = static_cast<int>(qHash(app_.race.screenUid) % kFullStandingsEvery);
+    const bool full = !board_.watermark() || board_.completeReadDue() ||
+                      (pantauTicks_ + phase) % kFullStandingsEvery == 0;
     // One statement per round: the standings changed since the last, and, in the round just
     // before an 800 ms tick, what those ticks read (session rows, package, own record), with
     // Timer3's remaining time and the sign of life stored first. The writes wait for that

@@ -53,7 +53,7 @@ bool RankKey::above(const RankKey& b) const {
 }
 
 bool StandingsBoard::staysInPlace(const store::StandingsRow& r) const {
-    if (dirty_) {
+    if (dirty_ || !moved_.empty()) {  // the lines are not where the rows now rank
         return false;
     }
     if (!positionsKnown_) {
@@ -73,6 +73,7 @@ bool StandingsBoard::staysInPlace(const store::StandingsRow& r) const {
 }
 
 void StandingsBoard::replaceAll(std::vector<store::StandingsRow> rows) {
+    completeReadDue_ = false;
     const std::optional<int64_t> keepWatermark = watermark_;
     bool same = rows.size() == rows_.size();
     std::unordered_map<int64_t, store::StandingsRow> fresh;
@@ -99,21 +100,34 @@ bool StandingsBoard::merge(std::vector<store::StandingsRow> rows) {
         noteWatermark(r.change);
         const int64_t id = r.recordId;
         auto old = rows_.find(id);
-        if (old != rows_.end() && sameLine(old->second, r)) {
+        if (old == rows_.end()) {
+            // Its name and colour come only with a complete read: the next one (the
+            // watermark has passed the record, so no later merge would bring it).
+            completeReadDue_ = true;
+            continue;
+        }
+        r.nama = old->second.nama;
+        r.kelas = old->second.kelas;
+        r.warna = old->second.warna;
+        if (sameLine(old->second, r)) {
             old->second.change = r.change;
             continue;
         }
-        if (old != rows_.end() && onlyTimeDiffers(old->second, r) && staysInPlace(r)) {
+        if (onlyTimeDiffers(old->second, r) && staysInPlace(r)) {
             // A new remaining time that keeps the line between its neighbours: the ranked
             // lines stay as they are (they point at this row, which takes the new values).
             old->second = std::move(r);
             continue;
         }
-        rows_[id] = std::move(r);
+        old->second = std::move(r);  // the same node: a line pointing at it stays valid
+        moved_.push_back(id);
         changed = true;
     }
+    if (moved_.size() > rows_.size()) {
+        touch();  // not ranked for a while: ranking everything anew costs less
+    }
     if (changed) {
-        touch();
+        ++version_;
     }
     return changed;
 }
@@ -151,12 +165,55 @@ void StandingsBoard::setTrack(const store::Track& track) {
     touch();
 }
 
+std::optional<CircuitPoint> StandingsBoard::pointOf(const store::StandingsRow& r,
+                                                    const QString& circuitCode) const {
+    if (!circuitExists_ || !r.allowed || !store::sameText(r.circuitCode, circuitCode)) {
+        return std::nullopt;
+    }
+    // A finisher's score lies past the circuit's last point: its car stays there.
+    const bool finished = !r.finishAt.isEmpty() || (finishPoint_ && r.skor >= finishScore_);
+    const auto point = pointOfScore_.find(r.skor);
+    if (point != pointOfScore_.end()) {
+        return point->second;
+    }
+    if (finished && finishPoint_) {
+        return *finishPoint_;
+    }
+    return std::nullopt;
+}
+
+void StandingsBoard::placeMoved(const QString& circuitCode) {
+    for (const int64_t id : moved_) {
+        const store::StandingsRow& r = rows_.at(id);
+        const auto line = std::find_if(ranked_.begin(), ranked_.end(),
+                                       [&r](const Line& l) { return l.row == &r; });
+        if (line != ranked_.end()) {
+            ranked_.erase(line);
+        }
+        if (const auto at = pointOf(r, circuitCode)) {
+            const RankKey key = rankKeyOf(r, remaining_);
+            const auto place = std::partition_point(
+                ranked_.begin(), ranked_.end(),
+                [&](const Line& l) { return rankKeyOf(*l.row, remaining_).above(key); });
+            ranked_.insert(place, Line{&r, *at});
+        }
+    }
+    moved_.clear();
+    positionsKnown_ = false;
+}
+
 const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& circuitCode) {
     const bool sameLines = !dirty_ && rankedFor_ == circuitCode;
     if (sameLines && !recheck_) {
+        // A few records changed since the lines were ranked (a tick's answers): those move
+        // to their new places; the rest keep their order.
+        if (!moved_.empty()) {
+            placeMoved(circuitCode);
+        }
         return ranked_;
     }
     recheck_ = false;
+    moved_.clear();
     std::vector<const store::StandingsRow*> before;
     if (sameLines) {
         before.reserve(ranked_.size());
@@ -167,21 +224,9 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
     // The keys are taken once per line: the sort compares numbers, not texts.
     std::vector<std::pair<RankKey, Line>>& keyed = keyed_;
     keyed.clear();
-    if (circuitExists_) {
-        for (const auto& [id, r] : rows_) {
-            if (!r.allowed || !store::sameText(r.circuitCode, circuitCode)) {
-                continue;
-            }
-            // A finisher's score lies past the circuit's last point: its car stays there.
-            const bool finished = !r.finishAt.isEmpty() || (finishPoint_ && r.skor >= finishScore_);
-            const auto point = pointOfScore_.find(r.skor);
-            if (finished && finishPoint_) {
-                keyed.push_back(
-                    {rankKeyOf(r, remaining_),
-                     {&r, point != pointOfScore_.end() ? point->second : *finishPoint_}});
-            } else if (point != pointOfScore_.end()) {
-                keyed.push_back({rankKeyOf(r, remaining_), {&r, point->second}});
-            }
+    for (const auto& [id, r] : rows_) {
+        if (const auto at = pointOf(r, circuitCode)) {
+            keyed.push_back({rankKeyOf(r, remaining_), {&r, *at}});
         }
     }
     std::sort(keyed.begin(), keyed.end(),

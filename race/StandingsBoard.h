@@ -46,10 +46,15 @@ class StandingsBoard {
     // Forgets everything and takes the rows of a complete read of the session.
     void replaceAll(std::vector<store::StandingsRow> rows);
 
-    // Merges rows read since the watermark (a row read twice replaces itself). Returns
-    // whether anything the standings show changed; a new remaining time that leaves the
-    // ranked order as it was changes nothing shown (version() stays).
+    // Merges rows read since the watermark (a row read twice replaces itself). Such rows
+    // carry no name, class or colour: a known record keeps its own, and a record not known
+    // yet waits for the next complete read (completeReadDue()). Returns whether anything the
+    // standings show changed; a new remaining time that leaves the ranked order as it was
+    // changes nothing shown (version() stays).
     bool merge(std::vector<store::StandingsRow> rows);
+
+    // Whether a merge met a record the board does not know: only replaceAll brings it.
+    bool completeReadDue() const { return completeReadDue_; }
 
     // The session's remaining seconds as the screen last read them, for ranking the records
     // still racing (see ranksAbove). A new value lays out again only when it moves a line.
@@ -76,6 +81,11 @@ class StandingsBoard {
 
   private:
     void noteWatermark(int64_t change);
+    // Where r's car stands on circuitCode; nullopt: not on the ranked lines.
+    std::optional<CircuitPoint> pointOf(const store::StandingsRow& r,
+                                        const QString& circuitCode) const;
+    // Takes the lines of the records in moved_ out and puts them in again at their places.
+    void placeMoved(const QString& circuitCode);
     // Whether r, a new read of a ranked record, keeps its place among the ranked lines.
     bool staysInPlace(const store::StandingsRow& r) const;
     void touch() {
@@ -92,10 +102,12 @@ class StandingsBoard {
     bool circuitExists_ = false;
     bool hasTrack_ = false;
     bool dirty_ = true;
+    bool completeReadDue_ = false;
     bool recheck_ = false;  // only the remaining time moved: rank again, bump if the order moved
     std::optional<int> remaining_;
     QString rankedFor_;
     std::vector<Line> ranked_;
+    std::vector<int64_t> moved_;                   // records merged since the lines were ranked
     std::vector<std::pair<RankKey, Line>> keyed_;  // kept for its memory
     // Record id -> index in ranked_, built when a merge asks (most rankings never need it).
     mutable std::unordered_map<int64_t, size_t> positionOf_;

@@ -30,7 +30,8 @@ struct RoundRequest {
 // What one round read.
 struct RaceRound {
     // Changed after RoundRequest::after (or all), with what the race screen shows and ranks
-    // by: kelas, benar, salah, kecepatan and keterangan are left empty.
+    // by: kelas, benar, salah, kecepatan and keterangan are left empty, and so are nama and
+    // warna in a read of what changed (the complete read carries them).
     std::vector<StandingsRow> standings;
     bool hasRest = false;              // the three below were read
     std::vector<SessionRow> sessions;  // as sessionRowsOf

@@ -74,6 +74,12 @@ int simulate(const QStringList& args) {
     const double perSecond = r.statements / r.wallSeconds;
     const double commandsPerSecond = r.serverCommands / r.wallSeconds;
     out << "race code                 " << r.raceCode << "\n";
+    if (r.openingSeconds > 0) {
+        out << "screens opening           over the first " << r.openingSeconds
+            << " s; every figure below is from then to the end (ticks late meanwhile p99 "
+            << QString::number(r.openingLateMs.p99, 'f', 0) << " ms, max "
+            << QString::number(r.openingLateMs.max, 'f', 0) << " ms)\n";
+    }
     out << "simulated / wall / cpu    " << r.simulatedSeconds << " s / " << r.wallSeconds << " s / "
         << r.cpuSeconds << " s\n";
     if (r.serverCpuSeconds >= 0) {

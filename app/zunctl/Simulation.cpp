@@ -153,7 +153,8 @@ struct Worker {
     std::vector<int> machines;  // indexes into the shared machine list
     bool runsClock = false;
     ManualClock clock;
-    std::vector<double> late;
+    std::vector<double> late;         // from the moment every screen is open
+    std::vector<double> openingLate;  // while the screens open
     std::vector<double> tickUs[kKinds];
     std::vector<double> latencies;
     int standingsTicks = 0;
@@ -177,6 +178,7 @@ struct Shared {
     SimulationReport* report = nullptr;
     std::mutex reportMutex;
     std::chrono::steady_clock::time_point wallStart;
+    int64_t openingMs = 0;  // the screens open within this long of the start
     std::atomic<int> stored{0};
     std::mutex reachedMutex;  // guards Machine::reached across threads
     std::atomic<bool> failed{false};
@@ -288,21 +290,19 @@ void runWorker(Shared& sh, Worker& w) {
     auto schedule = [&](int64_t at, int machine, Kind k) { queue.push({at, seq++, machine, k}); };
     for (int i : w.machines) {
         sh.machines[i]->logic->load();
-        // Pupils open their screens at different moments (spread over one answering
-        // interval), so the machines do not tick in step; one screen's timers all start at
-        // its opening, as the window starts them together, and keep that phase.
-        const auto spread = static_cast<uint64_t>(
-            std::max(o.answerEveryMs, raceTimer(RaceTimer::Timer2).intervalMs));
-        const int64_t opened = static_cast<int64_t>(phase() % spread);
+        // Pupils open their screens at different moments (spread over sh.openingMs), so the
+        // machines do not tick in step; one screen's timers all start at its opening, as the
+        // window starts them together (each first fires one interval later), and keep that
+        // phase.
+        const int64_t opened = static_cast<int64_t>(phase() % static_cast<uint64_t>(sh.openingMs));
         for (Kind k = 0; k < kClock; ++k) {
             if (k != kT1) {  // one question per enabling: queued when enabled
-                const int64_t every = intervalOf(k, o.answerEveryMs);
-                schedule(opened % every, i, k);
+                schedule(opened + intervalOf(k, o.answerEveryMs), i, k);
             }
         }
         if (sh.machines[i]->logic->state().timers.Timer1) {
             sh.machines[i]->t1Queued = true;
-            schedule(intervalOf(kT1, o.answerEveryMs), i, kT1);
+            schedule(opened + intervalOf(kT1, o.answerEveryMs), i, kT1);
         }
     }
     if (w.runsClock) {
@@ -334,10 +334,9 @@ void runWorker(Shared& sh, Worker& w) {
             const int64_t ahead = e.at - wallMs();
             if (ahead > 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(ahead));
-                w.late.push_back(0);
-            } else {
-                w.late.push_back(static_cast<double>(-ahead));
             }
+            (e.at < sh.openingMs ? w.openingLate : w.late)
+                .push_back(static_cast<double>(std::max<int64_t>(0, -ahead)));
         }
         w.clock.set(sh.start.addMSecs(e.at));
         tickTimer.start();
@@ -459,6 +458,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     sh.machines.resize(static_cast<size_t>(o.participants));
     // Observers whose standings are checked for every other participant's progress.
     sh.observers = std::min(o.participants, 8);
+    sh.openingMs = std::max(o.answerEveryMs, raceTimer(RaceTimer::Timer2).intervalMs);
 
     std::vector<Worker> workers(static_cast<size_t>(report.threads));
     for (int i = 0; i < o.participants; ++i) {
@@ -492,17 +492,23 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         m->seen.assign(static_cast<size_t>(o.participants), 0);
     }
 
+    sh.wallStart = std::chrono::steady_clock::now();
+    go.count_down();
+    // A real-time run is measured from the moment every screen is open (the first rounds of
+    // a screen read everything); a fast run as a whole.
+    if (o.realTime && sh.openingMs < int64_t{o.seconds} * 1000) {
+        std::this_thread::sleep_until(sh.wallStart + std::chrono::milliseconds(sh.openingMs));
+        report.openingSeconds = static_cast<double>(sh.openingMs) / 1000.0;
+    }
     const store::ServerCounters serverBefore = store::serverCounters(db);
     const uint64_t statementsBefore = store::statementCount();
     const double cpuBefore = cpuSecondsOfProcess();
     const double serverCpuBefore = cpuSecondsOf(o.serverPid);
     QElapsedTimer wall;
     wall.start();
-    sh.wallStart = std::chrono::steady_clock::now();
-    go.count_down();
     finished.wait();
     report.wallSeconds = wall.elapsed() / 1000.0;
-    report.simulatedSeconds = o.seconds;
+    report.simulatedSeconds = o.seconds - report.openingSeconds;
     report.statements = store::statementCount() - statementsBefore;
     report.cpuSeconds = cpuSecondsOfProcess() - cpuBefore;
     const double serverCpuAfter = cpuSecondsOf(o.serverPid);
@@ -527,10 +533,12 @@ SimulationReport runSimulation(const SimulationOptions& o) {
 
     std::vector<double> tickUs[kKinds];
     std::vector<double> late;
+    std::vector<double> openingLate;
     std::vector<double> latencies;
     for (auto& w : workers) {
         report.standingsTicks += w.standingsTicks;
         late.insert(late.end(), w.late.begin(), w.late.end());
+        openingLate.insert(openingLate.end(), w.openingLate.begin(), w.openingLate.end());
         latencies.insert(latencies.end(), w.latencies.begin(), w.latencies.end());
         for (Kind k = 0; k < kKinds; ++k) {
             tickUs[k].insert(tickUs[k].end(), w.tickUs[k].begin(), w.tickUs[k].end());
@@ -541,6 +549,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     }
     report.answerToStandingsMs = percentiles(latencies);
     report.lateMs = percentiles(late);
+    report.openingLateMs = percentiles(openingLate);
     return report;
 }
 

@@ -37,11 +37,15 @@ struct SimulationReport {
     QString raceCode;
     int participants = 0;
     int threads = 1;
-    double simulatedSeconds = 0;
+    // A real-time run opens the screens over its first openingSeconds (pupils do not open
+    // them at one instant), and every figure but openingLateMs is taken from then to the end.
+    double openingSeconds = 0;
+    double simulatedSeconds = 0;  // measured
     double wallSeconds = 0;
     double cpuSeconds = 0;         // of this process (the simulated machines and the clock)
     double serverCpuSeconds = -1;  // of SimulationOptions::serverPid over the race; -1: unknown
     Percentiles lateMs;            // how late ticks ran behind their moment (real-time runs)
+    Percentiles openingLateMs;     // the same while the screens opened
     int answersWritten = 0;        // answers the race screens stored
     int answersWaiting = 0;        // answers still kept by a race screen at the end
     int answerRows = 0;            // answer rows of the session in the database

@@ -149,5 +149,35 @@ TEST(StandingsRanking, aRacingRecordRanksWithTheSessionsRemainingTimeAmongEqualS
     }
 }
 
+// A read of what changed carries no names or colours: a known record keeps its own, and one
+// the board has not met waits off the lines for the complete read that brings its name.
+TEST(StandingsRanking, aChangedRecordKeepsItsNameAndAnUnknownOneWaitsForTheCompleteRead) {
+    StandingsBoard board;
+    board.setTrack(fourPoints());
+    store::StandingsRow ani = row(1, "Ani", 1, 100);
+    ani.warna = QStringLiteral("&H000000FF&");
+    board.replaceAll({ani, row(2, "Budi", 2, 100)});
+    ASSERT_FALSE(board.completeReadDue());
+
+    store::StandingsRow aniChanged = row(1, QString(), 3, 100);
+    aniChanged.participantId = QStringLiteral("ani");
+    store::StandingsRow newcomer = row(3, QString(), 2, 100);
+    newcomer.participantId = QStringLiteral("eka");
+    newcomer.change = 9;
+    EXPECT_TRUE(board.merge({aniChanged, newcomer}));
+    QStringList names;
+    for (const auto& line : board.ranked(QStringLiteral("T4"))) {
+        names << line.row->nama;
+    }
+    EXPECT_EQ(names, QStringList({"Ani", "Budi"}));
+    EXPECT_EQ(board.ranked(QStringLiteral("T4")).front().row->warna.toString(), "&H000000FF&");
+    EXPECT_TRUE(board.completeReadDue());
+    EXPECT_EQ(board.watermark(), 9);
+
+    board.replaceAll({row(1, "Ani", 3, 100), row(2, "Budi", 2, 100), row(3, "Eka", 2, 100)});
+    EXPECT_FALSE(board.completeReadDue());
+    EXPECT_EQ(board.size(), 3u);
+}
+
 }  // namespace
 }  // namespace zun::testing

@@ -264,7 +264,8 @@ TEST_F(RaceStoreDb, aRoundReadsTheChangesTheSessionThePackageAndTheOwnRecordAfte
     execute(db(), "UPDATE t_race SET skor = 6 WHERE id_peserta = 'budi'");
     const RaceRound next = raceRound(db(), request(highest, false));
     ASSERT_EQ(next.standings.size(), 1u);
-    EXPECT_EQ(next.standings.front().nama, "Budi");
+    EXPECT_EQ(next.standings.front().participantId, "budi");
+    EXPECT_TRUE(next.standings.front().nama.isEmpty());  // names come with the complete read
     EXPECT_EQ(next.standings.front().skor, 6);
     EXPECT_FALSE(next.hasRest);
     EXPECT_TRUE(raceRound(db(), request(next.standings.front().change, false)).standings.empty());
