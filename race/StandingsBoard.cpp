@@ -183,13 +183,14 @@ std::optional<CircuitPoint> StandingsBoard::pointOf(const store::StandingsRow& r
 }
 
 void StandingsBoard::placeMoved(const QString& circuitCode) {
+    std::sort(moved_.begin(), moved_.end());
+    moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+    // Every moved line out first: the search below needs the others in order.
+    std::erase_if(ranked_, [this](const Line& l) {
+        return std::binary_search(moved_.begin(), moved_.end(), l.row->recordId);
+    });
     for (const int64_t id : moved_) {
         const store::StandingsRow& r = rows_.at(id);
-        const auto line = std::find_if(ranked_.begin(), ranked_.end(),
-                                       [&r](const Line& l) { return l.row == &r; });
-        if (line != ranked_.end()) {
-            ranked_.erase(line);
-        }
         if (const auto at = pointOf(r, circuitCode)) {
             const RankKey key = rankKeyOf(r, remaining_);
             const auto place = std::partition_point(

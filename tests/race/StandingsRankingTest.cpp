@@ -2,6 +2,8 @@
 // database.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "race/StandingsBoard.h"
 
 namespace zun::testing {
@@ -177,6 +179,46 @@ TEST(StandingsRanking, aChangedRecordKeepsItsNameAndAnUnknownOneWaitsForTheCompl
     board.replaceAll({row(1, "Ani", 3, 100), row(2, "Budi", 2, 100), row(3, "Eka", 2, 100)});
     EXPECT_FALSE(board.completeReadDue());
     EXPECT_EQ(board.size(), 3u);
+}
+
+// Records merged a few at a time move to their places; the lines always equal a ranking of
+// everything anew (scores up and down, finishes, records leaving and joining the circuit).
+TEST(StandingsRanking, mergedRecordsTakeTheSamePlacesAsAFreshRanking) {
+    std::mt19937 random(7);
+    std::vector<store::StandingsRow> rows;
+    for (int id = 1; id <= 30; ++id) {
+        rows.push_back(racing(id, QStringLiteral("P%1").arg(id), 0, 600));
+    }
+    StandingsBoard board;
+    board.setTrack(fourPoints());
+    board.replaceAll(rows);
+    board.ranked(QStringLiteral("T4"));
+    for (int round = 0; round < 200; ++round) {
+        std::vector<store::StandingsRow> changed;
+        for (int k = 0; k < 3; ++k) {
+            store::StandingsRow& r = rows[random() % rows.size()];
+            r.skor = static_cast<int>(random() % 6) - 1;  // -1 and 5 have no point
+            r.allowed = random() % 10 != 0;
+            if (r.skor >= 4 && random() % 2 == 0) {
+                r.finishAt = QStringLiteral("2026-01-05 09:03:%1.000000")
+                                 .arg(round % 60, 2, 10, QLatin1Char('0'));
+            }
+            changed.push_back(r);
+        }
+        board.merge(changed);
+        StandingsBoard fresh;
+        fresh.setTrack(fourPoints());
+        fresh.replaceAll(rows);
+        std::vector<int64_t> merged;
+        std::vector<int64_t> expected;
+        for (const auto& line : board.ranked(QStringLiteral("T4"))) {
+            merged.push_back(line.row->recordId);
+        }
+        for (const auto& line : fresh.ranked(QStringLiteral("T4"))) {
+            expected.push_back(line.row->recordId);
+        }
+        ASSERT_EQ(merged, expected) << "round " << round;
+    }
 }
 
 }  // namespace
