@@ -7,6 +7,10 @@
 #include "store/SameText.h"
 
 namespace zun {
+
+using config::Connection;
+using config::Long2Time;
+
 namespace {
 
 // A lost connection is tried again after a second, twice as long after each failed try up

@@ -16,6 +16,10 @@
 #include "store/StandingsStore.h"
 
 namespace zun {
+
+using config::Connection;
+using config::Long2Time;
+
 namespace {
 
 // The reads the ticks of the same 800 ms share (DbClient::askShared).

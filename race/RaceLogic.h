@@ -93,7 +93,7 @@ class RaceLogic : public QObject {
               QObject* parent = nullptr);
     // Over conn (opened by the caller) through a synchronous gateway of its own: tests,
     // simulations and screenshots.
-    RaceLogic(Connection& conn, AppState& app, Messages& messages, const Clock& clock,
+    RaceLogic(config::Connection& conn, AppState& app, Messages& messages, const Clock& clock,
               questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
               QObject* parent = nullptr);
 

@@ -47,7 +47,7 @@ void fillRaceContext(AppState& app, int i) {
 // One pupil's race: `right` right answers and `wrongs` wrong ones spread among them, then
 // the screen's timers once (counts, remaining time and limits, standings: the finish when
 // reached).
-void race(Connection& conn, ManualClock& clock, questions::Random& random, int i, int right,
+void race(config::Connection& conn, ManualClock& clock, questions::Random& random, int i, int right,
           int wrongs) {
     QuietMessages quiet;
     AppState app;
@@ -84,11 +84,11 @@ QImage renderClass(const QStringList& args) {
     const QSize display(std::max(320, wh.value(0).toInt()), std::max(240, wh.value(1).toInt()));
 
     QuietMessages quiet;
-    ConnectionSettings settings = readConnectionSettings(homeFolder());
+    config::ConnectionSettings settings = config::readConnectionSettings(config::homeFolder());
     settings.databaseName =
         QStringLiteral("zun_screenshot_%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir home;
-    writeConnectionSettings(home.path(), settings);
+    config::writeConnectionSettings(home.path(), settings);
     try {
         store::createDatabaseIfMissing(settings);
     } catch (const store::DbError& e) {
@@ -97,7 +97,7 @@ QImage renderClass(const QStringList& args) {
     }
     QImage image;
     try {
-        Connection conn(quiet, home.path());
+        config::Connection conn(quiet, home.path());
         conn.bukakoneksi();
         if (!conn.isConnected()) {
             throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
@@ -128,7 +128,7 @@ QImage renderClass(const QStringList& args) {
         runClock(75);
 
         // The view watches from the start, on a connection of its own.
-        Connection viewConn(quiet, home.path());
+        config::Connection viewConn(quiet, home.path());
         ClassViewLogic logic(viewConn, clock);
         ui::ClassView view(logic, quiet);
         view.resize(display);

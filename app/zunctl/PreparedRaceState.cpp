@@ -3,7 +3,7 @@
 #include <QtMath>
 #include <algorithm>
 
-namespace zun::ui {
+namespace zun::ctl {
 
 namespace {
 
@@ -76,4 +76,4 @@ RaceScreenState sampleRaceState(int participants) {
     return s;
 }
 
-}  // namespace zun::ui
+}  // namespace zun::ctl

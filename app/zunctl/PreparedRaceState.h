@@ -3,11 +3,11 @@
 #include "race/RaceState.h"
 #include "ui/RaceScreenPort.h"
 
-namespace zun::ui {
+namespace zun::ctl {
 
 // A race screen port that only shows a prepared state: for previews of the screen without
 // a database. Its timers never run and its events change nothing.
-class PreparedRacePort : public RaceScreenPort {
+class PreparedRacePort : public ui::RaceScreenPort {
   public:
     explicit PreparedRacePort(RaceScreenState state) : state_(std::move(state)) {}
     const RaceScreenState& state() const override { return state_; }
@@ -27,4 +27,4 @@ class PreparedRacePort : public RaceScreenPort {
 // others, the gauge at 0.42 questions per second and a question on display.
 RaceScreenState sampleRaceState(int participants);
 
-}  // namespace zun::ui
+}  // namespace zun::ctl

@@ -60,11 +60,11 @@ void typeInto(QLineEdit* box, const QString& text, int key) {
 QImage renderFromDatabase(int participants, QSize display) {
     QTextStream err(stderr);
     QuietMessages quiet;
-    ConnectionSettings settings = readConnectionSettings(homeFolder());
+    config::ConnectionSettings settings = config::readConnectionSettings(config::homeFolder());
     settings.databaseName =
         QStringLiteral("zun_screenshot_%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir home;
-    writeConnectionSettings(home.path(), settings);
+    config::writeConnectionSettings(home.path(), settings);
     try {
         store::createDatabaseIfMissing(settings);
     } catch (const store::DbError& e) {
@@ -74,7 +74,7 @@ QImage renderFromDatabase(int participants, QSize display) {
     }
     QImage image;
     try {
-        Connection conn(quiet, home.path());
+        config::Connection conn(quiet, home.path());
         conn.bukakoneksi();
         if (!conn.isConnected()) {
             throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
@@ -177,13 +177,13 @@ QImage renderRace(const QStringList& args) {
             return image;
         }
     }
-    RaceScreenState state = ui::sampleRaceState(participants);
+    RaceScreenState state = sampleRaceState(participants);
     if (paused) {
         state.phase = RacePhase::Paused;
         state.Text2Enabled = false;
         state.pauseMessage = QStringLiteral("Race di pause oleh Admin");
     }
-    ui::PreparedRacePort port(std::move(state));
+    PreparedRacePort port(std::move(state));
     ui::RaceScreenWidget screen(port);
     screen.load(display);
     QImage image = renderWidget(screen);

@@ -74,7 +74,7 @@ struct Event {
 struct Machine {
     AppState app;
     CountingMessages messages;
-    std::unique_ptr<Connection> conn;
+    std::unique_ptr<config::Connection> conn;
     std::unique_ptr<questions::SeededRandom> random;
     std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<RaceLogic> logic;
@@ -208,9 +208,9 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
         r.lowerBound = sh.package->lowerBound;
         r.rangeLimit = sh.package->rangeLimit;
     }
-    m->conn = std::make_unique<Connection>(m->messages, o.home);
+    m->conn = std::make_unique<config::Connection>(m->messages, o.home);
     if (o.pupilsAccount) {
-        m->conn->useAccount(DbAccount::Pupils);
+        m->conn->useAccount(config::DbAccount::Pupils);
     }
     m->conn->bukakoneksi();
     if (!m->conn->isConnected()) {
@@ -265,14 +265,14 @@ void runWorker(Shared& sh, Worker& w) {
         return;
     }
     CountingMessages clockMessages;
-    std::unique_ptr<Connection> clockConn;
+    std::unique_ptr<config::Connection> clockConn;
     AppState adminApp;
     adminApp.role = Role::Server;
     adminApp.activeSessionId = sh.raceCode;
     std::unique_ptr<store::DbGateway> clockGateway;
     std::unique_ptr<admin::SessionClock> sessionClock;
     if (w.runsClock) {
-        clockConn = std::make_unique<Connection>(clockMessages, o.home);
+        clockConn = std::make_unique<config::Connection>(clockMessages, o.home);
         clockConn->bukakoneksi();
         clockGateway = store::DbGateway::synchronous(*clockConn, w.clock);
         sessionClock = std::make_unique<admin::SessionClock>(adminApp, w.clock, *clockGateway);
@@ -422,7 +422,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     report.participants = o.participants;
     report.threads = std::clamp(o.threads, 1, std::max(1, o.participants));
     CountingMessages adminMessages;
-    Connection admin(adminMessages, o.home);
+    config::Connection admin(adminMessages, o.home);
     admin.bukakoneksi();
     if (!admin.isConnected()) {
         throw store::DbError(QStringLiteral("the configured server does not answer"), true);

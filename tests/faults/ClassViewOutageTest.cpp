@@ -29,7 +29,7 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
     }
     store::createDatabaseIfMissing(server.settings(kDatabase));
     FakeMessages messages;
-    Connection setup(messages, server.makeHome(kDatabase));
+    config::Connection setup(messages, server.makeHome(kDatabase));
     setup.bukakoneksi();
     ASSERT_TRUE(setup.isConnected());
     const QSqlDatabase db = setup.database();
@@ -50,7 +50,7 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
     }
 
     ManualClock clock;
-    Connection viewConn(messages, server.makeHome(kDatabase));
+    config::Connection viewConn(messages, server.makeHome(kDatabase));
     ClassViewLogic logic(viewConn, clock);
     ui::ClassView view(logic, messages);
     view.resize(1280, 720);
@@ -88,7 +88,7 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
     EXPECT_FALSE(logic.state().connectionDown);
     EXPECT_GT(*logic.state().lastHeard, heard);
     // Changes made by the race meanwhile are read in full.
-    Connection again(messages, server.makeHome(kDatabase));
+    config::Connection again(messages, server.makeHome(kDatabase));
     again.bukakoneksi();
     ASSERT_TRUE(again.isConnected());
     store::execute(again.database(), "UPDATE t_race SET skor = 20 WHERE id_peserta = 'budi'");

@@ -53,9 +53,9 @@ struct PupilProgram {
     }
 
     FakeMessages messages;
-    Connection conn;
+    config::Connection conn;
     AppState app;
-    ParticipantLogin login;
+    entry::ParticipantLogin login;
     const Clock& clock;
     questions::SeededRandom random{11};
     store::AnswerJournal journal;
@@ -121,7 +121,7 @@ class Rejoin : public testing::DbTest {
 
 TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
     auto first = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
-    ASSERT_EQ(first->login.cmdOK_Click(), Route::RaceScreen)
+    ASSERT_EQ(first->login.cmdOK_Click(), entry::Route::RaceScreen)
         << first->messages.texts().join(" | ").toStdString();
     first->openRace();
     first->answer(true);
@@ -138,25 +138,26 @@ TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
 
     // A new start of the program is refused while the record says "Race".
     auto second = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
-    EXPECT_EQ(second->login.cmdOK_Click(), Route::None);
+    EXPECT_EQ(second->login.cmdOK_Click(), entry::Route::None);
     EXPECT_EQ(second->messages.last().text, "Anda tidak diijinkan karena user ini sedang login");
 
     // The screen signed the record a moment ago: it could still be alive, so the
     // administrator cannot let the pupil back in yet.
     FakeMessages admin;
     admin.yesNoAnswers = {true, true};
-    EXPECT_FALSE(letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
+    EXPECT_FALSE(
+        entry::letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
     EXPECT_TRUE(admin.last().text.contains("masih terhubung")) << admin.last().text.toStdString();
     EXPECT_EQ(status(), "Race");
 
     // Once it has been silent longer than a live screen ever is, the pupil may come back.
     silence(20);
-    ASSERT_TRUE(letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
+    ASSERT_TRUE(entry::letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
     EXPECT_EQ(status(), "M");
 
     // The pupil logs in again; the race screen counts the earlier answers at its first tick.
     second->messages.clear();
-    ASSERT_EQ(second->login.cmdOK_Click(), Route::RaceScreen)
+    ASSERT_EQ(second->login.cmdOK_Click(), entry::Route::RaceScreen)
         << second->messages.texts().join(" | ").toStdString();
     EXPECT_EQ(status(), "Race");
     second->openRace();
@@ -180,7 +181,7 @@ TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
 
 TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothingMore) {
     auto first = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
-    ASSERT_EQ(first->login.cmdOK_Click(), Route::RaceScreen);
+    ASSERT_EQ(first->login.cmdOK_Click(), entry::Route::RaceScreen);
     first->openRace();
     first->answer(true);
     cycle(*first->race);
@@ -189,9 +190,9 @@ TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothi
     // lets the pupil in on another machine.
     silence(20);
     FakeMessages admin;
-    ASSERT_TRUE(letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
+    ASSERT_TRUE(entry::letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
     auto second = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
-    ASSERT_EQ(second->login.cmdOK_Click(), Route::RaceScreen);
+    ASSERT_EQ(second->login.cmdOK_Click(), entry::Route::RaceScreen);
     second->openRace();
     second->answer(true);
 

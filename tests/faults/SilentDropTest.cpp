@@ -144,12 +144,12 @@ TEST_F(SilentDrop, fortySecondsOfSilenceNeitherFreezeTheScreenNorLoseOrDoubleAnA
 
 TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterIt) {
     setSession("wkt = -8, hit_mundur = 'yes'");
-    WaitingRoom room(messages, *gateway, app, clock);
+    entry::WaitingRoom room(messages, *gateway, app, clock);
     const auto poll = [&] {
         QCoreApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        const Route route = room.tickTimer1();
+        const entry::Route route = room.tickTimer1();
         return std::make_pair(route, t.elapsed());
     };
     poll();
@@ -163,7 +163,7 @@ TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterI
     qint64 slowest = 0;
     while (drop.elapsed() < 8000) {
         const auto [route, took] = poll();
-        EXPECT_EQ(route, Route::None);
+        EXPECT_EQ(route, entry::Route::None);
         slowest = std::max(slowest, took);
         pass(100);
     }
@@ -174,12 +174,12 @@ TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterI
     relay->resume();
     QElapsedTimer back;
     back.start();
-    Route route = Route::None;
-    while (route == Route::None && back.elapsed() < 20000) {
+    entry::Route route = entry::Route::None;
+    while (route == entry::Route::None && back.elapsed() < 20000) {
         route = poll().first;
         pass(100);
     }
-    EXPECT_EQ(route, Route::RaceScreen);
+    EXPECT_EQ(route, entry::Route::RaceScreen);
     EXPECT_TRUE(messages.shown.empty());
 }
 

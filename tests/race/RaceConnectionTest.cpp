@@ -19,10 +19,10 @@ class RaceConnection : public RaceDb {
         store::execute(db(), "GRANT ALL ON `" + scratch->settings().databaseName + "`.* TO '" +
                                  account + "'@'%'");
         const QString home = scratch->makeHome();
-        const QString ini = configIniPath(home);
-        tulisini(kIniSection, kKeyUser, account, ini);
-        tulisini(kIniSection, kKeyPassword, "pw", ini);
-        racer = std::make_unique<Connection>(messages, home);
+        const QString ini = config::configIniPath(home);
+        config::tulisini(config::kIniSection, config::kKeyUser, account, ini);
+        config::tulisini(config::kIniSection, config::kKeyPassword, "pw", ini);
+        racer = std::make_unique<config::Connection>(messages, home);
         racer->bukakoneksi();
         ASSERT_TRUE(racer->isConnected());
     }
@@ -45,7 +45,7 @@ class RaceConnection : public RaceDb {
     }
 
     QString account;
-    std::unique_ptr<Connection> racer;
+    std::unique_ptr<config::Connection> racer;
 };
 
 TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenItReturns) {

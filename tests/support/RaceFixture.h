@@ -92,7 +92,7 @@ class RaceDb : public DbTest {
 
     // A race screen for an enrolled participant, on the fixture's connection unless given.
     RaceLogic& open(const QString& id, const QString& nama, Role role = Role::Client,
-                    Connection* on = nullptr, const QString& circuit = "S01") {
+                    config::Connection* on = nullptr, const QString& circuit = "S01") {
         apps.emplace_back();
         AppState& app = apps.back();
         joinRace(app, id, nama, role, circuit);

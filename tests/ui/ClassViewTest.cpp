@@ -34,7 +34,7 @@ class ClassViewDb : public zun::testing::RaceDb {
         if (IsSkipped()) {
             return;
         }
-        viewConn = std::make_unique<Connection>(messages, scratch->home());
+        viewConn = std::make_unique<config::Connection>(messages, scratch->home());
         logic = std::make_unique<ClassViewLogic>(*viewConn, clock, "G-0001");
         view = std::make_unique<ClassView>(*logic, messages);
         view->resize(1920, 1080);
@@ -84,7 +84,7 @@ class ClassViewDb : public zun::testing::RaceDb {
         return all;
     }
 
-    std::unique_ptr<Connection> viewConn;
+    std::unique_ptr<config::Connection> viewConn;
     std::unique_ptr<ClassViewLogic> logic;
     std::unique_ptr<ClassView> view;
 };
