@@ -6,7 +6,7 @@
 #include "race/WarnaColour.h"
 #include "store/SameText.h"
 
-namespace zun {
+namespace zun::race {
 
 using config::Connection;
 using config::Long2Time;
@@ -307,4 +307,4 @@ void ClassViewLogic::judge() {
     }
 }
 
-}  // namespace zun
+}  // namespace zun::race

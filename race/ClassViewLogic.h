@@ -15,7 +15,7 @@
 #include "store/SessionStore.h"
 #include "store/StandingsStore.h"
 
-namespace zun {
+namespace zun::race {
 
 // The class view without its window: the whole race of a session for the class to watch
 // (circuit, standings, remaining time, state) and, once the race is over, the podium and
@@ -96,4 +96,4 @@ class ClassViewLogic : public QObject {
     int settleTicks_ = 0;   // standings ticks still read after the end (last writes)
 };
 
-}  // namespace zun
+}  // namespace zun::race

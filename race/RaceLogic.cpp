@@ -15,7 +15,7 @@
 #include "store/Sql.h"
 #include "store/StandingsStore.h"
 
-namespace zun {
+namespace zun::race {
 
 using config::Connection;
 using config::Long2Time;
@@ -1292,4 +1292,4 @@ void RaceLogic::pressX() {
     emit navigateBack(admin ? BackTarget::Administration : BackTarget::Entry);
 }
 
-}  // namespace zun
+}  // namespace zun::race

@@ -23,7 +23,7 @@
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 
-namespace zun {
+namespace zun::race {
 
 // Key codes the answer box reacts to.
 inline constexpr int kKeyEnter = 13;
@@ -338,4 +338,4 @@ class RaceLogic : public QObject {
     std::array<std::optional<qint64>, kByKode + 1> lastTickMs_;
 };
 
-}  // namespace zun
+}  // namespace zun::race

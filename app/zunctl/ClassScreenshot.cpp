@@ -54,7 +54,7 @@ void race(config::Connection& conn, ManualClock& clock, questions::Random& rando
     fillRaceContext(app, i);
     QTemporaryDir disk;
     store::AnswerJournal journal(store::AnswerJournal::fileIn(disk.path()));
-    RaceLogic pupil(conn, app, quiet, clock, random, '.', journal);
+    race::RaceLogic pupil(conn, app, quiet, clock, random, '.', journal);
     pupil.load();
     const int total = right + wrongs;
     const int every = std::max(2, total / std::max(1, wrongs));
@@ -66,7 +66,7 @@ void race(config::Connection& conn, ManualClock& clock, questions::Random& rando
             --wrongLeft;
         }
         pupil.setText2(QString::number(rightAnswer(pupil.state()) + (wrong ? 1 : 0)));
-        pupil.Text2_KeyDown(kKeyEnter);
+        pupil.Text2_KeyDown(race::kKeyEnter);
     }
     clock.advanceMs(800);
     pupil.tickTimer2();
@@ -129,7 +129,7 @@ QImage renderClass(const QStringList& args) {
 
         // The view watches from the start, on a connection of its own.
         config::Connection viewConn(quiet, home.path());
-        ClassViewLogic logic(viewConn, clock);
+        race::ClassViewLogic logic(viewConn, clock);
         ui::ClassView view(logic, quiet);
         view.resize(display);
         const auto watch = [&] {

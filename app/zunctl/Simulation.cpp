@@ -38,6 +38,13 @@
 #include "store/Sql.h"
 
 namespace zun::ctl {
+
+using race::kRaceTimers;
+using race::RaceLogic;
+using race::RaceTimer;
+using race::raceTimer;
+using race::RaceTimerSpec;
+
 namespace {
 
 // Messages are counted, never shown; questions answer No.

@@ -51,7 +51,7 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
 
     ManualClock clock;
     config::Connection viewConn(messages, server.makeHome(kDatabase));
-    ClassViewLogic logic(viewConn, clock);
+    race::ClassViewLogic logic(viewConn, clock);
     ui::ClassView view(logic, messages);
     view.resize(1280, 720);
     const auto watch = [&] {
@@ -71,11 +71,11 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
     for (int i = 0; i < 6; ++i) {
         watch();
     }
-    const ClassViewState& s = logic.state();
+    const race::ClassViewState& s = logic.state();
     EXPECT_TRUE(s.connectionDown);
     EXPECT_EQ(*s.lastHeard, heard);
     EXPECT_EQ(s.lines.size(), 2u);  // what was shown stays
-    EXPECT_EQ(s.judgement.phase, ClassPhase::Racing);
+    EXPECT_EQ(s.judgement.phase, race::ClassPhase::Racing);
     // The warning strip under the header.
     const QImage image = view.grab().toImage();
     EXPECT_EQ(image.pixelColor(QPoint(6, 84)), QColor(190, 30, 45));

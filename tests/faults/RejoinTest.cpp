@@ -38,7 +38,7 @@ struct PupilProgram {
     }
     // Opens the race screen as the login's route asks.
     void openRace() {
-        race = std::make_unique<RaceLogic>(conn, app, messages, clock, random, '.', journal);
+        race = std::make_unique<race::RaceLogic>(conn, app, messages, clock, random, '.', journal);
         race->load();
     }
     void answer(bool right) {
@@ -48,7 +48,7 @@ struct PupilProgram {
         const QString op = race->state().Label2;
         const long expected = op == "+" ? a + b : op == "-" ? a - b : a * b;
         race->setText2(QString::number(expected + (right ? 0 : 1)));
-        race->Text2_KeyDown(kKeyEnter);
+        race->Text2_KeyDown(race::kKeyEnter);
         race->tickTimer1();
     }
 
@@ -59,7 +59,7 @@ struct PupilProgram {
     const Clock& clock;
     questions::SeededRandom random{11};
     store::AnswerJournal journal;
-    std::unique_ptr<RaceLogic> race;
+    std::unique_ptr<race::RaceLogic> race;
 };
 
 class Rejoin : public testing::DbTest {
@@ -98,7 +98,7 @@ class Rejoin : public testing::DbTest {
             {kRace}));
     }
     // One 800 ms round of the race screen's timers.
-    void cycle(RaceLogic& r) {
+    void cycle(race::RaceLogic& r) {
         clock.advanceMs(800);
         r.tickTimer2();
         r.tickTimer3();
@@ -203,7 +203,7 @@ TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothi
         cycle(*first->race);
     }
     EXPECT_TRUE(first->race->displaced());
-    EXPECT_EQ(first->race->state().phase, RacePhase::Stopped);
+    EXPECT_EQ(first->race->state().phase, race::RacePhase::Stopped);
     EXPECT_FALSE(first->race->state().Text2Enabled);
     ASSERT_EQ(first->messages.shown.size(), 1u)
         << first->messages.texts().join(" | ").toStdString();

@@ -111,7 +111,7 @@ class Replica : public ::testing::Test {
 
     // The standings line of ani as budi's screen shows it, "" when there is none.
     QString aniOnBudisScreen() {
-        for (const QString& line : standingsTexts(pupil("budi").logic->state().List2)) {
+        for (const QString& line : race::standingsTexts(pupil("budi").logic->state().List2)) {
             if (line.contains(QStringLiteral("ANI"))) {
                 return line;
             }
@@ -168,14 +168,14 @@ TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesT
         FakeMessages viewMessages;
         config::Connection viewConn(viewMessages, homeWithReplica());
         viewConn.bukakoneksi();
-        ClassViewLogic view(viewConn, clock, kRace);
+        race::ClassViewLogic view(viewConn, clock, kRace);
         view.tickSession();  // on the primary until the replica has shown it is fresh
         clock.advanceMs(1100);
         view.tickSession();
         view.tickStandings();
         const auto& lines = view.state().lines;
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [](const ClassLine& l) { return l.nama == kReplicaName; }));
+                                [](const race::ClassLine& l) { return l.nama == kReplicaName; }));
     }
 
     // Replication stops: once the replica is more than a second behind the primary, the

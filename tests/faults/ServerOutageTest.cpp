@@ -221,7 +221,7 @@ TEST_F(ServerOutage, aRaceAndItsClockCarryOnWithinTwoSecondsOfTheServersReturnAn
         EXPECT_EQ(p.logic->state().lbbenar, QString::number(p.given));
         // The other pupil's car stands at its new score on this screen.
         bool seesOther = false;
-        const QStringList lines = standingsTexts(p.logic->state().List2);
+        const QStringList lines = race::standingsTexts(p.logic->state().List2);
         for (const QString& line : lines) {
             seesOther |= line.endsWith(QStringLiteral(":%1").arg(2 * p.given)) &&
                          !line.contains(p.id.toUpper());
@@ -306,7 +306,7 @@ TEST_F(ServerOutage, answersTypedAfterThePupilsTimeRanOutDuringAnOutageAreStored
     EXPECT_EQ(record->totalsoal, 1);
     EXPECT_EQ(record->keterangan, "Game Over");
     EXPECT_EQ(ani.logic->state().lbbenar, "1");
-    EXPECT_EQ(ani.logic->state().phase, RacePhase::TimeUp);
+    EXPECT_EQ(ani.logic->state().phase, race::RacePhase::TimeUp);
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ class SilentDrop : public testing::RaceDb {
         gateway = store::DbGateway::threaded(home);
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("relay.journal"));
         testing::joinRace(app, "ani", "Ani");
-        logic = std::make_unique<RaceLogic>(*gateway, app, messages, clock, random, '.', *journal);
+        logic = std::make_unique<race::RaceLogic>(*gateway, app, messages, clock, random, '.',
+                                                  *journal);
     }
 
     void TearDown() override {
@@ -48,18 +49,18 @@ class SilentDrop : public testing::RaceDb {
     qint64 round() {
         QCoreApplication::processEvents();
         qint64 slowest = 0;
-        const auto timed = [&](void (RaceLogic::*tick)()) {
+        const auto timed = [&](void (race::RaceLogic::*tick)()) {
             QElapsedTimer t;
             t.start();
             (logic.get()->*tick)();
             slowest = std::max(slowest, t.elapsed());
         };
-        timed(&RaceLogic::tickTimer1);
-        timed(&RaceLogic::tickTimer2);
-        timed(&RaceLogic::tickTimer3);
-        timed(&RaceLogic::tickTimerkendali);
-        timed(&RaceLogic::tickTimerupdatekode);
-        timed(&RaceLogic::tickTimerpantau);
+        timed(&race::RaceLogic::tickTimer1);
+        timed(&race::RaceLogic::tickTimer2);
+        timed(&race::RaceLogic::tickTimer3);
+        timed(&race::RaceLogic::tickTimerkendali);
+        timed(&race::RaceLogic::tickTimerupdatekode);
+        timed(&race::RaceLogic::tickTimerpantau);
         return slowest;
     }
 
@@ -69,7 +70,7 @@ class SilentDrop : public testing::RaceDb {
         logic->setText2(QString::number(testing::expected(*logic)));
         QElapsedTimer t;
         t.start();
-        logic->Text2_KeyDown(kKeyEnter);
+        logic->Text2_KeyDown(race::kKeyEnter);
         const qint64 took = t.elapsed();
         logic->tickTimer1();
         ++given;
@@ -88,7 +89,7 @@ class SilentDrop : public testing::RaceDb {
     std::unique_ptr<store::DbGateway> gateway;
     std::unique_ptr<store::AnswerJournal> journal;
     AppState app;
-    std::unique_ptr<RaceLogic> logic;
+    std::unique_ptr<race::RaceLogic> logic;
     int given = 0;
 };
 

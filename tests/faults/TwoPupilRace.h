@@ -55,7 +55,7 @@ struct Pupil {
     std::unique_ptr<config::Connection> conn;
     std::unique_ptr<questions::SeededRandom> random;
     std::unique_ptr<store::AnswerJournal> journal;
-    std::unique_ptr<RaceLogic> logic;
+    std::unique_ptr<race::RaceLogic> logic;
     int given = 0;  // answers typed
 };
 
@@ -72,8 +72,8 @@ inline void openPupil(std::list<Pupil>& pupils, const QString& id, const QString
     ASSERT_TRUE(p.conn->isConnected());
     p.random = std::make_unique<questions::SeededRandom>(pupils.size());
     p.journal = std::make_unique<store::AnswerJournal>(store::AnswerJournal::fileIn(home));
-    p.logic =
-        std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.', *p.journal);
+    p.logic = std::make_unique<race::RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.',
+                                                *p.journal);
     p.logic->load();
 }
 

@@ -50,7 +50,7 @@ class RaceConnection : public RaceDb {
 
 TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenItReturns) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani", Role::Client, racer.get());
+    race::RaceLogic& r = open("ani", "Ani", Role::Client, racer.get());
     answer(r, true);
     cycle(r);
     messages.clear();
@@ -95,7 +95,7 @@ TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenI
 
 TEST_F(RaceConnection, aBrokenConnectionIsReopenedByTheNextTickWithoutAMessage) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani", Role::Client, racer.get());
+    race::RaceLogic& r = open("ani", "Ani", Role::Client, racer.get());
     const QVariant id = store::scalar(racer->database(), "SELECT CONNECTION_ID()");
     store::execute(db(), "KILL CONNECTION " + QString::number(id.toLongLong()));
     answer(r, true);  // meets the dead connection: kept
