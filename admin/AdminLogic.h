@@ -30,7 +30,7 @@ namespace zun::admin {
 struct AdminDeps {
     Messages& messages;
     const Clock& clock;
-    Connection& connection;
+    config::Connection& connection;
     AppState& app;
     QString home;                    // settingpaket.txt and paket/ live here
     std::function<double()> random;  // uniform in [0, 1)

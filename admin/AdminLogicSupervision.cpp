@@ -172,7 +172,7 @@ void AdminLogic::offerTakeover() {
             if (!deps_.messages.askYesNo(
                     QStringLiteral("Lomba ") + raceCode +
                         QStringLiteral(" Masih Berlangsung (Sisa Waktu ") +
-                        Long2Time(static_cast<int32_t>(std::min<qint64>(left, INT32_MAX))) +
+                        config::Long2Time(static_cast<int32_t>(std::min<qint64>(left, INT32_MAX))) +
                         QStringLiteral(").\rAmbil Alih Jam Lomba di Komputer Ini?"),
                     QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
                 return;
@@ -180,7 +180,8 @@ void AdminLogic::offerTakeover() {
             deps_.app.activeSessionId = raceCode;
             clock_.resume(counter);
             s_.Timer2 = true;
-            s_.Frame2 = QString::number(counter) + QLatin1Char('/') + Long2Time(std::abs(counter));
+            s_.Frame2 =
+                QString::number(counter) + QLatin1Char('/') + config::Long2Time(std::abs(counter));
             emit stateChanged();
         });
 }

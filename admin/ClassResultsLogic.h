@@ -19,7 +19,7 @@ namespace zun::admin {
 struct ClassResultsDeps {
     Messages& messages;
     const Clock& clock;
-    Connection& connection;
+    config::Connection& connection;
     QString prefix;         // "R" single races, "G" group races
     QString defaultFolder;  // where the save dialogs start
     // Writes the HTML document as a PDF file; false when the file could not be written.

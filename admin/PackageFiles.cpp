@@ -21,15 +21,15 @@ const QString kRotationKey = QStringLiteral("timelimit");
 }  // namespace
 
 QString settingsFilePath(const QString& home) {
-    return joinPath(home, QStringLiteral("settingpaket.txt"));
+    return config::joinPath(home, QStringLiteral("settingpaket.txt"));
 }
 
 QString packageFolder(const QString& home) {
-    return joinPath(home, QStringLiteral("paket"));
+    return config::joinPath(home, QStringLiteral("paket"));
 }
 
 QString defaultModelListPath(const QString& home) {
-    return joinPath(packageFolder(home), QStringLiteral("modelsoal.txt"));
+    return config::joinPath(packageFolder(home), QStringLiteral("modelsoal.txt"));
 }
 
 QStringList defaultModelCodes() {
@@ -54,17 +54,17 @@ bool writeDefaultModelList(const QString& home) {
 }
 
 bool writePackageSettings(const QString& path, const PackageSettings& s) {
-    return tulisini(kSection, kListKey, s.listPath, path) &&
-           tulisini(kSection, kMinutesKey, s.minutes, path) &&
-           tulisini(kSection, kWrongKey, s.maxWrong, path) &&
-           tulisini(kSection, kBypassKey, s.maxBypass, path) &&
-           tulisini(kSection, kRotationKey, s.rotationMinutes, path);
+    return config::tulisini(kSection, kListKey, s.listPath, path) &&
+           config::tulisini(kSection, kMinutesKey, s.minutes, path) &&
+           config::tulisini(kSection, kWrongKey, s.maxWrong, path) &&
+           config::tulisini(kSection, kBypassKey, s.maxBypass, path) &&
+           config::tulisini(kSection, kRotationKey, s.rotationMinutes, path);
 }
 
 PackageSettings readPackageSettings(const QString& path) {
-    return {bacaini(kSection, kListKey, path), bacaini(kSection, kMinutesKey, path),
-            bacaini(kSection, kWrongKey, path), bacaini(kSection, kBypassKey, path),
-            bacaini(kSection, kRotationKey, path)};
+    return {config::bacaini(kSection, kListKey, path), config::bacaini(kSection, kMinutesKey, path),
+            config::bacaini(kSection, kWrongKey, path), config::bacaini(kSection, kBypassKey, path),
+            config::bacaini(kSection, kRotationKey, path)};
 }
 
 std::optional<QStringList> readModelList(const QString& path) {

@@ -21,7 +21,7 @@ RotationStep rotationStep(const Rotation& r, const std::function<double()>& rand
         }
         step.minutesLocked = true;
     }
-    if (step.ticks > leadingNumberWithExponent(step.minutes) * 60 && !r.codes.isEmpty()) {
+    if (step.ticks > config::leadingNumberWithExponent(step.minutes) * 60 && !r.codes.isEmpty()) {
         const int n = static_cast<int>(r.codes.size());
         if (r.atRandom) {
             step.index = std::clamp(static_cast<int>(std::floor(random() * n)), 0, n - 1);

@@ -104,7 +104,7 @@ void SessionClock::apply(const std::optional<store::SessionClockRow>& row, int32
     const std::optional<qint64> elapsedUs = row && !counting_ ? row->elapsedUs : std::nullopt;
     const ClockStep step = clockStep(previous, elapsedUs, row ? row->lama : minutes_);
     app_.elapsedSeconds = step.counter;
-    const QString timeText = Long2Time(std::abs(step.counter));
+    const QString timeText = config::Long2Time(std::abs(step.counter));
     title_ = timeText;
     if (!row) {
         return;  // the next tick tries again

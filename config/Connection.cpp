@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QSqlError>
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 // Fail fast when the server is gone instead of hanging the screen on the driver's defaults.
@@ -84,7 +84,7 @@ bool Connection::open(const ConnectionSettings& s, QString* error) {
 }
 
 bool Connection::createConfigWhenMissing() {
-    return zun::createConfigWhenMissing(messages_, home_);
+    return zun::config::createConfigWhenMissing(messages_, home_);
 }
 
 bool createConfigWhenMissing(Messages& messages, const QString& home) {
@@ -166,4 +166,4 @@ bool Connection::reopenQuietly() {
     return false;
 }
 
-}  // namespace zun
+}  // namespace zun::config

@@ -6,7 +6,7 @@
 #include "config/ConnectionSettings.h"
 #include "core/Messages.h"
 
-namespace zun {
+namespace zun::config {
 
 // The one database connection of a running program (a simulation holds one per simulated
 // machine). Opened by bukakoneksi, closed by tutupkoneksi; the status text tells screens
@@ -96,4 +96,4 @@ bool createConfigWhenMissing(Messages& messages, const QString& home);
 void tellOpenFailure(Messages& messages, const QString& home, DbAccount account,
                      OpenFailure failure);
 
-}  // namespace zun
+}  // namespace zun::config

@@ -5,7 +5,7 @@
 #include "config/Home.h"
 #include "config/Ini.h"
 
-namespace zun {
+namespace zun::config {
 
 QString ConnectionSettings::maskedConnectionString() const {
     return QStringLiteral("Provider=MSDASQL;DRIVER={MySQL ODBC 5.1 Driver};SERVER=") + server +
@@ -140,4 +140,4 @@ ConnectionSettings readConnectionSettings(const QString& home) {
     return s;
 }
 
-}  // namespace zun
+}  // namespace zun::config

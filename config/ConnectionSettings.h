@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zun {
+namespace zun::config {
 
 // Which database account a connection uses: the teacher's ("User"/"Password", for the server
 // and single-machine roles and the operator's commands) or the pupils' (a client's machine).
@@ -86,4 +86,4 @@ ReplicaAddress parseReplicaAddress(const QString& text, int defaultPort);
 // their defaults.
 ConnectionSettings readConnectionSettings(const QString& home);
 
-}  // namespace zun
+}  // namespace zun::config

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-namespace zun {
+namespace zun::config {
 
 QString homeFolder() {
     QString folder = qEnvironmentVariable("ZUN_HOME");
@@ -19,4 +19,4 @@ QString joinPath(const QString& folder, const QString& name) {
     return QDir::cleanPath(folder + QLatin1Char('/') + name);
 }
 
-}  // namespace zun
+}  // namespace zun::config

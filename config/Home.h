@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zun {
+namespace zun::config {
 
 // The program's own folder for config.ini, temp.ini, settingpaket.txt and paket/:
 // $ZUN_HOME when set, else a per-user data folder. Created when missing.
@@ -11,4 +11,4 @@ QString homeFolder();
 // folder joined with name by the platform's separator.
 QString joinPath(const QString& folder, const QString& name);
 
-}  // namespace zun
+}  // namespace zun::config

@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 constexpr qsizetype kReceiveBufferChars = 254;  // 255 minus the terminating NUL
@@ -64,4 +64,4 @@ bool tulisini(const QString& section, const QString& key, const QString& value,
     return ini.SaveFile(native.constData(), false) >= 0;
 }
 
-}  // namespace zun
+}  // namespace zun::config

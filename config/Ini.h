@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zun {
+namespace zun::config {
 
 // Reads one value of an INI file. A missing file, section or key reads as the empty text.
 // Section and key names compare without regard to letter case; keys may contain blanks
@@ -16,4 +16,4 @@ QString bacaini(const QString& section, const QString& key, const QString& path)
 bool tulisini(const QString& section, const QString& key, const QString& value,
               const QString& path);
 
-}  // namespace zun
+}  // namespace zun::config

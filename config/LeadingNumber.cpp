@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace zun {
+namespace zun::config {
 
 double leadingTypedNumber(const QString& text) {
     const QString t = text.trimmed();
@@ -42,4 +42,4 @@ double leadingNumberWithExponent(const QString& text) {
     return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
-}  // namespace zun
+}  // namespace zun::config

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zun {
+namespace zun::config {
 
 // The number at the start of a text, in the three grammars the program reads texts with.
 // Each returns 0 when nothing is read. (Texts a pupil types as answers are read by
@@ -21,4 +21,4 @@ double leadingStoredNumber(const QString& text);
 // fraction (or "." digits) and an optional exponent ("20" 20, " 12abc" 12, "1e2" 100).
 double leadingNumberWithExponent(const QString& text);
 
-}  // namespace zun
+}  // namespace zun::config

@@ -1,6 +1,6 @@
 #include "config/Long2Time.h"
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 // At least two digits, the minus sign not counted among them: 5 -> "05", -5 -> "-05".
@@ -20,4 +20,4 @@ QString Long2Time(int32_t seconds) {
            twoDigits(secs);
 }
 
-}  // namespace zun
+}  // namespace zun::config

@@ -3,7 +3,7 @@
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
 
-namespace zun {
+namespace zun::config {
 
 int minimumPasswordLength(const QString& home) {
     bool whole = false;
@@ -14,4 +14,4 @@ int minimumPasswordLength(const QString& home) {
     return whole && n >= 1 ? n : kDefaultMinimumPasswordLength;
 }
 
-}  // namespace zun
+}  // namespace zun::config

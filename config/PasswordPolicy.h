@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zun {
+namespace zun::config {
 
 // The shortest participant password registration accepts: config.ini section "Pendaftaran",
 // key "Panjang Password"; 4 when the setting is absent, not a whole number, or below 1.
@@ -10,4 +10,4 @@ int minimumPasswordLength(const QString& home);
 
 constexpr int kDefaultMinimumPasswordLength = 4;
 
-}  // namespace zun
+}  // namespace zun::config

@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 constexpr int kMaxName = 63;
@@ -140,4 +140,4 @@ QString announceTarget() {
     return qEnvironmentVariable("ZUN_ANNOUNCE_TO").trimmed();
 }
 
-}  // namespace zun
+}  // namespace zun::config

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace zun {
+namespace zun::config {
 
 // What a server-role program tells the machines of its network about its race database: one
 // small UDP datagram of text lines,
@@ -50,4 +50,4 @@ quint16 discoveryPort();
 // else empty, meaning the broadcast address of every network of the machine.
 QString announceTarget();
 
-}  // namespace zun
+}  // namespace zun::config

@@ -2,7 +2,7 @@
 
 #include <QNetworkInterface>
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 bool usable(const QNetworkInterface& nic) {
@@ -80,4 +80,4 @@ QStringList machineAddresses() {
     return out;
 }
 
-}  // namespace zun
+}  // namespace zun::config

@@ -8,7 +8,7 @@
 
 #include "config/ServerAnnouncement.h"
 
-namespace zun {
+namespace zun::config {
 
 // Tells the network, every few seconds, where the race database of this server is. Sends
 // to the broadcast address of every network of the machine, or only to the target given
@@ -45,4 +45,4 @@ QList<QHostAddress> broadcastAddresses();
 // The machine's own IPv4 addresses on its networks (not loopback), as text.
 QStringList machineAddresses();
 
-}  // namespace zun
+}  // namespace zun::config

@@ -2,7 +2,7 @@
 
 #include <QNetworkDatagram>
 
-namespace zun {
+namespace zun::config {
 
 ServerListener::ServerListener(QObject* parent) : QObject(parent) {
     connect(&socket_, &QUdpSocket::readyRead, this, &ServerListener::readPending);
@@ -29,4 +29,4 @@ void ServerListener::readPending() {
     }
 }
 
-}  // namespace zun
+}  // namespace zun::config

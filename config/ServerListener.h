@@ -5,7 +5,7 @@
 
 #include "config/ServerAnnouncement.h"
 
-namespace zun {
+namespace zun::config {
 
 // Hears the announcements of servers on the network (see ServerAnnouncement). Malformed or
 // oversized datagrams are dropped without a word.
@@ -21,7 +21,7 @@ class ServerListener : public QObject {
 
   signals:
     // address: what a client types to reach the announced database.
-    void heard(const QString& address, const zun::ServerAnnouncement& announcement);
+    void heard(const QString& address, const zun::config::ServerAnnouncement& announcement);
 
   private:
     void readPending();
@@ -29,4 +29,4 @@ class ServerListener : public QObject {
     QUdpSocket socket_;
 };
 
-}  // namespace zun
+}  // namespace zun::config

@@ -6,7 +6,7 @@
 #include "entry/Euclid.h"
 #include "entry/ExtendedEuclid.h"
 
-namespace zun::mCryptosystem {
+namespace zun::entry {
 namespace {
 
 constexpr int kNotALetter = 26;
@@ -56,7 +56,7 @@ int64_t multiplierOf(const std::u32string& key) {
         sum += indekshuruf(c);
     }
     int64_t m = sum % 26;
-    while (mEuclid::fpb(m, 26) != 1) {
+    while (fpb(m, 26) != 1) {
         ++m;
     }
     return m;
@@ -154,7 +154,7 @@ QString sandihuruf(const QString& text, const QString& key) {
 
 QString bukasandihuruf(const QString& text, const QString& key) {
     return substitute(text, key, [](int x, int y, int64_t m) {
-        const int64_t inv = mExtendedEuclid::inversmodulo(m, 26);
+        const int64_t inv = inversmodulo(m, 26);
         return static_cast<int>(((x + 26 - y) * inv) % 26);
     });
 }
@@ -167,4 +167,4 @@ QString dekripsi(const QString& text, const QString& key) {
     return balikposisi(bukasandihuruf(balikposisi(text), key));
 }
 
-}  // namespace zun::mCryptosystem
+}  // namespace zun::entry

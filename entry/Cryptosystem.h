@@ -2,16 +2,18 @@
 
 #include <QString>
 
+// Module mCryptosystem.
+//
 // The scrambling of the remembered password in temp.ini: a keyed per-position affine letter
 // cipher over the 26 letters between two passes of a fixed transposition. It must stay
 // bit-for-bit as it is, or temp.ini files written before stop unscrambling.
 //
 // Texts are handled as sequences of Unicode code points ("characters"); positions count
 // from 1. Carriage returns and line feeds keep their places in the transpositions.
-namespace zun::mCryptosystem {
+namespace zun::entry {
 
 // The key that scrambled every temp.ini so far; the default of the setting that holds it.
-inline constexpr const char* kDefaultKey = "plokij)(*&^%$#@!";
+inline constexpr const char* kDefaultScramblingKey = "plokij)(*&^%$#@!";
 
 // tukarposisi, then sandihuruf with key, then tukarposisi again. Letters come out in upper
 // case; every other character keeps its value.
@@ -47,4 +49,4 @@ QString hurufindeks(int n);
 // counts: "a" and "A" are different characters).
 QString unikkarakter(const QString& text);
 
-}  // namespace zun::mCryptosystem
+}  // namespace zun::entry

@@ -6,7 +6,7 @@
 #include "store/Participants.h"
 #include "store/Schema.h"
 
-namespace zun {
+namespace zun::entry {
 
 // What the login reads on the server.
 struct EntryScreen::Check {
@@ -36,21 +36,25 @@ EntryScreen::~EntryScreen() = default;
 
 void EntryScreen::load() {
     // This screen writes to config.ini below; a first start must get all defaults before.
-    createConfigWhenMissing(messages_, home_);
+    config::createConfigWhenMissing(messages_, home_);
     const RememberedLogin remembered = readRememberedLogin(home_);
     state_.Text1 = remembered.user;
     state_.Text2 = remembered.password;
-    state_.ipserver = bacaini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyServer),
-                              configIniPath(home_));
+    state_.ipserver =
+        config::bacaini(QString::fromLatin1(config::kIniSection),
+                        QString::fromLatin1(config::kKeyServer), config::configIniPath(home_));
     simpanini2();
 }
 
 void EntryScreen::simpanini2() {
-    const QString path = configIniPath(home_);
-    const QString section = QString::fromLatin1(kIniSection);
-    tulisini(section, QString::fromLatin1(kKeyDatabase), options_.databaseName, path);
-    tulisini(section, QString::fromLatin1(kKeyServer),
-             state_.ipserverVisible ? state_.ipserver : QString::fromLatin1(kDefaultServer), path);
+    const QString path = config::configIniPath(home_);
+    const QString section = QString::fromLatin1(config::kIniSection);
+    config::tulisini(section, QString::fromLatin1(config::kKeyDatabase), options_.databaseName,
+                     path);
+    config::tulisini(
+        section, QString::fromLatin1(config::kKeyServer),
+        state_.ipserverVisible ? state_.ipserver : QString::fromLatin1(config::kDefaultServer),
+        path);
 }
 
 void EntryScreen::saveTyped() {
@@ -139,7 +143,8 @@ Route EntryScreen::cmd_masuk_Click() {
     Typed typed{state_.Text1,    state_.Text2, state_.cmbmode, state_.cmbstatus,
                 state_.ipserver, groupMode,    false};
     typed.teacherRole = typed.mode == kModeSingle || (groupMode && typed.status == kStatusServer);
-    db_.gateway().useAccount(typed.teacherRole ? DbAccount::Teacher : DbAccount::Pupils);
+    db_.gateway().useAccount(typed.teacherRole ? config::DbAccount::Teacher
+                                               : config::DbAccount::Pupils);
     db_.gateway().reconnect();
     db_.ask<Check>(
         QString(),
@@ -226,4 +231,4 @@ Route EntryScreen::cmd_batal_Click() {
     return Route::Quit;
 }
 
-}  // namespace zun
+}  // namespace zun::entry

@@ -14,7 +14,7 @@
 #include "store/DbGateway.h"
 #include "store/GatewayRef.h"
 
-namespace zun {
+namespace zun::entry {
 
 // The entry screen (Form2, title "LOGIN"): user id and password, play mode, role and, for a
 // client, the server's address. Its login checks the credentials against the participants,
@@ -57,7 +57,7 @@ class EntryScreen {
 
     struct Options {
         // The database name the screen writes to config.ini each time it saves.
-        QString databaseName = QString::fromLatin1(kDefaultDatabase);
+        QString databaseName = QString::fromLatin1(config::kDefaultDatabase);
         // Ends the other running copies of the program ("&Batal").
         std::function<void()> killZUN;
     };
@@ -137,4 +137,4 @@ class EntryScreen {
     ClientHandover handover_;
 };
 
-}  // namespace zun
+}  // namespace zun::entry

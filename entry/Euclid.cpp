@@ -1,6 +1,6 @@
 #include "entry/Euclid.h"
 
-namespace zun::mEuclid {
+namespace zun::entry {
 
 int64_t fpb(int64_t a, int64_t b) {
     if (a == 0 || b == 0) {
@@ -17,4 +17,4 @@ int64_t fpb(int64_t a, int64_t b) {
     return 0;
 }
 
-}  // namespace zun::mEuclid
+}  // namespace zun::entry

@@ -1,6 +1,6 @@
 #include "entry/ExtendedEuclid.h"
 
-namespace zun::mExtendedEuclid {
+namespace zun::entry {
 
 int64_t inversmodulo(int64_t a, int64_t n) {
     int64_t t = 0;
@@ -26,4 +26,4 @@ int64_t inversmodulo(int64_t a, int64_t n) {
     return t;
 }
 
-}  // namespace zun::mExtendedEuclid
+}  // namespace zun::entry

@@ -1,6 +1,6 @@
 #include "entry/LoginChecks.h"
 
-namespace zun {
+namespace zun::entry {
 
 std::optional<LoginRefusal> loginPrecheck(const QString& session, const QString& packageIndex,
                                           bool connected) {
@@ -37,4 +37,4 @@ std::optional<LoginRefusal> refusalForStatus(const QString& status) {
                         MessageIcon::None};
 }
 
-}  // namespace zun
+}  // namespace zun::entry

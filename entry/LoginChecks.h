@@ -5,7 +5,7 @@
 
 #include "core/Messages.h"
 
-namespace zun {
+namespace zun::entry {
 
 // Why the participant login refuses, as its message box tells it.
 struct LoginRefusal {
@@ -23,4 +23,4 @@ std::optional<LoginRefusal> loginPrecheck(const QString& session, const QString&
 // "M" (may race).
 std::optional<LoginRefusal> refusalForStatus(const QString& status);
 
-}  // namespace zun
+}  // namespace zun::entry

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <csignal>
 
-namespace zun {
+namespace zun::entry {
 namespace {
 
 // The executable of a process, as /proc shows it ("... (deleted)" when it was replaced).
@@ -49,4 +49,4 @@ int endOtherCopiesOfThisProgram() {
     return endCopiesOf(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), getpid());
 }
 
-}  // namespace zun
+}  // namespace zun::entry

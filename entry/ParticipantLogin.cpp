@@ -14,7 +14,7 @@
 #include "store/Participants.h"
 #include "store/SessionStore.h"
 
-namespace zun {
+namespace zun::entry {
 namespace {
 
 const QString kInfo = QStringLiteral("Informasi");
@@ -86,13 +86,14 @@ void ParticipantLogin::fillFromEntry(const QString& user, const QString& passwor
 }
 
 void ParticipantLogin::bacafileini() {
-    const QString path = configIniPath(home_);
-    const QString section = QString::fromLatin1(kIniSection);
-    state_.txtdb = bacaini(section, QString::fromLatin1(kKeyDatabase), path);
-    state_.txtserver = bacaini(section, QString::fromLatin1(kKeyServer), path);
-    state_.txtport = bacaini(section, QString::fromLatin1(kKeyPort), path);
+    const QString path = config::configIniPath(home_);
+    const QString section = QString::fromLatin1(config::kIniSection);
+    state_.txtdb = config::bacaini(section, QString::fromLatin1(config::kKeyDatabase), path);
+    state_.txtserver = config::bacaini(section, QString::fromLatin1(config::kKeyServer), path);
+    state_.txtport = config::bacaini(section, QString::fromLatin1(config::kKeyPort), path);
     // The participant login is a client's: it shows the pupils' account.
-    const ConnectionSettings account = readConnectionSettings(home_).forAccount(DbAccount::Pupils);
+    const config::ConnectionSettings account =
+        config::readConnectionSettings(home_).forAccount(config::DbAccount::Pupils);
     state_.txtuser = account.user;
     // The database password never reaches a pupil's screen: a fixed mask says whether one is
     // set, without its text or its length.
@@ -100,11 +101,11 @@ void ParticipantLogin::bacafileini() {
 }
 
 void ParticipantLogin::simpanini() {
-    const QString path = configIniPath(home_);
-    const QString section = QString::fromLatin1(kIniSection);
-    tulisini(section, QString::fromLatin1(kKeyDatabase), state_.txtdb, path);
-    tulisini(section, QString::fromLatin1(kKeyServer), state_.txtserver, path);
-    tulisini(section, QString::fromLatin1(kKeyPort), state_.txtport, path);
+    const QString path = config::configIniPath(home_);
+    const QString section = QString::fromLatin1(config::kIniSection);
+    config::tulisini(section, QString::fromLatin1(config::kKeyDatabase), state_.txtdb, path);
+    config::tulisini(section, QString::fromLatin1(config::kKeyServer), state_.txtserver, path);
+    config::tulisini(section, QString::fromLatin1(config::kKeyPort), state_.txtport, path);
     bacafileini();
 }
 
@@ -314,7 +315,7 @@ ParticipantLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user
     }
 
     const auto package = store::packageOfRecord(db, race.participantId, race.chosenSessionId,
-                                                leadingTypedNumber(packageIndex));
+                                                config::leadingTypedNumber(packageIndex));
     const std::optional<int16_t> lower = package ? lowerBoundOf(package->lowerBound) : std::nullopt;
     if (!package || !lower) {
         done();
@@ -413,4 +414,4 @@ Route ParticipantLogin::afterLogin(const store::Answer<Reading>& answer) {
     return r.next;
 }
 
-}  // namespace zun
+}  // namespace zun::entry

@@ -15,7 +15,7 @@
 #include "store/GatewayRef.h"
 #include "store/SessionStore.h"
 
-namespace zun {
+namespace zun::entry {
 
 // The participant login of a client (frmLogin): connects to the server through a settings
 // panel over config.ini, picks the active race session and the package index, checks the
@@ -144,4 +144,4 @@ class ParticipantLogin {
     State state_;
 };
 
-}  // namespace zun
+}  // namespace zun::entry

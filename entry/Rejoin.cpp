@@ -4,7 +4,7 @@
 
 #include "store/LoginStore.h"
 
-namespace zun {
+namespace zun::entry {
 
 bool letParticipantRejoin(store::DbGateway& gateway, Messages& messages, const QString& raceCode,
                           const QString& participantId, std::function<void()> released) {
@@ -61,4 +61,4 @@ bool letParticipantRejoin(store::DbGateway& gateway, Messages& messages, const Q
     return *done;
 }
 
-}  // namespace zun
+}  // namespace zun::entry

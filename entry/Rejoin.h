@@ -6,7 +6,7 @@
 #include "core/Messages.h"
 #include "store/DbGateway.h"
 
-namespace zun {
+namespace zun::entry {
 
 // For the administrator's screen: lets a participant whose program ended during a race (the
 // record still says "Race", so every new login is refused) log in again. Asks first; a record
@@ -17,4 +17,4 @@ namespace zun {
 bool letParticipantRejoin(store::DbGateway& gateway, Messages& messages, const QString& raceCode,
                           const QString& participantId, std::function<void()> released = {});
 
-}  // namespace zun
+}  // namespace zun::entry

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zun {
+namespace zun::entry {
 
 // The user id and password the entry screen remembers between starts, in temp.ini of the
 // home folder (section "Data": "user" in plain text, "pass" scrambled).
@@ -30,4 +30,4 @@ bool remembersPassword(const QString& home);
 // written.
 bool simpanini_temp(const QString& home, const QString& user, const QString& password);
 
-}  // namespace zun
+}  // namespace zun::entry

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zun {
+namespace zun::entry {
 
 // Where a screen's event sends the user next; the desktop program's navigation carries it
 // out. None: stay on the screen.
@@ -15,4 +15,4 @@ enum class Route {
     Quit,              // the program ends
 };
 
-}  // namespace zun
+}  // namespace zun::entry

@@ -7,13 +7,14 @@
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 
-namespace zun {
+namespace zun::entry {
 
 WaitingRoom::WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app,
                          const Clock& clock)
     : WaitingRoom(store::GatewayRef(gateway), messages, app, clock) {}
 
-WaitingRoom::WaitingRoom(Messages& messages, Connection& conn, AppState& app, const Clock& clock)
+WaitingRoom::WaitingRoom(Messages& messages, config::Connection& conn, AppState& app,
+                         const Clock& clock)
     : WaitingRoom(store::GatewayRef(conn, clock), messages, app, clock) {}
 
 WaitingRoom::WaitingRoom(store::GatewayRef gateway, Messages& messages, AppState& app,
@@ -74,7 +75,7 @@ void WaitingRoom::apply(const std::optional<int32_t>& wkt) {
 }
 
 Route WaitingRoom::applyCounter(int32_t wkt) {
-    state_.lbwkt = Long2Time(wkt == INT32_MIN ? INT32_MAX : std::abs(wkt));
+    state_.lbwkt = config::Long2Time(wkt == INT32_MIN ? INT32_MAX : std::abs(wkt));
     if (wkt <= 0) {
         if (wkt >= -5 && wkt <= -1) {
             state_.Shape1[static_cast<size_t>(wkt + 5)] = true;
@@ -97,4 +98,4 @@ void WaitingRoom::leave() {
         [](const store::Answer<int>&) {});
 }
 
-}  // namespace zun
+}  // namespace zun::entry

@@ -12,7 +12,7 @@
 #include "store/DbGateway.h"
 #include "store/GatewayRef.h"
 
-namespace zun {
+namespace zun::entry {
 
 // The waiting room (frmwait) of a group race with a start countdown: polls the session's
 // elapsed-seconds counter once a second, shows the remaining countdown, lights a lamp for
@@ -29,7 +29,7 @@ class WaitingRoom {
     // Reads and writes through the program's gateway.
     WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app, const Clock& clock);
     // Over conn (opened by the caller) through a synchronous gateway of its own.
-    WaitingRoom(Messages& messages, Connection& conn, AppState& app, const Clock& clock);
+    WaitingRoom(Messages& messages, config::Connection& conn, AppState& app, const Clock& clock);
 
     const State& state() const { return state_; }
 
@@ -63,4 +63,4 @@ class WaitingRoom {
     Route route_ = Route::None;  // decided by an answer, handed out by the next tick
 };
 
-}  // namespace zun
+}  // namespace zun::entry

@@ -1,6 +1,6 @@
 #include "entry/WindowClosing.h"
 
-namespace zun {
+namespace zun::entry {
 
 CloseOutcome closeOutcome(Role role, ClosedScreen screen) {
     if (!administers(role) || screen == ClosedScreen::Other) {
@@ -9,4 +9,4 @@ CloseOutcome closeOutcome(Role role, ClosedScreen screen) {
     return screen == ClosedScreen::Race ? CloseOutcome::BackToAdministration : CloseOutcome::Stay;
 }
 
-}  // namespace zun
+}  // namespace zun::entry

@@ -2,7 +2,7 @@
 
 #include "core/Role.h"
 
-namespace zun {
+namespace zun::entry {
 
 // The screens whose window the user may close with the window's own close button.
 enum class ClosedScreen {
@@ -25,4 +25,4 @@ enum class CloseOutcome {
 // screen or on a pupil's machine.
 CloseOutcome closeOutcome(Role role, ClosedScreen screen);
 
-}  // namespace zun
+}  // namespace zun::entry

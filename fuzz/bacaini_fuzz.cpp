@@ -20,14 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* key : {"NAMA DATABASE", "IPserver", "user", "pass"}) {
         for (const char* section : {"Koneksi", "Data"}) {
             const QString v =
-                zun::bacaini(QString::fromLatin1(section), QString::fromLatin1(key), path);
+                zun::config::bacaini(QString::fromLatin1(section), QString::fromLatin1(key), path);
             if (v.size() > 254)
                 __builtin_trap();
         }
     }
     const QString value = QStringLiteral("192.168.1.20");
-    if (zun::tulisini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), value, path) &&
-        zun::bacaini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), path) != value) {
+    if (zun::config::tulisini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), value, path) &&
+        zun::config::bacaini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), path) !=
+            value) {
         __builtin_trap();
     }
     return 0;

@@ -21,7 +21,7 @@ QString lettersUpper(QString s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace zun::mCryptosystem;
+    using namespace zun::entry;
     if (size == 0) {
         return 0;
     }

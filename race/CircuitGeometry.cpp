@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zun::circuit {
+namespace zun::race {
 
 CircuitMapping fitCircuit(QSizeF picture) {
     CircuitMapping m;
@@ -29,4 +29,4 @@ QRectF carBounds(QPointF centre) {
             2 * kCarRadiusUnits};
 }
 
-}  // namespace zun::circuit
+}  // namespace zun::race

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace zun::circuit {
+namespace zun::race {
 
 inline constexpr double kCircuitWidth = 3000;
 inline constexpr double kCircuitHeight = 2000;
@@ -43,4 +43,4 @@ std::vector<std::pair<QPointF, QPointF>> trackLines(const std::vector<QPointF>& 
 // The square enclosing a car's circle centred on a point, in circuit units.
 QRectF carBounds(QPointF centre);
 
-}  // namespace zun::circuit
+}  // namespace zun::race

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace zun {
+namespace zun::race {
 namespace {
 
 QString normalised(const QString& text) {
@@ -88,4 +88,4 @@ QString carLabel(int number, const QString& nama) {
     return initials.isEmpty() ? n : n + QLatin1Char(' ') + initials.toUpper();
 }
 
-}  // namespace zun
+}  // namespace zun::race

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace zun {
+namespace zun::race {
 
 // One pupil's record as the ranking needs it.
 struct RankingEntry {
@@ -70,4 +70,4 @@ PhaseJudgement judgePhase(const PhaseInput& in);
 // "7 BU" for "Budi"); the number alone for an empty name.
 QString carLabel(int number, const QString& nama);
 
-}  // namespace zun
+}  // namespace zun::race

@@ -6,7 +6,11 @@
 #include "race/WarnaColour.h"
 #include "store/SameText.h"
 
-namespace zun {
+namespace zun::race {
+
+using config::Connection;
+using config::Long2Time;
+
 namespace {
 
 // A lost connection is tried again after a second, twice as long after each failed try up
@@ -303,4 +307,4 @@ void ClassViewLogic::judge() {
     }
 }
 
-}  // namespace zun
+}  // namespace zun::race

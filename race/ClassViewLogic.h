@@ -15,7 +15,7 @@
 #include "store/SessionStore.h"
 #include "store/StandingsStore.h"
 
-namespace zun {
+namespace zun::race {
 
 // The class view without its window: the whole race of a session for the class to watch
 // (circuit, standings, remaining time, state) and, once the race is over, the podium and
@@ -37,7 +37,7 @@ class ClassViewLogic : public QObject {
     // outage by the view's own gateway); raceCode: the session to show until the
     // active-session lookup says otherwise. Every read goes to the read replica of config.ini
     // when one serves (a projector tolerates a moment's lag).
-    ClassViewLogic(Connection& conn, const Clock& clock, QString raceCode = QString(),
+    ClassViewLogic(config::Connection& conn, const Clock& clock, QString raceCode = QString(),
                    QObject* parent = nullptr);
     // gateway: the view's own; the program's window gives it a threaded one, so a silent
     // network drop never holds the projector's screen.
@@ -96,4 +96,4 @@ class ClassViewLogic : public QObject {
     int settleTicks_ = 0;   // standings ticks still read after the end (last writes)
 };
 
-}  // namespace zun
+}  // namespace zun::race

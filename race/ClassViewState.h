@@ -9,7 +9,7 @@
 #include "race/ClassRanking.h"
 #include "race/RaceState.h"
 
-namespace zun {
+namespace zun::race {
 
 // The timers of the class view: the standings and the cars ten times a second, the session
 // row (state, remaining time) and the active-session lookup twice a second.
@@ -56,4 +56,4 @@ struct ClassViewState {
     int pageTick = 0;  // session ticks so far; turns the standings' pages
 };
 
-}  // namespace zun
+}  // namespace zun::race

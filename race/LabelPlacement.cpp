@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-namespace zun::circuit {
+namespace zun::race {
 namespace {
 
 // Rectangles filed by the coarse cells they touch, so a candidate is checked only against
@@ -157,4 +157,4 @@ bool anyOverlap(const std::vector<QRectF>& rects) {
     return false;
 }
 
-}  // namespace zun::circuit
+}  // namespace zun::race

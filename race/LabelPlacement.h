@@ -8,7 +8,7 @@
 #include <QSizeF>
 #include <vector>
 
-namespace zun::circuit {
+namespace zun::race {
 
 struct LabelRequest {
     QPointF anchor;  // the car, in picture pixels
@@ -34,4 +34,4 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& labels,
 // True when two of the rectangles overlap (touching edges do not count).
 bool anyOverlap(const std::vector<QRectF>& rects);
 
-}  // namespace zun::circuit
+}  // namespace zun::race

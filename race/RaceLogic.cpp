@@ -16,7 +16,11 @@
 #include "store/Sql.h"
 #include "store/StandingsStore.h"
 
-namespace zun {
+namespace zun::race {
+
+using config::Connection;
+using config::Long2Time;
+
 namespace {
 
 // The reads the ticks of the same 800 ms share (DbClient::askShared).
@@ -1293,4 +1297,4 @@ void RaceLogic::pressX() {
     emit navigateBack(admin ? BackTarget::Administration : BackTarget::Entry);
 }
 
-}  // namespace zun
+}  // namespace zun::race

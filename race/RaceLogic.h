@@ -23,7 +23,7 @@
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
 
-namespace zun {
+namespace zun::race {
 
 // Key codes the answer box reacts to.
 inline constexpr int kKeyEnter = 13;
@@ -93,7 +93,7 @@ class RaceLogic : public QObject {
               QObject* parent = nullptr);
     // Over conn (opened by the caller) through a synchronous gateway of its own: tests,
     // simulations and screenshots.
-    RaceLogic(Connection& conn, AppState& app, Messages& messages, const Clock& clock,
+    RaceLogic(config::Connection& conn, AppState& app, Messages& messages, const Clock& clock,
               questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
               QObject* parent = nullptr);
 
@@ -338,4 +338,4 @@ class RaceLogic : public QObject {
     std::array<std::optional<qint64>, kByKode + 1> lastTickMs_;
 };
 
-}  // namespace zun
+}  // namespace zun::race

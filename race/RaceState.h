@@ -9,7 +9,7 @@
 #include "core/ColourCode.h"
 #include "race/StandingsLine.h"
 
-namespace zun {
+namespace zun::race {
 
 // Which timers of the race screen run. The widget starts and stops its QTimers to match
 // after every stateChanged; their intervals and ticks are in the table of RaceTimer.h.
@@ -133,4 +133,4 @@ struct RaceScreenState {
     RaceTimers timers;
 };
 
-}  // namespace zun
+}  // namespace zun::race

@@ -6,7 +6,7 @@
 #include "race/RaceLogic.h"
 #include "race/RaceState.h"
 
-namespace zun {
+namespace zun::race {
 
 // The race screen's timers, by the names the screen gives them.
 enum class RaceTimer {
@@ -64,4 +64,4 @@ static_assert([] {
     return true;
 }());
 
-}  // namespace zun
+}  // namespace zun::race

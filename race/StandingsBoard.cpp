@@ -4,7 +4,7 @@
 
 #include "store/SameText.h"
 
-namespace zun {
+namespace zun::race {
 namespace {
 
 // Whether two reads of a record differ in anything the standings show.
@@ -247,4 +247,4 @@ const std::vector<StandingsBoard::Line>& StandingsBoard::ranked(const QString& c
     return ranked_;
 }
 
-}  // namespace zun
+}  // namespace zun::race

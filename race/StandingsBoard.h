@@ -9,7 +9,7 @@
 #include "race/RaceState.h"
 #include "store/StandingsStore.h"
 
-namespace zun {
+namespace zun::race {
 
 // The ranking rule of the standings: finishers first, in the order they reached the finish
 // (the database server's time), then those still racing by higher skor, then higher
@@ -114,4 +114,4 @@ class StandingsBoard {
     mutable bool positionsKnown_ = false;
 };
 
-}  // namespace zun
+}  // namespace zun::race

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace zun {
+namespace zun::race {
 namespace {
 
 void appendNumber(QString& to, int value) {
@@ -39,4 +39,4 @@ QStringList standingsTexts(const std::vector<StandingsLine>& lines) {
     return texts;
 }
 
-}  // namespace zun
+}  // namespace zun::race

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace zun {
+namespace zun::race {
 
 // One line of the race screen's standings list (List2): a ranked participant.
 struct StandingsLine {
@@ -25,4 +25,4 @@ QString standingsText(const StandingsLine& line);
 // The texts of the lines, in their order.
 QStringList standingsTexts(const std::vector<StandingsLine>& lines);
 
-}  // namespace zun
+}  // namespace zun::race

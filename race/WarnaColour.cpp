@@ -1,6 +1,6 @@
 #include "race/WarnaColour.h"
 
-namespace zun {
+namespace zun::race {
 
 Rgb warnaColour(const QVariant& warna) {
     if (warna.isNull()) {
@@ -19,4 +19,4 @@ Rgb warnaColour(const QVariant& warna) {
     return colourOfCode(static_cast<int>(d));
 }
 
-}  // namespace zun
+}  // namespace zun::race

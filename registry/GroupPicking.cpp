@@ -12,7 +12,7 @@ GroupPicking::GroupPicking(store::GatewayRef gateway, Messages& messages, GroupS
     db_.forDialog();  // its screen is a modal dialog
 }
 
-GroupPicking::GroupPicking(Connection& connection, Messages& messages, QStringList& lstgrup,
+GroupPicking::GroupPicking(config::Connection& connection, Messages& messages, QStringList& lstgrup,
                            QObject* parent)
     : GroupPicking(
           connection, messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, parent) {}

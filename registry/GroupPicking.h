@@ -45,7 +45,7 @@ class GroupPicking : public QObject {
     GroupPicking(store::GatewayRef gateway, Messages& messages, GroupSink lstgrup,
                  QObject* parent = nullptr);
     // Convenience: lstgrup must outlive this object.
-    GroupPicking(Connection& connection, Messages& messages, QStringList& lstgrup,
+    GroupPicking(config::Connection& connection, Messages& messages, QStringList& lstgrup,
                  QObject* parent = nullptr);
     ~GroupPicking() override;
 

@@ -162,7 +162,7 @@ SaveOutcome Registration::afterChecks(const store::Answer<Taken>& answer,
         taken.asDatabaseCompares = answer.value.existing->id;
     }
     const RegistrationVerdict verdict =
-        checkRegistration(typed, taken, minimumPasswordLength(db_.gateway().home()));
+        checkRegistration(typed, taken, config::minimumPasswordLength(db_.gateway().home()));
     for (const RegistrationWarning& w : verdict.warnings) {
         warn(w.text, w.title, w.focus);
     }

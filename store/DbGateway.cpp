@@ -20,6 +20,17 @@
 #include "store/Sql.h"
 
 namespace zun::store {
+
+using config::Connection;
+using config::ConnectionSettings;
+using config::DbAccount;
+using config::isAccountRefusal;
+using config::mariadbConnection;
+using config::OpenFailure;
+using config::readConnectionSettings;
+using config::removeConnection;
+using config::uniqueConnectionName;
+
 namespace {
 
 // Deadlines of the worker's connection: a silent drop costs the worker a few seconds, never

@@ -13,9 +13,12 @@
 #include "store/Outcome.h"
 
 namespace zun {
-class Connection;
 class Clock;
 }  // namespace zun
+
+namespace zun::config {
+class Connection;
+}  // namespace zun::config
 
 namespace zun::store {
 
@@ -43,10 +46,10 @@ class DbGateway {
 
     // Runs statements on the caller's thread over conn (reopened quietly when lost). The
     // backoff follows clock, so tests with a simulated clock never wait.
-    static std::unique_ptr<DbGateway> synchronous(Connection& conn, const Clock& clock);
+    static std::unique_ptr<DbGateway> synchronous(config::Connection& conn, const Clock& clock);
     // The same, its backoff following the system's clock.
-    static std::unique_ptr<DbGateway> synchronous(Connection& conn);
-    static std::unique_ptr<DbGateway> synchronous(Connection& conn, const Clock& clock,
+    static std::unique_ptr<DbGateway> synchronous(config::Connection& conn);
+    static std::unique_ptr<DbGateway> synchronous(config::Connection& conn, const Clock& clock,
                                                   Backoff backoff);
     // Runs statements on a worker thread over its own connection, opened from the config.ini
     // in home when first needed.
@@ -62,10 +65,10 @@ class DbGateway {
     // The database account of the connection (the teacher's until told): a client's screens
     // work with the pupils'. A change opens the connection anew at the next request; the
     // synchronous gateway tells its Connection.
-    void useAccount(DbAccount account);
+    void useAccount(config::DbAccount account);
     // Whether config.ini names a read replica that may serve the reads asked of it.
     bool hasReplica() const;
-    DbAccount account() const;
+    config::DbAccount account() const;
     // The folder of the config.ini the connection is opened from.
     QString home() const;
     // The connection values of config.ini may have changed (a screen saved them): the

@@ -13,20 +13,21 @@ namespace zun::store {
 class GatewayRef {
   public:
     GatewayRef(DbGateway& gateway) : gateway_(&gateway) {}  // NOLINT: converts
-    GatewayRef(Connection& connection)                      // NOLINT: converts
+    GatewayRef(config::Connection& connection)              // NOLINT: converts
         : own_(DbGateway::synchronous(connection)), gateway_(own_.get()) {}
     // A synchronous one whose reconnection backoff follows `clock` (a hand-set clock in tests).
-    GatewayRef(Connection& connection, const Clock& clock)
+    GatewayRef(config::Connection& connection, const Clock& clock)
         : own_(DbGateway::synchronous(connection, clock)), gateway_(own_.get()) {}
 
     // The program's gateway when there is one (not null), else a synchronous one over
     // connection.
-    static GatewayRef either(DbGateway* gateway, Connection& connection, const Clock& clock) {
+    static GatewayRef either(DbGateway* gateway, config::Connection& connection,
+                             const Clock& clock) {
         return gateway ? GatewayRef(*gateway) : GatewayRef(connection, clock);
     }
 
     // The same, a synchronous one's backoff following the system's clock.
-    static GatewayRef either(DbGateway* gateway, Connection& connection) {
+    static GatewayRef either(DbGateway* gateway, config::Connection& connection) {
         return gateway ? GatewayRef(*gateway) : GatewayRef(connection);
     }
 

@@ -18,7 +18,7 @@ struct Outcome {
     // The server's (or the driver's) words when it did not end Done.
     QString reason;
     // When it ended ConnectionLost because the connection could not be opened: why.
-    OpenFailure openFailure = OpenFailure::None;
+    config::OpenFailure openFailure = config::OpenFailure::None;
 
     bool done() const { return kind == OutcomeKind::Done; }
     bool connectionLost() const { return kind == OutcomeKind::ConnectionLost; }

@@ -9,6 +9,14 @@
 #include "config/Connection.h"
 
 namespace zun::store {
+
+using config::ConnectionSettings;
+using config::mariadbConnection;
+using config::parseReplicaAddress;
+using config::removeConnection;
+using config::ReplicaAddress;
+using config::uniqueConnectionName;
+
 namespace {
 
 // Short deadlines: a replica that went silent must not hold a standings tick for long, the

@@ -41,7 +41,7 @@ class ReadReplica {
     // primary throws DbError as usual. settings: the primary's, whose "Replika" names the
     // replica (same database and account).
     template <typename Read>
-    auto run(const QSqlDatabase& primary, const ConnectionSettings& settings, Read&& read)
+    auto run(const QSqlDatabase& primary, const config::ConnectionSettings& settings, Read&& read)
         -> decltype(read(primary)) {
         if (const std::optional<QSqlDatabase> db = serving(primary, settings)) {
             try {
@@ -62,8 +62,8 @@ class ReadReplica {
 
   private:
     std::optional<QSqlDatabase> serving(const QSqlDatabase& primary,
-                                        const ConnectionSettings& settings);
-    bool open(const ConnectionSettings& settings, const ReplicaAddress& at);
+                                        const config::ConnectionSettings& settings);
+    bool open(const config::ConnectionSettings& settings, const config::ReplicaAddress& at);
     void checkFreshness(const QSqlDatabase& primary, const QSqlDatabase& replica, qint64 now);
     void drop(const char* why);
     void close();

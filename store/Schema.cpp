@@ -10,6 +10,10 @@
 #include "store/Sql.h"
 
 namespace zun::store {
+
+using config::ConnectionSettings;
+using config::uniqueConnectionName;
+
 namespace {
 
 QString quotedIdentifier(const QString& name) {

@@ -13,10 +13,10 @@ QStringList tableNames();
 
 // Creates the database named in the settings when it does not exist yet (connecting to the
 // server without choosing a database). Throws DbError.
-void createDatabaseIfMissing(const ConnectionSettings& settings);
+void createDatabaseIfMissing(const config::ConnectionSettings& settings);
 
 // Drops the database named in the settings. Throws DbError.
-void dropDatabase(const ConnectionSettings& settings);
+void dropDatabase(const config::ConnectionSettings& settings);
 
 // Runs every statement of an SQL file (statements end with ";" at the end of a line).
 // Throws DbError, also when the file cannot be read.

@@ -4,6 +4,9 @@
 #include "store/Sql.h"
 
 namespace zun::store {
+
+using config::leadingStoredNumber;
+
 namespace {
 
 // A stored number: the leading number of its text, 0 when there is none.

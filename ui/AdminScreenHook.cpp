@@ -19,8 +19,8 @@ const char* const kHostName = "zunPaketHost";
 // A server tells the pupils' machines where its race database is, for as long as its
 // administrator's screen lives.
 void announceDatabase(const QString& home, QObject* owner) {
-    const ConnectionSettings settings = readConnectionSettings(home);
-    ServerAnnouncement what;
+    const config::ConnectionSettings settings = config::readConnectionSettings(home);
+    config::ServerAnnouncement what;
     // This machine's own database is announced without an address: a client takes the
     // address the announcement came from, which is the one that reaches it.
     const QHostAddress configured(settings.server);
@@ -33,7 +33,8 @@ void announceDatabase(const QString& home, QObject* owner) {
     what.port = ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : 3306;
     what.database = settings.databaseName;
     what.name = QSysInfo::machineHostName();
-    auto* announcer = new ServerAnnouncer(what, discoveryPort(), announceTarget(), owner);
+    auto* announcer =
+        new config::ServerAnnouncer(what, config::discoveryPort(), config::announceTarget(), owner);
     announcer->start();
 }
 

@@ -28,10 +28,10 @@
 
 namespace zun::ui {
 
-admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock, Connection& connection,
-                                  AppState& app, const QString& home,
-                                  std::function<double()> random, QWidget* dialogParent,
-                                  store::DbGateway* gateway) {
+admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock,
+                                  config::Connection& connection, AppState& app,
+                                  const QString& home, std::function<double()> random,
+                                  QWidget* dialogParent, store::DbGateway* gateway) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString reports = QStringLiteral("Laporan ZUN");
     return admin::AdminDeps{
@@ -53,7 +53,8 @@ admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock, Connec
                                           std::function<void()> released) {
             // Without the program's gateway (tests, screenshots): one over the connection.
             const store::GatewayRef db = store::GatewayRef::either(gateway, connection);
-            letParticipantRejoin(db.get(), messages, raceCode, participantId, std::move(released));
+            entry::letParticipantRejoin(db.get(), messages, raceCode, participantId,
+                                        std::move(released));
         },
         gateway};
 }
@@ -94,7 +95,7 @@ AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     main->addLayout(top);
     main->addWidget(buildResults(), 1);
     // The addresses the pupils' machines type (or hear announced) to reach this one.
-    const QStringList addresses = machineAddresses();
+    const QStringList addresses = config::machineAddresses();
     lbalamat_ = new QLabel(QStringLiteral("IP Komputer Ini: ") +
                                (addresses.isEmpty() ? QStringLiteral("tidak terhubung ke jaringan")
                                                     : addresses.join(QStringLiteral(", "))),

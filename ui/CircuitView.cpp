@@ -66,7 +66,7 @@ void CircuitView::clearPicture() {
 void CircuitView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), kOutside);
-    const circuit::CircuitMapping map = circuit::fitCircuit(size());
+    const race::CircuitMapping map = race::fitCircuit(size());
     if (map.scale <= 0) {
         return;
     }
@@ -80,7 +80,7 @@ void CircuitView::paintEvent(QPaintEvent*) {
     const auto widthOf = [&](int lineWidth) { return std::max(1.0, lineWidth * lineScale); };
 
     // The track: straight lines from each point to the next, never back to the first.
-    const auto lines = circuit::trackLines(track_);
+    const auto lines = race::trackLines(track_);
     if (!lines.empty()) {
         QPen road(kRoad, widthOf(trackLineWidth_), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         p.setPen(road);
@@ -108,7 +108,7 @@ void CircuitView::paintEvent(QPaintEvent*) {
     std::map<std::pair<long long, long long>, int> tagsAt;
     for (const CircuitCar& car : cars_) {
         const QPointF c = map.toPicture(car.at);
-        const double r = map.lengthToPicture(circuit::kCarRadiusUnits);
+        const double r = map.lengthToPicture(race::kCarRadiusUnits);
         const double w = widthOf(car.lineWidth);
         const double outer = r + w / 2;
         p.setPen(Qt::NoPen);
@@ -129,7 +129,7 @@ void CircuitView::paintEvent(QPaintEvent*) {
             continue;
         }
         const QPointF c = map.toPicture(car.at);
-        const double outer = map.lengthToPicture(circuit::kCarRadiusUnits) +
+        const double outer = map.lengthToPicture(race::kCarRadiusUnits) +
                              widthOf(car.lineWidth) / 2 + (car.own ? 6 : 2);
         const QFont& f = car.own ? ownFont : nameFont;
         const QFontMetricsF fm(f);

@@ -51,51 +51,51 @@ QFont sized(const QFont& base, double pixels, bool bold = false) {
     return f;
 }
 
-QString stateText(ClassPhase phase) {
+QString stateText(race::ClassPhase phase) {
     switch (phase) {
-        case ClassPhase::NoSession:
+        case race::ClassPhase::NoSession:
             return QStringLiteral("Tidak Ada Sesi Lomba");
-        case ClassPhase::Countdown:
+        case race::ClassPhase::Countdown:
             return QStringLiteral("Hitung Mundur");
-        case ClassPhase::Racing:
+        case race::ClassPhase::Racing:
             return QStringLiteral("Lomba Berlangsung");
-        case ClassPhase::Paused:
+        case race::ClassPhase::Paused:
             return QStringLiteral("Lomba Dijeda");
-        case ClassPhase::Stopped:
+        case race::ClassPhase::Stopped:
             return QStringLiteral("Lomba Dihentikan");
-        case ClassPhase::Ended:
+        case race::ClassPhase::Ended:
             return QStringLiteral("Lomba Selesai");
     }
     return {};
 }
 
-QColor stateColour(ClassPhase phase) {
+QColor stateColour(race::ClassPhase phase) {
     switch (phase) {
-        case ClassPhase::NoSession:
+        case race::ClassPhase::NoSession:
             return QColor(120, 120, 120);
-        case ClassPhase::Countdown:
+        case race::ClassPhase::Countdown:
             return QColor(214, 150, 0);
-        case ClassPhase::Racing:
+        case race::ClassPhase::Racing:
             return QColor(30, 140, 70);
-        case ClassPhase::Paused:
+        case race::ClassPhase::Paused:
             return QColor(230, 110, 0);
-        case ClassPhase::Stopped:
+        case race::ClassPhase::Stopped:
             return QColor(190, 30, 45);
-        case ClassPhase::Ended:
+        case race::ClassPhase::Ended:
             return QColor(40, 90, 180);
     }
     return kMuted;
 }
 
-QString endText(EndReason reason) {
+QString endText(race::EndReason reason) {
     switch (reason) {
-        case EndReason::TimeUp:
+        case race::EndReason::TimeUp:
             return QStringLiteral("Waktu Habis");
-        case EndReason::Stopped:
+        case race::EndReason::Stopped:
             return QStringLiteral("Dihentikan oleh Admin");
-        case EndReason::EveryoneDone:
+        case race::EndReason::EveryoneDone:
             return QStringLiteral("Semua Peserta Selesai");
-        case EndReason::None:
+        case race::EndReason::None:
             break;
     }
     return {};
@@ -123,7 +123,7 @@ void drawChequer(QPainter& p, const QRectF& box) {
 
 }  // namespace
 
-ClassView::ClassView(ClassViewLogic& logic, Messages& messages, QWidget* parent)
+ClassView::ClassView(race::ClassViewLogic& logic, Messages& messages, QWidget* parent)
     : QWidget(parent), logic_(logic), messages_(messages) {
     setObjectName(QStringLiteral("frmKelas"));
     setWindowTitle(QStringLiteral("Tampilan Kelas"));
@@ -152,11 +152,11 @@ ClassView::ClassView(ClassViewLogic& logic, Messages& messages, QWidget* parent)
         }
     });
 
-    standingsTimer_.setInterval(kClassStandingsIntervalMs);
-    sessionTimer_.setInterval(kClassSessionIntervalMs);
-    connect(&standingsTimer_, &QTimer::timeout, &logic_, &ClassViewLogic::tickStandings);
-    connect(&sessionTimer_, &QTimer::timeout, &logic_, &ClassViewLogic::tickSession);
-    connect(&logic_, &ClassViewLogic::stateChanged, this, &ClassView::render);
+    standingsTimer_.setInterval(race::kClassStandingsIntervalMs);
+    sessionTimer_.setInterval(race::kClassSessionIntervalMs);
+    connect(&standingsTimer_, &QTimer::timeout, &logic_, &race::ClassViewLogic::tickStandings);
+    connect(&sessionTimer_, &QTimer::timeout, &logic_, &race::ClassViewLogic::tickSession);
+    connect(&logic_, &race::ClassViewLogic::stateChanged, this, &ClassView::render);
     resize(1280, 720);
     render();
 }
@@ -264,7 +264,7 @@ void ClassView::paintEvent(QPaintEvent*) {
     p.scale(s, s);
     const double W = width() / s;
     const double H = height() / s;
-    const ClassViewState& st = logic_.state();
+    const race::ClassViewState& st = logic_.state();
 
     paintHeader(p, QRectF(0, 0, W, kHeaderHeight));
     double top = kHeaderHeight;
@@ -306,7 +306,7 @@ void ClassView::paintEvent(QPaintEvent*) {
 }
 
 void ClassView::paintHeader(QPainter& p, const QRectF& area) {
-    const ClassViewState& st = logic_.state();
+    const race::ClassViewState& st = logic_.state();
     p.fillRect(area, kHeader);
     // Race code and state on the left.
     p.setPen(QColor(200, 210, 228));
@@ -328,10 +328,10 @@ void ClassView::paintHeader(QPainter& p, const QRectF& area) {
     p.drawText(badge, Qt::AlignCenter, state);
 
     // The time, large, in the middle.
-    const bool countdown = st.judgement.phase == ClassPhase::Countdown;
+    const bool countdown = st.judgement.phase == race::ClassPhase::Countdown;
     const QString caption =
         countdown ? QStringLiteral("MULAI DALAM") : QStringLiteral("SISA WAKTU");
-    const QString time = countdown ? Long2Time(std::max<int32_t>(0, -st.elapsedSeconds))
+    const QString time = countdown ? config::Long2Time(std::max<int32_t>(0, -st.elapsedSeconds))
                                    : (st.lbsisa.isEmpty() ? QStringLiteral("--:--:--") : st.lbsisa);
     const QFont timeFont = sized(font(), 100, true);
     const QFont captionFont = sized(font(), 22, true);
@@ -343,7 +343,7 @@ void ClassView::paintHeader(QPainter& p, const QRectF& area) {
     p.drawText(QRectF(x, area.top(), captionWidth, area.height()), Qt::AlignVCenter | Qt::AlignLeft,
                caption);
     const bool low = !countdown && st.remainingSeconds <= 60 && !st.podium &&
-                     st.judgement.phase == ClassPhase::Racing;
+                     st.judgement.phase == race::ClassPhase::Racing;
     p.setPen(low ? QColor(255, 120, 110) : QColor(255, 255, 255));
     p.setFont(timeFont);
     p.drawText(QRectF(x + captionWidth, area.top(), timeWidth + 10, area.height()),
@@ -351,12 +351,12 @@ void ClassView::paintHeader(QPainter& p, const QRectF& area) {
 }
 
 void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
-    const ClassViewState& st = logic_.state();
+    const race::ClassViewState& st = logic_.state();
     p.setPen(QPen(QColor(205, 212, 222), 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(area, 10, 10);
     const QRectF inner = area.adjusted(12, 12, -12, -12);
-    circuit::CircuitMapping map = circuit::fitCircuit(inner.size());
+    race::CircuitMapping map = race::fitCircuit(inner.size());
     if (map.scale <= 0) {
         return;
     }
@@ -367,7 +367,9 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
     p.setBrush(kGrass);
     p.drawRoundedRect(field, 8, 8);
 
-    const auto toPicture = [&](const CircuitPoint& c) { return map.toPicture(QPointF(c.x, c.y)); };
+    const auto toPicture = [&](const race::CircuitPoint& c) {
+        return map.toPicture(QPointF(c.x, c.y));
+    };
     const double road = std::max(8.0, field.width() / 95);
     if (st.track.size() > 1) {
         QPainterPath path(toPicture(st.track.front()));
@@ -396,9 +398,9 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
     }
 
     // Cars: the leaders on top, so they are drawn last.
-    const double radius = std::max(11.0, map.lengthToPicture(circuit::kCarRadiusUnits));
-    std::vector<const ClassLine*> cars;
-    for (const ClassLine& line : st.lines) {
+    const double radius = std::max(11.0, map.lengthToPicture(race::kCarRadiusUnits));
+    std::vector<const race::ClassLine*> cars;
+    for (const race::ClassLine& line : st.lines) {
         if (line.at) {
             cars.push_back(&line);
         }
@@ -415,9 +417,9 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
     const QFont tagFont = sized(font(), 19, true);
     const QFontMetricsF fm(tagFont);
     const double swatch = 12;
-    std::vector<circuit::LabelRequest> requests;
+    std::vector<race::LabelRequest> requests;
     std::vector<QRectF> discs;
-    for (const ClassLine* line : cars) {
+    for (const race::ClassLine* line : cars) {
         const QPointF c = toPicture(*line->at);
         requests.push_back(
             {c, QSizeF(fm.horizontalAdvance(line->label) + swatch + 18, fm.height() + 6)});
@@ -429,10 +431,10 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
         return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
     });
     discs.erase(std::unique(discs.begin(), discs.end()), discs.end());
-    const std::vector<circuit::PlacedLabel> placed =
-        circuit::placeLabels(requests, discs, area.adjusted(4, 4, -4, -4), 4);
+    const std::vector<race::PlacedLabel> placed =
+        race::placeLabels(requests, discs, area.adjusted(4, 4, -4, -4), 4);
     for (size_t i = 0; i < placed.size(); ++i) {
-        const ClassLine& line = *cars[i];
+        const race::ClassLine& line = *cars[i];
         const QColor colour = colourOf(line.colour);
         const QRectF& tag = placed[i].rect;
         const QPointF c = requests[i].anchor;
@@ -461,7 +463,7 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
 }
 
 void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
-    const ClassViewState& st = logic_.state();
+    const race::ClassViewState& st = logic_.state();
     p.setPen(QPen(QColor(205, 212, 222), 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(area, 10, 10);
@@ -481,7 +483,7 @@ void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
     double row = std::clamp(available / std::max(1, n + 1), kMinRow, kMaxRow);
     int perPage = std::max(1, static_cast<int>(available / row) - 1);
     pages_ = std::max(1, (n + perPage - 1) / perPage);
-    page_ = pages_ > 1 ? (st.pageTick / kClassPageEveryTicks) % pages_ : 0;
+    page_ = pages_ > 1 ? (st.pageTick / race::kClassPageEveryTicks) % pages_ : 0;
     if (pages_ > 1) {
         p.setFont(sized(font(), 22, true));
         p.setPen(kMuted);
@@ -541,7 +543,7 @@ void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
     const int first = page_ * perPage;
     const int last = std::min(n, first + perPage);
     for (int i = first; i < last; ++i) {
-        const ClassLine& line = st.lines[static_cast<size_t>(i)];
+        const race::ClassLine& line = st.lines[static_cast<size_t>(i)];
         if ((i - first) % 2 == 1) {
             p.fillRect(QRectF(inner.left(), y, inner.width(), row), kStripe);
         }
@@ -615,7 +617,7 @@ void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
 }
 
 void ClassView::paintPodium(QPainter& p, const QRectF& area) {
-    const ClassViewState& st = logic_.state();
+    const race::ClassViewState& st = logic_.state();
     p.setPen(QPen(QColor(205, 212, 222), 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(area, 10, 10);
@@ -644,7 +646,7 @@ void ClassView::paintPodium(QPainter& p, const QRectF& area) {
         if (place > static_cast<int>(st.lines.size())) {
             continue;
         }
-        const ClassLine& line = st.lines[static_cast<size_t>(place - 1)];
+        const race::ClassLine& line = st.lines[static_cast<size_t>(place - 1)];
         const double x = inner.left() + k * (columnWidth + gap);
         const double h = blockMax * heights[k];
         const QRectF block(x, baseY - h, columnWidth, h);

@@ -22,7 +22,7 @@ namespace zun::ui {
 class ClassView : public QWidget {
     Q_OBJECT
   public:
-    ClassView(ClassViewLogic& logic, Messages& messages, QWidget* parent = nullptr);
+    ClassView(race::ClassViewLogic& logic, Messages& messages, QWidget* parent = nullptr);
 
     static constexpr double kDesignWidth = 1920;
     static constexpr double kDesignHeight = 1080;
@@ -74,7 +74,7 @@ class ClassView : public QWidget {
     void paintPodium(QPainter& p, const QRectF& area);
     void chooseAndSave();
 
-    ClassViewLogic& logic_;
+    race::ClassViewLogic& logic_;
     Messages& messages_;
     QTimer standingsTimer_;
     QTimer sessionTimer_;

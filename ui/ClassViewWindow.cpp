@@ -8,7 +8,8 @@ namespace zun::ui {
 ClassViewWindow::ClassViewWindow(Messages& messages, const Clock& clock, const QString& home,
                                  const QString& raceCode, QWidget* parent)
     : QWidget(parent),
-      logic_(std::make_unique<ClassViewLogic>(store::DbGateway::threaded(home), clock, raceCode)) {
+      logic_(std::make_unique<race::ClassViewLogic>(store::DbGateway::threaded(home), clock,
+                                                    raceCode)) {
     setObjectName(QStringLiteral("frmKelasWindow"));
     setWindowTitle(QStringLiteral("Tampilan Kelas"));
     setAttribute(Qt::WA_DeleteOnClose);

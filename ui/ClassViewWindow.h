@@ -22,10 +22,10 @@ class ClassViewWindow : public QWidget {
     ~ClassViewWindow() override;
 
     ClassView& view() { return *view_; }
-    ClassViewLogic& logic() { return *logic_; }
+    race::ClassViewLogic& logic() { return *logic_; }
 
   private:
-    std::unique_ptr<ClassViewLogic> logic_;
+    std::unique_ptr<race::ClassViewLogic> logic_;
     ClassView* view_ = nullptr;
 };
 

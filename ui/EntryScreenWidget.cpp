@@ -16,7 +16,7 @@
 namespace zun::ui {
 namespace {
 
-using E = EntryScreen::Element;
+using E = entry::EntryScreen::Element;
 
 template <typename W>
 W* named(W* w, const char* name) {
@@ -26,7 +26,7 @@ W* named(W* w, const char* name) {
 
 }  // namespace
 
-EntryScreenWidget::EntryScreenWidget(EntryScreen& logic, QWidget* parent)
+EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
     setWindowTitle(QStringLiteral("LOGIN"));
     setObjectName(QStringLiteral("Form2"));
@@ -42,11 +42,11 @@ EntryScreenWidget::EntryScreenWidget(EntryScreen& logic, QWidget* parent)
     Text2_ = named(new QLineEdit, "Text2");
     Text2_->setEchoMode(QLineEdit::Password);
     cmbmode_ = named(new QComboBox, "cmbmode");
-    cmbmode_->addItems({EntryScreen::kModeSingle, EntryScreen::kModeGroup});
+    cmbmode_->addItems({entry::EntryScreen::kModeSingle, entry::EntryScreen::kModeGroup});
     lbstatus_ = named(new QLabel(QStringLiteral("Status Sebagai")), "lbstatus");
     cmbstatus_ = named(new QComboBox, "cmbstatus");
-    cmbstatus_->setPlaceholderText(EntryScreen::kStatusUnchosen);
-    cmbstatus_->addItems({EntryScreen::kStatusClient, EntryScreen::kStatusServer});
+    cmbstatus_->setPlaceholderText(entry::EntryScreen::kStatusUnchosen);
+    cmbstatus_->addItems({entry::EntryScreen::kStatusClient, entry::EntryScreen::kStatusServer});
     lb_ipserver_ = named(new QLabel(QStringLiteral("IP Server")), "lb_ipserver");
     ipserver_ = named(new QLineEdit, "ipserver");
     lb_cmbserver_ = named(new QLabel(QStringLiteral("Server di Jaringan")), "lb_cmbserver");
@@ -148,14 +148,14 @@ EntryScreenWidget::EntryScreenWidget(EntryScreen& logic, QWidget* parent)
     }
 
     // A login answered after its click returned.
-    logic_.setAnswered([this](Route route) { follow(route); });
+    logic_.setAnswered([this](entry::Route route) { follow(route); });
     render();
 }
 
 bool EntryScreenWidget::listenForServers(quint16 port) {
-    auto* listener = new ServerListener(this);
-    connect(listener, &ServerListener::heard, this,
-            [this](const QString& address, const ServerAnnouncement& a) {
+    auto* listener = new config::ServerListener(this);
+    connect(listener, &config::ServerListener::heard, this,
+            [this](const QString& address, const config::ServerAnnouncement& a) {
                 logic_.heardServer(address, a.name);
                 render();
             });
@@ -180,16 +180,16 @@ bool EntryScreenWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void EntryScreenWidget::follow(Route route) {
+void EntryScreenWidget::follow(entry::Route route) {
     render();
-    if (route != Route::None) {
+    if (route != entry::Route::None) {
         emit routed(route);
     }
 }
 
 void EntryScreenWidget::render() {
     QuietRendering quiet(rendering_);
-    const EntryScreen::State& s = logic_.state();
+    const entry::EntryScreen::State& s = logic_.state();
     setTextQuietly(Text1_, s.Text1);
     setTextQuietly(Text2_, s.Text2);
     setTextQuietly(ipserver_, s.ipserver);

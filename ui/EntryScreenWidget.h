@@ -17,9 +17,9 @@ namespace zun::ui {
 class EntryScreenWidget : public QWidget {
     Q_OBJECT
   public:
-    EntryScreenWidget(EntryScreen& logic, QWidget* parent = nullptr);
+    EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent = nullptr);
 
-    EntryScreen& logic() { return logic_; }
+    entry::EntryScreen& logic() { return logic_; }
 
     // Shows the state of the logic.
     void render();
@@ -30,15 +30,15 @@ class EntryScreenWidget : public QWidget {
 
   signals:
     // Where an action of the user leads (never Route::None).
-    void routed(zun::Route route);
+    void routed(zun::entry::Route route);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void follow(Route route);
+    void follow(entry::Route route);
 
-    EntryScreen& logic_;
+    entry::EntryScreen& logic_;
     QFormLayout* form_;
     QLineEdit* Text1_;
     QLineEdit* Text2_;

@@ -47,7 +47,7 @@ Navigation::~Navigation() {
     delete current_.data();
 }
 
-void Navigation::present(QWidget* screen, ClosedScreen kind, bool fullScreen) {
+void Navigation::present(QWidget* screen, entry::ClosedScreen kind, bool fullScreen) {
     closeBeside();
     switching_ = true;
     QWidget* old = current_;
@@ -88,10 +88,10 @@ bool Navigation::eventFilter(QObject* watched, QEvent* event) {
     }
     const Role role = program_.app.role;
     if (watched == beside_) {
-        userClosed(beside_, closeOutcome(role, ClosedScreen::Race));
+        userClosed(beside_, entry::closeOutcome(role, entry::ClosedScreen::Race));
     } else if (watched == current_) {
-        const CloseOutcome outcome = closeOutcome(role, currentKind_);
-        if (outcome == CloseOutcome::Stay) {
+        const entry::CloseOutcome outcome = entry::closeOutcome(role, currentKind_);
+        if (outcome == entry::CloseOutcome::Stay) {
             event->ignore();
             QTimer::singleShot(0, this, [this] {
                 program_.messages.show(
@@ -106,14 +106,14 @@ bool Navigation::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void Navigation::userClosed(const QPointer<QWidget>& closing, CloseOutcome outcome) {
+void Navigation::userClosed(const QPointer<QWidget>& closing, entry::CloseOutcome outcome) {
     // The screen's own close handling runs after this filter and may refuse; look once the
     // event is done.
     QTimer::singleShot(0, this, [this, closing, outcome] {
         if (!closing || closing->isVisible() || (closing != current_ && closing != beside_)) {
             return;
         }
-        if (outcome == CloseOutcome::Quit) {
+        if (outcome == entry::CloseOutcome::Quit) {
             quit();
         } else {
             afterRace();
@@ -122,10 +122,10 @@ void Navigation::userClosed(const QPointer<QWidget>& closing, CloseOutcome outco
 }
 
 void Navigation::showEntry(const QString& userId, const QString& password) {
-    EntryScreen::Options options;
+    entry::EntryScreen::Options options;
     options.databaseName = options_.databaseName;
     options.killZUN = options_.killZUN;
-    auto logic = std::make_unique<EntryScreen>(
+    auto logic = std::make_unique<entry::EntryScreen>(
         program_.messages, store::GatewayRef::either(program_.gateway, program_.conn), program_.app,
         program_.home, options);
     logic->load();
@@ -135,13 +135,13 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
     }
     auto* widget = new EntryScreenWidget(*logic);
     keepWith(widget, std::move(logic));
-    widget->listenForServers(discoveryPort());
-    connect(widget, &EntryScreenWidget::routed, this, [this, widget](Route route) {
-        if (route == Route::ParticipantLogin) {
+    widget->listenForServers(config::discoveryPort());
+    connect(widget, &EntryScreenWidget::routed, this, [this, widget](entry::Route route) {
+        if (route == entry::Route::ParticipantLogin) {
             showParticipantLogin(widget->logic().clientHandover());
-        } else if (route == Route::AdminScreen) {
+        } else if (route == entry::Route::AdminScreen) {
             // The teacher's roles: the administrator's screen opens with the teacher's account.
-            program_.conn.useAccount(DbAccount::Teacher);
+            program_.conn.useAccount(config::DbAccount::Teacher);
             go(route);
         } else {
             go(route);
@@ -155,14 +155,14 @@ void Navigation::showAdmin() {
         return;
     }
     followAccount();
-    present(hooks_.adminScreen(*this), ClosedScreen::Administration);
+    present(hooks_.adminScreen(*this), entry::ClosedScreen::Administration);
 }
 
-void Navigation::showParticipantLogin(std::optional<EntryScreen::ClientHandover> handover) {
+void Navigation::showParticipantLogin(std::optional<entry::EntryScreen::ClientHandover> handover) {
     // A client's machine works with the pupils' database account only.
-    program_.conn.useAccount(DbAccount::Pupils);
+    program_.conn.useAccount(config::DbAccount::Pupils);
     followAccount();
-    auto logic = std::make_unique<ParticipantLogin>(
+    auto logic = std::make_unique<entry::ParticipantLogin>(
         program_.messages, store::GatewayRef::either(program_.gateway, program_.conn), program_.app,
         program_.home);
     logic->load();
@@ -173,24 +173,25 @@ void Navigation::showParticipantLogin(std::optional<EntryScreen::ClientHandover>
     }
     auto* widget = new ParticipantLoginWidget(*logic);
     keepWith(widget, std::move(logic));
-    connect(widget, &ParticipantLoginWidget::routed, this, [this](Route route) { go(route); });
+    connect(widget, &ParticipantLoginWidget::routed, this,
+            [this](entry::Route route) { go(route); });
     present(widget);
 }
 
 void Navigation::showWaitingRoom() {
     followAccount();
     auto logic = program_.gateway
-                     ? std::make_unique<WaitingRoom>(program_.messages, *program_.gateway,
-                                                     program_.app, program_.clock)
-                     : std::make_unique<WaitingRoom>(program_.messages, program_.conn, program_.app,
-                                                     program_.clock);
+                     ? std::make_unique<entry::WaitingRoom>(program_.messages, *program_.gateway,
+                                                            program_.app, program_.clock)
+                     : std::make_unique<entry::WaitingRoom>(program_.messages, program_.conn,
+                                                            program_.app, program_.clock);
     auto* widget = new WaitingRoomWidget(*logic, program_.boxes);
     keepWith(widget, std::move(logic));
-    connect(widget, &WaitingRoomWidget::routed, this, [this](Route route) { go(route); });
+    connect(widget, &WaitingRoomWidget::routed, this, [this](entry::Route route) { go(route); });
     if (!options_.fullScreenWaitingRoom) {
         widget->resize(1024, 576);
     }
-    present(widget, ClosedScreen::Other, options_.fullScreenWaitingRoom);
+    present(widget, entry::ClosedScreen::Other, options_.fullScreenWaitingRoom);
 }
 
 void Navigation::followAccount() {
@@ -205,7 +206,7 @@ void Navigation::showRace() {
         return;
     }
     followAccount();
-    const bool beside = currentKind_ == ClosedScreen::Administration && current_ &&
+    const bool beside = currentKind_ == entry::ClosedScreen::Administration && current_ &&
                         admin::raceBesideAdministration(program_.app.role);
     if (beside && beside_) {
         beside_->raise();
@@ -214,7 +215,7 @@ void Navigation::showRace() {
     }
     QWidget* screen = hooks_.raceScreen(*this);
     if (!beside) {
-        present(screen, ClosedScreen::Race);
+        present(screen, entry::ClosedScreen::Race);
         return;
     }
     beside_ = screen;
@@ -230,13 +231,13 @@ void Navigation::showRegistration() {
     }
     // Reached from the entry screen before any role: a pupil registers with the pupils'
     // account (the entry screen's login chooses the account again).
-    program_.conn.useAccount(DbAccount::Pupils);
+    program_.conn.useAccount(config::DbAccount::Pupils);
     followAccount();
     present(hooks_.registration(*this));
 }
 
 void Navigation::afterRace() {
-    if (beside_ && current_ && currentKind_ == ClosedScreen::Administration) {
+    if (beside_ && current_ && currentKind_ == entry::ClosedScreen::Administration) {
         closeBeside();
         if (hooks_.adminAgain) {
             hooks_.adminAgain(*this);
@@ -256,22 +257,22 @@ namespace {
 
 // Where each route leads; a route not listed (None) stays on the screen.
 struct RouteScreen {
-    Route route;
+    entry::Route route;
     void (*show)(Navigation&);
 };
 constexpr RouteScreen kRouteScreens[] = {
-    {Route::EntryScreen, [](Navigation& n) { n.showEntry(); }},
-    {Route::AdminScreen, [](Navigation& n) { n.showAdmin(); }},
-    {Route::ParticipantLogin, [](Navigation& n) { n.showParticipantLogin(); }},
-    {Route::Registration, [](Navigation& n) { n.showRegistration(); }},
-    {Route::WaitingRoom, [](Navigation& n) { n.showWaitingRoom(); }},
-    {Route::RaceScreen, [](Navigation& n) { n.showRace(); }},
-    {Route::Quit, [](Navigation& n) { n.quit(); }},
+    {entry::Route::EntryScreen, [](Navigation& n) { n.showEntry(); }},
+    {entry::Route::AdminScreen, [](Navigation& n) { n.showAdmin(); }},
+    {entry::Route::ParticipantLogin, [](Navigation& n) { n.showParticipantLogin(); }},
+    {entry::Route::Registration, [](Navigation& n) { n.showRegistration(); }},
+    {entry::Route::WaitingRoom, [](Navigation& n) { n.showWaitingRoom(); }},
+    {entry::Route::RaceScreen, [](Navigation& n) { n.showRace(); }},
+    {entry::Route::Quit, [](Navigation& n) { n.quit(); }},
 };
 
 }  // namespace
 
-void Navigation::go(Route route) {
+void Navigation::go(entry::Route route) {
     for (const RouteScreen& r : kRouteScreens) {
         if (r.route == route) {
             r.show(*this);

@@ -21,7 +21,7 @@ namespace zun::ui {
 // What every screen of one running program shares.
 struct Program {
     Messages& messages;
-    Connection& conn;
+    config::Connection& conn;
     AppState& app;
     const Clock& clock;
     QString home;  // config.ini, temp.ini, settingpaket.txt, paket/
@@ -63,7 +63,7 @@ class Navigation : public QObject {
 
     struct Options {
         // The database name the entry screen writes to config.ini.
-        QString databaseName = QString::fromLatin1(kDefaultDatabase);
+        QString databaseName = QString::fromLatin1(config::kDefaultDatabase);
         // Ends the other running copies of the program ("&Batal" of the entry screen).
         std::function<void()> killZUN;
         // Ends the program (tests replace it).
@@ -84,7 +84,8 @@ class Navigation : public QObject {
     // The administrator's screen for the current role.
     void showAdmin();
     // The participant login; filled from the entry screen when a handover is given.
-    void showParticipantLogin(std::optional<EntryScreen::ClientHandover> handover = std::nullopt);
+    void showParticipantLogin(
+        std::optional<entry::EntryScreen::ClientHandover> handover = std::nullopt);
     void showWaitingRoom();
     void showRace();
     void showRegistration();
@@ -92,7 +93,7 @@ class Navigation : public QObject {
     // entry screen for a client.
     void afterRace();
     // Carries out a screen's route.
-    void go(Route route);
+    void go(entry::Route route);
     void quit();
 
     // The screen on show.
@@ -104,16 +105,17 @@ class Navigation : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void present(QWidget* screen, ClosedScreen kind = ClosedScreen::Other, bool fullScreen = false);
+    void present(QWidget* screen, entry::ClosedScreen kind = entry::ClosedScreen::Other,
+                 bool fullScreen = false);
     void closeBeside();
     void followAccount();
-    void userClosed(const QPointer<QWidget>& closing, CloseOutcome outcome);
+    void userClosed(const QPointer<QWidget>& closing, entry::CloseOutcome outcome);
 
     Program program_;
     Options options_;
     ScreenHooks hooks_;
     QPointer<QWidget> current_;
-    ClosedScreen currentKind_ = ClosedScreen::Other;
+    entry::ClosedScreen currentKind_ = entry::ClosedScreen::Other;
     QPointer<QWidget> beside_;
     bool switching_ = false;
 };

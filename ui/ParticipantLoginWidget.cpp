@@ -16,7 +16,7 @@
 namespace zun::ui {
 namespace {
 
-using E = ParticipantLogin::Element;
+using E = entry::ParticipantLogin::Element;
 
 template <typename W>
 W* named(W* w, const char* name) {
@@ -48,7 +48,7 @@ void RefreshingComboBox::showPopup() {
     QComboBox::showPopup();
 }
 
-ParticipantLoginWidget::ParticipantLoginWidget(ParticipantLogin& logic, QWidget* parent)
+ParticipantLoginWidget::ParticipantLoginWidget(entry::ParticipantLogin& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
     setObjectName(QStringLiteral("frmLogin"));
 
@@ -180,7 +180,7 @@ ParticipantLoginWidget::ParticipantLoginWidget(ParticipantLogin& logic, QWidget*
     txtUserName_->installEventFilter(this);
 
     // A command answered after its click returned.
-    logic_.setAnswered([this](Route route) { follow(route); });
+    logic_.setAnswered([this](entry::Route route) { follow(route); });
     render();
 }
 
@@ -192,16 +192,16 @@ bool ParticipantLoginWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void ParticipantLoginWidget::follow(Route route) {
+void ParticipantLoginWidget::follow(entry::Route route) {
     render();
-    if (route != Route::None) {
+    if (route != entry::Route::None) {
         emit routed(route);
     }
 }
 
 void ParticipantLoginWidget::render() {
     QuietRendering quiet(rendering_);
-    const ParticipantLogin::State& s = logic_.state();
+    const entry::ParticipantLogin::State& s = logic_.state();
     setWindowTitle(s.title);
     setItems(cmbpenyisihan_, s.cmbpenyisihanItems, s.cmbpenyisihan);
     setItems(Combo1_, s.Combo1Items, s.Combo1);

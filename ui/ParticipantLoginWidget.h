@@ -27,21 +27,21 @@ class RefreshingComboBox : public QComboBox {
 class ParticipantLoginWidget : public QWidget {
     Q_OBJECT
   public:
-    ParticipantLoginWidget(ParticipantLogin& logic, QWidget* parent = nullptr);
+    ParticipantLoginWidget(entry::ParticipantLogin& logic, QWidget* parent = nullptr);
 
-    ParticipantLogin& logic() { return logic_; }
+    entry::ParticipantLogin& logic() { return logic_; }
     void render();
 
   signals:
-    void routed(zun::Route route);
+    void routed(zun::entry::Route route);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void follow(Route route);
+    void follow(entry::Route route);
 
-    ParticipantLogin& logic_;
+    entry::ParticipantLogin& logic_;
     RefreshingComboBox* cmbpenyisihan_;
     QComboBox* Combo1_;
     QLineEdit* txtUserName_;

@@ -2,16 +2,17 @@
 
 namespace zun::ui {
 
-RaceLogicPort::RaceLogicPort(RaceLogic& logic) : logic_(logic) {
-    changed_ = QObject::connect(&logic_, &RaceLogic::stateChanged, [this] { notifyChanged(); });
+RaceLogicPort::RaceLogicPort(race::RaceLogic& logic) : logic_(logic) {
+    changed_ =
+        QObject::connect(&logic_, &race::RaceLogic::stateChanged, [this] { notifyChanged(); });
 }
 
 RaceLogicPort::~RaceLogicPort() {
     QObject::disconnect(changed_);
 }
 
-void RaceLogicPort::tick(RaceTimer timer) {
-    zun::tick(logic_, timer);
+void RaceLogicPort::tick(race::RaceTimer timer) {
+    zun::race::tick(logic_, timer);
 }
 
 }  // namespace zun::ui

@@ -11,22 +11,22 @@ namespace zun::ui {
 // and every stateChanged of the logic reaches the screen.
 class RaceLogicPort : public RaceScreenPort {
   public:
-    explicit RaceLogicPort(RaceLogic& logic);
+    explicit RaceLogicPort(race::RaceLogic& logic);
     ~RaceLogicPort() override;
 
-    const RaceScreenState& state() const override { return logic_.state(); }
+    const race::RaceScreenState& state() const override { return logic_.state(); }
     void load() override { logic_.load(); }
-    void tick(RaceTimer timer) override;
+    void tick(race::RaceTimer timer) override;
     void setText2(const QString& text) override { logic_.setText2(text); }
     void Text2_KeyDown(int key) override { logic_.Text2_KeyDown(key); }
     void pressX() override { logic_.pressX(); }
     void close() override { logic_.close(); }
     bool messageOpen() const override { return logic_.messageOpen(); }
 
-    RaceLogic& logic() { return logic_; }
+    race::RaceLogic& logic() { return logic_; }
 
   private:
-    RaceLogic& logic_;
+    race::RaceLogic& logic_;
     QMetaObject::Connection changed_;
 };
 

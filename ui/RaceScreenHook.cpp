@@ -20,17 +20,18 @@ class RaceScreenParts : public QObject {
     RaceScreenParts(Program& p, char separator)
         : random(std::nullopt),
           journal(store::AnswerJournal::fileIn(p.home)),
-          logicOwned(p.gateway ? std::make_unique<RaceLogic>(*p.gateway, p.app, p.messages, p.clock,
+          logicOwned(p.gateway
+                         ? std::make_unique<race::RaceLogic>(*p.gateway, p.app, p.messages, p.clock,
                                                              random, separator, journal)
-                               : std::make_unique<RaceLogic>(p.conn, p.app, p.messages, p.clock,
+                         : std::make_unique<race::RaceLogic>(p.conn, p.app, p.messages, p.clock,
                                                              random, separator, journal)),
           logic(*logicOwned),
           port(logic) {}
 
     questions::SeededRandom random;
     store::AnswerJournal journal;
-    std::unique_ptr<RaceLogic> logicOwned;
-    RaceLogic& logic;
+    std::unique_ptr<race::RaceLogic> logicOwned;
+    race::RaceLogic& logic;
     RaceLogicPort port;
 };
 
@@ -49,13 +50,13 @@ void installRaceScreen(Navigation& navigation) {
         // The parts go with the screen; the screen lets go of the port in its destructor first.
         parts->setParent(screen);
         // Leave once the current event is done: the screen is deleted on the way.
-        QObject::connect(&parts->logic, &RaceLogic::navigateBack, &nav, [&nav](BackTarget) {
-            QTimer::singleShot(0, &nav, [&nav] { nav.afterRace(); });
-        });
-        QObject::connect(&parts->logic, &RaceLogic::raceFinished, &nav,
-                         [&nav](FinishAction action) {
+        QObject::connect(
+            &parts->logic, &race::RaceLogic::navigateBack, &nav,
+            [&nav](race::BackTarget) { QTimer::singleShot(0, &nav, [&nav] { nav.afterRace(); }); });
+        QObject::connect(&parts->logic, &race::RaceLogic::raceFinished, &nav,
+                         [&nav](race::FinishAction action) {
                              QTimer::singleShot(0, &nav, [&nav, action] {
-                                 if (action == FinishAction::EndProgram) {
+                                 if (action == race::FinishAction::EndProgram) {
                                      nav.quit();
                                  } else {
                                      nav.afterRace();

@@ -15,10 +15,10 @@ class RaceScreenPort {
   public:
     virtual ~RaceScreenPort() = default;
 
-    virtual const RaceScreenState& state() const = 0;
+    virtual const race::RaceScreenState& state() const = 0;
     // Loads the screen: session, circuit, identity, first question.
     virtual void load() = 0;
-    virtual void tick(RaceTimer timer) = 0;
+    virtual void tick(race::RaceTimer timer) = 0;
     // The answer box's text as the participant typed it.
     virtual void setText2(const QString& text) = 0;
     // A key pressed in the answer box: 13 (Enter) submits, 40 (Down) skips.

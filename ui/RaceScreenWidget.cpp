@@ -76,7 +76,7 @@ RaceScreenWidget::RaceScreenWidget(RaceScreenPort& logic, QWidget* parent)
     setWindowTitle(applicationTitle());
     build();
     scaler_ = std::make_unique<ScreenScaler>(this);
-    for (const RaceTimerSpec& spec : kRaceTimers) {
+    for (const race::RaceTimerSpec& spec : race::kRaceTimers) {
         auto* t = new QTimer(this);
         t->setObjectName(QString::fromLatin1(spec.name));
         t->setInterval(spec.intervalMs);
@@ -123,7 +123,7 @@ void RaceScreenWidget::build() {
         // The logic closes the race and says where to go; the navigation replaces this
         // screen. Its timers are off from here on.
         logic_.pressX();
-        if (logic_.state().phase == RacePhase::Closed) {
+        if (logic_.state().phase == race::RacePhase::Closed) {
             closing_ = true;
             syncTimers(logic_.state().timers);
         }
@@ -198,7 +198,7 @@ void RaceScreenWidget::build() {
     List2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-QTimer* RaceScreenWidget::timer(RaceTimer which) const {
+QTimer* RaceScreenWidget::timer(race::RaceTimer which) const {
     return timers_[static_cast<size_t>(which)];
 }
 
@@ -242,7 +242,7 @@ void RaceScreenWidget::closeEvent(QCloseEvent* event) {
     for (QTimer* t : timers_) {
         t->stop();
     }
-    if (!closing_ && logic_.state().phase != RacePhase::Closed) {
+    if (!closing_ && logic_.state().phase != race::RacePhase::Closed) {
         closing_ = true;
         logic_.close();
     }
@@ -265,7 +265,7 @@ bool RaceScreenWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void RaceScreenWidget::tick(RaceTimer which) {
+void RaceScreenWidget::tick(race::RaceTimer which) {
     // A message box opened by a tick runs its own event loop: no other tick may start inside
     // it, and none while the box is open.
     if (inTick_ || logic_.messageOpen() || QApplication::activeModalWidget() != nullptr) {
@@ -277,8 +277,8 @@ void RaceScreenWidget::tick(RaceTimer which) {
     render();
 }
 
-void RaceScreenWidget::syncTimers(const RaceTimers& timers) {
-    for (const RaceTimerSpec& spec : kRaceTimers) {
+void RaceScreenWidget::syncTimers(const race::RaceTimers& timers) {
+    for (const race::RaceTimerSpec& spec : race::kRaceTimers) {
         QTimer* t = timers_[static_cast<size_t>(spec.timer)];
         const bool run = !closing_ && timers.*spec.runs;
         if (run && !t->isActive()) {
@@ -290,7 +290,7 @@ void RaceScreenWidget::syncTimers(const RaceTimers& timers) {
 }
 
 void RaceScreenWidget::render() {
-    const RaceScreenState& s = logic_.state();
+    const race::RaceScreenState& s = logic_.state();
     lbnama_->setText(s.lbnama);
     lbidpeserta_->setText(s.lbidpeserta);
     lbkelas_->setText(s.lbkelas);
@@ -325,7 +325,7 @@ void RaceScreenWidget::render() {
     syncTimers(s.timers);
 }
 
-void RaceScreenWidget::renderPauseMessage(const RaceScreenState& s) {
+void RaceScreenWidget::renderPauseMessage(const race::RaceScreenState& s) {
     if (s.pauseMessage.isEmpty()) {
         if (QMessageBox* box = pauseBox_) {
             pauseBox_.clear();  // a new pause gets a new box, whenever this one goes
@@ -351,7 +351,7 @@ void RaceScreenWidget::renderPauseMessage(const RaceScreenState& s) {
     box->show();
 }
 
-void RaceScreenWidget::renderQuestion(const RaceScreenState& s) {
+void RaceScreenWidget::renderQuestion(const race::RaceScreenState& s) {
     if (!s.Label1.isEmpty()) {
         resolutionNotice_.clear();
     }
@@ -405,15 +405,15 @@ void RaceScreenWidget::layoutQuestionRow() {
     }
 }
 
-void RaceScreenWidget::renderStandings(const RaceScreenState& s) {
+void RaceScreenWidget::renderStandings(const race::RaceScreenState& s) {
     if (s.List2 == shownStandings_) {
         return;
     }
     shownStandings_ = s.List2;
     List2_->clear();
     QListWidgetItem* own = nullptr;
-    for (const StandingsLine& line : s.List2) {
-        auto* item = new QListWidgetItem(standingsText(line), List2_);
+    for (const race::StandingsLine& line : s.List2) {
+        auto* item = new QListWidgetItem(race::standingsText(line), List2_);
         // The participant's own line stands out.
         if (line.own) {
             QFont f = List2_->font();
@@ -428,22 +428,22 @@ void RaceScreenWidget::renderStandings(const RaceScreenState& s) {
     }
 }
 
-void RaceScreenWidget::renderCircuit(const RaceScreenState& s) {
+void RaceScreenWidget::renderCircuit(const race::RaceScreenState& s) {
     std::vector<QPointF> track;
     track.reserve(s.track.size());
-    for (const CircuitPoint& p : s.track) {
+    for (const race::CircuitPoint& p : s.track) {
         track.emplace_back(p.x, p.y);
     }
     std::vector<CircuitCar> cars;
     cars.reserve(s.cars.size());
-    for (const CarMark& c : s.cars) {
+    for (const race::CarMark& c : s.cars) {
         cars.push_back({QPointF(c.at.x, c.at.y), toQColor(c.colour), c.nama, c.lineWidth, c.own});
     }
     Picture3_->setTrack(std::move(track), s.trackLineWidth);
     Picture3_->setCars(std::move(cars));
 }
 
-void RaceScreenWidget::renderGauge(const RaceScreenState& s) {
+void RaceScreenWidget::renderGauge(const race::RaceScreenState& s) {
     if (!s.gauge.fed) {
         return;
     }

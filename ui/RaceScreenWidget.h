@@ -44,14 +44,14 @@ class RaceScreenWidget : public QWidget {
 
     // What a timer's timeout runs: the logic's tick, unless a message box is open or another
     // tick is still running (then the tick is skipped).
-    void tick(RaceTimer which);
+    void tick(race::RaceTimer which);
 
     // Draws the logic's current state into the elements and starts or stops the timers.
     void render();
 
     // Elements, for the tests and the screenshots.
     QLineEdit* answerBox() const { return Text2_; }
-    QTimer* timer(RaceTimer which) const;
+    QTimer* timer(race::RaceTimer which) const;
     CircuitView* circuit() const { return Picture3_; }
     gauge::ucDashboard* dial() const { return ucDashboard1_; }
     QListWidget* standings() const { return List2_; }
@@ -69,12 +69,12 @@ class RaceScreenWidget : public QWidget {
     void build();
     void aturresolusi(std::optional<QSize> display);
     void aturresize();
-    void syncTimers(const RaceTimers& timers);
-    void renderCircuit(const RaceScreenState& s);
-    void renderStandings(const RaceScreenState& s);
-    void renderGauge(const RaceScreenState& s);
-    void renderQuestion(const RaceScreenState& s);
-    void renderPauseMessage(const RaceScreenState& s);
+    void syncTimers(const race::RaceTimers& timers);
+    void renderCircuit(const race::RaceScreenState& s);
+    void renderStandings(const race::RaceScreenState& s);
+    void renderGauge(const race::RaceScreenState& s);
+    void renderQuestion(const race::RaceScreenState& s);
+    void renderPauseMessage(const race::RaceScreenState& s);
     void layoutQuestionRow();
 
     RaceScreenPort& logic_;
@@ -84,8 +84,8 @@ class RaceScreenWidget : public QWidget {
     QString resolutionNotice_;
     bool inTick_ = false;
     bool closing_ = false;
-    std::array<QTimer*, kRaceTimers.size()> timers_{};
-    std::vector<StandingsLine> shownStandings_;
+    std::array<QTimer*, race::kRaceTimers.size()> timers_{};
+    std::vector<race::StandingsLine> shownStandings_;
     // The pause message: a box that does not block the timers, so the resume closes it.
     QPointer<QMessageBox> pauseBox_;
     bool pauseDismissed_ = false;  // closed by the participant during this pause

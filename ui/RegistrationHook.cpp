@@ -20,7 +20,7 @@ void installRegistrationScreen(Navigation& navigation) {
                              }
                              entry->logic().setUserId(userId);
                              entry->logic().setPassword(password);
-                             entry->logic().setFocus(EntryScreen::Element::cmd_masuk);
+                             entry->logic().setFocus(entry::EntryScreen::Element::cmd_masuk);
                              entry->render();
                          });
         return form;

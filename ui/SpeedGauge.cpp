@@ -10,7 +10,7 @@ gauge::RgbValue rgbOf(const QColor& c) {
 }
 }  // namespace
 
-void feedGauge(gauge::ucDashboard& dial, const GaugeFeed& feed) {
+void feedGauge(gauge::ucDashboard& dial, const race::GaugeFeed& feed) {
     dial.Clear_Segments();
     dial.setBackColor(rgbOf(toQColor(feed.background)));
     dial.setTitle(feed.title);
@@ -20,13 +20,13 @@ void feedGauge(gauge::ucDashboard& dial, const GaugeFeed& feed) {
     dial.setDisplayValue(feed.valueDisplay);
     dial.setNeedleValue(feed.needle);
     dial.setNeedleColour(rgbOf(toQColor(feed.needleColour)));
-    for (const GaugeSegment& s : feed.segments) {
+    for (const race::GaugeSegment& s : feed.segments) {
         dial.Segments(s.from, s.to, rgbOf(toQColor(s.colour)));
     }
 }
 
 void feedSpeedGauge(gauge::ucDashboard& dial, double speed) {
-    GaugeFeed feed;
+    race::GaugeFeed feed;
     feed.fed = true;
     feed.needle = speed <= 0 ? 0.01 : speed;
     feedGauge(dial, feed);

@@ -23,7 +23,7 @@ QColor toQColor(const C& c) {
 // Configures the dial as feed says, in its order: segments cleared, background, title,
 // footer, currency style, display style, value display, needle value, needle colour, then
 // the segments (each replots).
-void feedGauge(gauge::ucDashboard& dial, const GaugeFeed& feed);
+void feedGauge(gauge::ucDashboard& dial, const race::GaugeFeed& feed);
 
 // The race screen's speed dial pointed at speed (questions per second): title "Answer Speed
 // Meter", footer "Kec.Hitung", scale 0 to 2 in four bands (red, orange, green, magenta). A

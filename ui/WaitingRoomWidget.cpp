@@ -75,7 +75,8 @@ void drawGantry(QPainter& p, const std::array<bool, 5>& lamps) {
 
 }  // namespace
 
-WaitingRoomWidget::WaitingRoomWidget(WaitingRoom& logic, BoxMessages* messages, QWidget* parent)
+WaitingRoomWidget::WaitingRoomWidget(entry::WaitingRoom& logic, BoxMessages* messages,
+                                     QWidget* parent)
     : QWidget(parent), logic_(logic), messages_(messages) {
     setObjectName(QStringLiteral("frmwait"));
     setWindowTitle(QStringLiteral("Menunggu Start"));
@@ -88,12 +89,12 @@ void WaitingRoomWidget::tick() {
     if (messages_ && messages_->modalOpen()) {
         return;  // a box is open: hold still
     }
-    const Route route = logic_.tickTimer1();
+    const entry::Route route = logic_.tickTimer1();
     if (!logic_.state().Timer1Enabled) {
         Timer1_.stop();
     }
     update();
-    if (route != Route::None) {
+    if (route != entry::Route::None) {
         emit routed(route);
     }
 }
@@ -137,7 +138,7 @@ void WaitingRoomWidget::paintEvent(QPaintEvent*) {
 void WaitingRoomWidget::mouseDoubleClickEvent(QMouseEvent*) {
     Timer1_.stop();
     logic_.leave();
-    emit routed(Route::Quit);
+    emit routed(entry::Route::Quit);
 }
 
 }  // namespace zun::ui

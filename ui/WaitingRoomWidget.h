@@ -14,9 +14,9 @@ namespace zun::ui {
 class WaitingRoomWidget : public QWidget {
     Q_OBJECT
   public:
-    WaitingRoomWidget(WaitingRoom& logic, BoxMessages* messages, QWidget* parent = nullptr);
+    WaitingRoomWidget(entry::WaitingRoom& logic, BoxMessages* messages, QWidget* parent = nullptr);
 
-    WaitingRoom& logic() { return logic_; }
+    entry::WaitingRoom& logic() { return logic_; }
 
     // One tick of Timer1, as the timer calls it.
     void tick();
@@ -24,14 +24,14 @@ class WaitingRoomWidget : public QWidget {
     QTimer& timer() { return Timer1_; }
 
   signals:
-    void routed(zun::Route route);
+    void routed(zun::entry::Route route);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    WaitingRoom& logic_;
+    entry::WaitingRoom& logic_;
     BoxMessages* messages_;
     QTimer Timer1_;
 };

@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
         driver = std::make_unique<zun::ui::AutomationDriver>(scriptMessages);
     }
 
-    const QString home = zun::homeFolder();
-    zun::Connection conn(messages, home);
+    const QString home = zun::config::homeFolder();
+    zun::config::Connection conn(messages, home);
     // A machine's first start, before any screen may write to config.ini.
     conn.createConfigWhenMissing();
     zun::AppState state;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     const auto gateway = zun::store::DbGateway::threaded(home);
 
     zun::ui::Navigation::Options options;
-    options.killZUN = [] { zun::endOtherCopiesOfThisProgram(); };
+    options.killZUN = [] { zun::entry::endOtherCopiesOfThisProgram(); };
     zun::ui::Navigation navigation(
         zun::ui::Program{messages, conn, state, clock, home, automation ? nullptr : &boxMessages,
                          gateway.get()},

@@ -41,7 +41,8 @@ QImage renderAdmin(const QStringList& args) {
     QTemporaryDir home;
     SilentMessages messages;
     ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 12, 30)));
-    Connection connection(messages, home.path());  // never opened: database calls fail quietly
+    config::Connection connection(messages,
+                                  home.path());  // never opened: database calls fail quietly
     AppState app;
     // --role tunggal: a single machine, its group controls off.
     app.role = roleFromText(option(args, QStringLiteral("--role"), QStringLiteral("server")));

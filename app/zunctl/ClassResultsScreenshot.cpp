@@ -72,7 +72,7 @@ QImage renderClassResults(const QStringList& args) {
     QTemporaryDir home;
     SilentMessages messages;
     ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 42, 10)));
-    Connection connection(messages, home.path());  // never opened
+    config::Connection connection(messages, home.path());  // never opened
     ui::ClassResultsDialog dialog(
         admin::ClassResultsDeps{messages, clock, connection, QStringLiteral("G"), home.path(),
                                 ui::classResultsPdfWriter()},

@@ -47,14 +47,14 @@ void fillRaceContext(AppState& app, int i) {
 // One pupil's race: `right` right answers and `wrongs` wrong ones spread among them, then
 // the screen's timers once (counts, remaining time and limits, standings: the finish when
 // reached).
-void race(Connection& conn, ManualClock& clock, questions::Random& random, int i, int right,
+void race(config::Connection& conn, ManualClock& clock, questions::Random& random, int i, int right,
           int wrongs) {
     QuietMessages quiet;
     AppState app;
     fillRaceContext(app, i);
     QTemporaryDir disk;
     store::AnswerJournal journal(store::AnswerJournal::fileIn(disk.path()));
-    RaceLogic pupil(conn, app, quiet, clock, random, '.', journal);
+    race::RaceLogic pupil(conn, app, quiet, clock, random, '.', journal);
     pupil.load();
     const int total = right + wrongs;
     const int every = std::max(2, total / std::max(1, wrongs));
@@ -66,7 +66,7 @@ void race(Connection& conn, ManualClock& clock, questions::Random& random, int i
             --wrongLeft;
         }
         pupil.setText2(QString::number(rightAnswer(pupil.state()) + (wrong ? 1 : 0)));
-        pupil.Text2_KeyDown(kKeyEnter);
+        pupil.Text2_KeyDown(race::kKeyEnter);
     }
     clock.advanceMs(800);
     pupil.tickTimer2();
@@ -84,11 +84,11 @@ QImage renderClass(const QStringList& args) {
     const QSize display(std::max(320, wh.value(0).toInt()), std::max(240, wh.value(1).toInt()));
 
     QuietMessages quiet;
-    ConnectionSettings settings = readConnectionSettings(homeFolder());
+    config::ConnectionSettings settings = config::readConnectionSettings(config::homeFolder());
     settings.databaseName =
         QStringLiteral("zun_screenshot_%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir home;
-    writeConnectionSettings(home.path(), settings);
+    config::writeConnectionSettings(home.path(), settings);
     try {
         store::createDatabaseIfMissing(settings);
     } catch (const store::DbError& e) {
@@ -97,7 +97,7 @@ QImage renderClass(const QStringList& args) {
     }
     QImage image;
     try {
-        Connection conn(quiet, home.path());
+        config::Connection conn(quiet, home.path());
         conn.bukakoneksi();
         if (!conn.isConnected()) {
             throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
@@ -128,8 +128,8 @@ QImage renderClass(const QStringList& args) {
         runClock(75);
 
         // The view watches from the start, on a connection of its own.
-        Connection viewConn(quiet, home.path());
-        ClassViewLogic logic(viewConn, clock);
+        config::Connection viewConn(quiet, home.path());
+        race::ClassViewLogic logic(viewConn, clock);
         ui::ClassView view(logic, quiet);
         view.resize(display);
         const auto watch = [&] {

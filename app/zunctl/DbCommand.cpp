@@ -26,16 +26,16 @@ class ConsoleMessages : public Messages {
 int dbInit(bool reset) {
     QTextStream out(stdout);
     ConsoleMessages messages;
-    const QString home = homeFolder();
-    createConfigIfMissing(home);
-    const ConnectionSettings s = readConnectionSettings(home);
+    const QString home = config::homeFolder();
+    config::createConfigIfMissing(home);
+    const config::ConnectionSettings s = config::readConnectionSettings(home);
     try {
         if (reset) {
             store::dropDatabase(s);
             out << "dropped database " << s.databaseName << "\n";
         }
         store::createDatabaseIfMissing(s);
-        Connection conn(messages, home);
+        config::Connection conn(messages, home);
         conn.bukakoneksi();
         if (!conn.isConnected()) {
             return 1;
@@ -78,7 +78,7 @@ int dbInit(bool reset) {
 int dbCheck() {
     QTextStream out(stdout);
     ConsoleMessages messages;
-    Connection conn(messages, homeFolder());
+    config::Connection conn(messages, config::homeFolder());
     conn.bukakoneksi();
     out << "connection: " << conn.connectionString() << "\n";
     if (!conn.isConnected()) {

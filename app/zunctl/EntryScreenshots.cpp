@@ -22,23 +22,23 @@ namespace {
 
 // What a screen needs around it, without a database.
 struct Scene {
-    Scene() { createConfigIfMissing(home.path()); }
+    Scene() { config::createConfigIfMissing(home.path()); }
     QTemporaryDir home;
     ui::BoxMessages messages;
-    Connection conn{messages, home.path()};
+    config::Connection conn{messages, home.path()};
     AppState app;
     ManualClock clock;
 };
 
 QImage renderEntry(const QStringList& args) {
     Scene scene;
-    EntryScreen logic(scene.messages, scene.conn, scene.app, scene.home.path(), {});
+    entry::EntryScreen logic(scene.messages, scene.conn, scene.app, scene.home.path(), {});
     logic.load();
     logic.setUserId(option(args, QStringLiteral("--user"), QStringLiteral("budi")));
     logic.setPassword(QStringLiteral("********"));
     const QString status = option(args, QStringLiteral("--status"));
     if (!status.isEmpty()) {
-        logic.cmbmode_Click(EntryScreen::kModeGroup);
+        logic.cmbmode_Click(entry::EntryScreen::kModeGroup);
         logic.cmbstatus_Click(status);
         logic.setServerAddress(
             option(args, QStringLiteral("--address"), QStringLiteral("192.168.1.10")));
@@ -49,7 +49,7 @@ QImage renderEntry(const QStringList& args) {
 
 QImage renderLogin(const QStringList& args) {
     Scene scene;
-    ParticipantLogin logic(scene.messages, scene.conn, scene.app, scene.home.path());
+    entry::ParticipantLogin logic(scene.messages, scene.conn, scene.app, scene.home.path());
     logic.load();
     logic.fillFromEntry(option(args, QStringLiteral("--user"), QStringLiteral("budi")),
                         QStringLiteral("********"),
@@ -69,7 +69,7 @@ QImage renderWait(const QStringList& args) {
         return {};
     }
     Scene scene;
-    WaitingRoom logic(scene.messages, scene.conn, scene.app, scene.clock);
+    entry::WaitingRoom logic(scene.messages, scene.conn, scene.app, scene.clock);
     // The lamps of every second already passed stay lit.
     for (int wkt = -5; wkt <= counter; ++wkt) {
         logic.applyCounter(wkt);

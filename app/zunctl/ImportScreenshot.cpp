@@ -21,7 +21,7 @@ class SilentMessages : public Messages {
 QImage renderImport(const QStringList&) {
     QTemporaryDir home;
     SilentMessages messages;
-    Connection connection(messages, home.path());  // never opened
+    config::Connection connection(messages, home.path());  // never opened
     registry::ClassListImport logic(connection, messages,
                                     [] { return QStringLiteral("K7P2QMZX"); });
     const QString file = QStringLiteral(

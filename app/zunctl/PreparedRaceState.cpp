@@ -3,7 +3,7 @@
 #include <QtMath>
 #include <algorithm>
 
-namespace zun::ui {
+namespace zun::ctl {
 
 namespace {
 
@@ -20,8 +20,8 @@ C sampleColour(int code) {
 
 }  // namespace
 
-RaceScreenState sampleRaceState(int participants) {
-    RaceScreenState s;
+race::RaceScreenState sampleRaceState(int participants) {
+    race::RaceScreenState s;
     const int laps = 60;
     for (int i = 0; i < laps; ++i) {
         const double a = 2 * M_PI * i / laps;
@@ -39,7 +39,7 @@ RaceScreenState sampleRaceState(int participants) {
     }
     int rank = 0;
     for (const auto& [score, name] : scores) {
-        CarMark car;
+        race::CarMark car;
         car.at = s.track[static_cast<size_t>(std::min(score, laps))];
         car.colour = sampleColour<decltype(car.colour)>(rank);
         car.lineWidth = 10;
@@ -72,8 +72,8 @@ RaceScreenState sampleRaceState(int participants) {
     s.Label5 = QStringLiteral("=");
     s.Text2 = QStringLiteral("19");
     s.Text2Enabled = true;
-    s.phase = RacePhase::Running;
+    s.phase = race::RacePhase::Running;
     return s;
 }
 
-}  // namespace zun::ui
+}  // namespace zun::ctl

@@ -3,16 +3,16 @@
 #include "race/RaceState.h"
 #include "ui/RaceScreenPort.h"
 
-namespace zun::ui {
+namespace zun::ctl {
 
 // A race screen port that only shows a prepared state: for previews of the screen without
 // a database. Its timers never run and its events change nothing.
-class PreparedRacePort : public RaceScreenPort {
+class PreparedRacePort : public ui::RaceScreenPort {
   public:
-    explicit PreparedRacePort(RaceScreenState state) : state_(std::move(state)) {}
-    const RaceScreenState& state() const override { return state_; }
+    explicit PreparedRacePort(race::RaceScreenState state) : state_(std::move(state)) {}
+    const race::RaceScreenState& state() const override { return state_; }
     void load() override {}
-    void tick(RaceTimer) override {}
+    void tick(race::RaceTimer) override {}
     void setText2(const QString& text) override { state_.Text2 = text; }
     void Text2_KeyDown(int) override {}
     void pressX() override {}
@@ -20,11 +20,11 @@ class PreparedRacePort : public RaceScreenPort {
     bool messageOpen() const override { return false; }
 
   private:
-    RaceScreenState state_;
+    race::RaceScreenState state_;
 };
 
 // A race in progress on a sample oval circuit: the participant "Citra" among `participants`
 // others, the gauge at 0.42 questions per second and a question on display.
-RaceScreenState sampleRaceState(int participants);
+race::RaceScreenState sampleRaceState(int participants);
 
-}  // namespace zun::ui
+}  // namespace zun::ctl

@@ -60,11 +60,11 @@ void typeInto(QLineEdit* box, const QString& text, int key) {
 QImage renderFromDatabase(int participants, QSize display) {
     QTextStream err(stderr);
     QuietMessages quiet;
-    ConnectionSettings settings = readConnectionSettings(homeFolder());
+    config::ConnectionSettings settings = config::readConnectionSettings(config::homeFolder());
     settings.databaseName =
         QStringLiteral("zun_screenshot_%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir home;
-    writeConnectionSettings(home.path(), settings);
+    config::writeConnectionSettings(home.path(), settings);
     try {
         store::createDatabaseIfMissing(settings);
     } catch (const store::DbError& e) {
@@ -74,7 +74,7 @@ QImage renderFromDatabase(int participants, QSize display) {
     }
     QImage image;
     try {
-        Connection conn(quiet, home.path());
+        config::Connection conn(quiet, home.path());
         conn.bukakoneksi();
         if (!conn.isConnected()) {
             throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
@@ -110,14 +110,14 @@ QImage renderFromDatabase(int participants, QSize display) {
             AppState app;
             fillRaceContext(app, i);
             store::AnswerJournal journal(home.filePath(QStringLiteral("%1.journal").arg(i)));
-            RaceLogic other(conn, app, quiet, clock, random, '.', journal);
+            race::RaceLogic other(conn, app, quiet, clock, random, '.', journal);
             other.load();
             const int answers = std::max(1, 18 - 3 * i + static_cast<int>(random.next() * 4));
             for (int k = 0; k < answers; ++k) {
                 other.tickTimer1();
                 const bool right = k % 5 != 4;
                 other.setText2(QString::number(rightAnswer(other.state()) + (right ? 0 : 1)));
-                other.Text2_KeyDown(kKeyEnter);
+                other.Text2_KeyDown(race::kKeyEnter);
             }
             clock.advanceMs(800);
             other.tickTimer2();
@@ -128,12 +128,12 @@ QImage renderFromDatabase(int participants, QSize display) {
         AppState app;
         fillRaceContext(app, kOwn);
         store::AnswerJournal journal(store::AnswerJournal::fileIn(home.path()));
-        RaceLogic logic(conn, app, quiet, clock, random, '.', journal);
+        race::RaceLogic logic(conn, app, quiet, clock, random, '.', journal);
         ui::RaceLogicPort port(logic);
         ui::RaceScreenWidget screen(port);
         screen.load(display);
         for (int k = 0; k < 12; ++k) {
-            screen.tick(RaceTimer::Timer1);
+            screen.tick(race::RaceTimer::Timer1);
             const long want = rightAnswer(logic.state()) + (k == 6 ? 1 : 0);
             typeInto(screen.answerBox(), QString::number(want),
                      k == 9 ? Qt::Key_Down : Qt::Key_Return);
@@ -141,14 +141,16 @@ QImage renderFromDatabase(int participants, QSize display) {
         clock.advanceMs(800);
         // Two rounds of the screen's timers: counts, clock, standings (the second round
         // draws with the line width set after the first car), then the next question.
-        for (RaceTimer t : {RaceTimer::Timer2, RaceTimer::timerkendali, RaceTimer::timerupdatekode,
-                            RaceTimer::timerpantau, RaceTimer::Timer3, RaceTimer::Timer2,
-                            RaceTimer::timerpantau, RaceTimer::Timer3, RaceTimer::Timer1}) {
+        for (race::RaceTimer t :
+             {race::RaceTimer::Timer2, race::RaceTimer::timerkendali,
+              race::RaceTimer::timerupdatekode, race::RaceTimer::timerpantau,
+              race::RaceTimer::Timer3, race::RaceTimer::Timer2, race::RaceTimer::timerpantau,
+              race::RaceTimer::Timer3, race::RaceTimer::Timer1}) {
             screen.tick(t);
         }
         typeInto(screen.answerBox(), QString::number(rightAnswer(logic.state())), 0);
         image = renderWidget(screen);
-        for (const RaceTimerSpec& spec : kRaceTimers) {
+        for (const race::RaceTimerSpec& spec : race::kRaceTimers) {
             screen.timer(spec.timer)->stop();
         }
     } catch (const store::DbError& e) {
@@ -177,13 +179,13 @@ QImage renderRace(const QStringList& args) {
             return image;
         }
     }
-    RaceScreenState state = ui::sampleRaceState(participants);
+    race::RaceScreenState state = sampleRaceState(participants);
     if (paused) {
-        state.phase = RacePhase::Paused;
+        state.phase = race::RacePhase::Paused;
         state.Text2Enabled = false;
         state.pauseMessage = QStringLiteral("Race di pause oleh Admin");
     }
-    ui::PreparedRacePort port(std::move(state));
+    PreparedRacePort port(std::move(state));
     ui::RaceScreenWidget screen(port);
     screen.load(display);
     QImage image = renderWidget(screen);

@@ -54,7 +54,7 @@ QList<store::Participant> sampleParticipants() {
 
 struct Preview {
     SilentMessages messages;
-    Connection connection{messages, QString()};
+    config::Connection connection{messages, QString()};
     SeededRandom random{4};
 };
 

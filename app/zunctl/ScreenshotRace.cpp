@@ -16,7 +16,7 @@ void fillPupilRaceContext(AppState& app, const QString& raceCode, int i, const Q
     app.race.circuitCode = QStringLiteral("S01");
 }
 
-long rightAnswer(const RaceScreenState& s) {
+long rightAnswer(const race::RaceScreenState& s) {
     const long a = s.Label1.toLong();
     const long b = s.Label3.toLong();
     return s.Label2 == QStringLiteral("+")   ? a + b

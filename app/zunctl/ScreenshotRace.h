@@ -25,6 +25,6 @@ class QuietMessages : public Messages {
 void fillPupilRaceContext(AppState& app, const QString& raceCode, int i, const QString& name);
 
 // The right answer of the whole-number question on display.
-long rightAnswer(const RaceScreenState& s);
+long rightAnswer(const race::RaceScreenState& s);
 
 }  // namespace zun::ctl

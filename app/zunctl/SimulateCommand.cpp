@@ -50,7 +50,7 @@ int simulate(const QStringList& args) {
     if (!option(args, QStringLiteral("--server-pid"), QString()).isEmpty()) {
         o.serverPid = positive(args, QStringLiteral("--server-pid"), 0, &ok);
     }
-    o.home = homeFolder();
+    o.home = config::homeFolder();
     if (!ok) {
         QTextStream(stderr) << "usage: zunctl " << kUsage << "\n";
         return 2;

@@ -38,6 +38,13 @@
 #include "store/Sql.h"
 
 namespace zun::ctl {
+
+using race::kRaceTimers;
+using race::RaceLogic;
+using race::RaceTimer;
+using race::raceTimer;
+using race::RaceTimerSpec;
+
 namespace {
 
 // Messages are counted, never shown; questions answer No.
@@ -74,7 +81,7 @@ struct Event {
 struct Machine {
     AppState app;
     CountingMessages messages;
-    std::unique_ptr<Connection> conn;
+    std::unique_ptr<config::Connection> conn;
     std::unique_ptr<questions::SeededRandom> random;
     std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<RaceLogic> logic;
@@ -210,9 +217,9 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
         r.lowerBound = sh.package->lowerBound;
         r.rangeLimit = sh.package->rangeLimit;
     }
-    m->conn = std::make_unique<Connection>(m->messages, o.home);
+    m->conn = std::make_unique<config::Connection>(m->messages, o.home);
     if (o.pupilsAccount) {
-        m->conn->useAccount(DbAccount::Pupils);
+        m->conn->useAccount(config::DbAccount::Pupils);
     }
     m->conn->bukakoneksi();
     if (!m->conn->isConnected()) {
@@ -267,14 +274,14 @@ void runWorker(Shared& sh, Worker& w) {
         return;
     }
     CountingMessages clockMessages;
-    std::unique_ptr<Connection> clockConn;
+    std::unique_ptr<config::Connection> clockConn;
     AppState adminApp;
     adminApp.role = Role::Server;
     adminApp.activeSessionId = sh.raceCode;
     std::unique_ptr<store::DbGateway> clockGateway;
     std::unique_ptr<admin::SessionClock> sessionClock;
     if (w.runsClock) {
-        clockConn = std::make_unique<Connection>(clockMessages, o.home);
+        clockConn = std::make_unique<config::Connection>(clockMessages, o.home);
         clockConn->bukakoneksi();
         clockGateway = store::DbGateway::synchronous(*clockConn, w.clock);
         sessionClock = std::make_unique<admin::SessionClock>(adminApp, w.clock, *clockGateway);
@@ -421,7 +428,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     report.participants = o.participants;
     report.threads = std::clamp(o.threads, 1, std::max(1, o.participants));
     CountingMessages adminMessages;
-    Connection admin(adminMessages, o.home);
+    config::Connection admin(adminMessages, o.home);
     admin.bukakoneksi();
     if (!admin.isConnected()) {
         throw store::DbError(QStringLiteral("the configured server does not answer"), true);

@@ -27,11 +27,11 @@ TEST_F(AdminTest, aFreshHomeGetsBothFilesWithTheDefaultsAndStoresTheFirstModel) 
 
     const QString settings = admin::settingsFilePath(home);
     const QString list = admin::defaultModelListPath(home);
-    EXPECT_EQ(bacaini("DATA", "Paket Soal", settings), list);
-    EXPECT_EQ(bacaini("DATA", "Durasi", settings), "10");
-    EXPECT_EQ(bacaini("DATA", "maxsalah", settings), "10");
-    EXPECT_EQ(bacaini("DATA", "maxbypass", settings), "20");
-    EXPECT_EQ(bacaini("DATA", "timelimit", settings), "4");
+    EXPECT_EQ(config::bacaini("DATA", "Paket Soal", settings), list);
+    EXPECT_EQ(config::bacaini("DATA", "Durasi", settings), "10");
+    EXPECT_EQ(config::bacaini("DATA", "maxsalah", settings), "10");
+    EXPECT_EQ(config::bacaini("DATA", "maxbypass", settings), "20");
+    EXPECT_EQ(config::bacaini("DATA", "timelimit", settings), "4");
     EXPECT_EQ(fileBytes(list), defaultModelCodes().join("\r\n").toUtf8() + "\r\n");
 
     const auto& s = logic->state();
@@ -52,9 +52,9 @@ TEST_F(AdminTest, aFreshHomeGetsBothFilesWithTheDefaultsAndStoresTheFirstModel) 
 
 TEST_F(AdminTest, rememberedSettingsAreReadBackAndALostListIsReplacedByTheDefault) {
     const QString settings = admin::settingsFilePath(home);
-    tulisini("DATA", "Paket Soal", QDir(home).filePath("gone.txt"), settings);
-    tulisini("DATA", "Durasi", "15", settings);
-    tulisini("DATA", "timelimit", "", settings);
+    config::tulisini("DATA", "Paket Soal", QDir(home).filePath("gone.txt"), settings);
+    config::tulisini("DATA", "Durasi", "15", settings);
+    config::tulisini("DATA", "timelimit", "", settings);
     logic->open();
     // The lost list is replaced and the boxes take the values written with it.
     EXPECT_EQ(logic->state().Text1, admin::defaultModelListPath(home));
@@ -62,9 +62,9 @@ TEST_F(AdminTest, rememberedSettingsAreReadBackAndALostListIsReplacedByTheDefaul
 
     const QString custom = QDir(home).filePath("mine.txt");
     writeFile(custom, "M-B-S#0#10#1\r\n\r\nK-B-S#1#10#2\r\n\r\n");
-    tulisini("DATA", "Paket Soal", custom, settings);
-    tulisini("DATA", "Durasi", "15", settings);
-    tulisini("DATA", "timelimit", "", settings);
+    config::tulisini("DATA", "Paket Soal", custom, settings);
+    config::tulisini("DATA", "Durasi", "15", settings);
+    config::tulisini("DATA", "timelimit", "", settings);
     logic->cekadafilekonfig();
     const auto& s = logic->state();
     EXPECT_EQ(s.List1, (QStringList{"M-B-S#0#10#1", "K-B-S#1#10#2"}));  // blanks not listed
@@ -110,14 +110,14 @@ TEST_F(AdminTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInFor
     // The file dialog started in the paket folder, which holds the default list.
     EXPECT_EQ(dialogFolder, admin::packageFolder(home));
     EXPECT_EQ(dialogFilter, "Text Files(*.txt)|*.txt");
-    EXPECT_EQ(bacaini("DATA", "Paket Soal", admin::settingsFilePath(home)), bad);
+    EXPECT_EQ(config::bacaini("DATA", "Paket Soal", admin::settingsFilePath(home)), bad);
 
     messages.clear();
     chosenFile = QDir(home).filePath("no-such-folder/none.txt");
     logic->cmdload();
     EXPECT_EQ(logic->state().Text1, bad);
     EXPECT_EQ(logic->state().List1, QStringList{"K-B-S#1#10"});
-    EXPECT_EQ(bacaini("DATA", "Paket Soal", admin::settingsFilePath(home)), bad);
+    EXPECT_EQ(config::bacaini("DATA", "Paket Soal", admin::settingsFilePath(home)), bad);
     ASSERT_EQ(messages.shown.size(), 1u);
 
     // Nothing chosen: the remembered list is loaded again.

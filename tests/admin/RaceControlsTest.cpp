@@ -83,20 +83,21 @@ TEST(RaceControls, historyOfARunningRaceCannotBeDeleted) {
 TEST(WindowClosing, theTeachersAndTheSingleMachinesWindowsNeverEndTheProgram) {
     struct Case {
         Role role;
-        ClosedScreen screen;
-        CloseOutcome outcome;
+        entry::ClosedScreen screen;
+        entry::CloseOutcome outcome;
     };
     const Case cases[] = {
-        {Role::Server, ClosedScreen::Race, CloseOutcome::BackToAdministration},
-        {Role::Single, ClosedScreen::Race, CloseOutcome::BackToAdministration},
-        {Role::Server, ClosedScreen::Administration, CloseOutcome::Stay},
-        {Role::Single, ClosedScreen::Administration, CloseOutcome::Stay},
-        {Role::Server, ClosedScreen::Other, CloseOutcome::Quit},  // the entry screen after logout
-        {Role::Client, ClosedScreen::Race, CloseOutcome::Quit},
-        {Role::None, ClosedScreen::Other, CloseOutcome::Quit},
+        {Role::Server, entry::ClosedScreen::Race, entry::CloseOutcome::BackToAdministration},
+        {Role::Single, entry::ClosedScreen::Race, entry::CloseOutcome::BackToAdministration},
+        {Role::Server, entry::ClosedScreen::Administration, entry::CloseOutcome::Stay},
+        {Role::Single, entry::ClosedScreen::Administration, entry::CloseOutcome::Stay},
+        {Role::Server, entry::ClosedScreen::Other,
+         entry::CloseOutcome::Quit},  // the entry screen after logout
+        {Role::Client, entry::ClosedScreen::Race, entry::CloseOutcome::Quit},
+        {Role::None, entry::ClosedScreen::Other, entry::CloseOutcome::Quit},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(closeOutcome(c.role, c.screen), c.outcome)
+        EXPECT_EQ(entry::closeOutcome(c.role, c.screen), c.outcome)
             << static_cast<int>(c.role) << " " << static_cast<int>(c.screen);
     }
 }

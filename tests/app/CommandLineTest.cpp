@@ -122,7 +122,7 @@ TEST(CommandLine, goodAndBadCommandLinesOfBothPrograms) {
             EXPECT_TRUE(r.err.contains(c.inErr)) << r.err.toStdString();
         }
         // Neither a refused command line nor help or a preview writes any setting.
-        EXPECT_FALSE(QFileInfo::exists(configIniPath(home.path())));
+        EXPECT_FALSE(QFileInfo::exists(config::configIniPath(home.path())));
     }
 }
 
@@ -144,10 +144,10 @@ TEST(CommandLine, theProgramsFirstStartWritesEveryDefault) {
     EXPECT_EQ(r.out.count(QStringLiteral("File Konfigurasi Berhasil Dibuat")), 1)
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("box\tKonfirmasi\t"))) << r.out.toStdString();
-    const QString ini = configIniPath(home.path());
-    EXPECT_EQ(bacaini("Koneksi", "NAMA DATABASE", ini), "vnkzgwp3561");
-    EXPECT_EQ(bacaini("Koneksi", "IPserver", ini), "127.0.0.1");
-    EXPECT_EQ(bacaini("Koneksi", "Port", ini), "3306");
+    const QString ini = config::configIniPath(home.path());
+    EXPECT_EQ(config::bacaini("Koneksi", "NAMA DATABASE", ini), "vnkzgwp3561");
+    EXPECT_EQ(config::bacaini("Koneksi", "IPserver", ini), "127.0.0.1");
+    EXPECT_EQ(config::bacaini("Koneksi", "Port", ini), "3306");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "store/Sql.h"
 #include "support/TestDatabase.h"
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 using testing::DbTest;
@@ -126,4 +126,4 @@ TEST_F(ConnectionDb, aRefusedAccountSaysTheAccountIsWrongNotThatTheServerIsDown)
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::config

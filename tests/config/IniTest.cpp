@@ -5,7 +5,7 @@
 
 #include "config/Ini.h"
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 TEST(Ini, missingFileSectionOrKeyReadsAsEmptyText) {
@@ -71,4 +71,4 @@ TEST(Ini, longValuesAreCutToTheReceiveBufferAndLineBreaksCannotAddKeys) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::config

@@ -2,7 +2,7 @@
 
 #include "config/LeadingNumber.h"
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 // The three grammars side by side: where they part is what each reader's callers rely on
@@ -39,4 +39,4 @@ TEST(LeadingNumber, eachGrammarReadsTheNumberAtTheStartOfATextItsOwnWay) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::config

@@ -2,7 +2,7 @@
 
 #include "config/Long2Time.h"
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 TEST(Long2Time, formatsHoursMinutesSecondsWithTwoDigitsEach) {
@@ -25,4 +25,4 @@ TEST(Long2Time, survivesTheExtremesOfA32BitCount) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::config

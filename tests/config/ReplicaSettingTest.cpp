@@ -7,7 +7,7 @@
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 TEST(ReplicaSetting, addressesAreReadWithThePrimarysPortAsDefaultAndMalformedOnesMeanNone) {
@@ -67,4 +67,4 @@ TEST(ReplicaSetting, isReadFromKoneksiAndWrittenOnlyWhenSetOrSetBefore) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::config

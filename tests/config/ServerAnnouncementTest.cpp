@@ -8,7 +8,7 @@
 #include "config/ServerAnnouncer.h"
 #include "config/ServerListener.h"
 
-namespace zun {
+namespace zun::config {
 namespace {
 
 ServerAnnouncement sample() {
@@ -131,4 +131,4 @@ TEST(ServerDiscovery, withoutATargetAnnouncementsGoToBroadcastAddressesOnly) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::config

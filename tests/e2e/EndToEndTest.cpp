@@ -19,7 +19,7 @@
 namespace zun::testing {
 namespace {
 
-const QString kDatabase = QString::fromLatin1(kDefaultDatabase);
+const QString kDatabase = QString::fromLatin1(config::kDefaultDatabase);
 constexpr int kFinishPoints = 8;  // a short circuit: four right answers reach the finish
 
 class EndToEnd : public ::testing::Test {
@@ -30,13 +30,13 @@ class EndToEnd : public ::testing::Test {
             << "cannot start a private MariaDB: " << server->why().toStdString();
         store::createDatabaseIfMissing(server->settings(kDatabase));
         const QString home = newHome();
-        conn = std::make_unique<Connection>(quiet, home);
+        conn = std::make_unique<config::Connection>(quiet, home);
         conn->bukakoneksi();
         ASSERT_TRUE(conn->isConnected());
         store::applySqlFile(db(), store::schemaFile());
         store::applySqlFile(db(), store::seedFile());
         // Clients work with the pupils' account, which scripts/db-server made.
-        ASSERT_GT(store::grantPupilRights(db(), readConnectionSettings(home).pupilUser), 0);
+        ASSERT_GT(store::grantPupilRights(db(), config::readConnectionSettings(home).pupilUser), 0);
         store::execute(db(), "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('E2E', ?)",
                        {kFinishPoints});
         for (int i = 0; i < kFinishPoints; ++i) {
@@ -130,7 +130,7 @@ class EndToEnd : public ::testing::Test {
 
     std::unique_ptr<PrivateServer> server;
     FakeMessages quiet;
-    std::unique_ptr<Connection> conn;
+    std::unique_ptr<config::Connection> conn;
 };
 
 TEST_F(EndToEnd, aSingleMachineRaceRunsFromTheEntryScreenToTheReport) {
@@ -227,7 +227,7 @@ TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
         c.ok("wait Form1");  // through the waiting room once the countdown is over
     }
     // Every client is connected with the pupils' account.
-    const QString pupilUser = readConnectionSettings(newHome()).pupilUser;
+    const QString pupilUser = config::readConnectionSettings(newHome()).pupilUser;
     EXPECT_GE(store::scalar(db(),
                             "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
                             "WHERE USER = ?",

@@ -24,7 +24,7 @@
 namespace zun::testing {
 namespace {
 
-const QString kDatabase = QString::fromLatin1(kDefaultDatabase);
+const QString kDatabase = QString::fromLatin1(config::kDefaultDatabase);
 constexpr int kDropMs = 40000;
 // A command that waited on the network would take the driver's deadlines (seconds).
 constexpr qint64 kPromptMs = 1500;
@@ -35,12 +35,14 @@ class ProgramSilentDrop : public ::testing::Test {
         server = std::make_unique<PrivateServer>();
         ASSERT_TRUE(server->started()) << server->why().toStdString();
         store::createDatabaseIfMissing(server->settings(kDatabase));
-        conn = std::make_unique<Connection>(quiet, server->makeHome(kDatabase));
+        conn = std::make_unique<config::Connection>(quiet, server->makeHome(kDatabase));
         conn->bukakoneksi();
         ASSERT_TRUE(conn->isConnected());
         store::applySqlFile(db(), store::schemaFile());
         store::applySqlFile(db(), store::seedFile());
-        ASSERT_GT(store::grantPupilRights(db(), readConnectionSettings(conn->home()).pupilUser), 0);
+        ASSERT_GT(
+            store::grantPupilRights(db(), config::readConnectionSettings(conn->home()).pupilUser),
+            0);
         // A long circuit: the race does not end during the test.
         store::execute(db(),
                        "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('LONG', 200)");
@@ -64,8 +66,9 @@ class ProgramSilentDrop : public ::testing::Test {
         relay = std::make_unique<LoopbackRelay>(server->port());
         ASSERT_NE(relay->port(), 0);
         home = server->makeHome(kDatabase);
-        tulisini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyPort),
-                 QString::number(relay->port()), configIniPath(home));
+        config::tulisini(QString::fromLatin1(config::kIniSection),
+                         QString::fromLatin1(config::kKeyPort), QString::number(relay->port()),
+                         config::configIniPath(home));
     }
 
     QSqlDatabase db() const { return conn->database(); }
@@ -115,7 +118,7 @@ class ProgramSilentDrop : public ::testing::Test {
 
     std::unique_ptr<PrivateServer> server;
     FakeMessages quiet;
-    std::unique_ptr<Connection> conn;
+    std::unique_ptr<config::Connection> conn;
     std::unique_ptr<LoopbackRelay> relay;
     QString home;
     qint64 slowest = 0;

@@ -16,14 +16,14 @@
 namespace zun::testing {
 namespace {
 
-const QString kDatabase = QString::fromLatin1(kDefaultDatabase);
+const QString kDatabase = QString::fromLatin1(config::kDefaultDatabase);
 
 TEST(ServerDiscovery, aClientHearsTheServerOnLoopbackAndChoosesItsAddress) {
     PrivateServer server;
     ASSERT_TRUE(server.started()) << server.why().toStdString();
     store::createDatabaseIfMissing(server.settings(kDatabase));
     FakeMessages quiet;
-    Connection conn(quiet, server.makeHome(kDatabase));
+    config::Connection conn(quiet, server.makeHome(kDatabase));
     conn.bukakoneksi();
     ASSERT_TRUE(conn.isConnected());
     store::applySqlFile(conn.database(), store::schemaFile());

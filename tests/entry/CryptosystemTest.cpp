@@ -10,11 +10,10 @@
 #include "entry/ExtendedEuclid.h"
 #include "entry/RememberedCredentials.h"
 
-namespace zun {
+namespace zun::entry {
 namespace {
 
-using namespace mCryptosystem;
-const QString kKey = QString::fromLatin1(kDefaultKey);
+const QString kKey = QString::fromLatin1(kDefaultScramblingKey);
 
 // Only the 26 letters are substituted, so only they change case.
 QString asciiUpper(QString s) {
@@ -107,18 +106,18 @@ TEST(Letters, indexAndLetterAreEachOthersInverse) {
 }
 
 TEST(Euclid, givesTheDivisorOrZeroForAZeroArgument) {
-    EXPECT_EQ(mEuclid::fpb(12, 18), 6);
-    EXPECT_EQ(mEuclid::fpb(15, 26), 1);
-    EXPECT_EQ(mEuclid::fpb(0, 26), 0);
-    EXPECT_EQ(mEuclid::fpb(26, 0), 0);
+    EXPECT_EQ(fpb(12, 18), 6);
+    EXPECT_EQ(fpb(15, 26), 1);
+    EXPECT_EQ(fpb(0, 26), 0);
+    EXPECT_EQ(fpb(26, 0), 0);
     for (int m = 1; m < 26; m += 2) {
         if (m == 13)
             continue;
-        const int64_t inv = mExtendedEuclid::inversmodulo(m, 26);
+        const int64_t inv = inversmodulo(m, 26);
         EXPECT_GE(inv, 0);
         EXPECT_EQ((m * inv) % 26, 1) << m;
     }
-    EXPECT_EQ(mExtendedEuclid::inversmodulo(7, 26), 15);  // 7*15 = 105 = 4*26+1
+    EXPECT_EQ(inversmodulo(7, 26), 15);  // 7*15 = 105 = 4*26+1
 }
 
 TEST(RememberedLogin, survivesARoundTripThroughTempIniAndReadsEmptyWhenMissing) {
@@ -127,8 +126,9 @@ TEST(RememberedLogin, survivesARoundTripThroughTempIniAndReadsEmptyWhenMissing) 
     EXPECT_EQ(readRememberedLogin(home.path()).password, QString());
 
     ASSERT_TRUE(simpanini_temp(home.path(), QStringLiteral("budi"), QStringLiteral("abc")));
-    EXPECT_EQ(bacaini(QStringLiteral("Data"), QStringLiteral("pass"), tempIniPath(home.path())),
-              QStringLiteral("PDP"));
+    EXPECT_EQ(
+        config::bacaini(QStringLiteral("Data"), QStringLiteral("pass"), tempIniPath(home.path())),
+        QStringLiteral("PDP"));
     const RememberedLogin r = readRememberedLogin(home.path());
     EXPECT_EQ(r.user, QStringLiteral("budi"));
     EXPECT_EQ(r.password, QStringLiteral("ABC"));
@@ -137,13 +137,14 @@ TEST(RememberedLogin, survivesARoundTripThroughTempIniAndReadsEmptyWhenMissing) 
 TEST(RememberedLogin, keepsOnlyTheUserIdWhenTheMachineIsSharedAndClearsAnEarlierPassword) {
     QTemporaryDir home;
     ASSERT_TRUE(simpanini_temp(home.path(), QStringLiteral("budi"), QStringLiteral("abc")));
-    tulisini(QStringLiteral("Koneksi"), QStringLiteral("Simpan Password"), QStringLiteral("0"),
-             configIniPath(home.path()));
+    config::tulisini(QStringLiteral("Koneksi"), QStringLiteral("Simpan Password"),
+                     QStringLiteral("0"), config::configIniPath(home.path()));
     EXPECT_FALSE(remembersPassword(home.path()));
 
     ASSERT_TRUE(simpanini_temp(home.path(), QStringLiteral("sari"), QStringLiteral("xyz")));
-    EXPECT_EQ(bacaini(QStringLiteral("Data"), QStringLiteral("pass"), tempIniPath(home.path())),
-              QString());
+    EXPECT_EQ(
+        config::bacaini(QStringLiteral("Data"), QStringLiteral("pass"), tempIniPath(home.path())),
+        QString());
     const RememberedLogin r = readRememberedLogin(home.path());
     EXPECT_EQ(r.user, QStringLiteral("sari"));
     EXPECT_EQ(r.password, QString());
@@ -151,13 +152,14 @@ TEST(RememberedLogin, keepsOnlyTheUserIdWhenTheMachineIsSharedAndClearsAnEarlier
 
 TEST(RememberedLogin, usesTheKeyOfTheSettingWhenOneIsSet) {
     QTemporaryDir home;
-    tulisini(QStringLiteral("Sandi"), QStringLiteral("Kunci"), QStringLiteral("rahasia"),
-             configIniPath(home.path()));
+    config::tulisini(QStringLiteral("Sandi"), QStringLiteral("Kunci"), QStringLiteral("rahasia"),
+                     config::configIniPath(home.path()));
     simpanini_temp(home.path(), QStringLiteral("budi"), QStringLiteral("abc"));
-    EXPECT_NE(bacaini(QStringLiteral("Data"), QStringLiteral("pass"), tempIniPath(home.path())),
-              QStringLiteral("PDP"));
+    EXPECT_NE(
+        config::bacaini(QStringLiteral("Data"), QStringLiteral("pass"), tempIniPath(home.path())),
+        QStringLiteral("PDP"));
     EXPECT_EQ(readRememberedLogin(home.path()).password, QStringLiteral("ABC"));
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::entry

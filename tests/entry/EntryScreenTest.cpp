@@ -8,7 +8,7 @@
 #include "entry/RememberedCredentials.h"
 #include "support/LoginFixture.h"
 
-namespace zun {
+namespace zun::entry {
 namespace {
 
 using testing::LoginDb;
@@ -28,8 +28,8 @@ class EntryScreenDb : public LoginDb {
     }
 
     QString config(const char* key) {
-        return bacaini(QString::fromLatin1(kIniSection), QString::fromLatin1(key),
-                       configIniPath(scratch->home()));
+        return config::bacaini(QString::fromLatin1(config::kIniSection), QString::fromLatin1(key),
+                               config::configIniPath(scratch->home()));
     }
 
     // Types the credentials and chooses the mode, status and address as a user would.
@@ -51,8 +51,9 @@ class EntryScreenDb : public LoginDb {
 
 TEST_F(EntryScreenDb, loadShowsTheRememberedLoginAndRewritesConfigToTheLocalServer) {
     simpanini_temp(scratch->home(), QStringLiteral("budi"), QStringLiteral("rahasia"));
-    tulisini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyServer),
-             QStringLiteral("10.1.2.3"), configIniPath(scratch->home()));
+    config::tulisini(QString::fromLatin1(config::kIniSection),
+                     QString::fromLatin1(config::kKeyServer), QStringLiteral("10.1.2.3"),
+                     config::configIniPath(scratch->home()));
     EntryScreen fresh(messages, *conn, app, scratch->home(), {});
     fresh.load();
     EXPECT_EQ(fresh.state().Text1, QStringLiteral("budi"));
@@ -60,8 +61,8 @@ TEST_F(EntryScreenDb, loadShowsTheRememberedLoginAndRewritesConfigToTheLocalServ
     EXPECT_EQ(fresh.state().ipserver, QStringLiteral("10.1.2.3"));  // shown as read before
     EXPECT_FALSE(fresh.state().ipserverVisible);
     EXPECT_FALSE(fresh.state().cmbstatusVisible);
-    EXPECT_EQ(config(kKeyServer), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(config(kKeyDatabase), QStringLiteral("vnkzgwp3561"));
+    EXPECT_EQ(config(config::kKeyServer), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(config(config::kKeyDatabase), QStringLiteral("vnkzgwp3561"));
 }
 
 TEST_F(EntryScreenDb, modeAndStatusShowAndHideTheirBoxesAndEnterMovesOn) {
@@ -111,11 +112,12 @@ TEST_F(EntryScreenDb, theLoginRefusesInOrderAnUnchosenStatusThenAWrongPassword) 
 
 // A pupil's machine holds the pupils' account: the server refuses it the teacher's roles.
 TEST_F(EntryScreenDb, theTeachersRolesAreRefusedToThePupilsAccount) {
-    const QString ini = configIniPath(scratch->home());
-    const QString section = QString::fromLatin1(kIniSection);
-    const ConnectionSettings accounts = readConnectionSettings(scratch->home());
-    tulisini(section, QString::fromLatin1(kKeyUser), accounts.pupilUser, ini);
-    tulisini(section, QString::fromLatin1(kKeyPassword), accounts.pupilPassword, ini);
+    const QString ini = config::configIniPath(scratch->home());
+    const QString section = QString::fromLatin1(config::kIniSection);
+    const config::ConnectionSettings accounts = config::readConnectionSettings(scratch->home());
+    config::tulisini(section, QString::fromLatin1(config::kKeyUser), accounts.pupilUser, ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyPassword), accounts.pupilPassword,
+                     ini);
     for (const auto& [mode, status] :
          {std::pair{EntryScreen::kModeSingle, QString()},
           std::pair{EntryScreen::kModeGroup, EntryScreen::kStatusServer}}) {
@@ -143,7 +145,7 @@ TEST_F(EntryScreenDb, singleAndServerLoginsGoToTheAdministratorsScreenWithTheirR
          EntryScreen::kStatusServer);
     EXPECT_EQ(screen->pressEnter(E::cmbmode), Route::AdminScreen);
     EXPECT_EQ(app.role, Role::Server);
-    EXPECT_EQ(config(kKeyServer), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(config(config::kKeyServer), QStringLiteral("127.0.0.1"));
     const RememberedLogin kept = readRememberedLogin(scratch->home());
     EXPECT_EQ(kept.user, QStringLiteral("BUDI"));
     EXPECT_EQ(kept.password, QStringLiteral("RAHASIA"));
@@ -178,13 +180,14 @@ TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccep
     EXPECT_EQ(screen->clientHandover().password, QStringLiteral("rahasia"));
     // The participant connects from the participant login; the entry screen's last save
     // leaves the local address behind.
-    EXPECT_EQ(conn->status(), Connection::kDisconnected);
-    EXPECT_EQ(config(kKeyServer), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(conn->status(), config::Connection::kDisconnected);
+    EXPECT_EQ(config(config::kKeyServer), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(EntryScreenDb, anUnreachableServerGivesOnlyTheServerMessage) {
-    tulisini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyPort), QStringLiteral("1"),
-             configIniPath(scratch->home()));
+    config::tulisini(QString::fromLatin1(config::kIniSection),
+                     QString::fromLatin1(config::kKeyPort), QStringLiteral("1"),
+                     config::configIniPath(scratch->home()));
     fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeSingle);
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::None);
     EXPECT_EQ(messages.texts(),
@@ -203,15 +206,15 @@ TEST_F(EntryScreenDb, cancelEndsTheOtherCopiesThenTheProgram) {
 TEST(EntryScreenFirstStart, writesEveryDefaultBeforeItsOwnKeysAndSaysSoOnce) {
     QTemporaryDir home;
     testing::FakeMessages messages;
-    Connection conn(messages, home.path());
+    config::Connection conn(messages, home.path());
     AppState app;
     EntryScreen screen(messages, conn, app, home.path(), {});
     screen.load();
 
-    const QString ini = configIniPath(home.path());
-    EXPECT_EQ(bacaini("Koneksi", "NAMA DATABASE", ini), "vnkzgwp3561");
-    EXPECT_EQ(bacaini("Koneksi", "IPserver", ini), "127.0.0.1");
-    EXPECT_EQ(bacaini("Koneksi", "Port", ini), "3306");
+    const QString ini = config::configIniPath(home.path());
+    EXPECT_EQ(config::bacaini("Koneksi", "NAMA DATABASE", ini), "vnkzgwp3561");
+    EXPECT_EQ(config::bacaini("Koneksi", "IPserver", ini), "127.0.0.1");
+    EXPECT_EQ(config::bacaini("Koneksi", "Port", ini), "3306");
     EXPECT_EQ(messages.texts(),
               QStringList{"File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1"});
     EXPECT_EQ(messages.last().title, "Konfirmasi");
@@ -240,4 +243,4 @@ TEST(ClientAddress, isRefusedByExactRules) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::entry

@@ -2,7 +2,7 @@
 
 #include "entry/LoginChecks.h"
 
-namespace zun {
+namespace zun::entry {
 namespace {
 
 // "OK" asks the server only with a session, a package index and a connection, and tells the
@@ -58,4 +58,4 @@ TEST(LoginChecks, theRecordStatusDecidesWhetherTheParticipantMayRace) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::entry

@@ -7,7 +7,7 @@
 
 #include "entry/OtherCopies.h"
 
-namespace zun {
+namespace zun::entry {
 namespace {
 
 TEST(OtherCopies, endsTheRunningCopiesOfAnExecutableButNotThisProcess) {
@@ -34,4 +34,4 @@ TEST(OtherCopies, endsTheRunningCopiesOfAnExecutableButNotThisProcess) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::entry

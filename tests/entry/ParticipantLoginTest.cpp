@@ -5,7 +5,7 @@
 #include "entry/ParticipantLogin.h"
 #include "support/LoginFixture.h"
 
-namespace zun {
+namespace zun::entry {
 namespace {
 
 using testing::FakeMessages;
@@ -15,7 +15,7 @@ using testing::LoginDb;
 struct ClientMachine {
     ClientMachine(testing::ScratchDatabase& scratch)
         : home(scratch.makeHome()), conn(messages, home), login(messages, conn, app, home) {
-        conn.useAccount(DbAccount::Pupils);  // as a client's machine connects
+        conn.useAccount(config::DbAccount::Pupils);  // as a client's machine connects
         login.load();
     }
     // Connects and types the participant's credentials.
@@ -26,7 +26,7 @@ struct ClientMachine {
     }
     QString home;
     FakeMessages messages;
-    Connection conn;
+    config::Connection conn;
     AppState app;
     ParticipantLogin login;
 };
@@ -81,7 +81,7 @@ TEST_F(ParticipantLoginDb, connectingFillsTheListsAndSelectsTheOnlySession) {
 
     // Pressing the button while connected disconnects and ends the program.
     EXPECT_EQ(login.cmdconnect_Click(), Route::Quit);
-    EXPECT_EQ(client->conn.status(), Connection::kDisconnected);
+    EXPECT_EQ(client->conn.status(), config::Connection::kDisconnected);
     EXPECT_EQ(login.state().cmdconnect, ParticipantLogin::kConnect);
     EXPECT_TRUE(client->messages.shown.empty());
 }
@@ -218,10 +218,10 @@ TEST_F(ParticipantLoginDb, aCountdownSendsTheParticipantToTheWaitingRoomEvenWith
 
 TEST_F(ParticipantLoginDb, theSettingsPanelSavesTheConnectionButNotTheAccount) {
     ParticipantLogin& login = client->login;
-    const QString ini = configIniPath(client->home);
-    const QString sec = QString::fromLatin1(kIniSection);
+    const QString ini = config::configIniPath(client->home);
+    const QString sec = QString::fromLatin1(config::kIniSection);
     // A client's panel shows the pupils' account, never the teacher's.
-    EXPECT_EQ(login.state().txtuser, QString::fromLatin1(kDefaultPupilUser));
+    EXPECT_EQ(login.state().txtuser, QString::fromLatin1(config::kDefaultPupilUser));
     // The database password itself never reaches the pupil's screen.
     EXPECT_EQ(login.state().txtpass, "********");
     EXPECT_EQ(login.state().txtdb, scratch->settings().databaseName);
@@ -236,9 +236,12 @@ TEST_F(ParticipantLoginDb, theSettingsPanelSavesTheConnectionButNotTheAccount) {
     login.setServer(QStringLiteral("192.168.1.20"));
     login.setPort(QStringLiteral("3307"));
     login.simpanini();
-    EXPECT_EQ(bacaini(sec, QString::fromLatin1(kKeyServer), ini), QStringLiteral("192.168.1.20"));
-    EXPECT_EQ(bacaini(sec, QString::fromLatin1(kKeyPort), ini), QStringLiteral("3307"));
-    EXPECT_EQ(bacaini(sec, QString::fromLatin1(kKeyUser), ini), scratch->settings().user);
+    EXPECT_EQ(config::bacaini(sec, QString::fromLatin1(config::kKeyServer), ini),
+              QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(config::bacaini(sec, QString::fromLatin1(config::kKeyPort), ini),
+              QStringLiteral("3307"));
+    EXPECT_EQ(config::bacaini(sec, QString::fromLatin1(config::kKeyUser), ini),
+              scratch->settings().user);
 
     login.Command1_Click();
     EXPECT_FALSE(login.state().settingsOpen);
@@ -268,4 +271,4 @@ TEST_F(ParticipantLoginDb, theEntryScreenFillsTheLoginForAClient) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::entry

@@ -5,14 +5,14 @@
 #include "entry/EntryScreen.h"
 #include "support/FakeMessages.h"
 
-namespace zun {
+namespace zun::entry {
 namespace {
 
 class ServerList : public ::testing::Test {
   protected:
     QTemporaryDir home;
     testing::FakeMessages messages;
-    Connection conn{messages, home.path()};  // never opened
+    config::Connection conn{messages, home.path()};  // never opened
     AppState app;
     EntryScreen screen{messages, conn, app, home.path(), {}};
 };
@@ -46,4 +46,4 @@ TEST_F(ServerList, aRenamedMachineKeepsItsPlaceInTheList) {
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::entry

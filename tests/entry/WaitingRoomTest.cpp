@@ -5,7 +5,7 @@
 #include "entry/WaitingRoom.h"
 #include "support/LoginFixture.h"
 
-namespace zun {
+namespace zun::entry {
 namespace {
 
 class WaitingRoomDb : public testing::LoginDb {
@@ -86,4 +86,4 @@ TEST_F(WaitingRoomDb, theAdministratorCanLetACrashedParticipantBackInButNotAFini
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::entry

@@ -37,12 +37,12 @@ class AnswerRefusal : public testing::RaceDb {
 };
 
 TEST_F(AnswerRefusal, anAnswerLongerThanItsColumnIsRefusedWithAMessageBeforeAnythingIsStored) {
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     r.tickTimer1();
     const QString question = r.state().Label1 + r.state().Label2 + r.state().Label3;
     const QString pasted(store::kAnswerTextMax + 1, QLatin1Char('7'));
     r.setText2(pasted);
-    r.Text2_KeyDown(kKeyEnter);
+    r.Text2_KeyDown(race::kKeyEnter);
 
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().text.contains("terlalu panjang"))
@@ -57,13 +57,13 @@ TEST_F(AnswerRefusal, anAnswerLongerThanItsColumnIsRefusedWithAMessageBeforeAnyt
 
     // The longest text the column holds is still an answer.
     r.setText2(QString(store::kAnswerTextMax, QLatin1Char('7')));
-    r.Text2_KeyDown(kKeyEnter);
+    r.Text2_KeyDown(race::kKeyEnter);
     EXPECT_EQ(rowsOf("ani"), 1);
     EXPECT_EQ(r.answersWaiting(), 0);
 }
 
 TEST_F(AnswerRefusal, aServerThatRefusesAnswersIsToldOnceAndTheAnswersAreStoredAtTheNextStart) {
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     // What a server with a full disk answers to every new row.
     store::execute(db(),
                    "CREATE TRIGGER refuse_answers BEFORE INSERT ON t_det_race FOR EACH ROW "
@@ -88,8 +88,8 @@ TEST_F(AnswerRefusal, aServerThatRefusesAnswersIsToldOnceAndTheAnswersAreStoredA
     logics.back()->close();
     for (int start = 0; start < 2; ++start) {
         journals.emplace_back(path);
-        logics.push_back(std::make_unique<RaceLogic>(*conn, apps.back(), messages, clock, random,
-                                                     '.', journals.back()));
+        logics.push_back(std::make_unique<race::RaceLogic>(*conn, apps.back(), messages, clock,
+                                                           random, '.', journals.back()));
         logics.back()->load();
         EXPECT_EQ(rowsOf("ani"), 3);
         EXPECT_EQ(logics.back()->answersWaiting(), 0);
@@ -116,8 +116,8 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     store::AnswerJournal& journal =
         journals.emplace_back(store::AnswerJournal::fileIn(mountPoint.path()));
     auto* r = logics
-                  .emplace_back(std::make_unique<RaceLogic>(*conn, apps.emplace_back(), messages,
-                                                            clock, random, '.', journal))
+                  .emplace_back(std::make_unique<race::RaceLogic>(
+                      *conn, apps.emplace_back(), messages, clock, random, '.', journal))
                   .get();
     testing::joinRace(apps.back(), "ani", "Ani");
     r->load();
@@ -133,7 +133,7 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     r->tickTimer1();
     const QString typed = QString::number(testing::expected(*r));
     r->setText2(typed);
-    r->Text2_KeyDown(kKeyEnter);
+    r->Text2_KeyDown(race::kKeyEnter);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().text.contains("tidak dapat disimpan di komputer ini"))
         << messages.last().text.toStdString();
@@ -160,7 +160,7 @@ namespace {
 using Presence = AnswerRefusal;
 
 TEST_F(Presence, theRaceScreenSignsItsRecordAtLoadAndLetsGoOfItWhenItCloses) {
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     auto lastSeen = [&] {
         return store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'");
     };

@@ -29,7 +29,7 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
     }
     store::createDatabaseIfMissing(server.settings(kDatabase));
     FakeMessages messages;
-    Connection setup(messages, server.makeHome(kDatabase));
+    config::Connection setup(messages, server.makeHome(kDatabase));
     setup.bukakoneksi();
     ASSERT_TRUE(setup.isConnected());
     const QSqlDatabase db = setup.database();
@@ -50,8 +50,8 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
     }
 
     ManualClock clock;
-    Connection viewConn(messages, server.makeHome(kDatabase));
-    ClassViewLogic logic(viewConn, clock);
+    config::Connection viewConn(messages, server.makeHome(kDatabase));
+    race::ClassViewLogic logic(viewConn, clock);
     ui::ClassView view(logic, messages);
     view.resize(1280, 720);
     const auto watch = [&] {
@@ -71,11 +71,11 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
     for (int i = 0; i < 6; ++i) {
         watch();
     }
-    const ClassViewState& s = logic.state();
+    const race::ClassViewState& s = logic.state();
     EXPECT_TRUE(s.connectionDown);
     EXPECT_EQ(*s.lastHeard, heard);
     EXPECT_EQ(s.lines.size(), 2u);  // what was shown stays
-    EXPECT_EQ(s.judgement.phase, ClassPhase::Racing);
+    EXPECT_EQ(s.judgement.phase, race::ClassPhase::Racing);
     // The warning strip under the header.
     const QImage image = view.grab().toImage();
     EXPECT_EQ(image.pixelColor(QPoint(6, 84)), QColor(190, 30, 45));
@@ -88,7 +88,7 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
     EXPECT_FALSE(logic.state().connectionDown);
     EXPECT_GT(*logic.state().lastHeard, heard);
     // Changes made by the race meanwhile are read in full.
-    Connection again(messages, server.makeHome(kDatabase));
+    config::Connection again(messages, server.makeHome(kDatabase));
     again.bukakoneksi();
     ASSERT_TRUE(again.isConnected());
     store::execute(again.database(), "UPDATE t_race SET skor = 20 WHERE id_peserta = 'budi'");

@@ -123,11 +123,11 @@ TEST_F(HostileRegistration, aHostileIdLogsInOnlyWithItsOwnPassword) {
 class HostileEntry : public testing::DbTest {
   protected:
     QString config(const char* key) {
-        return bacaini(QString::fromLatin1(kIniSection), QString::fromLatin1(key),
-                       configIniPath(scratch->home()));
+        return config::bacaini(QString::fromLatin1(config::kIniSection), QString::fromLatin1(key),
+                               config::configIniPath(scratch->home()));
     }
-    EntryScreen::Options options() const {
-        EntryScreen::Options o;
+    entry::EntryScreen::Options options() const {
+        entry::EntryScreen::Options o;
         o.databaseName = scratch->settings().databaseName;
         return o;
     }
@@ -139,41 +139,41 @@ TEST_F(HostileEntry, hostileCredentialsAreRefusedOnceRememberedAsOneLineAndChang
                              QStringLiteral("rahasia"));
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        EntryScreen screen(messages, *conn, app, scratch->home(), options());
+        entry::EntryScreen screen(messages, *conn, app, scratch->home(), options());
         screen.load();
         screen.setUserId(h.text);
         screen.setPassword(h.text);
         messages.clear();
         const auto before = snapshotOf(db());
 
-        EXPECT_EQ(screen.cmd_masuk_Click(), Route::None);
+        EXPECT_EQ(screen.cmd_masuk_Click(), entry::Route::None);
 
         const auto changes = changesBetween(before, snapshotOf(db()));
         EXPECT_TRUE(changes.empty()) << changedTables(changes).join(", ").toStdString();
         EXPECT_EQ(messages.texts(), QStringList{"User atau Password Kamu Salah"});
-        EXPECT_EQ(readRememberedLogin(scratch->home()).user, iniValueOf(h.text));
-        EXPECT_EQ(config(kKeyDatabase), scratch->settings().databaseName);
-        EXPECT_EQ(config(kKeyPort), scratch->settings().port);
-        EXPECT_EQ(config(kKeyPassword), scratch->settings().password);
+        EXPECT_EQ(entry::readRememberedLogin(scratch->home()).user, iniValueOf(h.text));
+        EXPECT_EQ(config(config::kKeyDatabase), scratch->settings().databaseName);
+        EXPECT_EQ(config(config::kKeyPort), scratch->settings().port);
+        EXPECT_EQ(config(config::kKeyPassword), scratch->settings().password);
     }
 }
 
 TEST_F(HostileEntry, aHostileServerAddressIsSavedAsOneValueAndLeavesTheOtherKeys) {
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        EntryScreen screen(messages, *conn, app, scratch->home(), options());
+        entry::EntryScreen screen(messages, *conn, app, scratch->home(), options());
         screen.load();
-        screen.cmbmode_Click(EntryScreen::kModeGroup);
-        screen.cmbstatus_Click(EntryScreen::kStatusClient);
+        screen.cmbmode_Click(entry::EntryScreen::kModeGroup);
+        screen.cmbstatus_Click(entry::EntryScreen::kStatusClient);
         screen.setServerAddress(h.text);
 
         screen.simpanini2();
 
-        EXPECT_EQ(config(kKeyServer), iniValueOf(h.text));
-        EXPECT_EQ(config(kKeyDatabase), scratch->settings().databaseName);
-        EXPECT_EQ(config(kKeyPort), scratch->settings().port);
-        EXPECT_EQ(config(kKeyUser), scratch->settings().user);
-        EXPECT_EQ(config(kKeyPassword), scratch->settings().password);
+        EXPECT_EQ(config(config::kKeyServer), iniValueOf(h.text));
+        EXPECT_EQ(config(config::kKeyDatabase), scratch->settings().databaseName);
+        EXPECT_EQ(config(config::kKeyPort), scratch->settings().port);
+        EXPECT_EQ(config(config::kKeyUser), scratch->settings().user);
+        EXPECT_EQ(config(config::kKeyPassword), scratch->settings().password);
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(HostileParticipantLogin, everyLoginBoxRefusesAHostileTextWithOneMessageAn
     for (const auto& h : hostileTexts()) {
         for (const char* box : boxes) {
             SCOPED_TRACE(std::string(h.label) + " in " + box);
-            ParticipantLogin login(messages, *conn, app, scratch->home());
+            entry::ParticipantLogin login(messages, *conn, app, scratch->home());
             login.load();
             login.loadpenyisihan();
             login.setUserName(QStringLiteral("budi"));
@@ -223,10 +223,10 @@ TEST_F(HostileParticipantLogin, everyLoginBoxRefusesAHostileTextWithOneMessageAn
             messages.clear();
             const auto before = snapshotOf(db());
 
-            const Route route = login.cmdOK_Click();
+            const entry::Route route = login.cmdOK_Click();
 
             const auto changes = changesBetween(before, snapshotOf(db()));
-            EXPECT_EQ(route, Route::None);
+            EXPECT_EQ(route, entry::Route::None);
             EXPECT_EQ(messages.shown.size(), 1u) << messages.texts().join(" | ").toStdString();
             EXPECT_TRUE(changes.empty()) << changedTables(changes).join(", ").toStdString();
         }
@@ -236,16 +236,16 @@ TEST_F(HostileParticipantLogin, everyLoginBoxRefusesAHostileTextWithOneMessageAn
 TEST_F(HostileParticipantLogin, aHostileDatabaseNameInTheSettingsIsSavedAsOneValue) {
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        ParticipantLogin login(messages, *conn, app, scratch->home());
+        entry::ParticipantLogin login(messages, *conn, app, scratch->home());
         login.load();
         login.setDatabaseName(h.text);
 
         login.simpanini();
 
         EXPECT_EQ(login.state().txtdb, iniValueOf(h.text));
-        EXPECT_EQ(config(kKeyServer), scratch->settings().server);
-        EXPECT_EQ(config(kKeyPort), scratch->settings().port);
-        EXPECT_EQ(config(kKeyPassword), scratch->settings().password);
+        EXPECT_EQ(config(config::kKeyServer), scratch->settings().server);
+        EXPECT_EQ(config(config::kKeyPort), scratch->settings().port);
+        EXPECT_EQ(config(config::kKeyPassword), scratch->settings().password);
     }
 }
 

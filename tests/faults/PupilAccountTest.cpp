@@ -74,7 +74,7 @@ class PupilAccount : public testing::LoginDb {
         return r;
     }
 
-    std::unique_ptr<Connection> pupil;
+    std::unique_ptr<config::Connection> pupil;
 };
 
 TEST_F(PupilAccount, everyDirectAttackOnTablesIsRefusedByTheDatabase) {
@@ -253,8 +253,8 @@ TEST_F(PupilAccount, aWholeClassLoggingInAtOnceOnAFreshServerGetsEveryClaim) {
     for (int m = 0; m < kMachines; ++m) {
         threads.emplace_back([&, m] {
             testing::FakeMessages own;
-            Connection c(own, scratch->home());
-            c.useAccount(DbAccount::Pupils);
+            config::Connection c(own, scratch->home());
+            c.useAccount(config::DbAccount::Pupils);
             c.bukakoneksi();
             for (int day = 0; day < kMornings; ++day) {
                 morning.arrive_and_wait();  // the claims are emptied

@@ -38,7 +38,7 @@ struct PupilProgram {
     }
     // Opens the race screen as the login's route asks.
     void openRace() {
-        race = std::make_unique<RaceLogic>(conn, app, messages, clock, random, '.', journal);
+        race = std::make_unique<race::RaceLogic>(conn, app, messages, clock, random, '.', journal);
         race->load();
     }
     void answer(bool right) {
@@ -48,18 +48,18 @@ struct PupilProgram {
         const QString op = race->state().Label2;
         const long expected = op == "+" ? a + b : op == "-" ? a - b : a * b;
         race->setText2(QString::number(expected + (right ? 0 : 1)));
-        race->Text2_KeyDown(kKeyEnter);
+        race->Text2_KeyDown(race::kKeyEnter);
         race->tickTimer1();
     }
 
     FakeMessages messages;
-    Connection conn;
+    config::Connection conn;
     AppState app;
-    ParticipantLogin login;
+    entry::ParticipantLogin login;
     const Clock& clock;
     questions::SeededRandom random{11};
     store::AnswerJournal journal;
-    std::unique_ptr<RaceLogic> race;
+    std::unique_ptr<race::RaceLogic> race;
 };
 
 class Rejoin : public testing::DbTest {
@@ -98,7 +98,7 @@ class Rejoin : public testing::DbTest {
             {kRace}));
     }
     // One 800 ms round of the race screen's timers.
-    void cycle(RaceLogic& r) {
+    void cycle(race::RaceLogic& r) {
         clock.advanceMs(800);
         r.tickTimer2();
         r.tickTimer3();
@@ -121,7 +121,7 @@ class Rejoin : public testing::DbTest {
 
 TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
     auto first = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
-    ASSERT_EQ(first->login.cmdOK_Click(), Route::RaceScreen)
+    ASSERT_EQ(first->login.cmdOK_Click(), entry::Route::RaceScreen)
         << first->messages.texts().join(" | ").toStdString();
     first->openRace();
     first->answer(true);
@@ -138,25 +138,26 @@ TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
 
     // A new start of the program is refused while the record says "Race".
     auto second = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
-    EXPECT_EQ(second->login.cmdOK_Click(), Route::None);
+    EXPECT_EQ(second->login.cmdOK_Click(), entry::Route::None);
     EXPECT_EQ(second->messages.last().text, "Anda tidak diijinkan karena user ini sedang login");
 
     // The screen signed the record a moment ago: it could still be alive, so the
     // administrator cannot let the pupil back in yet.
     FakeMessages admin;
     admin.yesNoAnswers = {true, true};
-    EXPECT_FALSE(letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
+    EXPECT_FALSE(
+        entry::letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
     EXPECT_TRUE(admin.last().text.contains("masih terhubung")) << admin.last().text.toStdString();
     EXPECT_EQ(status(), "Race");
 
     // Once it has been silent longer than a live screen ever is, the pupil may come back.
     silence(20);
-    ASSERT_TRUE(letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
+    ASSERT_TRUE(entry::letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
     EXPECT_EQ(status(), "M");
 
     // The pupil logs in again; the race screen counts the earlier answers at its first tick.
     second->messages.clear();
-    ASSERT_EQ(second->login.cmdOK_Click(), Route::RaceScreen)
+    ASSERT_EQ(second->login.cmdOK_Click(), entry::Route::RaceScreen)
         << second->messages.texts().join(" | ").toStdString();
     EXPECT_EQ(status(), "Race");
     second->openRace();
@@ -180,7 +181,7 @@ TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
 
 TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothingMore) {
     auto first = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
-    ASSERT_EQ(first->login.cmdOK_Click(), Route::RaceScreen);
+    ASSERT_EQ(first->login.cmdOK_Click(), entry::Route::RaceScreen);
     first->openRace();
     first->answer(true);
     cycle(*first->race);
@@ -189,9 +190,9 @@ TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothi
     // lets the pupil in on another machine.
     silence(20);
     FakeMessages admin;
-    ASSERT_TRUE(letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
+    ASSERT_TRUE(entry::letParticipantRejoin(*adminGateway(), admin, kRace, QStringLiteral("budi")));
     auto second = std::make_unique<PupilProgram>(scratch->makeHome(), clock);
-    ASSERT_EQ(second->login.cmdOK_Click(), Route::RaceScreen);
+    ASSERT_EQ(second->login.cmdOK_Click(), entry::Route::RaceScreen);
     second->openRace();
     second->answer(true);
 
@@ -202,7 +203,7 @@ TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothi
         cycle(*first->race);
     }
     EXPECT_TRUE(first->race->displaced());
-    EXPECT_EQ(first->race->state().phase, RacePhase::Stopped);
+    EXPECT_EQ(first->race->state().phase, race::RacePhase::Stopped);
     EXPECT_FALSE(first->race->state().Text2Enabled);
     ASSERT_EQ(first->messages.shown.size(), 1u)
         << first->messages.texts().join(" | ").toStdString();

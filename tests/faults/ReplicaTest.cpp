@@ -47,7 +47,8 @@ class Replica : public ::testing::Test {
             GTEST_SKIP() << "could not start a private server: " << primary->why().toStdString();
         }
         store::createDatabaseIfMissing(primary->settings(kDatabase));
-        adminConn = std::make_unique<Connection>(adminMessages, primary->makeHome(kDatabase));
+        adminConn =
+            std::make_unique<config::Connection>(adminMessages, primary->makeHome(kDatabase));
         adminConn->bukakoneksi();
         ASSERT_TRUE(adminConn->isConnected());
         createTwoPupilRace(adminConn->database());
@@ -55,7 +56,8 @@ class Replica : public ::testing::Test {
         // The replica starts from a copy of what the primary holds by now.
         replica = std::make_unique<PrivateServer>(PrivateServer::ReplicaOf{*primary});
         ASSERT_TRUE(replica->started()) << replica->why().toStdString();
-        replicaAdmin = std::make_unique<Connection>(adminMessages, replica->makeHome(kDatabase));
+        replicaAdmin =
+            std::make_unique<config::Connection>(adminMessages, replica->makeHome(kDatabase));
         replicaAdmin->bukakoneksi();
         ASSERT_TRUE(replicaAdmin->isConnected());
         store::execute(replicaAdmin->database(),
@@ -76,8 +78,8 @@ class Replica : public ::testing::Test {
     QString homeWithReplica() {
         const QString home = primary->makeHome(kDatabase);
         const int port = replicaPortForScreens ? replicaPortForScreens : replica->port();
-        tulisini("Koneksi", "Replika", QStringLiteral("127.0.0.1:%1").arg(port),
-                 configIniPath(home));
+        config::tulisini("Koneksi", "Replika", QStringLiteral("127.0.0.1:%1").arg(port),
+                         config::configIniPath(home));
         return home;
     }
 
@@ -109,7 +111,7 @@ class Replica : public ::testing::Test {
 
     // The standings line of ani as budi's screen shows it, "" when there is none.
     QString aniOnBudisScreen() {
-        for (const QString& line : standingsTexts(pupil("budi").logic->state().List2)) {
+        for (const QString& line : race::standingsTexts(pupil("budi").logic->state().List2)) {
             if (line.contains(QStringLiteral("ANI"))) {
                 return line;
             }
@@ -141,8 +143,8 @@ class Replica : public ::testing::Test {
     ManualClock clock;
     int64_t nowMs = 0;
     FakeMessages adminMessages;
-    std::unique_ptr<Connection> adminConn;
-    std::unique_ptr<Connection> replicaAdmin;
+    std::unique_ptr<config::Connection> adminConn;
+    std::unique_ptr<config::Connection> replicaAdmin;
     std::list<Pupil> pupils;
 };
 
@@ -164,16 +166,16 @@ TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesT
     // The class view reads there too.
     {
         FakeMessages viewMessages;
-        Connection viewConn(viewMessages, homeWithReplica());
+        config::Connection viewConn(viewMessages, homeWithReplica());
         viewConn.bukakoneksi();
-        ClassViewLogic view(viewConn, clock, kRace);
+        race::ClassViewLogic view(viewConn, clock, kRace);
         view.tickSession();  // on the primary until the replica has shown it is fresh
         clock.advanceMs(1100);
         view.tickSession();
         view.tickStandings();
         const auto& lines = view.state().lines;
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [](const ClassLine& l) { return l.nama == kReplicaName; }));
+                                [](const race::ClassLine& l) { return l.nama == kReplicaName; }));
     }
 
     // Replication stops: once the replica is more than a second behind the primary, the

@@ -42,7 +42,7 @@ class ServerOutage : public ::testing::Test {
         }
         store::createDatabaseIfMissing(server->settings(kDatabase));
         const QString adminHome = server->makeHome(kDatabase);
-        adminConn = std::make_unique<Connection>(adminMessages, adminHome);
+        adminConn = std::make_unique<config::Connection>(adminMessages, adminHome);
         adminConn->bukakoneksi();
         ASSERT_TRUE(adminConn->isConnected());
         createTwoPupilRace(adminConn->database());
@@ -133,7 +133,7 @@ class ServerOutage : public ::testing::Test {
     ManualClock clock;
     int64_t nowMs = 0;
     FakeMessages adminMessages;
-    std::unique_ptr<Connection> adminConn;
+    std::unique_ptr<config::Connection> adminConn;
     AppState adminApp;
     std::unique_ptr<admin::AdminLogic> admin;
     std::list<Pupil> pupils;
@@ -174,7 +174,7 @@ TEST_F(ServerOutage, aRaceAndItsClockCarryOnWithinTwoSecondsOfTheServersReturnAn
     // The server returns: within two simulated seconds every screen is connected again with
     // nothing waiting, and the session clock has written its current count.
     ASSERT_TRUE(server->start()) << server->why().toStdString();
-    Connection check(adminMessages, server->makeHome(kDatabase));
+    config::Connection check(adminMessages, server->makeHome(kDatabase));
     check.bukakoneksi();
     ASSERT_TRUE(check.isConnected());
     auto storedWkt = [&] {
@@ -221,7 +221,7 @@ TEST_F(ServerOutage, aRaceAndItsClockCarryOnWithinTwoSecondsOfTheServersReturnAn
         EXPECT_EQ(p.logic->state().lbbenar, QString::number(p.given));
         // The other pupil's car stands at its new score on this screen.
         bool seesOther = false;
-        const QStringList lines = standingsTexts(p.logic->state().List2);
+        const QStringList lines = race::standingsTexts(p.logic->state().List2);
         for (const QString& line : lines) {
             seesOther |= line.endsWith(QStringLiteral(":%1").arg(2 * p.given)) &&
                          !line.contains(p.id.toUpper());
@@ -306,7 +306,7 @@ TEST_F(ServerOutage, answersTypedAfterThePupilsTimeRanOutDuringAnOutageAreStored
     EXPECT_EQ(record->totalsoal, 1);
     EXPECT_EQ(record->keterangan, "Game Over");
     EXPECT_EQ(ani.logic->state().lbbenar, "1");
-    EXPECT_EQ(ani.logic->state().phase, RacePhase::TimeUp);
+    EXPECT_EQ(ani.logic->state().phase, race::RacePhase::TimeUp);
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ class SilentDrop : public testing::RaceDb {
         gateway = store::DbGateway::threaded(home);
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("relay.journal"));
         testing::joinRace(app, "ani", "Ani");
-        logic = std::make_unique<RaceLogic>(*gateway, app, messages, clock, random, '.', *journal);
+        logic = std::make_unique<race::RaceLogic>(*gateway, app, messages, clock, random, '.',
+                                                  *journal);
     }
 
     void TearDown() override {
@@ -48,18 +49,18 @@ class SilentDrop : public testing::RaceDb {
     qint64 round() {
         QCoreApplication::processEvents();
         qint64 slowest = 0;
-        const auto timed = [&](void (RaceLogic::*tick)()) {
+        const auto timed = [&](void (race::RaceLogic::*tick)()) {
             QElapsedTimer t;
             t.start();
             (logic.get()->*tick)();
             slowest = std::max(slowest, t.elapsed());
         };
-        timed(&RaceLogic::tickTimer1);
-        timed(&RaceLogic::tickTimer2);
-        timed(&RaceLogic::tickTimer3);
-        timed(&RaceLogic::tickTimerkendali);
-        timed(&RaceLogic::tickTimerupdatekode);
-        timed(&RaceLogic::tickTimerpantau);
+        timed(&race::RaceLogic::tickTimer1);
+        timed(&race::RaceLogic::tickTimer2);
+        timed(&race::RaceLogic::tickTimer3);
+        timed(&race::RaceLogic::tickTimerkendali);
+        timed(&race::RaceLogic::tickTimerupdatekode);
+        timed(&race::RaceLogic::tickTimerpantau);
         return slowest;
     }
 
@@ -69,7 +70,7 @@ class SilentDrop : public testing::RaceDb {
         logic->setText2(QString::number(testing::expected(*logic)));
         QElapsedTimer t;
         t.start();
-        logic->Text2_KeyDown(kKeyEnter);
+        logic->Text2_KeyDown(race::kKeyEnter);
         const qint64 took = t.elapsed();
         logic->tickTimer1();
         ++given;
@@ -88,7 +89,7 @@ class SilentDrop : public testing::RaceDb {
     std::unique_ptr<store::DbGateway> gateway;
     std::unique_ptr<store::AnswerJournal> journal;
     AppState app;
-    std::unique_ptr<RaceLogic> logic;
+    std::unique_ptr<race::RaceLogic> logic;
     int given = 0;
 };
 
@@ -144,12 +145,12 @@ TEST_F(SilentDrop, fortySecondsOfSilenceNeitherFreezeTheScreenNorLoseOrDoubleAnA
 
 TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterIt) {
     setSession("wkt = -8, hit_mundur = 'yes'");
-    WaitingRoom room(messages, *gateway, app, clock);
+    entry::WaitingRoom room(messages, *gateway, app, clock);
     const auto poll = [&] {
         QCoreApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        const Route route = room.tickTimer1();
+        const entry::Route route = room.tickTimer1();
         return std::make_pair(route, t.elapsed());
     };
     poll();
@@ -163,7 +164,7 @@ TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterI
     qint64 slowest = 0;
     while (drop.elapsed() < 8000) {
         const auto [route, took] = poll();
-        EXPECT_EQ(route, Route::None);
+        EXPECT_EQ(route, entry::Route::None);
         slowest = std::max(slowest, took);
         pass(100);
     }
@@ -174,12 +175,12 @@ TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterI
     relay->resume();
     QElapsedTimer back;
     back.start();
-    Route route = Route::None;
-    while (route == Route::None && back.elapsed() < 20000) {
+    entry::Route route = entry::Route::None;
+    while (route == entry::Route::None && back.elapsed() < 20000) {
         route = poll().first;
         pass(100);
     }
-    EXPECT_EQ(route, Route::RaceScreen);
+    EXPECT_EQ(route, entry::Route::RaceScreen);
     EXPECT_TRUE(messages.shown.empty());
 }
 

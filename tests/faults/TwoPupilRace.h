@@ -52,10 +52,10 @@ struct Pupil {
     QString home;  // config.ini and the answer journal
     AppState app;
     FakeMessages messages;
-    std::unique_ptr<Connection> conn;
+    std::unique_ptr<config::Connection> conn;
     std::unique_ptr<questions::SeededRandom> random;
     std::unique_ptr<store::AnswerJournal> journal;
-    std::unique_ptr<RaceLogic> logic;
+    std::unique_ptr<race::RaceLogic> logic;
     int given = 0;  // answers typed
 };
 
@@ -67,13 +67,13 @@ inline void openPupil(std::list<Pupil>& pupils, const QString& id, const QString
     p.id = id;
     p.home = home;
     joinRace(p.app, id, id.toUpper());
-    p.conn = std::make_unique<Connection>(p.messages, home);
+    p.conn = std::make_unique<config::Connection>(p.messages, home);
     p.conn->bukakoneksi();
     ASSERT_TRUE(p.conn->isConnected());
     p.random = std::make_unique<questions::SeededRandom>(pupils.size());
     p.journal = std::make_unique<store::AnswerJournal>(store::AnswerJournal::fileIn(home));
-    p.logic =
-        std::make_unique<RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.', *p.journal);
+    p.logic = std::make_unique<race::RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.',
+                                                *p.journal);
     p.logic->load();
 }
 

@@ -2,7 +2,7 @@
 
 #include "race/CircuitGeometry.h"
 
-using namespace zun::circuit;
+using namespace zun::race;
 
 TEST(CircuitGeometry, fourPointsInStoredOrderDrawThreeSidesOfARectangle) {
     const std::vector<QPointF> points = {{100, 100}, {2900, 100}, {2900, 1900}, {100, 1900}};

@@ -5,7 +5,7 @@
 #include "race/ClassRanking.h"
 #include "race/LabelPlacement.h"
 
-namespace zun {
+namespace zun::race {
 namespace {
 
 QDateTime at(int second) {
@@ -124,10 +124,10 @@ TEST(CarLabel, numberAndInitials) {
 
 TEST(LabelPlacement, thirtyTagsOnOnePointNeitherOverlapNorLeaveThePicture) {
     const QRectF bounds(0, 0, 1100, 760);
-    std::vector<circuit::LabelRequest> tags(30, {QPointF(560, 600), QSizeF(70, 26)});
+    std::vector<LabelRequest> tags(30, {QPointF(560, 600), QSizeF(70, 26)});
     tags[3].size = QSizeF(110, 26);  // wider ones too
     const QRectF disc(548, 588, 24, 24);
-    const auto placed = circuit::placeLabels(tags, {disc}, bounds, 4);
+    const auto placed = placeLabels(tags, {disc}, bounds, 4);
     ASSERT_EQ(placed.size(), tags.size());
     std::vector<QRectF> rects;
     for (const auto& p : placed) {
@@ -136,7 +136,7 @@ TEST(LabelPlacement, thirtyTagsOnOnePointNeitherOverlapNorLeaveThePicture) {
         EXPECT_FALSE(p.rect.intersects(disc));
         rects.push_back(p.rect);
     }
-    EXPECT_FALSE(circuit::anyOverlap(rects));
+    EXPECT_FALSE(anyOverlap(rects));
     // The first tag stands right above its car.
     EXPECT_LT(placed[0].rect.bottom(), disc.top());
     EXPECT_NEAR(placed[0].rect.center().x(), 560, 0.01);
@@ -145,9 +145,9 @@ TEST(LabelPlacement, thirtyTagsOnOnePointNeitherOverlapNorLeaveThePicture) {
 
 TEST(LabelPlacement, aTagAtTheEdgeStaysInsideAndFarCarsKeepTheirTagsClose) {
     const QRectF bounds(0, 0, 800, 600);
-    const std::vector<circuit::LabelRequest> tags = {{QPointF(5, 5), QSizeF(60, 20)},
-                                                     {QPointF(400, 300), QSizeF(60, 20)}};
-    const auto placed = circuit::placeLabels(tags, {}, bounds, 4);
+    const std::vector<LabelRequest> tags = {{QPointF(5, 5), QSizeF(60, 20)},
+                                            {QPointF(400, 300), QSizeF(60, 20)}};
+    const auto placed = placeLabels(tags, {}, bounds, 4);
     EXPECT_TRUE(bounds.contains(placed[0].rect));
     EXPECT_EQ(placed[1].rect.center(), QPointF(400, 300 - 24));
     EXPECT_FALSE(placed[1].detached);
@@ -155,10 +155,10 @@ TEST(LabelPlacement, aTagAtTheEdgeStaysInsideAndFarCarsKeepTheirTagsClose) {
 
 TEST(LabelPlacement, moreTagsThanRoomAreFlaggedCrowded) {
     const QRectF bounds(0, 0, 100, 50);
-    const std::vector<circuit::LabelRequest> tags(10, {QPointF(50, 25), QSizeF(40, 20)});
-    const auto placed = circuit::placeLabels(tags, {}, bounds, 2);
+    const std::vector<LabelRequest> tags(10, {QPointF(50, 25), QSizeF(40, 20)});
+    const auto placed = placeLabels(tags, {}, bounds, 2);
     EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [](const auto& p) { return p.crowded; }));
 }
 
 }  // namespace
-}  // namespace zun
+}  // namespace zun::race

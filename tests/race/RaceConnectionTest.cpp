@@ -19,10 +19,10 @@ class RaceConnection : public RaceDb {
         store::execute(db(), "GRANT ALL ON `" + scratch->settings().databaseName + "`.* TO '" +
                                  account + "'@'%'");
         const QString home = scratch->makeHome();
-        const QString ini = configIniPath(home);
-        tulisini(kIniSection, kKeyUser, account, ini);
-        tulisini(kIniSection, kKeyPassword, "pw", ini);
-        racer = std::make_unique<Connection>(messages, home);
+        const QString ini = config::configIniPath(home);
+        config::tulisini(config::kIniSection, config::kKeyUser, account, ini);
+        config::tulisini(config::kIniSection, config::kKeyPassword, "pw", ini);
+        racer = std::make_unique<config::Connection>(messages, home);
         racer->bukakoneksi();
         ASSERT_TRUE(racer->isConnected());
     }
@@ -45,12 +45,12 @@ class RaceConnection : public RaceDb {
     }
 
     QString account;
-    std::unique_ptr<Connection> racer;
+    std::unique_ptr<config::Connection> racer;
 };
 
 TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenItReturns) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani", Role::Client, racer.get());
+    race::RaceLogic& r = open("ani", "Ani", Role::Client, racer.get());
     answer(r, true);
     cycle(r);
     messages.clear();
@@ -95,7 +95,7 @@ TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenI
 
 TEST_F(RaceConnection, aBrokenConnectionIsReopenedByTheNextTickWithoutAMessage) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani", Role::Client, racer.get());
+    race::RaceLogic& r = open("ani", "Ani", Role::Client, racer.get());
     const QVariant id = store::scalar(racer->database(), "SELECT CONNECTION_ID()");
     store::execute(db(), "KILL CONNECTION " + QString::number(id.toLongLong()));
     answer(r, true);  // meets the dead connection: kept

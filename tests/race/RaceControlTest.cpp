@@ -11,7 +11,7 @@ const QString kOut = "Jumlah Jawaban yg salah melebihi batas kesalahan Maksimum 
 TEST_F(RaceControl, theLastChanceWarningComesOnceAndTheLimitPutsTheParticipantOut) {
     setSession("max_salah = 3");
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     answer(r, false);
     cycle(r);
     EXPECT_TRUE(messages.shown.empty());
@@ -27,7 +27,7 @@ TEST_F(RaceControl, theLastChanceWarningComesOnceAndTheLimitPutsTheParticipantOu
     EXPECT_EQ(messages.last().text, kOut.arg(3));
     EXPECT_EQ(messages.last().title, "Informasi");
     EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
-    EXPECT_EQ(r.state().phase, RacePhase::Out);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Out);
     EXPECT_FALSE(r.state().timers.Timer2);
     EXPECT_FALSE(r.state().timers.Timer3);
     EXPECT_FALSE(r.state().timers.timerkendali);
@@ -44,11 +44,12 @@ TEST_F(RaceControl, smallWrongLimitsActAtTheFirstTick) {
     struct Case {
         int limit;
         QString message;
-        RacePhase phase;
+        race::RacePhase phase;
     };
     const Case cases[] = {
-        {1, "Salah Anda Sudah0 bila salah lagi maka Anda Keluar dari lomba", RacePhase::Running},
-        {0, kOut.arg(0), RacePhase::Out},
+        {1, "Salah Anda Sudah0 bila salah lagi maka Anda Keluar dari lomba",
+         race::RacePhase::Running},
+        {0, kOut.arg(0), race::RacePhase::Out},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
@@ -56,7 +57,7 @@ TEST_F(RaceControl, smallWrongLimitsActAtTheFirstTick) {
         setSession("max_salah = ?", {c.limit});
         const QString id = QString("p%1").arg(c.limit);
         enrol(id, "P" + id);
-        RaceLogic& r = open(id, "P" + id);
+        race::RaceLogic& r = open(id, "P" + id);
         clock.advanceMs(800);
         r.tickTimer3();
         ASSERT_EQ(messages.texts().size(), 1);
@@ -68,12 +69,12 @@ TEST_F(RaceControl, smallWrongLimitsActAtTheFirstTick) {
 TEST_F(RaceControl, theRaceEndsWhenTheTimeIsUp) {
     setSession("sisawkt = 0");
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     cycle(r);
     ASSERT_EQ(messages.texts(), QStringList({"Waktu ujian telah habis xxx"}));
     EXPECT_EQ(messages.last().title, "Informasi");
     EXPECT_EQ(messages.last().icon, MessageIcon::None);
-    EXPECT_EQ(r.state().phase, RacePhase::TimeUp);
+    EXPECT_EQ(r.state().phase, race::RacePhase::TimeUp);
     EXPECT_FALSE(r.state().timers.timerpantau);
     EXPECT_FALSE(r.state().timers.Timer3);
     EXPECT_TRUE(r.state().timers.Timer2);
@@ -82,27 +83,27 @@ TEST_F(RaceControl, theRaceEndsWhenTheTimeIsUp) {
     EXPECT_EQ(record("ani").keterangan, "Game Over");
     EXPECT_EQ(record("ani").status, "Race");
     // "X" after the time is up: the closing rule overwrites "M" with "S".
-    std::optional<BackTarget> back;
-    QObject::connect(&r, &RaceLogic::navigateBack, [&](BackTarget t) { back = t; });
+    std::optional<race::BackTarget> back;
+    QObject::connect(&r, &race::RaceLogic::navigateBack, [&](race::BackTarget t) { back = t; });
     r.pressX();
     EXPECT_EQ(record("ani").status, "S");
-    EXPECT_EQ(back, BackTarget::Entry);
+    EXPECT_EQ(back, race::BackTarget::Entry);
 }
 
 TEST_F(RaceControl, xDuringARunningRaceLetsTheParticipantComeBack) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani", Role::Server);
-    std::optional<BackTarget> back;
-    QObject::connect(&r, &RaceLogic::navigateBack, [&](BackTarget t) { back = t; });
+    race::RaceLogic& r = open("ani", "Ani", Role::Server);
+    std::optional<race::BackTarget> back;
+    QObject::connect(&r, &race::RaceLogic::navigateBack, [&](race::BackTarget t) { back = t; });
     bool closed = false;
-    QObject::connect(&r, &RaceLogic::closed, [&] { closed = true; });
+    QObject::connect(&r, &race::RaceLogic::closed, [&] { closed = true; });
     cycle(r);
     r.pressX();
     EXPECT_EQ(record("ani").status, "M");
     EXPECT_TRUE(closed);
-    EXPECT_EQ(back, BackTarget::Administration);
-    EXPECT_EQ(r.state().timers, RaceTimers{});
-    EXPECT_EQ(r.state().phase, RacePhase::Closed);
+    EXPECT_EQ(back, race::BackTarget::Administration);
+    EXPECT_EQ(r.state().timers, race::RaceTimers{});
+    EXPECT_EQ(r.state().phase, race::RacePhase::Closed);
 }
 
 TEST_F(RaceControl, stopCodesEndTheRaceForEveryScreenOnce) {
@@ -112,18 +113,18 @@ TEST_F(RaceControl, stopCodesEndTheRaceForEveryScreenOnce) {
         setSession("kendali = ''");
         const QString id = "p" + code;
         enrol(id, "P" + code);
-        RaceLogic& r = open(id, "P" + code);
+        race::RaceLogic& r = open(id, "P" + code);
         r.tickTimer1();
         setSession("kendali = ?", {code});
         cycle(r);
         cycle(r);
         EXPECT_EQ(messages.texts(), QStringList({"Race Dihentikan oleh Admin"}));
         EXPECT_EQ(messages.last().title, "Informasi");
-        EXPECT_EQ(r.state().phase, RacePhase::Stopped);
+        EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);
         EXPECT_EQ(r.state().Label1, "0");
         EXPECT_EQ(r.state().Label3, "0");
         EXPECT_FALSE(r.state().Text2Enabled);
-        RaceTimers left;
+        race::RaceTimers left;
         left.timerupdatekode = true;
         left.Timer1 = r.state().timers.Timer1;
         EXPECT_EQ(r.state().timers, left);
@@ -132,7 +133,7 @@ TEST_F(RaceControl, stopCodesEndTheRaceForEveryScreenOnce) {
 
 TEST_F(RaceControl, aPauseRefusesAnswersShowsItsMessageWithoutBlockingAndRResumes) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     r.tickTimer1();
     const QString question = r.state().Label1;
     r.setText2("12");
@@ -142,7 +143,7 @@ TEST_F(RaceControl, aPauseRefusesAnswersShowsItsMessageWithoutBlockingAndRResume
     // The message stays on the screen without a modal box, so the timers see the resume.
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(r.state().pauseMessage, "Race di pause oleh Admin");
-    EXPECT_EQ(r.state().phase, RacePhase::Paused);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Paused);
     EXPECT_FALSE(r.state().timers.Timer2);
     EXPECT_FALSE(r.state().timers.Timer3);
     EXPECT_FALSE(r.state().timers.timerpantau);
@@ -151,20 +152,20 @@ TEST_F(RaceControl, aPauseRefusesAnswersShowsItsMessageWithoutBlockingAndRResume
     EXPECT_EQ(r.state().Label1, question);
     // No answer and no skip is taken while paused.
     EXPECT_FALSE(r.state().Text2Enabled);
-    r.Text2_KeyDown(kKeyEnter);
-    r.Text2_KeyDown(kKeyDown);
+    r.Text2_KeyDown(race::kKeyEnter);
+    r.Text2_KeyDown(race::kKeyDown);
     EXPECT_EQ(answerRows(), 0);
 
     setSession("kendali = 'R'");
     cycle(r);
-    EXPECT_EQ(r.state().phase, RacePhase::Running);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Running);
     EXPECT_TRUE(r.state().pauseMessage.isEmpty());
     EXPECT_TRUE(r.state().Text2Enabled);
     EXPECT_TRUE(r.state().timers.Timer2);
     EXPECT_TRUE(r.state().timers.Timer3);
     EXPECT_TRUE(r.state().timers.timerpantau);
     r.setText2(QString::number(expected(r)));
-    r.Text2_KeyDown(kKeyEnter);
+    r.Text2_KeyDown(race::kKeyEnter);
     EXPECT_EQ(answerRows(), 1);
     // A new pause shows its message again.
     setSession("kendali = 'P'");
@@ -175,7 +176,7 @@ TEST_F(RaceControl, aPauseRefusesAnswersShowsItsMessageWithoutBlockingAndRResume
 TEST_F(RaceControl, automaticAnsweringHoldsDuringAPause) {
     setSession("mode_jawab = 'O'");
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     r.tickTimer1();
     setSession("kendali = 'P'");
     cycle(r);
@@ -193,35 +194,35 @@ TEST_F(RaceControl, automaticAnsweringHoldsDuringAPause) {
 TEST_F(RaceControl, theControlRuleActsOnceForEachChangeOfTheRace) {
     struct Case {
         const char* kendali;
-        RacePhase phase;
+        race::RacePhase phase;
         bool recordEnded;
-        ControlAction action;
+        race::ControlAction action;
     };
     const Case cases[] = {
-        {"", RacePhase::Running, false, ControlAction::None},
-        {"R", RacePhase::Running, false, ControlAction::None},
-        {"P", RacePhase::Running, false, ControlAction::Pause},
-        {"P", RacePhase::Paused, false, ControlAction::None},
-        {"R", RacePhase::Paused, false, ControlAction::Resume},
-        {"", RacePhase::Paused, false, ControlAction::Resume},
-        {"S", RacePhase::Running, false, ControlAction::Stop},
-        {"W", RacePhase::Paused, false, ControlAction::Stop},
+        {"", race::RacePhase::Running, false, race::ControlAction::None},
+        {"R", race::RacePhase::Running, false, race::ControlAction::None},
+        {"P", race::RacePhase::Running, false, race::ControlAction::Pause},
+        {"P", race::RacePhase::Paused, false, race::ControlAction::None},
+        {"R", race::RacePhase::Paused, false, race::ControlAction::Resume},
+        {"", race::RacePhase::Paused, false, race::ControlAction::Resume},
+        {"S", race::RacePhase::Running, false, race::ControlAction::Stop},
+        {"W", race::RacePhase::Paused, false, race::ControlAction::Stop},
         // The session row went on to a new session: the own record tells the stop.
-        {"", RacePhase::Running, true, ControlAction::Stop},
-        {"P", RacePhase::Paused, true, ControlAction::Stop},
-        {"S", RacePhase::Stopped, false, ControlAction::None},
-        {"S", RacePhase::Finished, false, ControlAction::None},
-        {"P", RacePhase::Out, false, ControlAction::None},
+        {"", race::RacePhase::Running, true, race::ControlAction::Stop},
+        {"P", race::RacePhase::Paused, true, race::ControlAction::Stop},
+        {"S", race::RacePhase::Stopped, false, race::ControlAction::None},
+        {"S", race::RacePhase::Finished, false, race::ControlAction::None},
+        {"P", race::RacePhase::Out, false, race::ControlAction::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kendali) + " " + std::to_string(static_cast<int>(c.phase)));
-        EXPECT_EQ(controlAction(c.kendali, c.phase, c.recordEnded), c.action);
+        EXPECT_EQ(race::controlAction(c.kendali, c.phase, c.recordEnded), c.action);
     }
 }
 
 TEST_F(RaceControl, aRecordEndedByTheAdministratorStopsTheScreenAndStaysEnded) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     cycle(r);
     // A new session took the session row; the old race's records were ended.
     setSession("id_race_det = 'G-0002', kendali = ''");
@@ -229,23 +230,23 @@ TEST_F(RaceControl, aRecordEndedByTheAdministratorStopsTheScreenAndStaysEnded) {
     clock.advanceMs(800);
     r.tickTimerkendali();
     EXPECT_EQ(messages.texts(), QStringList({"Race Dihentikan oleh Admin"}));
-    EXPECT_EQ(r.state().phase, RacePhase::Stopped);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);
     r.pressX();
     EXPECT_EQ(record("ani").status, "S");
 }
 
 TEST_F(RaceControl, kontrollombaWritesTheCodeOfTheActiveSession) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     EXPECT_TRUE(r.kontrollomba("P"));
     EXPECT_EQ(store::scalar(db(), "SELECT kendali FROM t_penyisihan").toString(), "P");
     cycle(r);
-    EXPECT_EQ(r.state().phase, RacePhase::Paused);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Paused);
 }
 
 TEST_F(RaceControl, aMissingPackageIsReportedOncePerOccurrence) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
     for (int i = 0; i < 3; ++i)
         r.tickTimerupdatekode();
@@ -272,7 +273,7 @@ class ReentrantMessages : public FakeMessages {
             logic->tickTimerpantau();
         }
     }
-    RaceLogic* logic = nullptr;
+    race::RaceLogic* logic = nullptr;
     bool openDuringShow = false;
 };
 
@@ -289,7 +290,7 @@ TEST_F(RaceControl, aMessageFromATickNeverStacksAndTheOtherTimersHoldWhileItIsOp
     app.race.packageCode = "T-B-S";
     app.race.circuitCode = "S01";
     store::AnswerJournal journal(journalDir.filePath("modal.journal"));
-    RaceLogic r(*conn, app, modal, clock, random, '.', journal);
+    race::RaceLogic r(*conn, app, modal, clock, random, '.', journal);
     modal.logic = &r;
     r.load();
     setSession("kendali = 'S', max_salah = 0");

@@ -8,7 +8,7 @@ using RaceProgress = RaceDb;
 
 TEST_F(RaceProgress, threeRightOneWrongAndOneSkippedGiveScoreSixAndTheCounts) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     for (bool right : {true, false, true, true})
         answer(r, right);
     skip(r);
@@ -48,7 +48,7 @@ TEST_F(RaceProgress, threeRightOneWrongAndOneSkippedGiveScoreSixAndTheCounts) {
 TEST_F(RaceProgress, noAnswersYetGiveZeroCountsAndTheNeedleAtItsFloor) {
     setSession("wkt = 0");
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     cycle(r);
     EXPECT_EQ(r.state().lbbenar, "0");
     EXPECT_EQ(r.state().lbsalah, "0");
@@ -61,7 +61,7 @@ TEST_F(RaceProgress, noAnswersYetGiveZeroCountsAndTheNeedleAtItsFloor) {
 TEST_F(RaceProgress, aSkipAtTheLimitIsRefusedAndWritesNothing) {
     setSession("max_bypass = 1");
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     skip(r);
     skip(r);
     EXPECT_EQ(answerRows(), 1);
@@ -71,7 +71,7 @@ TEST_F(RaceProgress, aSkipAtTheLimitIsRefusedAndWritesNothing) {
 
 TEST_F(RaceProgress, identityAndTrackAreShownAtLoad) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     EXPECT_EQ(r.state().lbidpeserta, "ani");
     EXPECT_EQ(r.state().lbnama, "Ani");
     EXPECT_EQ(r.state().lbkelas, "6A");
@@ -95,23 +95,24 @@ TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
     enrol("cici", "Cici", 12, 0);
     enrol("dodi", "Dodi");
     store::execute(db(), "UPDATE t_race SET Status = 'S' WHERE id_peserta = 'budi'");
-    RaceLogic& r = open("dodi", "Dodi");
+    race::RaceLogic& r = open("dodi", "Dodi");
     clock.advanceMs(800);
     r.tickTimer3();  // the session's remaining time: 590
     r.tickTimerpantau();
-    EXPECT_EQ(standingsTexts(r.state().List2),
+    EXPECT_EQ(race::standingsTexts(r.state().List2),
               QStringList(
                   {"Urutan-1:Cici:12", "Urutan-2:Ani:10", "Urutan-3:Budi:10", "Urutan-4:Dodi:0"}));
     ASSERT_EQ(r.state().cars.size(), 4u);
     EXPECT_EQ(r.state().cars[1].at.x, r.state().cars[2].at.x);  // same score, same point
-    EXPECT_EQ(r.state().cars[0].lineWidth, kInitialLineWidth);
-    EXPECT_EQ(r.state().cars[1].lineWidth, kCarLineWidth);
+    EXPECT_EQ(r.state().cars[0].lineWidth, race::kInitialLineWidth);
+    EXPECT_EQ(r.state().cars[1].lineWidth, race::kCarLineWidth);
 
     // Budi stopped with more time left than the session has now: he ranks above Ani.
     store::execute(db(), "UPDATE t_race SET sisa_wkt = 595 WHERE id_peserta = 'budi'");
     r.tickTimerpantau();
-    EXPECT_EQ(standingsTexts(r.state().List2), QStringList({"Urutan-1:Cici:12", "Urutan-2:Budi:10",
-                                                            "Urutan-3:Ani:10", "Urutan-4:Dodi:0"}));
+    EXPECT_EQ(race::standingsTexts(r.state().List2),
+              QStringList(
+                  {"Urutan-1:Cici:12", "Urutan-2:Budi:10", "Urutan-3:Ani:10", "Urutan-4:Dodi:0"}));
     clock.advanceMs(800);
     r.tickTimer3();
     EXPECT_EQ(r.state().Label16, "4 dari 4 peserta");
@@ -124,12 +125,12 @@ TEST_F(RaceProgress, theOwnPositionIsTheLineOfTheOwnParticipantIdWhateverTheName
     enrol("budi", "Budi", 12);
     enrol("ani", "Ani:B", 10);
     enrol("ani2", "ani:b", 8);
-    RaceLogic& r = open("ani", "Ani:B");
+    race::RaceLogic& r = open("ani", "Ani:B");
     r.tickTimerpantau();
     clock.advanceMs(800);
     r.tickTimer3();
     EXPECT_EQ(r.state().Label16, "2 dari 3 peserta");
-    EXPECT_EQ(standingsTexts(r.state().List2),
+    EXPECT_EQ(race::standingsTexts(r.state().List2),
               QStringList({"Urutan-1:Budi:12", "Urutan-2:Ani:B:10", "Urutan-3:ani:b:8"}));
     // Only the own line and car stand out.
     ASSERT_EQ(r.state().List2.size(), 3u);
@@ -144,22 +145,22 @@ TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
     enrol("ani", "Ani");
     enrol("budi", "Budi");
     enrol("eka", "Eka", 4, 0, "S02");  // another circuit: never listed
-    RaceLogic& ani = open("ani", "Ani");
-    RaceLogic& budi = open("budi", "Budi");
+    race::RaceLogic& ani = open("ani", "Ani");
+    race::RaceLogic& budi = open("budi", "Budi");
     ani.tickTimerpantau();
     EXPECT_EQ(ani.state().List2.size(), 2u);
     answer(budi, true);
     answer(budi, true);
     ani.tickTimerpantau();
-    EXPECT_EQ(standingsText(ani.state().List2.front()), "Urutan-1:Budi:4");
+    EXPECT_EQ(race::standingsText(ani.state().List2.front()), "Urutan-1:Budi:4");
     // A score with no point on the circuit leaves the participant out of the standings,
     // unless it lies past the finish.
     store::execute(db(), "UPDATE t_race SET skor = -2 WHERE id_peserta = 'budi'");
     ani.tickTimerpantau();
-    EXPECT_EQ(standingsTexts(ani.state().List2), QStringList({"Urutan-1:Ani:0"}));
+    EXPECT_EQ(race::standingsTexts(ani.state().List2), QStringList({"Urutan-1:Ani:0"}));
     store::execute(db(), "UPDATE t_race SET skor = 999 WHERE id_peserta = 'budi'");
     ani.tickTimerpantau();
-    EXPECT_EQ(standingsTexts(ani.state().List2),
+    EXPECT_EQ(race::standingsTexts(ani.state().List2),
               QStringList({"Urutan-1:Budi:999", "Urutan-2:Ani:0"}));
 }
 
@@ -173,18 +174,18 @@ TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheSe
     enrol("ani", "Ani", 0, 0, "T4");
     enrol("budi", "Budi", 0, 0, "T4");
     enrol("dodi", "Dodi", 0, 0, "T4");
-    RaceLogic& ani = open("ani", "Ani", Role::Client, nullptr, "T4");
-    RaceLogic& budi = open("budi", "Budi", Role::Client, nullptr, "T4");
-    RaceLogic& dodi = open("dodi", "Dodi", Role::Client, nullptr, "T4");
+    race::RaceLogic& ani = open("ani", "Ani", Role::Client, nullptr, "T4");
+    race::RaceLogic& budi = open("budi", "Budi", Role::Client, nullptr, "T4");
+    race::RaceLogic& dodi = open("dodi", "Dodi", Role::Client, nullptr, "T4");
     // Budi reaches the finish first, then Ani, a second later on the server's clock.
     store::execute(db(), "SET @@timestamp = UNIX_TIMESTAMP('2026-01-05 09:03:00')");
-    for (RaceLogic* r : {&budi, &ani}) {
+    for (race::RaceLogic* r : {&budi, &ani}) {
         store::execute(db(), "SET @@timestamp = @@timestamp + 1");
         for (int i = 0; i < 2; ++i) {
             answer(*r, true);
         }
         r->tickTimerpantau();
-        ASSERT_EQ(r->state().phase, RacePhase::Finished);
+        ASSERT_EQ(r->state().phase, race::RacePhase::Finished);
     }
     store::execute(db(), "SET @@timestamp = DEFAULT");
     EXPECT_FALSE(
@@ -196,7 +197,7 @@ TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheSe
     clock.advanceMs(800);
     dodi.tickTimerpantau();
     EXPECT_EQ(
-        standingsTexts(dodi.state().List2),
+        race::standingsTexts(dodi.state().List2),
         QStringList({"Urutan-1:Budi:4", "Urutan-2:Ani:4", "Urutan-3:Cici:3", "Urutan-4:Dodi:0"}));
     ASSERT_EQ(dodi.state().cars.size(), 4u);
     for (int i : {0, 1}) {
@@ -217,24 +218,26 @@ TEST_F(RaceProgress, reachingTheCircuitsPointCountFinishesTheRace) {
         SCOPED_TRACE(role.toStdString());
         const QString id = "p-" + role;
         enrol(id, "Pupil " + role, 0, 0, "T4");
-        RaceLogic& r = open(id, "Pupil " + role, roleFromText(role), nullptr, "T4");
+        race::RaceLogic& r = open(id, "Pupil " + role, roleFromText(role), nullptr, "T4");
         EXPECT_EQ(r.finishScore(), 4);
-        std::optional<FinishAction> action;
-        QObject::connect(&r, &RaceLogic::raceFinished, [&](FinishAction a) { action = a; });
+        std::optional<race::FinishAction> action;
+        QObject::connect(&r, &race::RaceLogic::raceFinished,
+                         [&](race::FinishAction a) { action = a; });
         answer(r, true);
         cycle(r);
-        EXPECT_EQ(r.state().phase, RacePhase::Running);
+        EXPECT_EQ(r.state().phase, race::RacePhase::Running);
         answer(r, true);
         r.tickTimerpantau();
-        EXPECT_EQ(r.state().phase, RacePhase::Finished);
+        EXPECT_EQ(r.state().phase, race::RacePhase::Finished);
         EXPECT_EQ(messages.last().text, "Anda Telah Menyelesaikan Lomba");
         EXPECT_EQ(messages.last().title, "Informasi");
-        EXPECT_EQ(r.state().timers, RaceTimers{});
+        EXPECT_EQ(r.state().timers, race::RaceTimers{});
         EXPECT_FALSE(r.state().Text2Enabled);
         EXPECT_EQ(record(id).status, "S");
         EXPECT_EQ(record(id).keterangan, "Finish");
         ASSERT_TRUE(action);
-        EXPECT_EQ(*action, role == "client" ? FinishAction::EndProgram : FinishAction::CloseScreen);
+        EXPECT_EQ(*action, role == "client" ? race::FinishAction::EndProgram
+                                            : race::FinishAction::CloseScreen);
         r.close();
         EXPECT_EQ(record(id).status, "S");
     }
@@ -242,7 +245,7 @@ TEST_F(RaceProgress, reachingTheCircuitsPointCountFinishesTheRace) {
 
 TEST_F(RaceProgress, aPackageChangeReachesTheRunningRace) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     answer(r, true);
     cycle(r);
     EXPECT_EQ(r.state().lbbenar, "1");
@@ -266,7 +269,7 @@ TEST_F(RaceProgress, aPackageChangeReachesTheRunningRace) {
 TEST_F(RaceProgress, automaticAnsweringRecordsTheExpectedAnswerEveryTick) {
     setSession("mode_jawab = 'O'");
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     EXPECT_FALSE(r.state().Text2Enabled);
     EXPECT_TRUE(r.state().timers.timerjawabotomatis);
     for (int i = 0; i < 3; ++i) {
@@ -285,14 +288,14 @@ TEST_F(RaceProgress, automaticAnsweringRecordsTheExpectedAnswerEveryTick) {
 TEST_F(RaceProgress, aLowerCaseAnswerModeLeavesTypedAnswering) {
     setSession("mode_jawab = 'o'");
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     EXPECT_TRUE(r.state().Text2Enabled);
     EXPECT_FALSE(r.state().timers.timerjawabotomatis);
 }
 
 TEST_F(RaceProgress, ticksOfTheSameRoundShareTheirReadsAndUnchangedValuesAreNotWritten) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     cycle(r);
     cycle(r);
     const uint64_t before = store::statementCount();

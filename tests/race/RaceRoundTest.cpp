@@ -8,7 +8,7 @@ using RaceRound = RaceDb;
 
 TEST_F(RaceRound, theTicksAfterARoundSendNothingAndTheRemainingTimeGoesWithTheRoundBeforeThem) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     cycle(r);  // the counts read once; the record holds 590 s
     setSession("sisawkt = 580");
     clock.advanceMs(800);
@@ -46,31 +46,31 @@ TEST_F(RaceRound, theTicksAfterARoundSendNothingAndTheRemainingTimeGoesWithTheRo
 
 TEST_F(RaceRound, aTickAtTheMomentOfARoundReadsForItself) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     clock.advanceMs(800);
     r.tickTimerpantau();
     // The code changes after the round, at the same moment: the control tick does not decide
     // on the round's older read.
     setSession("kendali = 'P'");
     r.tickTimerkendali();
-    EXPECT_EQ(r.state().phase, RacePhase::Paused);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Paused);
 
     // Nor on a round older than the share window.
     setSession("kendali = 'R'");
     r.tickTimerpantau();  // paused: no round
     clock.advanceMs(800);
     r.tickTimerkendali();
-    EXPECT_EQ(r.state().phase, RacePhase::Running);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Running);
     r.tickTimerpantau();
     setSession("kendali = 'S'");
     clock.advanceMs(store::DbClient::kOfferWindowMs + 1);
     r.tickTimerkendali();
-    EXPECT_EQ(r.state().phase, RacePhase::Stopped);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);
 }
 
 TEST_F(RaceRound, aRemainingTimeWaitingWhenTheRoundsStopIsStoredOnItsOwn) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     cycle(r);
     setSession("sisawkt = 580");
     clock.advanceMs(800);
@@ -82,13 +82,13 @@ TEST_F(RaceRound, aRemainingTimeWaitingWhenTheRoundsStopIsStoredOnItsOwn) {
     setSession("kendali = 'P'");
     clock.advanceMs(store::DbClient::kOfferWindowMs + 1);
     r.tickTimerkendali();
-    ASSERT_EQ(r.state().phase, RacePhase::Paused);
+    ASSERT_EQ(r.state().phase, race::RacePhase::Paused);
     EXPECT_EQ(record("ani").sisaWkt, 580);
 }
 
 TEST_F(RaceRound, theSignOfLifeGoesWithARoundAndAnotherLoginStopsTheScreen) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     for (int i = 0; i < 3; ++i) {
         cycle(r);
     }
@@ -109,14 +109,14 @@ TEST_F(RaceRound, theSignOfLifeGoesWithARoundAndAnotherLoginStopsTheScreen) {
         r.tickTimerpantau();
     }
     EXPECT_TRUE(r.displaced());
-    EXPECT_EQ(r.state().phase, RacePhase::Stopped);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);
     EXPECT_TRUE(
         store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'").isNull());
 }
 
 TEST_F(RaceRound, anAnswerIsStoredWithItsCountsAndTheCountingAfterItSendsNothing) {
     enrol("ani", "Ani");
-    RaceLogic& r = open("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
     cycle(r);
     const uint64_t before = store::statementCount();
     answer(r, true);

@@ -36,7 +36,7 @@ store::Track fourPoints() {
 }
 
 TEST(StandingsRanking, finishersStayOnTheLastPointAboveThoseStillRacingInFinishOrder) {
-    StandingsBoard board;
+    race::StandingsBoard board;
     board.setTrack(fourPoints());
     board.replaceAll({
         row(1, "Ani", 4, 300, "2026-01-05 09:03:05.250000"),
@@ -74,8 +74,8 @@ TEST(StandingsRanking, theRuleComparesFinishMomentsThenScoreThenRemainingTime) {
         {row(1, "A", 3, 10), row(2, "B", 3, 10), true},  // stored order last
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ranksAbove(c.a, c.b), c.aAbove) << c.a.finishAt.toStdString();
-        EXPECT_EQ(ranksAbove(c.b, c.a), !c.aAbove);
+        EXPECT_EQ(race::ranksAbove(c.a, c.b), c.aAbove) << c.a.finishAt.toStdString();
+        EXPECT_EQ(race::ranksAbove(c.b, c.a), !c.aAbove);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(StandingsRanking, aNewRemainingTimeRanksAgainOnlyWhenItMovesALineAmongEqual
         {row(3, "Cici", 3, 700), {"Cici", "Ani", "Budi"}, true},
     };
     for (const Case& c : cases) {
-        StandingsBoard board;
+        race::StandingsBoard board;
         board.setTrack(fourPoints());
         board.replaceAll({row(1, "Ani", 3, 100), row(2, "Budi", 3, 90), row(3, "Cici", 2, 500)});
         board.ranked(QStringLiteral("T4"));
@@ -133,7 +133,7 @@ TEST(StandingsRanking, aRacingRecordRanksWithTheSessionsRemainingTimeAmongEqualS
         {0, {"Budi", "Ani", "Cici", "Dodi"}, true},             // equal with Dodi: stored order
     };
     for (const Case& c : cases) {
-        StandingsBoard board;
+        race::StandingsBoard board;
         board.setTrack(fourPoints());
         board.setRemaining(500);
         board.replaceAll({racing(1, "Ani", 3, 400), row(2, "Budi", 3, 450, {}, "S"),

@@ -186,8 +186,8 @@ TEST_F(RegistrationDb, aPasswordShorterThanTheSettingIsRefusedWithItsLength) {
     EXPECT_EQ(reg->state().focus, "txt_pass");
     EXPECT_EQ(rows(), 0);
 
-    tulisini(QStringLiteral("Pendaftaran"), QStringLiteral("Panjang Password"), QStringLiteral("6"),
-             configIniPath(scratch->home()));
+    config::tulisini(QStringLiteral("Pendaftaran"), QStringLiteral("Panjang Password"),
+                     QStringLiteral("6"), config::configIniPath(scratch->home()));
     messages.clear();
     fill("u1", "abcde", "Ani");
     EXPECT_EQ(reg->simpan(), SaveOutcome::Invalid);
@@ -249,7 +249,7 @@ TEST_F(RegistrationDb, aSaveWithoutAServerWritesNothingAndShowsTheConnectionMess
 
 TEST(Registration, theInitialColourTextRunsFromMinusOneToEightAndTheItemsFromOneToTen) {
     testing::FakeMessages messages;
-    Connection conn(messages, QString());
+    config::Connection conn(messages, QString());
     testing::FakeRandom random;
     random.script = {0.0, 0.999999, 0.35};
     Registration reg(conn, messages, random);  // draws once while constructed
@@ -276,7 +276,7 @@ TEST(Registration, enterWalksTheFormFromTheNameToTheSaveButton) {
 
 TEST(Registration, theLeaveButtonGoesBackToWhereTheScreenWasOpenedFrom) {
     testing::FakeMessages messages;
-    Connection conn(messages, QString());
+    config::Connection conn(messages, QString());
     testing::FakeRandom random;
     Registration reg(conn, messages, random);
     Recorder nav(reg);

@@ -45,11 +45,11 @@ TEST_F(DbGatewayTest, eachRequestEndsAsAnOutcomeWithTheServersReasonWhenRefused)
 
 TEST_F(DbGatewayTest, aLostConnectionIsToldAtOnceAndTriedAgainByTheBackoffOfTheClock) {
     // A home whose server does not listen: every attempt fails at once.
-    ConnectionSettings nowhere = scratch->settings();
+    config::ConnectionSettings nowhere = scratch->settings();
     nowhere.port = QStringLiteral("1");
     const QString home = scratch->makeHome();
-    writeConnectionSettings(home, nowhere);
-    Connection lost(messages, home);
+    config::writeConnectionSettings(home, nowhere);
+    config::Connection lost(messages, home);
     const auto gateway = DbGateway::synchronous(lost, clock);
     DbClient client(*gateway);
     int asked = 0;
@@ -156,9 +156,9 @@ TEST_F(DbGatewayTest, theThreadedGatewayConnectsWithTheAccountItIsTold) {
         EXPECT_TRUE(gateway->waitIdle(10000));
         return user.section(QLatin1Char('@'), 0, 0);
     };
-    const ConnectionSettings accounts = readConnectionSettings(scratch->home());
+    const config::ConnectionSettings accounts = config::readConnectionSettings(scratch->home());
     EXPECT_EQ(currentUser(), accounts.user);
-    gateway->useAccount(DbAccount::Pupils);  // a client's login
+    gateway->useAccount(config::DbAccount::Pupils);  // a client's login
     EXPECT_EQ(currentUser(), accounts.pupilUser);
 }
 

@@ -166,7 +166,7 @@ TEST_F(RaceStoreDb, writersOfOneSessionCommitInCounterOrder) {
     enrol("budi", "Budi");
     enrol("eka", "Eka", 0, 0, "G-0002");
     testing::ScratchDatabase* s = scratch.get();
-    Connection other(messages, s->home());
+    config::Connection other(messages, s->home());
     other.bukakoneksi();
     ASSERT_TRUE(other.isConnected());
     const QSqlDatabase second = other.database();

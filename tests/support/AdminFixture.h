@@ -53,7 +53,7 @@ class AdminTest : public DbTest {
             [this](const QString& code, const QString& participant,
                    std::function<void()> released) {
                 auto own = store::DbGateway::synchronous(*conn);
-                letParticipantRejoin(*own, messages, code, participant, std::move(released));
+                entry::letParticipantRejoin(*own, messages, code, participant, std::move(released));
             },
             gateway});
         QObject::connect(logic.get(), &admin::AdminLogic::groupPickRequested,

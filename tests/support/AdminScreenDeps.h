@@ -10,8 +10,9 @@ namespace zun::testing {
 // What the administrator's screen needs for a widget test: every draw 0, no file dialog, every
 // file opens, both report folders under home/reports, no rejoin, a synchronous gateway over
 // conn.
-inline admin::AdminDeps adminScreenDeps(Messages& messages, const Clock& clock, Connection& conn,
-                                        AppState& app, const QString& home) {
+inline admin::AdminDeps adminScreenDeps(Messages& messages, const Clock& clock,
+                                        config::Connection& conn, AppState& app,
+                                        const QString& home) {
     return admin::AdminDeps{messages,
                             clock,
                             conn,

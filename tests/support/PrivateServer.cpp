@@ -108,8 +108,8 @@ bool PrivateServer::stop() {
     return run({QStringLiteral("stop"), dir_.filePath(QStringLiteral("db"))});
 }
 
-ConnectionSettings PrivateServer::settings(const QString& databaseName) const {
-    ConnectionSettings s;
+config::ConnectionSettings PrivateServer::settings(const QString& databaseName) const {
+    config::ConnectionSettings s;
     s.databaseName = databaseName;
     s.server = QStringLiteral("127.0.0.1");
     s.port = QString::number(port_);
@@ -121,7 +121,7 @@ ConnectionSettings PrivateServer::settings(const QString& databaseName) const {
 QString PrivateServer::makeHome(const QString& databaseName) {
     const QString home = dir_.filePath(QStringLiteral("home%1").arg(++homes_));
     QDir().mkpath(home);
-    writeConnectionSettings(home, settings(databaseName));
+    config::writeConnectionSettings(home, settings(databaseName));
     return home;
 }
 

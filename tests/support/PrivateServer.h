@@ -34,7 +34,7 @@ class PrivateServer {
     bool start();
 
     // Settings of a database on this server.
-    ConnectionSettings settings(const QString& databaseName) const;
+    config::ConnectionSettings settings(const QString& databaseName) const;
     // A new home folder whose config.ini names that database on this server.
     QString makeHome(const QString& databaseName);
 

@@ -40,7 +40,7 @@ inline void joinRace(AppState& app, const QString& id, const QString& nama,
 }
 
 // The expected answer of the whole-number question on display.
-inline long expected(const RaceLogic& r) {
+inline long expected(const race::RaceLogic& r) {
     const long a = r.state().Label1.toLong();
     const long b = r.state().Label3.toLong();
     const QString op = r.state().Label2;
@@ -48,10 +48,10 @@ inline long expected(const RaceLogic& r) {
 }
 
 // Shows the next question when one is due, types the right answer and presses Enter.
-inline void answerRight(RaceLogic& r) {
+inline void answerRight(race::RaceLogic& r) {
     r.tickTimer1();
     r.setText2(QString::number(expected(r)));
-    r.Text2_KeyDown(kKeyEnter);
+    r.Text2_KeyDown(race::kKeyEnter);
 }
 
 // A group session "G-0001" on circuit S01 with package T-B-S, ten minutes, 590 s left,
@@ -91,20 +91,20 @@ class RaceDb : public DbTest {
     }
 
     // A race screen for an enrolled participant, on the fixture's connection unless given.
-    RaceLogic& open(const QString& id, const QString& nama, Role role = Role::Client,
-                    Connection* on = nullptr, const QString& circuit = "S01") {
+    race::RaceLogic& open(const QString& id, const QString& nama, Role role = Role::Client,
+                          config::Connection* on = nullptr, const QString& circuit = "S01") {
         apps.emplace_back();
         AppState& app = apps.back();
         joinRace(app, id, nama, role, circuit);
         journals.emplace_back(journalDir.filePath(QString::number(journals.size()) + ".journal"));
-        logics.push_back(std::make_unique<RaceLogic>(on ? *on : *conn, app, messages, clock, random,
-                                                     '.', journals.back()));
+        logics.push_back(std::make_unique<race::RaceLogic>(on ? *on : *conn, app, messages, clock,
+                                                           random, '.', journals.back()));
         logics.back()->load();
         return *logics.back();
     }
 
     // One 800 ms round of the screen's timers, then a standings tick.
-    void cycle(RaceLogic& r) {
+    void cycle(race::RaceLogic& r) {
         clock.advanceMs(800);
         r.tickTimer2();
         r.tickTimer3();
@@ -114,16 +114,16 @@ class RaceDb : public DbTest {
     }
 
     // Shows the next question (when one is due) and types a right or wrong answer.
-    void answer(RaceLogic& r, bool right) {
+    void answer(race::RaceLogic& r, bool right) {
         r.tickTimer1();
         r.setText2(QString::number(expected(r) + (right ? 0 : 1)));
-        r.Text2_KeyDown(kKeyEnter);
+        r.Text2_KeyDown(race::kKeyEnter);
         r.tickTimer1();
     }
 
-    void skip(RaceLogic& r) {
+    void skip(race::RaceLogic& r) {
         r.tickTimer1();
-        r.Text2_KeyDown(kKeyDown);
+        r.Text2_KeyDown(race::kKeyDown);
         r.tickTimer1();
     }
 
@@ -140,7 +140,7 @@ class RaceDb : public DbTest {
     std::list<AppState> apps;
     QTemporaryDir journalDir;  // each screen's answer journal, as on its own machine
     std::list<store::AnswerJournal> journals;
-    std::vector<std::unique_ptr<RaceLogic>> logics;
+    std::vector<std::unique_ptr<race::RaceLogic>> logics;
 };
 
 }  // namespace zun::testing

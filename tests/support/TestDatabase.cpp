@@ -9,8 +9,8 @@
 
 namespace zun::testing {
 
-ConnectionSettings testServer() {
-    ConnectionSettings s;
+config::ConnectionSettings testServer() {
+    config::ConnectionSettings s;
     s.server = qEnvironmentVariable("ZUN_TEST_DB_HOST");
     s.port = qEnvironmentVariable("ZUN_TEST_DB_PORT", QStringLiteral("3306"));
     s.user = qEnvironmentVariable("ZUN_TEST_DB_USER", QStringLiteral("root"));
@@ -29,14 +29,14 @@ ScratchDatabase::ScratchDatabase() {
         // Schema and seed through a throwaway connection.
         FakeMessages quiet;
         const QString h = makeHome();
-        Connection c(quiet, h);
+        config::Connection c(quiet, h);
         c.bukakoneksi();
         if (!c.isConnected()) {
             throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
         }
         store::applySqlFile(c.database(), store::schemaFile());
         store::applySqlFile(c.database(), store::seedFile());
-        store::grantPupilRights(c.database(), readConnectionSettings(h).pupilUser);
+        store::grantPupilRights(c.database(), config::readConnectionSettings(h).pupilUser);
     }
     home_ = makeHome();
 }
@@ -52,16 +52,16 @@ ScratchDatabase::~ScratchDatabase() {
 QString ScratchDatabase::makeHome() {
     dirs_.push_back(std::make_unique<QTemporaryDir>());
     const QString h = dirs_.back()->path();
-    writeConnectionSettings(h, settings_);
+    config::writeConnectionSettings(h, settings_);
     return h;
 }
 
 QString ScratchDatabase::makeHomeThrough(int port) {
     const QString h = makeHome();
-    ConnectionSettings s = readConnectionSettings(h);
+    config::ConnectionSettings s = config::readConnectionSettings(h);
     s.server = QStringLiteral("127.0.0.1");
     s.port = QString::number(port);
-    writeConnectionSettings(h, s);
+    config::writeConnectionSettings(h, s);
     return h;
 }
 
@@ -70,7 +70,7 @@ void DbTest::SetUp() {
         GTEST_SKIP() << "no test database server (run through scripts/test)";
     }
     scratch = std::make_unique<ScratchDatabase>();
-    conn = std::make_unique<Connection>(messages, scratch->home());
+    conn = std::make_unique<config::Connection>(messages, scratch->home());
     conn->bukakoneksi();
     ASSERT_TRUE(conn->isConnected()) << "cannot reach the test database";
     messages.clear();
@@ -78,15 +78,15 @@ void DbTest::SetUp() {
 
 QSqlDatabase DbTest::teacherDb() {
     if (!teacher) {
-        teacher = std::make_unique<Connection>(messages, scratch->home());
+        teacher = std::make_unique<config::Connection>(messages, scratch->home());
         teacher->bukakoneksi();
     }
     return teacher->database();
 }
 
-std::unique_ptr<Connection> DbTest::pupilConnection() {
-    auto c = std::make_unique<Connection>(messages, scratch->home());
-    c->useAccount(DbAccount::Pupils);
+std::unique_ptr<config::Connection> DbTest::pupilConnection() {
+    auto c = std::make_unique<config::Connection>(messages, scratch->home());
+    c->useAccount(config::DbAccount::Pupils);
     c->bukakoneksi();
     return c;
 }

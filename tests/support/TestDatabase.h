@@ -13,7 +13,7 @@ namespace zun::testing {
 
 // Where the private test server is: ZUN_TEST_DB_HOST, _PORT, _USER, _PASSWORD (set by
 // scripts/test). Empty host when no server was given.
-ConnectionSettings testServer();
+config::ConnectionSettings testServer();
 
 // A fresh database with the schema and the seed, and a home folder whose config.ini points
 // at it. Dropped again when the object goes away.
@@ -22,7 +22,7 @@ class ScratchDatabase {
     ScratchDatabase();
     ~ScratchDatabase();
     const QString& home() const { return home_; }
-    const ConnectionSettings& settings() const { return settings_; }
+    const config::ConnectionSettings& settings() const { return settings_; }
     // A second home folder pointing at the same database, for another simulated machine.
     QString makeHome();
     // A home folder that reaches the same database through 127.0.0.1:port (a relay).
@@ -31,7 +31,7 @@ class ScratchDatabase {
   private:
     std::vector<std::unique_ptr<QTemporaryDir>> dirs_;
     QString home_;
-    ConnectionSettings settings_;
+    config::ConnectionSettings settings_;
 };
 
 // Base fixture for database tests: a scratch database, a recording message service and an
@@ -44,12 +44,12 @@ class DbTest : public ::testing::Test {
     // The teacher's account beside conn, which a client's screen switches to the pupils'.
     QSqlDatabase teacherDb();
     // A connection of the pupils' account to the scratch database (the account of clients).
-    std::unique_ptr<Connection> pupilConnection();
+    std::unique_ptr<config::Connection> pupilConnection();
 
     std::unique_ptr<ScratchDatabase> scratch;
     FakeMessages messages;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<Connection> teacher;
+    std::unique_ptr<config::Connection> conn;
+    std::unique_ptr<config::Connection> teacher;
 };
 
 }  // namespace zun::testing

@@ -34,8 +34,8 @@ class ClassViewDb : public zun::testing::RaceDb {
         if (IsSkipped()) {
             return;
         }
-        viewConn = std::make_unique<Connection>(messages, scratch->home());
-        logic = std::make_unique<ClassViewLogic>(*viewConn, clock, "G-0001");
+        viewConn = std::make_unique<config::Connection>(messages, scratch->home());
+        logic = std::make_unique<race::ClassViewLogic>(*viewConn, clock, "G-0001");
         view = std::make_unique<ClassView>(*logic, messages);
         view->resize(1920, 1080);
     }
@@ -66,7 +66,7 @@ class ClassViewDb : public zun::testing::RaceDb {
 
     std::vector<QString> rankedIds() const {
         std::vector<QString> ids;
-        for (const ClassLine& l : logic->state().lines) {
+        for (const race::ClassLine& l : logic->state().lines) {
             ids.push_back(l.participantId);
         }
         return ids;
@@ -84,8 +84,8 @@ class ClassViewDb : public zun::testing::RaceDb {
         return all;
     }
 
-    std::unique_ptr<Connection> viewConn;
-    std::unique_ptr<ClassViewLogic> logic;
+    std::unique_ptr<config::Connection> viewConn;
+    std::unique_ptr<race::ClassViewLogic> logic;
     std::unique_ptr<ClassView> view;
 };
 
@@ -97,15 +97,15 @@ TEST_F(ClassViewDb, thirtyPupilsOnSharedPointsAllHaveTagsThatNeverOverlap) {
     }
     const QString before = tablesChecksum();
     watch();
-    const ClassViewState& s = logic->state();
-    EXPECT_EQ(s.judgement.phase, ClassPhase::Racing);
+    const race::ClassViewState& s = logic->state();
+    EXPECT_EQ(s.judgement.phase, race::ClassPhase::Racing);
     EXPECT_EQ(s.lbsisa, "00:09:50");
     EXPECT_EQ(s.circuitCode, "S01");
     EXPECT_EQ(s.track.size(), 60u);
     ASSERT_EQ(s.lines.size(), 30u);
     std::set<std::pair<double, double>> points;
     std::set<int> numbers;
-    for (const ClassLine& l : s.lines) {
+    for (const race::ClassLine& l : s.lines) {
         ASSERT_TRUE(l.at.has_value()) << l.nama.toStdString();
         points.insert({l.at->x, l.at->y});
         numbers.insert(l.carNumber);
@@ -118,7 +118,7 @@ TEST_F(ClassViewDb, thirtyPupilsOnSharedPointsAllHaveTagsThatNeverOverlap) {
         picture(size);
         ASSERT_EQ(view->tagRects().size(), 30u);
         EXPECT_FALSE(view->tagsCrowded());
-        EXPECT_FALSE(circuit::anyOverlap(view->tagRects())) << size.width();
+        EXPECT_FALSE(race::anyOverlap(view->tagRects())) << size.width();
         for (const QRectF& r : view->tagRects()) {
             EXPECT_TRUE(QRectF(view->rect()).contains(r));
         }
@@ -138,24 +138,24 @@ TEST_F(ClassViewDb, aPauseAndAStopAreShownAsTheSessionsState) {
 
     setSession("kendali = 'P'");
     watch();
-    EXPECT_EQ(logic->state().judgement.phase, ClassPhase::Paused);
+    EXPECT_EQ(logic->state().judgement.phase, race::ClassPhase::Paused);
     EXPECT_FALSE(logic->state().podium);
     EXPECT_EQ(badge(picture()), QColor(230, 110, 0));
 
     setSession("kendali = 'R'");
     watch();
-    EXPECT_EQ(logic->state().judgement.phase, ClassPhase::Racing);
+    EXPECT_EQ(logic->state().judgement.phase, race::ClassPhase::Racing);
 
     setSession("kendali = 'S'");
     watch();
-    EXPECT_EQ(logic->state().judgement.phase, ClassPhase::Stopped);
-    EXPECT_EQ(logic->state().judgement.reason, EndReason::Stopped);
+    EXPECT_EQ(logic->state().judgement.phase, race::ClassPhase::Stopped);
+    EXPECT_EQ(logic->state().judgement.reason, race::EndReason::Stopped);
     EXPECT_TRUE(logic->state().podium);
     EXPECT_EQ(badge(picture(QSize(1280, 720))), QColor(190, 30, 45));
     // A stop is the end: a later resume letter does not bring the race back.
     setSession("kendali = 'R'");
     watch();
-    EXPECT_EQ(logic->state().judgement.phase, ClassPhase::Stopped);
+    EXPECT_EQ(logic->state().judgement.phase, race::ClassPhase::Stopped);
 }
 
 TEST_F(ClassViewDb, thePodiumAfterTheEndRanksFinishersInTheOrderTheyFinished) {
@@ -169,13 +169,13 @@ TEST_F(ClassViewDb, thePodiumAfterTheEndRanksFinishersInTheOrderTheyFinished) {
     // Budi reaches the finish first, Ani later, both through their own race screens.
     auto finish = [&](const QString& id, const QString& nama, int remaining) {
         setSession("sisawkt = ?", {remaining});
-        RaceLogic& r = open(id, nama);
+        race::RaceLogic& r = open(id, nama);
         for (int i = 0; i < 30; ++i) {
             answer(r, true);
         }
         cycle(r);
         cycle(r);
-        EXPECT_EQ(r.state().phase, RacePhase::Finished);
+        EXPECT_EQ(r.state().phase, race::RacePhase::Finished);
     };
     finish("budi", "Budi", 500);
     finish("ani", "Ani Rahma", 420);
@@ -190,9 +190,9 @@ TEST_F(ClassViewDb, thePodiumAfterTheEndRanksFinishersInTheOrderTheyFinished) {
     // Time up.
     setSession("wkt = 600, sisawkt = 0");
     watch();
-    const ClassViewState& s = logic->state();
-    EXPECT_EQ(s.judgement.phase, ClassPhase::Ended);
-    EXPECT_EQ(s.judgement.reason, EndReason::TimeUp);
+    const race::ClassViewState& s = logic->state();
+    EXPECT_EQ(s.judgement.phase, race::ClassPhase::Ended);
+    EXPECT_EQ(s.judgement.reason, race::EndReason::TimeUp);
     ASSERT_TRUE(s.podium);
     EXPECT_EQ(rankedIds(), (std::vector<QString>{"budi", "ani", "citra", "eko"}));
     EXPECT_TRUE(s.lines[0].finished && s.lines[1].finished);
@@ -236,13 +236,13 @@ TEST_F(ClassViewDb, theRaceEndsWhenEveryPupilHasFinishedOrIsOut) {
                    "UPDATE t_race SET skor = 60, keterangan = 'Finish' WHERE id_peserta = "
                    "'ani'");
     watch();
-    EXPECT_EQ(logic->state().judgement.phase, ClassPhase::Racing);
+    EXPECT_EQ(logic->state().judgement.phase, race::ClassPhase::Racing);
     // The finisher's car stands at the end of the track.
     EXPECT_EQ(logic->state().lines.front().at->x, logic->state().track.back().x);
     store::execute(db(), "UPDATE t_race SET keterangan = 'Out' WHERE id_peserta = 'budi'");
     watch();
-    EXPECT_EQ(logic->state().judgement.phase, ClassPhase::Ended);
-    EXPECT_EQ(logic->state().judgement.reason, EndReason::EveryoneDone);
+    EXPECT_EQ(logic->state().judgement.phase, race::ClassPhase::Ended);
+    EXPECT_EQ(logic->state().judgement.reason, race::EndReason::EveryoneDone);
     EXPECT_TRUE(logic->state().podium);
 }
 
@@ -258,9 +258,9 @@ TEST_F(ClassViewDb, aViewOpenedOnAnEndedRaceMovesOnToTheNextOne) {
                    "INSERT INTO t_race (id_race_det, id_peserta, kd_sirkuit, ijin, Status) "
                    "VALUES ('G-0002', 'ani', 'S01', 1, 'M')");
     watch();
-    const ClassViewState& s = logic->state();
+    const race::ClassViewState& s = logic->state();
     EXPECT_EQ(s.raceCode, "G-0002");
-    EXPECT_EQ(s.judgement.phase, ClassPhase::Countdown);
+    EXPECT_EQ(s.judgement.phase, race::ClassPhase::Countdown);
     EXPECT_FALSE(s.podium);
     EXPECT_EQ(s.elapsedSeconds, -20);
     ASSERT_EQ(s.lines.size(), 1u);
@@ -277,9 +277,9 @@ TEST_F(ClassViewDb, manyPupilsPageTheStandingsAsTheTicksGoBy) {
     EXPECT_EQ(logic->state().lines.size(), 100u);
     EXPECT_GT(view->standingsPages(), 1);
     EXPECT_EQ(view->standingsPage(), 0);
-    EXPECT_FALSE(circuit::anyOverlap(view->tagRects()));
+    EXPECT_FALSE(race::anyOverlap(view->tagRects()));
     EXPECT_EQ(view->tagRects().size(), 100u);
-    for (int i = 0; i < kClassPageEveryTicks; ++i) {
+    for (int i = 0; i < race::kClassPageEveryTicks; ++i) {
         logic->tickSession();
     }
     picture(QSize(1280, 720));

@@ -133,7 +133,7 @@ TEST_F(EntryNavigation, aClientGoesFromTheEntryScreenThroughTheWaitingRoomToTheR
     EXPECT_EQ(login->windowTitle(), QStringLiteral("Disconnected...."));
     EXPECT_EQ(child<QLineEdit>(login, "txtUserName")->text(), QStringLiteral("budi"));
     EXPECT_EQ(child<QLineEdit>(login, "txtserver")->text(), QStringLiteral("LOCALHOST"));
-    EXPECT_EQ(conn->status(), Connection::kDisconnected);
+    EXPECT_EQ(conn->status(), config::Connection::kDisconnected);
 
     child<QPushButton>(login, "cmdconnect")->click();
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();

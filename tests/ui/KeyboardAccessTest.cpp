@@ -46,9 +46,9 @@ class EntryKeyboard : public ::testing::Test {
     }
     QTemporaryDir home;
     testing::FakeMessages messages;
-    Connection conn{messages, home.path()};  // never opened
+    config::Connection conn{messages, home.path()};  // never opened
     AppState app;
-    EntryScreen screen{messages, conn, app, home.path(), {}};
+    entry::EntryScreen screen{messages, conn, app, home.path(), {}};
     std::unique_ptr<EntryScreenWidget> widget;
 };
 
@@ -59,22 +59,24 @@ TEST_F(EntryKeyboard, tabReachesEveryControlIncludingBuatUserBaru) {
               QStringList({"Text2", "cmbmode", "Label3", "cmd_masuk", "cmd_batal", "Text1"}));
 
     // In a client's group mode the status, the address and the list of servers join in.
-    screen.cmbmode_Click(EntryScreen::kModeGroup);
-    screen.cmbstatus_Click(EntryScreen::kStatusClient);
+    screen.cmbmode_Click(entry::EntryScreen::kModeGroup);
+    screen.cmbstatus_Click(entry::EntryScreen::kStatusClient);
     widget->render();
     EXPECT_EQ(tabThrough(text1, 8), QStringList({"Text2", "cmbmode", "cmbstatus", "ipserver",
                                                  "cmbserver", "Label3", "cmd_masuk", "cmd_batal"}));
 }
 
 TEST_F(EntryKeyboard, enterOrSpaceOnBuatUserBaruOpensTheRegistration) {
-    QList<Route> routed;
-    QObject::connect(widget.get(), &EntryScreenWidget::routed, [&routed](Route r) { routed << r; });
+    QList<entry::Route> routed;
+    QObject::connect(widget.get(), &EntryScreenWidget::routed,
+                     [&routed](entry::Route r) { routed << r; });
     auto* label3 = widget->findChild<QLabel*>("Label3");
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         label3->setFocus();
         QTest::keyClick(label3, key);
     }
-    EXPECT_EQ(routed, QList<Route>({Route::Registration, Route::Registration}));
+    EXPECT_EQ(routed,
+              QList<entry::Route>({entry::Route::Registration, entry::Route::Registration}));
 }
 
 TEST_F(EntryKeyboard, everyControlCarriesAnAccessibleName) {

@@ -47,7 +47,7 @@ bool imageHasColour(const QImage& img, const QColor& c) {
 class ParticipantScreens : public ::testing::Test {
   protected:
     testing::FakeMessages messages;
-    Connection conn{messages, QString()};
+    config::Connection conn{messages, QString()};
     SeededRandom random{7};
 };
 

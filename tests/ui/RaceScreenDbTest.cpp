@@ -25,13 +25,14 @@ class RaceScreenDb : public zun::testing::RaceDb {
     void openScreen(const QString& id, const QString& nama) {
         zun::testing::joinRace(app, id, nama);
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("jawaban.journal"));
-        logic = std::make_unique<RaceLogic>(*conn, app, messages, clock, random, '.', *journal);
+        logic =
+            std::make_unique<race::RaceLogic>(*conn, app, messages, clock, random, '.', *journal);
         port = std::make_unique<RaceLogicPort>(*logic);
         screen = std::make_unique<RaceScreenWidget>(*port);
         screen->load(QSize(800, 600));
     }
 
-    bool running(RaceTimer t) const { return screen->timer(t)->isActive(); }
+    bool running(race::RaceTimer t) const { return screen->timer(t)->isActive(); }
 
     void TearDown() override {
         screen.reset();
@@ -43,7 +44,7 @@ class RaceScreenDb : public zun::testing::RaceDb {
     AppState app;
     QTemporaryDir journalDir;
     std::unique_ptr<store::AnswerJournal> journal;
-    std::unique_ptr<RaceLogic> logic;
+    std::unique_ptr<race::RaceLogic> logic;
     std::unique_ptr<RaceLogicPort> port;
     std::unique_ptr<RaceScreenWidget> screen;
 };
@@ -53,7 +54,7 @@ class RaceScreenDb : public zun::testing::RaceDb {
 TEST_F(RaceScreenDb, typingTheAnswerAndPressingEnterWritesTheAnswerRecord) {
     enrol("u1", "Ani");
     openScreen("u1", "Ani");
-    screen->tick(RaceTimer::Timer1);  // the first question
+    screen->tick(race::RaceTimer::Timer1);  // the first question
     ASSERT_FALSE(screen->element("Label1")->text().isEmpty());
     ASSERT_TRUE(screen->answerBox()->isEnabled());
     QTest::keyClicks(screen->answerBox(), QString::number(zun::testing::expected(*logic)));
@@ -61,11 +62,11 @@ TEST_F(RaceScreenDb, typingTheAnswerAndPressingEnterWritesTheAnswerRecord) {
     EXPECT_EQ(answerRows(), 1);
     EXPECT_EQ(store::scalar(db(), "SELECT nilai FROM t_det_race").toInt(), 2);
     EXPECT_TRUE(screen->answerBox()->text().isEmpty());
-    EXPECT_TRUE(running(RaceTimer::Timer1));  // the next question is on its way
+    EXPECT_TRUE(running(race::RaceTimer::Timer1));  // the next question is on its way
 
     // The next speed and counts tick counts it into the race record and onto the screen.
     clock.advanceMs(800);
-    screen->tick(RaceTimer::Timer2);
+    screen->tick(race::RaceTimer::Timer2);
     EXPECT_EQ(record("u1").skor, 2);
     EXPECT_EQ(screen->element("lbbenar")->text(), "1");
 }
@@ -73,26 +74,27 @@ TEST_F(RaceScreenDb, typingTheAnswerAndPressingEnterWritesTheAnswerRecord) {
 TEST_F(RaceScreenDb, theDownArrowSkipsTheQuestion) {
     enrol("u1", "Ani");
     openScreen("u1", "Ani");
-    screen->tick(RaceTimer::Timer1);
+    screen->tick(race::RaceTimer::Timer1);
     QTest::keyClick(screen->answerBox(), Qt::Key_Down);
     EXPECT_EQ(answerRows(), 1);
     EXPECT_EQ(store::scalar(db(), "SELECT bypass FROM t_det_race").toInt(), 1);
     clock.advanceMs(800);
-    screen->tick(RaceTimer::Timer2);
+    screen->tick(race::RaceTimer::Timer2);
     EXPECT_EQ(screen->element("lbskip")->text(), "1");
 }
 
 TEST_F(RaceScreenDb, theTimersFollowTheRaceFromRunningToPausedToStopped) {
     enrol("u1", "Ani");
     openScreen("u1", "Ani");
-    for (RaceTimer t : {RaceTimer::Timer2, RaceTimer::Timer3, RaceTimer::timerkendali,
-                        RaceTimer::timerpantau, RaceTimer::timerupdatekode}) {
+    for (race::RaceTimer t :
+         {race::RaceTimer::Timer2, race::RaceTimer::Timer3, race::RaceTimer::timerkendali,
+          race::RaceTimer::timerpantau, race::RaceTimer::timerupdatekode}) {
         EXPECT_TRUE(running(t)) << static_cast<int>(t);
     }
-    EXPECT_FALSE(running(RaceTimer::timerjawabotomatis));
+    EXPECT_FALSE(running(race::RaceTimer::timerjawabotomatis));
 
     setSession("kendali = 'P'");
-    screen->tick(RaceTimer::timerkendali);
+    screen->tick(race::RaceTimer::timerkendali);
     // The pause message does not block the screen: the race control timer runs on.
     auto* pause = screen->findChild<QMessageBox*>("pauseMessage");
     ASSERT_NE(pause, nullptr);
@@ -101,29 +103,29 @@ TEST_F(RaceScreenDb, theTimersFollowTheRaceFromRunningToPausedToStopped) {
     EXPECT_TRUE(pause->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(screen->answerBox()->isEnabled());
-    EXPECT_FALSE(running(RaceTimer::Timer2));
-    EXPECT_FALSE(running(RaceTimer::Timer3));
-    EXPECT_FALSE(running(RaceTimer::timerpantau));
-    EXPECT_TRUE(running(RaceTimer::timerkendali));
+    EXPECT_FALSE(running(race::RaceTimer::Timer2));
+    EXPECT_FALSE(running(race::RaceTimer::Timer3));
+    EXPECT_FALSE(running(race::RaceTimer::timerpantau));
+    EXPECT_TRUE(running(race::RaceTimer::timerkendali));
 
     // The resume closes the message by itself.
     QPointer<QMessageBox> watched = pause;
     clock.advanceMs(800);
     setSession("kendali = 'R'");
-    screen->tick(RaceTimer::timerkendali);
+    screen->tick(race::RaceTimer::timerkendali);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
     EXPECT_TRUE(screen->answerBox()->isEnabled());
-    EXPECT_TRUE(running(RaceTimer::Timer2));
+    EXPECT_TRUE(running(race::RaceTimer::Timer2));
 
     clock.advanceMs(800);
     setSession("kendali = 'P'");
-    screen->tick(RaceTimer::timerkendali);
+    screen->tick(race::RaceTimer::timerkendali);
     ASSERT_NE(screen->findChild<QMessageBox*>("pauseMessage"), nullptr);
 
     setSession("kendali = 'S'");
-    screen->tick(RaceTimer::timerkendali);
-    EXPECT_FALSE(running(RaceTimer::timerkendali));
+    screen->tick(race::RaceTimer::timerkendali);
+    EXPECT_FALSE(running(race::RaceTimer::timerkendali));
     EXPECT_FALSE(screen->answerBox()->isEnabled());
     EXPECT_EQ(screen->element("Label1")->text(), "0");
 }
@@ -132,7 +134,7 @@ TEST_F(RaceScreenDb, theStandingsAndCarsOfEveryParticipantReachTheScreen) {
     enrol("u1", "Ani", 4, 500);
     enrol("u2", "Budi", 2, 500);
     openScreen("u2", "Budi");
-    screen->tick(RaceTimer::timerpantau);
+    screen->tick(race::RaceTimer::timerpantau);
     ASSERT_EQ(screen->standings()->count(), 2);
     EXPECT_EQ(screen->standings()->item(0)->text(), "Urutan-1:Ani:4");
     EXPECT_TRUE(screen->standings()->item(1)->font().bold());

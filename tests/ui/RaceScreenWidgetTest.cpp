@@ -19,17 +19,17 @@ namespace {
 // A race logic that records what the screen asks of it and whose state the test sets.
 class RecordingPort : public RaceScreenPort {
   public:
-    const RaceScreenState& state() const override { return state_; }
+    const race::RaceScreenState& state() const override { return state_; }
     void load() override {
         events << "load";
         state_.timers = {true, true, true, false, true, true, true};
         state_.Text2Enabled = true;
-        state_.phase = RacePhase::Running;
+        state_.phase = race::RacePhase::Running;
         notifyChanged();
     }
-    void tick(RaceTimer t) override {
+    void tick(race::RaceTimer t) override {
         ticks.push_back(t);
-        if (t == RaceTimer::Timer1) {
+        if (t == race::RaceTimer::Timer1) {
             state_.timers.Timer1 = false;  // one question per enabling
             state_.Label1 = "12";
             notifyChanged();
@@ -47,22 +47,22 @@ class RecordingPort : public RaceScreenPort {
     }
     void pressX() override {
         events << "X";
-        state_.phase = RacePhase::Closed;
+        state_.phase = race::RacePhase::Closed;
     }
     void close() override { events << "close"; }
     bool messageOpen() const override { return messageIsOpen; }
 
-    void change(const std::function<void(RaceScreenState&)>& f) {
+    void change(const std::function<void(race::RaceScreenState&)>& f) {
         f(state_);
         notifyChanged();
     }
 
     QStringList events;
-    std::vector<RaceTimer> ticks;
+    std::vector<race::RaceTimer> ticks;
     bool messageIsOpen = false;
 
   private:
-    RaceScreenState state_;
+    race::RaceScreenState state_;
 };
 
 struct RaceScreenWidgetTest : ::testing::Test {
@@ -74,39 +74,39 @@ struct RaceScreenWidgetTest : ::testing::Test {
 }  // namespace
 
 TEST_F(RaceScreenWidgetTest, theTimersHaveTheirIntervalsAndRunAsTheLogicSays) {
-    const std::pair<RaceTimer, int> intervals[] = {
-        {RaceTimer::Timer1, 10},          {RaceTimer::Timer2, 800},
-        {RaceTimer::Timer3, 800},         {RaceTimer::timerjawabotomatis, 3000},
-        {RaceTimer::timerkendali, 800},   {RaceTimer::timerpantau, 100},
-        {RaceTimer::timerupdatekode, 800}};
+    const std::pair<race::RaceTimer, int> intervals[] = {
+        {race::RaceTimer::Timer1, 10},          {race::RaceTimer::Timer2, 800},
+        {race::RaceTimer::Timer3, 800},         {race::RaceTimer::timerjawabotomatis, 3000},
+        {race::RaceTimer::timerkendali, 800},   {race::RaceTimer::timerpantau, 100},
+        {race::RaceTimer::timerupdatekode, 800}};
     for (const auto& [t, ms] : intervals) {
         EXPECT_EQ(screen.timer(t)->interval(), ms);
     }
-    EXPECT_TRUE(screen.timer(RaceTimer::timerpantau)->isActive());
-    EXPECT_FALSE(screen.timer(RaceTimer::timerjawabotomatis)->isActive());
+    EXPECT_TRUE(screen.timer(race::RaceTimer::timerpantau)->isActive());
+    EXPECT_FALSE(screen.timer(race::RaceTimer::timerjawabotomatis)->isActive());
 
     // The logic stops the clock and the standings (a pause) and later starts them again.
-    port.change([](RaceScreenState& s) {
+    port.change([](race::RaceScreenState& s) {
         s.timers.Timer2 = s.timers.Timer3 = s.timers.timerpantau = false;
     });
-    EXPECT_FALSE(screen.timer(RaceTimer::Timer2)->isActive());
-    EXPECT_FALSE(screen.timer(RaceTimer::timerpantau)->isActive());
-    EXPECT_TRUE(screen.timer(RaceTimer::timerkendali)->isActive());
-    port.change([](RaceScreenState& s) { s.timers.timerpantau = true; });
-    EXPECT_TRUE(screen.timer(RaceTimer::timerpantau)->isActive());
+    EXPECT_FALSE(screen.timer(race::RaceTimer::Timer2)->isActive());
+    EXPECT_FALSE(screen.timer(race::RaceTimer::timerpantau)->isActive());
+    EXPECT_TRUE(screen.timer(race::RaceTimer::timerkendali)->isActive());
+    port.change([](race::RaceScreenState& s) { s.timers.timerpantau = true; });
+    EXPECT_TRUE(screen.timer(race::RaceTimer::timerpantau)->isActive());
 }
 
 TEST_F(RaceScreenWidgetTest, theQuestionTimerTicksOnceAndTheAnswerKeysReachTheLogic) {
-    ASSERT_TRUE(screen.timer(RaceTimer::Timer1)->isActive());
-    screen.tick(RaceTimer::Timer1);
-    EXPECT_FALSE(screen.timer(RaceTimer::Timer1)->isActive());
+    ASSERT_TRUE(screen.timer(race::RaceTimer::Timer1)->isActive());
+    screen.tick(race::RaceTimer::Timer1);
+    EXPECT_FALSE(screen.timer(race::RaceTimer::Timer1)->isActive());
 
     QTest::keyClicks(screen.answerBox(), "19");
     QTest::keyClick(screen.answerBox(), Qt::Key_Return);
     EXPECT_TRUE(port.events.contains("text:19"));
     EXPECT_EQ(port.events.last(), "key:13");
     EXPECT_TRUE(screen.answerBox()->text().isEmpty());  // the logic emptied the box
-    EXPECT_TRUE(screen.timer(RaceTimer::Timer1)->isActive());
+    EXPECT_TRUE(screen.timer(race::RaceTimer::Timer1)->isActive());
 
     QTest::keyClick(screen.answerBox(), Qt::Key_Down);
     EXPECT_EQ(port.events.last(), "key:40");
@@ -115,19 +115,19 @@ TEST_F(RaceScreenWidgetTest, theQuestionTimerTicksOnceAndTheAnswerKeysReachTheLo
 TEST_F(RaceScreenWidgetTest, noTickRunsWhileAMessageOfTheLogicIsOpen) {
     port.messageIsOpen = true;
     port.ticks.clear();
-    screen.tick(RaceTimer::timerpantau);
-    screen.tick(RaceTimer::Timer2);
+    screen.tick(race::RaceTimer::timerpantau);
+    screen.tick(race::RaceTimer::Timer2);
     EXPECT_TRUE(port.ticks.empty());
     port.messageIsOpen = false;
-    screen.tick(RaceTimer::timerpantau);
+    screen.tick(race::RaceTimer::timerpantau);
     EXPECT_EQ(port.ticks.size(), 1u);
 }
 
 TEST_F(RaceScreenWidgetTest, theParticipantsOwnCarAndStandingsLineStandOut) {
-    port.change([](RaceScreenState& s) {
+    port.change([](race::RaceScreenState& s) {
         s.List2 = {{1, "ani", "Ani", 24, false}, {2, "citra", "Ci:tra", 20, true}};
-        s.cars = {CarMark{{100, 100}, {255, 0, 0}, 10, "Ani", false},
-                  CarMark{{200, 100}, {0, 0, 255}, 10, "Ci:tra", true}};
+        s.cars = {race::CarMark{{100, 100}, {255, 0, 0}, 10, "Ani", false},
+                  race::CarMark{{200, 100}, {0, 0, 255}, 10, "Ci:tra", true}};
         s.Label16 = "2 dari 2 peserta";
     });
     ASSERT_EQ(screen.standings()->count(), 2);
@@ -152,7 +152,7 @@ TEST_F(RaceScreenWidgetTest, theXButtonClosesTheRaceOnceAndStopsEveryTimer) {
     screen.close();
     EXPECT_FALSE(port.events.contains("close"));
     for (int i = 0; i < 7; ++i) {
-        EXPECT_FALSE(screen.timer(static_cast<RaceTimer>(i))->isActive());
+        EXPECT_FALSE(screen.timer(static_cast<race::RaceTimer>(i))->isActive());
     }
 }
 

@@ -32,7 +32,7 @@ class RegistrationNavigation : public testing::DbTest {
         installRegistrationScreen(*nav);
         installPlaceholders(*nav);
         nav->showEntry();
-        nav->go(Route::Registration);
+        nav->go(entry::Route::Registration);
         QApplication::processEvents();
     }
     void TearDown() override {
