@@ -154,7 +154,7 @@ TEST(StandingsRanking, aRacingRecordRanksWithTheSessionsRemainingTimeAmongEqualS
 // A read of what changed carries no names or colours: a known record keeps its own, and one
 // the board has not met waits off the lines for the complete read that brings its name.
 TEST(StandingsRanking, aChangedRecordKeepsItsNameAndAnUnknownOneWaitsForTheCompleteRead) {
-    StandingsBoard board;
+    race::StandingsBoard board;
     board.setTrack(fourPoints());
     store::StandingsRow ani = row(1, "Ani", 1, 100);
     ani.warna = QStringLiteral("&H000000FF&");
@@ -189,7 +189,7 @@ TEST(StandingsRanking, mergedRecordsTakeTheSamePlacesAsAFreshRanking) {
     for (int id = 1; id <= 30; ++id) {
         rows.push_back(racing(id, QStringLiteral("P%1").arg(id), 0, 600));
     }
-    StandingsBoard board;
+    race::StandingsBoard board;
     board.setTrack(fourPoints());
     board.replaceAll(rows);
     board.ranked(QStringLiteral("T4"));
@@ -206,7 +206,7 @@ TEST(StandingsRanking, mergedRecordsTakeTheSamePlacesAsAFreshRanking) {
             changed.push_back(r);
         }
         board.merge(changed);
-        StandingsBoard fresh;
+        race::StandingsBoard fresh;
         fresh.setTrack(fourPoints());
         fresh.replaceAll(rows);
         std::vector<int64_t> merged;
