@@ -99,7 +99,8 @@ write_results() {
     echo "interval, automatic answering) spread over T threads of one process ($threads_text), each screen with"
     echo "its own connection to a private server on this same machine, logged in through the"
     echo "pupils' account and racing through its procedures and functions, as a pupil's machine"
-    echo "does. $runs_text; each cell shows the worst run."
+    echo "does. Each screen opens at its own moment within the first 3 s; every figure is taken"
+    echo "from the moment the last screen opened to the end. $runs_text; each cell shows the worst run."
     echo
     echo "| participants | runs kept real time | ticks late p99 (ms) | statements per wall s per participant | server commands per wall s per participant | server CPU per participant (% of a core) | screens CPU per participant (% of a core) | standings tick p99 (ms) | answer to standings p99 (ms) | lost / duplicated | targets |"
     echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
@@ -112,7 +113,8 @@ write_results() {
     echo
     echo "How to read the columns:"
     echo
-    echo "- ticks late: how far the generator's timers ran behind their moments, over every tick."
+    echo "- ticks late: how far the generator's timers ran behind their moments, over every tick from"
+    echo "  the moment every screen is open."
     echo "- statements: every SQL statement the race screens and the clock sent, per wall second."
     echo "- server commands: from the server's own counters (Questions plus prepares, resets and"
     echo "  closes of prepared statements), per wall second."
@@ -136,6 +138,8 @@ write_results() {
         echo "$((one_mb + widget_mb)) MB (shared Qt libraries counted twice); the target is under 150 MB."
         echo
     fi
+    sed 's/^# /## /' "$root/bench/RESULTS-shared-start.md"
+    echo
     sed 's/^# /## /' "$root/bench/RESULTS-eight-per-thread.md"
     echo
     sed 's/^# /## /' "$root/bench/RESULTS-two-threads.md"
