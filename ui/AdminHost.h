@@ -2,9 +2,11 @@
 
 #include <QObject>
 #include <QTimer>
+#include <array>
 #include <memory>
 
 #include "admin/AdminLogic.h"
+#include "admin/AdminTimer.h"
 #include "core/Random.h"
 
 namespace zun::ui {
@@ -21,15 +23,11 @@ class AdminHost : public QObject {
     admin::AdminLogic& logic() { return logic_; }
     // Starts or stops each timer as the logic's state says.
     void syncTimers();
-    bool timerActive(int which) const;  // 1, 2 or 3
+    bool timerActive(admin::AdminTimer which) const;
 
   private:
-    void connectTimer(QTimer& timer, void (admin::AdminLogic::*tick)());
-
     admin::AdminLogic logic_;
-    QTimer Timer1_;
-    QTimer Timer2_;
-    QTimer Timer3_;
+    std::array<QTimer, admin::kAdminTimers.size()> timers_;  // in the order of AdminTimer
 };
 
 // A random source for the logic's deps that lives as long as the program.

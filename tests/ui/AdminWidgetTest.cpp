@@ -79,10 +79,10 @@ TEST_F(AdminWidgetTest, rotationOptionsFollowTheAutoBox) {
     EXPECT_FALSE(serentak->isEnabled());
     logic->setCheck1(true);
     EXPECT_TRUE(serentak->isEnabled());
-    EXPECT_TRUE(host->timerActive(1));
+    EXPECT_TRUE(host->timerActive(admin::AdminTimer::Timer1));
     logic->setCheck1(false);
     EXPECT_FALSE(serentak->isEnabled());
-    EXPECT_FALSE(host->timerActive(1));
+    EXPECT_FALSE(host->timerActive(admin::AdminTimer::Timer1));
 }
 
 TEST_F(AdminWidgetTest, theTeachersScreenStaysOnShowDuringTheRaceAndASingleMachineHidesIt) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "admin/AdminLogic.h"
+#include "admin/AdminState.h"
+
+namespace zun::admin {
+
+// The administrator's screen's timers, by the names the screen gives them.
+enum class AdminTimer {
+    Timer1,  // the model rotation
+    Timer2,  // the session clock
+    Timer3   // the group watching's results refresh
+};
+
+// One row of the administrator's screen's timer table: the host's QTimers take the name,
+// interval, running flag and tick from here.
+struct AdminTimerSpec {
+    AdminTimer timer;
+    const char* name;            // also the object name of the host's QTimer
+    int intervalMs;              // between two ticks while it runs
+    bool AdminState::*runs;      // the state's flag that says whether it runs
+    void (AdminLogic::*tick)();  // what a timeout calls
+};
+
+// Every timer of the administrator's screen, in the order of AdminTimer.
+inline constexpr std::array<AdminTimerSpec, 3> kAdminTimers{{
+    {AdminTimer::Timer1, "Timer1", 1000, &AdminState::Timer1, &AdminLogic::tickTimer1},
+    {AdminTimer::Timer2, "Timer2", 1000, &AdminState::Timer2, &AdminLogic::tickTimer2},
+    {AdminTimer::Timer3, "Timer3", 1000, &AdminState::Timer3, &AdminLogic::tickTimer3},
+}};
+
+constexpr const AdminTimerSpec& adminTimer(AdminTimer t) {
+    return kAdminTimers[static_cast<std::size_t>(t)];
+}
+
+// adminTimer() finds a row by its index: the rows follow the order of AdminTimer.
+static_assert([] {
+    for (std::size_t i = 0; i < kAdminTimers.size(); ++i) {
+        if (static_cast<std::size_t>(kAdminTimers[i].timer) != i) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+}  // namespace zun::admin
