@@ -5,6 +5,7 @@
 
 #include "admin/AdminLogic.h"
 #include "admin/AdminState.h"
+#include "core/TimerTable.h"
 
 namespace zun::admin {
 
@@ -15,15 +16,9 @@ enum class AdminTimer {
     Timer3   // the group watching's results refresh
 };
 
-// One row of the administrator's screen's timer table: the host's QTimers take the name,
-// interval, running flag and tick from here.
-struct AdminTimerSpec {
-    AdminTimer timer;
-    const char* name;            // also the object name of the host's QTimer
-    int intervalMs;              // between two ticks while it runs
-    bool AdminState::*runs;      // the state's flag that says whether it runs
-    void (AdminLogic::*tick)();  // what a timeout calls
-};
+// One row of the administrator's screen's timer table (see TimerSpec): the host's QTimers
+// take it from here.
+using AdminTimerSpec = TimerSpec<AdminTimer, AdminState, AdminLogic>;
 
 // Every timer of the administrator's screen, in the order of AdminTimer.
 inline constexpr std::array<AdminTimerSpec, 3> kAdminTimers{{
@@ -37,13 +32,6 @@ constexpr const AdminTimerSpec& adminTimer(AdminTimer t) {
 }
 
 // adminTimer() finds a row by its index: the rows follow the order of AdminTimer.
-static_assert([] {
-    for (std::size_t i = 0; i < kAdminTimers.size(); ++i) {
-        if (static_cast<std::size_t>(kAdminTimers[i].timer) != i) {
-            return false;
-        }
-    }
-    return true;
-}());
+static_assert(followsTimerOrder(kAdminTimers));
 
 }  // namespace zun::admin

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "core/TimerTable.h"
 #include "race/RaceLogic.h"
 #include "race/RaceState.h"
 
@@ -19,15 +20,9 @@ enum class RaceTimer {
     timerupdatekode
 };
 
-// One row of the race screen's timer table. The window's QTimers, the port to the logic and
-// the load simulator all take the name, interval, running flag and tick from here.
-struct RaceTimerSpec {
-    RaceTimer timer;
-    const char* name;           // also the object name of the window's QTimer
-    int intervalMs;             // between two ticks while it runs
-    bool RaceTimers::*runs;     // the state's flag that says whether it runs
-    void (RaceLogic::*tick)();  // what a timeout calls
-};
+// One row of the race screen's timer table (see TimerSpec): the window's QTimers, the port to
+// the logic and the load simulator all take it from here.
+using RaceTimerSpec = TimerSpec<RaceTimer, RaceTimers, RaceLogic>;
 
 // Every timer of the race screen, in the order of RaceTimer.
 inline constexpr std::array<RaceTimerSpec, 7> kRaceTimers{{
@@ -55,13 +50,6 @@ inline void tick(RaceLogic& logic, RaceTimer t) {
 }
 
 // raceTimer() finds a row by its index: the rows follow the order of RaceTimer.
-static_assert([] {
-    for (std::size_t i = 0; i < kRaceTimers.size(); ++i) {
-        if (static_cast<std::size_t>(kRaceTimers[i].timer) != i) {
-            return false;
-        }
-    }
-    return true;
-}());
+static_assert(followsTimerOrder(kRaceTimers));
 
 }  // namespace zun::race

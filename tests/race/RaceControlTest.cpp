@@ -192,27 +192,29 @@ TEST_F(RaceControl, automaticAnsweringHoldsDuringAPause) {
 }
 
 TEST_F(RaceControl, theControlRuleActsOnceForEachChangeOfTheRace) {
+    using race::ControlAction;
+    using race::RacePhase;
     struct Case {
         const char* kendali;
-        race::RacePhase phase;
+        RacePhase phase;
         bool recordEnded;
-        race::ControlAction action;
+        ControlAction action;
     };
     const Case cases[] = {
-        {"", race::RacePhase::Running, false, race::ControlAction::None},
-        {"R", race::RacePhase::Running, false, race::ControlAction::None},
-        {"P", race::RacePhase::Running, false, race::ControlAction::Pause},
-        {"P", race::RacePhase::Paused, false, race::ControlAction::None},
-        {"R", race::RacePhase::Paused, false, race::ControlAction::Resume},
-        {"", race::RacePhase::Paused, false, race::ControlAction::Resume},
-        {"S", race::RacePhase::Running, false, race::ControlAction::Stop},
-        {"W", race::RacePhase::Paused, false, race::ControlAction::Stop},
+        {"", RacePhase::Running, false, ControlAction::None},
+        {"R", RacePhase::Running, false, ControlAction::None},
+        {"P", RacePhase::Running, false, ControlAction::Pause},
+        {"P", RacePhase::Paused, false, ControlAction::None},
+        {"R", RacePhase::Paused, false, ControlAction::Resume},
+        {"", RacePhase::Paused, false, ControlAction::Resume},
+        {"S", RacePhase::Running, false, ControlAction::Stop},
+        {"W", RacePhase::Paused, false, ControlAction::Stop},
         // The session row went on to a new session: the own record tells the stop.
-        {"", race::RacePhase::Running, true, race::ControlAction::Stop},
-        {"P", race::RacePhase::Paused, true, race::ControlAction::Stop},
-        {"S", race::RacePhase::Stopped, false, race::ControlAction::None},
-        {"S", race::RacePhase::Finished, false, race::ControlAction::None},
-        {"P", race::RacePhase::Out, false, race::ControlAction::None},
+        {"", RacePhase::Running, true, ControlAction::Stop},
+        {"P", RacePhase::Paused, true, ControlAction::Stop},
+        {"S", RacePhase::Stopped, false, ControlAction::None},
+        {"S", RacePhase::Finished, false, ControlAction::None},
+        {"P", RacePhase::Out, false, ControlAction::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kendali) + " " + std::to_string(static_cast<int>(c.phase)));
