@@ -40,28 +40,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [s, k] :
          {std::pair{QStringLiteral("Koneksi"), QStringLiteral("Port")},
           std::pair{QStringLiteral("Data"), QStringLiteral("user")}, std::pair{section, key}}) {
-        if (config::bacaini(s, k, found).size() > 254) {
+        if (bacaini(s, k, found).size() > 254) {
             __builtin_trap();
         }
     }
-    config::tulisini(section, key, QString::fromUtf8(bytes), found);
+    tulisini(section, key, QString::fromUtf8(bytes), found);
 
     // Writing any value into a known file changes that value only: the other keys keep theirs
     // and the value comes back on one line.
     const QString known = path("known.ini");
     write(known, QByteArrayLiteral("[Koneksi]\nNAMA DATABASE=race\nPort=3306\n"));
     const QString value = QString::fromUtf8(bytes);
-    if (!config::tulisini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), value, known)) {
+    if (!tulisini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), value, known)) {
         __builtin_trap();
     }
-    if (config::bacaini(QStringLiteral("Koneksi"), QStringLiteral("NAMA DATABASE"), known) !=
+    if (bacaini(QStringLiteral("Koneksi"), QStringLiteral("NAMA DATABASE"), known) !=
             QStringLiteral("race") ||
-        config::bacaini(QStringLiteral("Koneksi"), QStringLiteral("Port"), known) !=
+        bacaini(QStringLiteral("Koneksi"), QStringLiteral("Port"), known) !=
             QStringLiteral("3306")) {
         __builtin_trap();
     }
     const QString back =
-        config::bacaini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), known);
+        bacaini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), known);
     if (back.contains(QLatin1Char('\n')) || back.contains(QLatin1Char('\r'))) {
         __builtin_trap();
     }
