@@ -55,11 +55,12 @@ class PupilAccount : public testing::LoginDb {
         EXPECT_TRUE(changes.empty()) << changedTables(changes).join(", ").toStdString();
     }
 
-    QString budiColumn(const QString& column) {
+    QString columnOf(const QString& participant, const QString& column) {
         return store::text(store::scalar(
-            teacherDb(),
-            QStringLiteral("SELECT %1 FROM t_race WHERE id_peserta = 'budi'").arg(column)));
+            teacherDb(), QStringLiteral("SELECT %1 FROM t_race WHERE id_peserta = ?").arg(column),
+            {participant}));
     }
+    QString budiColumn(const QString& column) { return columnOf(QStringLiteral("budi"), column); }
 
     // A round of Ani's screen in G-0001 that stores a remaining time into recordId.
     static store::RoundRequest aniRound(bool rest, int64_t recordId, int sisa,
@@ -207,6 +208,20 @@ TEST_F(PupilAccount, theRoundAndTheCountedAnswerWriteOnlyTheClaimedRecord) {
     // Budi's record id with Ani's claim changes nothing of Budi's.
     store::raceRound(d, aniRound(false, budiRecord, 11, std::nullopt));
     EXPECT_EQ(budiColumn("sisa_wkt"), "0");
+
+    // The sign of life and the time of one round land on the claimed record together; with
+    // Budi's record id the sign of life still goes to Ani's record and nothing to Budi's.
+    store::RoundRequest alive = aniRound(false, own->id, 66, 0.5);
+    alive.presence = true;  // no screen holds the enrolled record yet: screenUid ''
+    store::raceRound(d, alive);
+    EXPECT_EQ(columnOf("ani", "CONCAT(sisa_wkt, ' ', kecepatan, ' ', last_seen IS NULL)"),
+              "66 0.5 0");
+    store::execute(teacherDb(), "UPDATE t_race SET last_seen = NULL");
+    store::RoundRequest elsewhere = aniRound(false, budiRecord, 12, std::nullopt);
+    elsewhere.presence = true;
+    store::raceRound(d, elsewhere);
+    EXPECT_EQ(columnOf("ani", "CONCAT(sisa_wkt, ' ', last_seen IS NULL)"), "66 0");
+    EXPECT_EQ(budiColumn("CONCAT(sisa_wkt, ' ', last_seen IS NULL)"), "0 1");
 
     store::AnswerRecord a{"G-0001", "ani", "1+1", "2", "2", 2, false, "Benar", "uid-r1", 3};
     const store::CountedAnswer c = store::storeAnswerCounted(d, a, "T-B-S", {}, QString());
