@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             QStringLiteral("3306")) {
         __builtin_trap();
     }
-    const QString back =
-        bacaini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), known);
+    const QString back = bacaini(QStringLiteral("Koneksi"), QStringLiteral("IPserver"), known);
     if (back.contains(QLatin1Char('\n')) || back.contains(QLatin1Char('\r'))) {
         __builtin_trap();
     }

@@ -143,10 +143,9 @@ namespace {
 // What the pupils' account may use: the views without passwords and the race functions.
 const char* const kPupilViews[] = {"v_peserta", "v_penyisihan", "v_race",       "v_det_race",
                                    "v_paket",   "v__sirkuit",   "v_det_sirkuit"};
-const char* const kPupilFunctions[] = {"zun_masuk",   "zun_daftar", "zun_klaim",
-                                       "zun_status",  "zun_lepas",  "zun_catat",
-                                       "zun_selesai", "zun_jawab",  "zun_hadir",
-                                       "zun_detak"};
+const char* const kPupilFunctions[] = {"zun_masuk", "zun_daftar", "zun_klaim",   "zun_status",
+                                       "zun_lepas", "zun_catat",  "zun_selesai", "zun_jawab",
+                                       "zun_hadir", "zun_detak"};
 // The race screens' procedures (invoker's rights: a pupil reaches the tables only through the
 // functions above).
 const char* const kPupilProcedures[] = {"zun_putaran", "zun_jawab_hitung"};
