@@ -138,6 +138,8 @@ write_results() {
         echo "$((one_mb + widget_mb)) MB (shared Qt libraries counted twice); the target is under 150 MB."
         echo
     fi
+    sed 's/^# /## /' "$root/bench/RESULTS-thread-per-connection.md"
+    echo
     sed 's/^# /## /' "$root/bench/RESULTS-slower-afternoon.md"
     echo
     sed 's/^# /## /' "$root/bench/RESULTS-shared-start.md"
