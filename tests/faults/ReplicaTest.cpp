@@ -149,6 +149,18 @@ class Replica : public ::testing::Test {
 };
 
 TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesTheReplica) {
+    // A pupil's machine reads the replica through the pupils' account: the first copy gave
+    // that account its rights on the race database there, as on the primary.
+    {
+        config::Connection onReplica(adminMessages, replica->makeHome(kDatabase));
+        onReplica.useAccount(config::DbAccount::Pupils);
+        onReplica.bukakoneksi();
+        ASSERT_TRUE(onReplica.isConnected());
+        EXPECT_EQ(store::scalar(onReplica.database(),
+                                "SELECT COUNT(*) FROM v_race WHERE id_race_det = ?", {kRace})
+                      .toInt(),
+                  2);
+    }
     // Racing: the standings are the replica's (its own name of ani), the answers and scores
     // are written on the primary and reach the replica from there.
     run(6000);
