@@ -384,7 +384,7 @@ BEGIN
 END$$
 -- A racing screen's sign of life and its remaining time and speed in one statement, one
 -- commit and one look-up of the claim: with p_presence 1 as zun_hadir(p_token, p_race,
--- p_screen, 0), then the remaining time and speed given (NULL keeps a column) into the record
+-- p_screen, 0), and the remaining time and speed given (NULL keeps a column) into the record
 -- p_record as zun_catat. Both are usually the same row, written once.
 CREATE OR REPLACE FUNCTION zun_detak(p_token VARCHAR(64), p_race VARCHAR(255), p_record INT,
                                      p_sisa INT, p_kecepatan DOUBLE, p_presence INT,
@@ -393,30 +393,18 @@ RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
     DECLARE seen INT DEFAULT NULL;
-    DECLARE written INT DEFAULT 0;
-    DECLARE timed INT DEFAULT p_record > 0 AND (p_sisa IS NOT NULL OR p_kecepatan IS NOT NULL);
+    DECLARE timed INT DEFAULT IF(p_record > 0 AND (p_sisa IS NOT NULL OR p_kecepatan IS NOT NULL),
+                                 p_record, NULL);
     IF p_presence = 1 THEN
         SELECT MIN(id) INTO seen FROM t_race
             WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1
               AND COALESCE(screen_uid, '') = COALESCE(p_screen, '');
     END IF;
-    IF timed AND seen <=> p_record THEN
-        UPDATE t_race SET last_seen = NOW(3), sisa_wkt = COALESCE(p_sisa, sisa_wkt),
-                          kecepatan = COALESCE(p_kecepatan, kecepatan)
-            WHERE id = p_record AND id_peserta = owner;
-        RETURN ROW_COUNT();
-    END IF;
-    IF seen IS NOT NULL THEN
-        UPDATE t_race SET last_seen = NOW(3) WHERE id = seen;
-        SET written = ROW_COUNT();
-    END IF;
-    IF timed THEN
-        UPDATE t_race SET sisa_wkt = COALESCE(p_sisa, sisa_wkt),
-                          kecepatan = COALESCE(p_kecepatan, kecepatan)
-            WHERE id = p_record AND id_peserta = owner;
-        SET written = written + ROW_COUNT();
-    END IF;
-    RETURN written;
+    UPDATE t_race SET last_seen = IF(id = seen, NOW(3), last_seen),
+                      sisa_wkt = IF(id = timed, COALESCE(p_sisa, sisa_wkt), sisa_wkt),
+                      kecepatan = IF(id = timed, COALESCE(p_kecepatan, kecepatan), kecepatan)
+        WHERE id IN (seen, timed) AND id_peserta = owner;
+    RETURN ROW_COUNT();
 END$$
 -- One round of a race screen's polling, in one statement: the standings records changed
 -- after p_after (every record of the session when NULL; in the columns of the standings
