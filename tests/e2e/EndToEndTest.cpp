@@ -121,6 +121,22 @@ class EndToEnd : public ::testing::Test {
         ADD_FAILURE() << "no finish after 40 answers:\n" << p.log().toStdString();
     }
 
+    // A home whose administrator's screen offers only the model `code` ("T-Q-M#1#100#10").
+    QString homeWithModel(const QString& code) {
+        const QString home = newHome();
+        QDir(home).mkpath("paket");
+        const QString list = QDir(home).filePath("paket/modelsoal.txt");
+        QFile listFile(list);
+        EXPECT_TRUE(listFile.open(QIODevice::WriteOnly));
+        listFile.write(code.toUtf8() + "\r\n");
+        QFile settings(QDir(home).filePath("settingpaket.txt"));
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(("[DATA]\r\nPaket Soal=" + list +
+                        "\r\nDurasi=10\r\nmaxsalah=10\r\nmaxbypass=20\r\ntimelimit=4\r\n")
+                           .toUtf8());
+        return home;
+    }
+
     int answers(const QString& race, const QString& id, const QString& ket = QString()) {
         if (ket.isEmpty()) {
             return store::scalar(db(),
@@ -192,10 +208,8 @@ TEST_F(EndToEnd, aSingleMachineRaceRunsFromTheEntryScreenToTheReport) {
 // exactly and types the answer alternately as a decimal and as a fraction: every answer is
 // right and every key is written without binary noise (0,09, not 0,0900000000000001).
 TEST_F(EndToEnd, missingDecimalOperandsTakeTheirExactValueAsDecimalOrFraction) {
-    store::execute(db(),
-                   "UPDATE t_paket SET kd_paket = 'T-Q-M', bil_negatif = 1, batas_atas = 100");
     addPupil("ani", "Ani", 0);
-    ProgramProcess p("tunggal", newHome());
+    ProgramProcess p("tunggal", homeWithModel("T-Q-M#1#100#10"));
     enter(p, "ani");
     p.ok("wait frmPaket");
     p.ok("select txt_sirkuit E2E");
@@ -240,9 +254,8 @@ TEST_F(EndToEnd, missingDecimalOperandsTakeTheirExactValueAsDecimalOrFraction) {
 // Conversions likewise: the exact value of the number and the table's factor, typed as the
 // key the program shows (0,583333333333333 for 14 jam in hari) and as a fraction (7/12).
 TEST_F(EndToEnd, conversionsTakeTheShownKeyAndTheExactFraction) {
-    store::execute(db(), "UPDATE t_paket SET kd_paket = 'T-B-K', bil_negatif = 0, batas_atas = 20");
     addPupil("ani", "Ani", 0);
-    ProgramProcess p("tunggal", newHome());
+    ProgramProcess p("tunggal", homeWithModel("T-B-K#0#20#10"));
     enter(p, "ani");
     p.ok("wait frmPaket");
     p.ok("select txt_sirkuit E2E");
