@@ -1,5 +1,6 @@
 #include "questions/AutoAnswer.h"
 
+#include "questions/Exact.h"
 #include "questions/NumberText.h"
 
 namespace zun::questions {
@@ -29,6 +30,13 @@ AutoAnswer failed(const QuestionState& s, std::string text = {}) {
     return a;
 }
 
+// Label1 op Label3 computed exactly, when the operands and the operator allow it.
+std::optional<Exact> exactFractionKey(const QuestionState& s) {
+    const auto a = exactValue(s.display.Label1);
+    const auto b = exactValue(s.display.Label3);
+    return a && b ? exactOperation(*a, *b, s.display.Label2) : std::nullopt;
+}
+
 }  // namespace
 
 AutoAnswer autoAnswer(const QuestionState& s, char separator) {
@@ -36,19 +44,26 @@ AutoAnswer autoAnswer(const QuestionState& s, char separator) {
         case 0: {
             if (s.numberKind == 1) {
                 const double value = cek_operatorpecahan(s);
-                const FractionResult f = desimalkepecahan(value);
-                if (!f.ok()) {
-                    return failed(s);
+                // The fraction comes from the operands as shown; continued fractions of the
+                // double give up on large denominators (572/698 + 619/982).
+                std::optional<Exact> f = exactFractionKey(s);
+                if (!f) {
+                    const FractionResult approximated = desimalkepecahan(value);
+                    if (!approximated.ok()) {
+                        return failed(s);
+                    }
+                    f = exact(approximated.numerator, approximated.denominator);
                 }
-                const double exact = static_cast<double>(f.numerator) / f.denominator;
-                const std::string text = numberText(exact, separator);
-                const NumberResult typed = nilaipecahan(text);
-                if (!typed.ok()) {
+                const std::string text = numberText(f->toDouble(), separator);
+                // Graded as the same text typed by hand: one third written to 15 digits is
+                // right for a pupil, so it is for the automatic answer too.
+                const MarkResult typed = markTypedAnswer(s, text, separator);
+                if (typed.outcome != MarkOutcome::Recorded) {
                     return failed(s, text);
                 }
                 return answered(
-                    s, text, typed.value == exact,
-                    text + " atau " + wholeText(f.numerator) + "/" + wholeText(f.denominator),
+                    s, text, typed.record.nilai == 2,
+                    text + " atau " + wholeText(f->numerator) + "/" + wholeText(f->denominator),
                     value);
             }
             // Whole and decimal questions: marked exactly as a typed answer.
@@ -64,22 +79,16 @@ AutoAnswer autoAnswer(const QuestionState& s, char separator) {
             }
             return answered(s, text, m.record.nilai == 2, m.record.key, s.fractionKeyValue);
         }
-        case 1: {
-            const std::string text = numberText(s.missingOperandKey, separator);
-            const NumberResult v = nilaipecahan(text);
-            if (!v.ok()) {
-                return failed(s, text);
-            }
-            return answered(s, text, v.value == s.missingOperandKey, text, s.fractionKeyValue);
-        }
+        case 1:
         case 2: {
-            const std::string text = numberText(s.conversionKey, separator);
-            const NumberResult v = nilaipecahan(text);
-            if (!v.ok()) {
+            // The key as shown, marked as the same text typed by hand would be.
+            const std::string text = s.questionKind == 1 ? missingOperandKeyText(s, separator)
+                                                         : conversionKeyText(s, separator);
+            const MarkResult m = markTypedAnswer(s, text, separator);
+            if (m.outcome != MarkOutcome::Recorded) {
                 return failed(s, text);
             }
-            return answered(s, text, v.value == s.conversionKey, text + " " + s.targetUnit,
-                            s.fractionKeyValue);
+            return answered(s, text, m.record.nilai == 2, m.record.key, s.fractionKeyValue);
         }
         case 3: {
             const std::string compact = removeBlanks(trimBlanks(s.comparisonKey));

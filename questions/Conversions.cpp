@@ -1,6 +1,7 @@
 #include "questions/Conversions.h"
 
 #include "questions/Draw.h"
+#include "questions/Exact.h"
 #include "questions/NumberText.h"
 
 namespace zun::questions {
@@ -92,6 +93,15 @@ void tampilsoal_konversi(QuestionState& state, int16_t L, char decimalSeparator,
     } else {
         c = &pick(kTimeConversions, rnd);
         state.conversionKey = konversiwaktu(c->code, v);
+    }
+    // v x 3600 / 24 and the like have no exact double (14 jam is 7/12 hari): marking compares
+    // with the exact value, which the key text is written from.
+    const auto number = exact(static_cast<int64_t>(v));
+    const auto factor = exact(static_cast<int64_t>(c->factor));
+    state.conversionExact =
+        number && factor ? exactOperation(*number, *factor, c->divide ? "/" : "x") : std::nullopt;
+    if (state.conversionExact) {
+        state.conversionKey = state.conversionExact->toDouble();
     }
     state.targetUnit = c->to;
     state.display.Label1 = numberText(v, decimalSeparator);

@@ -14,7 +14,7 @@ struct Conversion {
     const char* code;
     const char* from;
     const char* to;
-    double factor;  // the result is v * factor, or v / factor when `divide`
+    double factor;  // a whole number; the result is v * factor, or v / factor when `divide`
     bool divide;
 };
 
@@ -30,7 +30,7 @@ double konversiwaktu(std::string_view code, double v);
 
 // `tampilsoal_konversi`: draws v from 0 to L - 1 and a conversion, fills the display
 // (Label1 number, Label2 source unit, Label3 empty, Label5 "=", lbbelakang target unit)
-// and sets the conversion key and target unit of `state`.
+// and sets the conversion key (exact and as a double) and target unit of `state`.
 void tampilsoal_konversi(QuestionState& state, int16_t L, char decimalSeparator, Random& rnd);
 
 }  // namespace zun::questions

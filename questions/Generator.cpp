@@ -6,6 +6,7 @@
 
 #include "questions/Conversions.h"
 #include "questions/Draw.h"
+#include "questions/Exact.h"
 #include "questions/ModelCode.h"
 
 namespace zun::questions {
@@ -137,6 +138,44 @@ std::string buatoperanketiga(int model, int16_t L, int16_t sA, int16_t sB, char 
     }
 }
 
+namespace {
+
+// The key of a missing operand computed exactly from the numbers as shown, so that
+// "? + 0,83 = 0,92" has the key 9/100 and not the binary difference 0,0900000000000001.
+std::optional<Exact> exactMissingOperand(const QuestionDisplay& d, int16_t missingSide,
+                                         std::string_view cText) {
+    const auto c = exactValue(cText);
+    const auto known = exactValue(missingSide == 0 ? d.Label1 : d.Label3);
+    if (!c || !known) {
+        return std::nullopt;
+    }
+    const std::string& op = d.Label2;
+    if (missingSide == 0) {  // a op ? = c
+        if (op == "+") {
+            return exactOperation(*c, *known, "-");
+        }
+        if (op == "-") {
+            return exactOperation(*known, *c, "-");
+        }
+        if (op == "x") {
+            return exactOperation(*c, *known, "/");
+        }
+        return exactOperation(*known, *c, "/");
+    }
+    if (op == "+") {  // ? op b = c
+        return exactOperation(*c, *known, "-");
+    }
+    if (op == "-") {
+        return exactOperation(*c, *known, "+");
+    }
+    if (op == "x") {
+        return exactOperation(*c, *known, "/");
+    }
+    return exactOperation(*c, *known, "x");
+}
+
+}  // namespace
+
 std::optional<NumberError> tampilsoalmodel1(QuestionState& s, char separator, Random& rnd) {
     s.clearAnswerBox = true;
     s.missingSide = static_cast<int16_t>(static_cast<int64_t>(draw::intOf(rnd, 30)) % 2);
@@ -196,6 +235,10 @@ std::optional<NumberError> tampilsoalmodel1(QuestionState& s, char separator, Ra
         return NumberError::Overflow;
     }
     s.missingOperandKey = key.value;
+    s.missingOperandExact = exactMissingOperand(s.display, s.missingSide, cText);
+    if (s.missingOperandExact) {
+        s.missingOperandKey = s.missingOperandExact->toDouble();
+    }
     (void)separator;
     return std::nullopt;
 }
@@ -429,11 +472,13 @@ TickResult questionTick(const PackageParameters& params, const QuestionState& pr
             s.soal = d.Label1 + d.Label2 + d.Label3;
             break;
         case kMissingOperand: {
-            d.Label5 = "=" + s.thirdOperand;
+            // "= 0,16" on screen, standing apart like the other parts of the question; the
+            // record keeps the compact form (12+?=30).
+            d.Label5 = "= " + s.thirdOperand;
             if (const auto e = tampilsoalmodel1(s, separator, rnd)) {
                 return fail(*e);
             }
-            s.soal = d.Label1 + d.Label2 + d.Label3 + d.Label5;
+            s.soal = d.Label1 + d.Label2 + d.Label3 + "=" + s.thirdOperand;
             break;
         }
         case kConversion:

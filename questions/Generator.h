@@ -40,8 +40,9 @@ std::string buatoperanketiga(int model, int16_t L, int16_t sA, int16_t sB, char 
                              Random& rnd);
 
 // `tampilsoalmodel1`: hides one operand of `state` (built from a standard display with
-// Label5 = "=" + third operand) and sets the missing-operand key. A "? x 0 = c" question
-// shows 2 as second operand (as "0 x ? = c" shows 2 as first), so a key is always set.
+// Label5 = "= " + third operand) and sets the missing-operand key, exactly and as a double.
+// A "? x 0 = c" question shows 2 as second operand (as "0 x ? = c" shows 2 as first), so a
+// key is always set.
 std::optional<NumberError> tampilsoalmodel1(QuestionState& state, char decimalSeparator,
                                             Random& rnd);
 

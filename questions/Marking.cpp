@@ -1,5 +1,6 @@
 #include "questions/Marking.h"
 
+#include "questions/Exact.h"
 #include "questions/NumberText.h"
 
 namespace zun::questions {
@@ -58,10 +59,20 @@ bool passesFirstCheck(std::string_view typed, bool comparison) {
     return typed == "0" || isPlatformNumber(typed) || comparison;
 }
 
-bool missingOperandRight(double typed, double key) {
+bool rightAgainstDoubleKey(double typed, double key) {
     // The key of a decimal question is the computed difference (0,79 - 0,09 is not 0,7 in
     // binary); what the pupil sees and must type is its number text.
     return typed == key || angkalokal(typed) == angkalokal(key);
+}
+
+std::string missingOperandKeyText(const QuestionState& s, char separator) {
+    return s.missingOperandExact ? keyNumberText(*s.missingOperandExact, separator)
+                                 : numberText(s.missingOperandKey, separator);
+}
+
+std::string conversionKeyText(const QuestionState& s, char separator) {
+    return s.conversionExact ? keyNumberText(*s.conversionExact, separator)
+                             : numberText(s.conversionKey, separator);
 }
 
 double cek_operatorpecahan(const QuestionState& s) {
@@ -120,16 +131,19 @@ MarkResult mark(const QuestionState& s, std::string_view typed, char separator) 
             if (!v.ok()) {
                 return failed();
             }
-            return recorded(s, typed, missingOperandRight(v.value, s.missingOperandKey),
-                            numberText(s.missingOperandKey, separator));
+            const bool right = s.missingOperandExact
+                                   ? exactAnswerRight(typed, *s.missingOperandExact)
+                                   : rightAgainstDoubleKey(v.value, s.missingOperandKey);
+            return recorded(s, typed, right, missingOperandKeyText(s, separator));
         }
         case 2: {
             const NumberResult v = nilaipecahan(typed);
             if (!v.ok()) {
                 return failed();
             }
-            return recorded(s, typed, v.value == s.conversionKey,
-                            numberText(s.conversionKey, separator) + " " + s.targetUnit);
+            const bool right = s.conversionExact ? exactAnswerRight(typed, *s.conversionExact)
+                                                 : rightAgainstDoubleKey(v.value, s.conversionKey);
+            return recorded(s, typed, right, conversionKeyText(s, separator) + " " + s.targetUnit);
         }
         case 3: {
             if (compact != "=" && compact != "<" && compact != ">") {

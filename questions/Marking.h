@@ -48,9 +48,16 @@ bool passesFirstCheck(std::string_view typed, bool comparison);
 // The second check: the first check without the comparison exception.
 bool passesSecondCheck(std::string_view typed);
 
-// Marking of a missing operand: a typed value is right when it equals the key, or the key
-// as shown (rounded to 15 significant digits, as its number text).
-bool missingOperandRight(double typed, double key);
+// Marking of a missing operand or conversion whose state carries no exact key: a typed
+// value is right when it equals the key, or the key as shown (rounded to 15 significant
+// digits, as its number text). With an exact key, `exactAnswerRight` decides.
+bool rightAgainstDoubleKey(double typed, double key);
+
+// The number texts of the missing-operand and conversion keys (without the unit) as shown
+// and recorded: the finite decimal of the exact key ("0,09"), else 15 significant digits
+// ("0,583333333333333"). An automatic answer puts this text into the answer box.
+std::string missingOperandKeyText(const QuestionState& state, char decimalSeparator);
+std::string conversionKeyText(const QuestionState& state, char decimalSeparator);
 
 // `cek_operatorpecahan`: the fraction key value of the question on display, Label1 op Label3
 // read as fraction texts; the previous value of `state` when it cannot be computed.

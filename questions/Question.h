@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "questions/Exact.h"
 
 namespace zun::questions {
 
@@ -48,6 +51,10 @@ struct QuestionState {
     int16_t missingSide = 0;  // 1: first operand asked; 0: second
     double missingOperandKey = 0;
     double conversionKey = 0;
+    // The same keys computed exactly from the numbers as shown; the doubles above are these
+    // values rounded. Empty for a state made without them, whose doubles are then the keys.
+    std::optional<Exact> missingOperandExact;
+    std::optional<Exact> conversionExact;
     std::string targetUnit;
     std::string comparisonKey;
     int16_t simplificationSubType = 0;

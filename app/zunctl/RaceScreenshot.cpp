@@ -2,7 +2,9 @@
 // the middle of a race. A throwaway database on the configured server holds a group session
 // in which every participant has answered for a while through the real race logic; the
 // configured database itself is never touched. --prepared (or a server that does not
-// answer) shows a prepared state instead; --paused shows it paused, with its message.
+// answer) shows a prepared state instead; --paused shows it paused, with its message;
+// --question CODE shows the prepared state with a question the engine makes for that package
+// code (for example T-Q-M, a missing operand among decimals), its answer box empty.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "config/ConnectionSettings.h"
 #include "config/Home.h"
 #include "config/Ini.h"
+#include "questions/Generator.h"
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
 #include "store/DbGateway.h"
@@ -165,6 +168,22 @@ QImage renderFromDatabase(int participants, QSize display) {
     return image;
 }
 
+// The prepared state with a question of that package code made by the question engine.
+void showGeneratedQuestion(race::RaceScreenState& state, const QString& code) {
+    questions::SeededRandom random(3);
+    const questions::TickResult t = questions::questionTick(
+        {code.toStdString(), "1", "100", 0}, questions::QuestionState{}, ',', random);
+    const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+    state.lbkdpaket = code;
+    state.Label1 = q(t.state.display.Label1);
+    state.Label2 = q(t.state.display.Label2);
+    state.Label3 = q(t.state.display.Label3);
+    state.Label5 = q(t.state.display.Label5);
+    state.lbbelakang = q(t.state.display.lbbelakang);
+    state.lbbelakangSmall = t.state.display.lbbelakangSmall;
+    state.Text2.clear();
+}
+
 QImage renderRace(const QStringList& args) {
     const int participants = std::clamp(
         option(args, QStringLiteral("--participants"), QStringLiteral("6")).toInt(), 1, 40);
@@ -173,13 +192,17 @@ QImage renderRace(const QStringList& args) {
         option(args, QStringLiteral("--display"), QStringLiteral("800x600")).split('x');
     const QSize display(wh.value(0).toInt(), wh.value(1).toInt());
     const bool paused = hasFlag(args, QStringLiteral("--paused"));
-    if (!paused && !hasFlag(args, QStringLiteral("--prepared"))) {
+    const QString question = option(args, QStringLiteral("--question"));
+    if (!paused && question.isEmpty() && !hasFlag(args, QStringLiteral("--prepared"))) {
         const QImage image = renderFromDatabase(std::max(participants, kOwn + 1), display);
         if (!image.isNull()) {
             return image;
         }
     }
     race::RaceScreenState state = sampleRaceState(participants);
+    if (!question.isEmpty()) {
+        showGeneratedQuestion(state, question);
+    }
     if (paused) {
         state.phase = race::RacePhase::Paused;
         state.Text2Enabled = false;
@@ -201,7 +224,8 @@ QImage renderRace(const QStringList& args) {
 
 const ScreenshotRegistrar reg(
     QStringLiteral("race"),
-    QStringLiteral("[--participants N] [--display WxH] [--prepared] [--paused]"), renderRace);
+    QStringLiteral("[--participants N] [--display WxH] [--prepared] [--paused] [--question CODE]"),
+    renderRace);
 
 }  // namespace
 }  // namespace zun::ctl

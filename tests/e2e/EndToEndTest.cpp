@@ -10,6 +10,8 @@
 
 #include "ProgramProcess.h"
 #include "config/Connection.h"
+#include "questions/Conversions.h"
+#include "questions/Exact.h"
 #include "store/Participants.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
@@ -21,6 +23,25 @@ namespace {
 
 const QString kDatabase = QString::fromLatin1(config::kDefaultDatabase);
 constexpr int kFinishPoints = 8;  // a short circuit: four right answers reach the finish
+
+// The row of the conversion tables from one unit to another.
+const questions::Conversion* findConversion(const QString& from, const QString& to) {
+    const auto find = [&](const auto& table) -> const questions::Conversion* {
+        for (const questions::Conversion& c : table) {
+            if (from == c.from && to == c.to) {
+                return &c;
+            }
+        }
+        return nullptr;
+    };
+    if (const auto* c = find(questions::kLengthConversions)) {
+        return c;
+    }
+    if (const auto* c = find(questions::kMassConversions)) {
+        return c;
+    }
+    return find(questions::kTimeConversions);
+}
 
 class EndToEnd : public ::testing::Test {
   protected:
@@ -100,6 +121,22 @@ class EndToEnd : public ::testing::Test {
         ADD_FAILURE() << "no finish after 40 answers:\n" << p.log().toStdString();
     }
 
+    // A home whose administrator's screen offers only the model `code` ("T-Q-M#1#100#10").
+    QString homeWithModel(const QString& code) {
+        const QString home = newHome();
+        QDir(home).mkpath("paket");
+        const QString list = QDir(home).filePath("paket/modelsoal.txt");
+        QFile listFile(list);
+        EXPECT_TRUE(listFile.open(QIODevice::WriteOnly));
+        listFile.write(code.toUtf8() + "\r\n");
+        QFile settings(QDir(home).filePath("settingpaket.txt"));
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(("[DATA]\r\nPaket Soal=" + list +
+                        "\r\nDurasi=10\r\nmaxsalah=10\r\nmaxbypass=20\r\ntimelimit=4\r\n")
+                           .toUtf8());
+        return home;
+    }
+
     int answers(const QString& race, const QString& id, const QString& ket = QString()) {
         if (ket.isEmpty()) {
             return store::scalar(db(),
@@ -165,6 +202,93 @@ TEST_F(EndToEnd, aSingleMachineRaceRunsFromTheEntryScreenToTheReport) {
     EXPECT_EQ(report.value(0), "VORTANIX");
     EXPECT_EQ(report.filter(QRegularExpression("^\\d+\\)\\.\t")).size(), answers("R-0001", "ani"));
     EXPECT_TRUE(report.contains("Total skor\t:" + QString::number(kFinishPoints) + " point"));
+}
+
+// The program draws its questions at random, so the test works each shown question out
+// exactly and types the answer alternately as a decimal and as a fraction: every answer is
+// right and every key is written without binary noise (0,09, not 0,0900000000000001).
+TEST_F(EndToEnd, missingDecimalOperandsTakeTheirExactValueAsDecimalOrFraction) {
+    addPupil("ani", "Ani", 0);
+    ProgramProcess p("tunggal", homeWithModel("T-Q-M#1#100#10"));
+    enter(p, "ani");
+    p.ok("wait frmPaket");
+    p.ok("select txt_sirkuit E2E");
+    p.ok("click Command1");
+    ASSERT_TRUE(p.waitForBox("Update Berhasil"));
+    p.ok("wait Form1");
+    // Hundredths of a shown decimal, whichever separator the program writes.
+    const auto hundredths = [](QString text) {
+        return qRound(text.remove('=').trimmed().replace(',', '.').toDouble() * 100);
+    };
+    QString previous;
+    for (int answered = 0; answered < kFinishPoints / 2 && !p.failed(); ++answered) {
+        p.ok("waittext Label5 ^=\\s\\S+$ 30000");
+        QString shown = p.ok("get Label1") + " + " + p.ok("get Label3") + " " + p.ok("get Label5");
+        if (shown == previous) {
+            p.send("waitchange Label5 1500");
+            shown = p.ok("get Label1") + " + " + p.ok("get Label3") + " " + p.ok("get Label5");
+        }
+        previous = shown;
+        const QStringList parts = shown.split(' ');
+        ASSERT_EQ(parts.size(), 5) << shown.toStdString();
+        ASSERT_EQ(p.ok("get Label2"), "+");
+        const int c = hundredths(parts[4]);
+        const int key = c - hundredths(parts[0] == "?" ? parts[2] : parts[0]);
+        const QString decimal = QString("%1%2,%3")
+                                    .arg(key < 0 ? "-" : "")
+                                    .arg(std::abs(key) / 100)
+                                    .arg(std::abs(key) % 100, 2, 10, QChar('0'));
+        p.ok("set Text2 " + (answered % 2 == 0 ? decimal : QString::number(key) + "/100"));
+        p.ok("key Text2 Return");
+    }
+    ASSERT_TRUE(p.waitForBox("Anda Telah Menyelesaikan Lomba")) << p.log().toStdString();
+    EXPECT_EQ(answers("R-0001", "ani", "Benar"), kFinishPoints / 2);
+    EXPECT_EQ(answers("R-0001", "ani"), kFinishPoints / 2);
+    EXPECT_EQ(store::scalar(db(),
+                            "SELECT COUNT(*) FROM t_det_race WHERE `key` LIKE '%0000%' "
+                            "OR `key` LIKE '%9999%'")
+                  .toInt(),
+              0);
+}
+
+// Conversions likewise: the exact value of the number and the table's factor, typed as the
+// key the program shows (0,583333333333333 for 14 jam in hari) and as a fraction (7/12).
+TEST_F(EndToEnd, conversionsTakeTheShownKeyAndTheExactFraction) {
+    addPupil("ani", "Ani", 0);
+    ProgramProcess p("tunggal", homeWithModel("T-B-K#0#20#10"));
+    enter(p, "ani");
+    p.ok("wait frmPaket");
+    p.ok("select txt_sirkuit E2E");
+    p.ok("click Command1");
+    ASSERT_TRUE(p.waitForBox("Update Berhasil"));
+    p.ok("wait Form1");
+    QString previous;
+    for (int answered = 0; answered < kFinishPoints / 2 && !p.failed(); ++answered) {
+        p.ok("waittext Label2 ^[a-z]+$ 30000");
+        QString shown =
+            p.ok("get Label1") + " " + p.ok("get Label2") + " " + p.ok("get lbbelakang");
+        if (shown == previous) {
+            p.send("waitchange Label1 1500");
+            shown = p.ok("get Label1") + " " + p.ok("get Label2") + " " + p.ok("get lbbelakang");
+        }
+        previous = shown;
+        const QStringList parts = shown.split(' ');
+        ASSERT_EQ(parts.size(), 3) << shown.toStdString();
+        const questions::Conversion* row = findConversion(parts[1], parts[2]);
+        ASSERT_NE(row, nullptr) << shown.toStdString();
+        const auto key = questions::exactOperation(
+            *questions::exact(parts[0].toLongLong()),
+            *questions::exact(static_cast<int64_t>(row->factor)), row->divide ? "/" : "x");
+        ASSERT_TRUE(key);
+        const QString typed = answered % 2 == 0
+                                  ? QString::fromStdString(questions::keyNumberText(*key, ','))
+                                  : QString("%1/%2").arg(key->numerator).arg(key->denominator);
+        p.ok("set Text2 " + typed);
+        p.ok("key Text2 Return");
+    }
+    ASSERT_TRUE(p.waitForBox("Anda Telah Menyelesaikan Lomba")) << p.log().toStdString();
+    EXPECT_EQ(answers("R-0001", "ani", "Benar"), kFinishPoints / 2);
+    EXPECT_EQ(answers("R-0001", "ani"), kFinishPoints / 2);
 }
 
 TEST_F(EndToEnd, aTerminationSignalDuringARaceStoresTheRecordsClosingStatusBeforeTheProgramEnds) {

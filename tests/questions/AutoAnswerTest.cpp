@@ -52,15 +52,15 @@ TEST(AutoAnswer, typesTheExpectedAnswerAndMarksItByKind) {
         {standard("12", "+", "7", kWhole), "19", 2, "19 atau 19"},
         {standard("0,37", "+", "0,25", kDecimal), "0,62", 2, "0,62"},
         {standard("1 / 4", "+", "1 / 4", kFraction), "0,5", 2, "0,5 atau 1/2"},
-        // No finite decimal: the typed text cannot equal the value exactly.
-        {standard("1 / 6", "+", "1 / 6", kFraction), "0,333333333333333", 0,
+        // No finite decimal: graded as the same text typed by hand.
+        {standard("1 / 6", "+", "1 / 6", kFraction), "0,333333333333333", 2,
          "0,333333333333333 atau 1/3"},
         {standard("1 / 2", "-", "1 / 2", kFraction), "0", 2, "0 atau 0/1"},
         {standard("1 / 4", "-", "1 / 2", kFraction), "-0,25", 2, "-0,25 atau -1/4"},
-        {missing, "0,714285714285714", 0, "0,714285714285714"},
+        {missing, "0,714285714285714", 2, "0,714285714285714"},
         {exactMissing, "-7", 2, "-7"},
         {conversion, "420", 2, "420 menit"},
-        {hours, "0,116666666666667", 0, "0,116666666666667 jam"},
+        {hours, "0,116666666666667", 2, "0,116666666666667 jam"},
         {comparison, ">", 2, ">"},
         {lowest, "3/8", 2, "3/8"},
         {decimal, "0,25", 2, "0,25"},
@@ -82,6 +82,12 @@ TEST(AutoAnswer, aValueThatCannotBeComputedWritesNothingButMovesOn) {
     const AutoAnswer a = autoAnswer(none, ',');
     EXPECT_EQ(a.result.outcome, MarkOutcome::Failed);
     EXPECT_TRUE(a.result.nextQuestion);
+    // Continued fractions of the double give up here; the operands as shown do not.
     const AutoAnswer tiny = autoAnswer(standard("1 / 100000", "x", "1 / 100000", kFraction), ',');
-    EXPECT_EQ(tiny.result.outcome, MarkOutcome::Failed);
+    EXPECT_EQ(tiny.result.outcome, MarkOutcome::Recorded);
+    EXPECT_EQ(tiny.result.record.key, "1E-10 atau 1/10000000000");
+    EXPECT_EQ(tiny.result.record.nilai, 2);
+    const AutoAnswer large = autoAnswer(standard("572 / 698", "+", "619 / 982", kFraction), ',');
+    EXPECT_EQ(large.result.record.key, "1,44983047286691 atau 496883/342718");
+    EXPECT_EQ(large.result.record.nilai, 2);
 }

@@ -112,8 +112,8 @@ TEST(Marking, aMissingDecimalOperandIsRightWhenItEqualsTheKeyAsShown) {
         s.soal = c.soal;
         expectMarks(s, {{c.typed, c.nilai}});
     }
-    EXPECT_TRUE(missingOperandRight(0.7, 0.79 - 0.09));
-    EXPECT_FALSE(missingOperandRight(0.7, 0.79));
+    EXPECT_TRUE(rightAgainstDoubleKey(0.7, 0.79 - 0.09));
+    EXPECT_FALSE(rightAgainstDoubleKey(0.7, 0.79));
 }
 
 TEST(Marking, conversionsCompareExactlyAndRecordTheUnit) {
