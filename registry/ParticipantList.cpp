@@ -1,15 +1,25 @@
 #include "registry/ParticipantList.h"
 
+#include "registry/ServerReason.h"
 #include "store/ConnectionLost.h"
 
 namespace zun::registry {
 namespace {
 const QString kTitleConfirm = QStringLiteral("Konfirmasi");
-}
+const QString kTitleList = QStringLiteral("Daftar Pengguna");
+}  // namespace
+
+const QString ParticipantList::kTeacherOnly = QStringLiteral(
+    "Menghapus peserta dan mengimpor daftar kelas hanya untuk guru: login sebagai guru "
+    "(\"Tunggal/Sendiri\" atau \"Berkelompok\" / \"Server\"), lalu pilih "
+    "\"Daftar Peserta / Impor Kelas...\" di Kontrol Paket.");
 
 ParticipantList::ParticipantList(store::GatewayRef gateway, Messages& messages, QObject* parent)
     : QObject(parent), gateway_(std::move(gateway)), db_(gateway_.get()), messages_(messages) {
     db_.forDialog();  // its screen is a modal dialog
+    // The account the program works with decides: the pupils' account may neither read the
+    // table nor change it, so the list reads its view and offers no change there.
+    state_.manage = db_.gateway().account() == config::DbAccount::Teacher;
 }
 
 ParticipantList::~ParticipantList() = default;
@@ -28,13 +38,21 @@ bool ParticipantList::loaddaftarnama() {
     }
     db_.ask<QList<store::Participant>>(
         QStringLiteral("participants"),
-        [](const QSqlDatabase& db) { return store::listParticipants(db); },
+        [manage = state_.manage](const QSqlDatabase& db) {
+            return manage ? store::listParticipants(db)
+                          : store::listParticipantsVisibleToPupils(db);
+        },
         [this](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
             if (a.outcome.done()) {
                 setRows(a.value);
-            } else {
+            } else if (a.outcome.connectionLost()) {
                 store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
+            } else {
+                messages_.show(withServerReason(QStringLiteral("Daftar Peserta Tidak Dapat "
+                                                               "Dibaca"),
+                                                a.outcome),
+                               kTitleList, MessageIcon::Critical);
             }
         });
     return pending_.returned(true);
@@ -52,6 +70,10 @@ void ParticipantList::setCurrentRow(int row) {
 
 bool ParticipantList::hapus() {
     if (pending_.busy()) {
+        return false;
+    }
+    if (!state_.manage) {
+        messages_.show(kTeacherOnly, kTitleList, MessageIcon::Information);
         return false;
     }
     if (state_.currentRow < 0) {
@@ -77,8 +99,14 @@ bool ParticipantList::hapus() {
         },
         [this, keep](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
-            if (!a.outcome.done()) {
+            if (a.outcome.connectionLost()) {
                 store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
+                return;
+            }
+            if (!a.outcome.done()) {
+                messages_.show(
+                    withServerReason(QStringLiteral("Data Tidak Dapat Dihapus"), a.outcome),
+                    kTitleConfirm, MessageIcon::Critical);
                 return;
             }
             setRows(a.value);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -55,6 +56,11 @@ ParticipantListDialog::ParticipantListDialog(store::GatewayRef db, Messages& mes
     for (QPushButton* b : {Command1, Command2, cmdimpor}) {
         b->setAutoDefault(false);
     }
+    Command1_ = Command1;
+    cmdimpor_ = cmdimpor;
+    lbguru_ = new QLabel(ParticipantList::kTeacherOnly);
+    lbguru_->setObjectName(QStringLiteral("lbguru"));
+    lbguru_->setWordWrap(true);
     connect(cmdimpor, &QPushButton::clicked, this, [this, &messages] {
         if (ClassListImportDialog::run(db_.get(), messages, this)) {
             logic_.loaddaftarnama();
@@ -72,7 +78,9 @@ ParticipantListDialog::ParticipantListDialog(store::GatewayRef db, Messages& mes
     buttons->addWidget(Command2);
     auto* root = new QVBoxLayout(this);
     root->addWidget(DataGrid1_);
+    root->addWidget(lbguru_);
     root->addLayout(buttons);
+    render();
 }
 
 void ParticipantListDialog::showModal(store::DbGateway& gateway, Messages& messages,
@@ -82,7 +90,21 @@ void ParticipantListDialog::showModal(store::DbGateway& gateway, Messages& messa
     dialog.exec();
 }
 
+ParticipantListDialog* ParticipantListDialog::showBeside(store::GatewayRef gateway,
+                                                         Messages& messages, QWidget* parent) {
+    auto* dialog = new ParticipantListDialog(std::move(gateway), messages, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->logic().loaddaftarnama();
+    dialog->show();
+    return dialog;
+}
+
 void ParticipantListDialog::render() {
+    // Deleting and importing are offered on the teacher's account only.
+    const bool manage = logic_.state().manage;
+    Command1_->setEnabled(manage);
+    cmdimpor_->setEnabled(manage);
+    lbguru_->setVisible(!manage);
     const int row = logic_.state().currentRow;
     model_.reload();
     if (row >= 0) {

@@ -97,5 +97,46 @@ TEST_F(ParticipantListDb, deletingTheLastRowLeavesAnEmptyGridAndNothingToDelete)
     EXPECT_EQ(messages.texts(), QStringList{"Tidak Ada Data yang Terpilih"});
 }
 
+// Reached from the entry screen's registration, the program works with the pupils' account,
+// which may read the view of participants but change nothing: the list shows every
+// participant there and sends the teacher to the screen where deleting and importing work.
+TEST_F(ParticipantListDb, onThePupilsAccountTheListShowsTheViewAndOffersNoChange) {
+    EXPECT_TRUE(list->state().manage);
+    auto pupils = pupilConnection();
+    ParticipantList readOnly(*pupils, messages);
+    EXPECT_FALSE(readOnly.state().manage);
+    messages.clear();
+    ASSERT_TRUE(readOnly.loaddaftarnama());
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(readOnly.state().DataGrid1.size(), 3);
+    EXPECT_EQ(readOnly.state().DataGrid1.at(2).id, "citra");
+    EXPECT_EQ(readOnly.state().DataGrid1.at(2).nama, "Nama citra");
+
+    readOnly.setCurrentRow(0);
+    messages.yesNoAnswers = {true};
+    EXPECT_FALSE(readOnly.hapus());
+    // Not even asked: told where deleting works.
+    EXPECT_EQ(messages.texts(), QStringList{ParticipantList::kTeacherOnly});
+    EXPECT_NE(messages.shown.at(0).kind, "ask");
+    EXPECT_EQ(count("t_peserta", "ani"), 1);
+}
+
+// A delete the server refuses says so, with the server's words.
+TEST_F(ParticipantListDb, aRefusedDeleteShowsTheServersReason) {
+    // A trigger stands in for any refusal of the server (a right taken away, a full disk).
+    store::execute(db(),
+                   "CREATE TRIGGER t_peserta_keep BEFORE DELETE ON t_peserta FOR EACH ROW "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'peserta dikunci'");
+    list->setCurrentRow(0);
+    messages.yesNoAnswers = {true};
+    EXPECT_FALSE(list->hapus());
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_TRUE(messages.last().text.startsWith("Data Tidak Dapat Dihapus"));
+    EXPECT_TRUE(messages.last().text.contains("peserta dikunci"))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
+    EXPECT_EQ(count("t_peserta", "ani"), 1);
+}
+
 }  // namespace
 }  // namespace zun::registry
