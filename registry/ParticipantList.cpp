@@ -2,6 +2,7 @@
 
 #include "registry/ServerReason.h"
 #include "store/ConnectionLost.h"
+#include "store/Schema.h"
 
 namespace zun::registry {
 namespace {
@@ -10,9 +11,9 @@ const QString kTitleList = QStringLiteral("Daftar Pengguna");
 }  // namespace
 
 const QString ParticipantList::kTeacherOnly = QStringLiteral(
-    "Menghapus peserta dan mengimpor daftar kelas hanya untuk guru: login sebagai guru "
-    "(\"Tunggal/Sendiri\" atau \"Berkelompok\" / \"Server\"), lalu pilih "
-    "\"Daftar Peserta / Impor Kelas...\" di Kontrol Paket.");
+    "Menghapus peserta dan mengimpor daftar kelas hanya untuk guru: klik \"Login Guru...\" "
+    "(di komputer guru), atau masuk sebagai guru lalu pilih \"Daftar Peserta / Impor "
+    "Kelas...\" di Kontrol Paket.");
 
 ParticipantList::ParticipantList(store::GatewayRef gateway, Messages& messages, QObject* parent)
     : QObject(parent), gateway_(std::move(gateway)), db_(gateway_.get()), messages_(messages) {
@@ -22,7 +23,72 @@ ParticipantList::ParticipantList(store::GatewayRef gateway, Messages& messages, 
     state_.manage = db_.gateway().account() == config::DbAccount::Teacher;
 }
 
-ParticipantList::~ParticipantList() = default;
+ParticipantList::~ParticipantList() {
+    // The teacher's account served this list only: the screen that opened it goes on with
+    // the pupils'.
+    if (teacherLoggedIn_) {
+        db_.gateway().useAccount(config::DbAccount::Pupils);
+        db_.gateway().reconnect();
+    }
+}
+
+bool ParticipantList::loginGuru(const QString& userId, const QString& password) {
+    if (state_.manage || !pending_.start()) {
+        return state_.manage;
+    }
+    struct Check {
+        bool known = false;
+        bool rights = false;
+        QList<store::Participant> rows;  // the table itself, as the teacher sees it
+    };
+    db_.gateway().useAccount(config::DbAccount::Teacher);
+    db_.gateway().reconnect();
+    db_.ask<Check>(
+        QString(),
+        [userId, password](const QSqlDatabase& db) {
+            Check c;
+            c.known = store::findByCredentials(db, userId, password).has_value();
+            c.rights = c.known && store::mayAdminister(db);
+            if (c.rights) {
+                c.rows = store::listParticipants(db);
+            }
+            return c;
+        },
+        [this](const store::Answer<Check>& a) {
+            const bool in = a.outcome.done() && a.value.rights;
+            pending_.finish(in);
+            if (in) {
+                teacherLoggedIn_ = true;
+                state_.manage = true;
+                setRows(a.value.rows);
+                return;
+            }
+            backToPupils();
+            if (a.outcome.connectionLost()) {
+                messages_.show(withServerReason(QStringLiteral("Akun guru di config.ini tidak "
+                                                               "dapat masuk ke server"),
+                                                a.outcome),
+                               QStringLiteral("Hak Akses"), MessageIcon::Critical);
+            } else if (!a.outcome.done()) {
+                messages_.show(withServerReason(QStringLiteral("Login Guru Gagal"), a.outcome),
+                               QStringLiteral("Hak Akses"), MessageIcon::Critical);
+            } else if (!a.value.known) {
+                messages_.show(QStringLiteral("User atau Password Kamu Salah"), QString(),
+                               MessageIcon::Critical);
+            } else {
+                messages_.show(QStringLiteral("Akun database di config.ini (\"User\", "
+                                              "\"Password\") bukan akun guru: impor dan hapus "
+                                              "hanya di komputer guru."),
+                               QStringLiteral("Hak Akses"), MessageIcon::Critical);
+            }
+        });
+    return pending_.returned(false);
+}
+
+void ParticipantList::backToPupils() {
+    db_.gateway().useAccount(config::DbAccount::Pupils);
+    db_.gateway().reconnect();
+}
 
 QList<GridColumn> ParticipantList::columns() {
     return {

@@ -70,6 +70,13 @@ class ParticipantList : public QObject {
     // Ignored while a deletion or a read is on its way.
     bool hapus();
 
+    // "Login Guru...": the teacher's user id and password, checked by the server as the entry
+    // screen checks them, over the teacher's database account of config.ini (so it works on
+    // the teacher's machine only). When the account may administer, the list works with it
+    // (manage, reloaded) until the list goes away; otherwise the reason is shown and the list
+    // stays on the pupils' account. True when the teacher was let in by the time it returns.
+    bool loginGuru(const QString& userId, const QString& password);
+
     // "TUTUP".
     void tutup() { emit closeRequested(); }
 
@@ -78,11 +85,15 @@ class ParticipantList : public QObject {
     void closeRequested();
 
   private:
+    // Leaves the teacher's account again after a refused teacher's login.
+    void backToPupils();
+
     store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<bool> pending_;
     Messages& messages_;
     ParticipantListState state_;
+    bool teacherLoggedIn_ = false;  // the account was switched by loginGuru
 };
 
 }  // namespace zun::registry

@@ -34,6 +34,8 @@ class ParticipantListDialog : public QDialog {
 
   private:
     void render();
+    // "Login Guru...": asks the teacher's user id and password for the logic.
+    void askTeachersLogin();
 
     store::GatewayRef db_;
     registry::ParticipantList logic_;
@@ -41,6 +43,7 @@ class ParticipantListDialog : public QDialog {
     QTableView* DataGrid1_;
     QPushButton* Command1_;  // "HAPUS"
     QPushButton* cmdimpor_;  // "Impor Daftar Kelas..."
+    QPushButton* cmdguru_;   // "Login Guru...", on the pupils' account
     QLabel* lbguru_;         // where the teacher imports, on the pupils' account
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/ConnectionSettings.h"
 #include "registry/ParticipantList.h"
 #include "store/Participants.h"
 #include "store/Sql.h"
@@ -136,6 +137,50 @@ TEST_F(ParticipantListDb, aRefusedDeleteShowsTheServersReason) {
         << messages.last().text.toStdString();
     EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
     EXPECT_EQ(count("t_peserta", "ani"), 1);
+}
+
+// From the entry screen the teacher logs in on the list itself: with the teacher's account of
+// config.ini the list manages the table (import and delete work), and the program goes back
+// to the pupils' account when the list goes away. A wrong password, or a config.ini whose
+// account is not the teacher's (a pupil's machine), lets nobody in and says why.
+TEST_F(ParticipantListDb, aTeachersLoginOnTheListManagesTheTableUntilItCloses) {
+    auto pupils = pupilConnection();
+    {
+        ParticipantList onEntry(*pupils, messages);
+        ASSERT_TRUE(onEntry.loaddaftarnama());
+        messages.clear();
+        EXPECT_FALSE(onEntry.loginGuru("ani", "salah"));
+        EXPECT_EQ(messages.texts(), QStringList{"User atau Password Kamu Salah"});
+        EXPECT_FALSE(onEntry.state().manage);
+        EXPECT_EQ(pupils->account(), config::DbAccount::Pupils);
+
+        messages.clear();
+        EXPECT_TRUE(onEntry.loginGuru("ani", "pw"));
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(onEntry.state().manage);
+        EXPECT_EQ(onEntry.state().DataGrid1.size(), 3);
+        onEntry.setCurrentRow(2);
+        messages.yesNoAnswers = {true};
+        EXPECT_TRUE(onEntry.hapus());
+        EXPECT_EQ(count("t_peserta", "citra"), 0);
+    }
+    EXPECT_EQ(pupils->account(), config::DbAccount::Pupils);
+
+    // A pupil's machine: config.ini names the pupils' account as "User" too.
+    const QString pupilsHome = scratch->makeHome();
+    config::ConnectionSettings s = config::readConnectionSettings(pupilsHome);
+    s.user = s.pupilUser;
+    s.password = s.pupilPassword;
+    config::writeConnectionSettings(pupilsHome, s);
+    config::Connection machine(messages, pupilsHome);
+    machine.useAccount(config::DbAccount::Pupils);
+    ParticipantList onPupilsMachine(machine, messages);
+    messages.clear();
+    EXPECT_FALSE(onPupilsMachine.loginGuru("ani", "pw"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.last().title, "Hak Akses");
+    EXPECT_FALSE(onPupilsMachine.state().manage);
+    EXPECT_EQ(machine.account(), config::DbAccount::Pupils);
 }
 
 }  // namespace
