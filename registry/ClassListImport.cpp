@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "registry/ServerReason.h"
 #include "store/ConnectionLost.h"
 #include "store/Participants.h"
 
@@ -66,8 +67,10 @@ bool ClassListImport::loadText(const QString& text, const QString& fileName) {
                 if (a.outcome.connectionLost()) {
                     store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
                 } else {
-                    messages_.show(QStringLiteral("Daftar Peserta Tidak Dapat Diperiksa"), kTitle,
-                                   MessageIcon::Critical);
+                    messages_.show(withServerReason(QStringLiteral("Daftar Peserta Tidak Dapat "
+                                                                   "Diperiksa"),
+                                                    a.outcome),
+                                   kTitle, MessageIcon::Critical);
                 }
                 return;
             }
@@ -139,7 +142,7 @@ ImportOutcome ClassListImport::importAll(const std::function<void(int, int)>& pr
                 return;
             }
             if (!a.outcome.done()) {
-                afterRefusedImport();
+                afterRefusedImport(a.outcome);
                 return;
             }
             pending_.finish(ImportOutcome::Imported);
@@ -154,11 +157,11 @@ ImportOutcome ClassListImport::importAll(const std::function<void(int, int)>& pr
     return pending_.returned(ImportOutcome::Pending);
 }
 
-void ClassListImport::afterRefusedImport() {
+void ClassListImport::afterRefusedImport(const store::Outcome& refusal) {
     // Most likely another machine registered one of the ids since the preview.
     db_.ask<QList<Taken>>(
         QString(), [rows = list_.rows](const QSqlDatabase& db) { return takenIds(db, rows); },
-        [this](const store::Answer<QList<Taken>>& a) {
+        [this, refusal](const store::Answer<QList<Taken>>& a) {
             list_.problems.clear();
             if (a.outcome.done()) {
                 addProblems(a.value);
@@ -172,8 +175,11 @@ void ClassListImport::afterRefusedImport() {
                                kTitle, MessageIcon::Critical);
                 return;
             }
-            messages_.show(QStringLiteral("Impor Gagal, Tidak Ada Peserta yang Diimpor"), kTitle,
-                           MessageIcon::Critical);
+            // The teacher must learn why (no right to add participants, a full disk, ...).
+            messages_.show(
+                withServerReason(QStringLiteral("Impor Gagal, Tidak Ada Peserta yang Diimpor"),
+                                 refusal),
+                kTitle, MessageIcon::Critical);
         });
 }
 

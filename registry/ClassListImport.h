@@ -73,7 +73,8 @@ class ClassListImport : public QObject {
     static QList<Taken> takenIds(const QSqlDatabase& db, const QList<ClassListRow>& rows);
     // Adds a problem for every id taken.
     void addProblems(const QList<Taken>& taken);
-    void afterRefusedImport();
+    // The import was refused (refusal: the server's words): tells why.
+    void afterRefusedImport(const store::Outcome& refusal);
 
     store::GatewayRef gateway_;
     store::DbClient db_;

@@ -1,18 +1,94 @@
 #include "registry/ParticipantList.h"
 
+#include "registry/ServerReason.h"
 #include "store/ConnectionLost.h"
+#include "store/Schema.h"
 
 namespace zun::registry {
 namespace {
 const QString kTitleConfirm = QStringLiteral("Konfirmasi");
-}
+const QString kTitleList = QStringLiteral("Daftar Pengguna");
+}  // namespace
+
+const QString ParticipantList::kTeacherOnly = QStringLiteral(
+    "Menghapus peserta dan mengimpor daftar kelas hanya untuk guru: klik \"Login Guru...\" "
+    "(di komputer guru), atau masuk sebagai guru lalu pilih \"Daftar Peserta / Impor "
+    "Kelas...\" di Kontrol Paket.");
 
 ParticipantList::ParticipantList(store::GatewayRef gateway, Messages& messages, QObject* parent)
     : QObject(parent), gateway_(std::move(gateway)), db_(gateway_.get()), messages_(messages) {
     db_.forDialog();  // its screen is a modal dialog
+    // The account the program works with decides: the pupils' account may neither read the
+    // table nor change it, so the list reads its view and offers no change there.
+    state_.manage = db_.gateway().account() == config::DbAccount::Teacher;
 }
 
-ParticipantList::~ParticipantList() = default;
+ParticipantList::~ParticipantList() {
+    // The teacher's account served this list only: the screen that opened it goes on with
+    // the pupils'.
+    if (teacherLoggedIn_) {
+        db_.gateway().useAccount(config::DbAccount::Pupils);
+        db_.gateway().reconnect();
+    }
+}
+
+bool ParticipantList::loginGuru(const QString& userId, const QString& password) {
+    if (state_.manage || !pending_.start()) {
+        return state_.manage;
+    }
+    struct Check {
+        bool known = false;
+        bool rights = false;
+        QList<store::Participant> rows;  // the table itself, as the teacher sees it
+    };
+    db_.gateway().useAccount(config::DbAccount::Teacher);
+    db_.gateway().reconnect();
+    db_.ask<Check>(
+        QString(),
+        [userId, password](const QSqlDatabase& db) {
+            Check c;
+            c.known = store::findByCredentials(db, userId, password).has_value();
+            c.rights = c.known && store::mayAdminister(db);
+            if (c.rights) {
+                c.rows = store::listParticipants(db);
+            }
+            return c;
+        },
+        [this](const store::Answer<Check>& a) {
+            const bool in = a.outcome.done() && a.value.rights;
+            pending_.finish(in);
+            if (in) {
+                teacherLoggedIn_ = true;
+                state_.manage = true;
+                setRows(a.value.rows);
+                return;
+            }
+            backToPupils();
+            if (a.outcome.connectionLost()) {
+                messages_.show(withServerReason(QStringLiteral("Akun guru di config.ini tidak "
+                                                               "dapat masuk ke server"),
+                                                a.outcome),
+                               QStringLiteral("Hak Akses"), MessageIcon::Critical);
+            } else if (!a.outcome.done()) {
+                messages_.show(withServerReason(QStringLiteral("Login Guru Gagal"), a.outcome),
+                               QStringLiteral("Hak Akses"), MessageIcon::Critical);
+            } else if (!a.value.known) {
+                messages_.show(QStringLiteral("User atau Password Kamu Salah"), QString(),
+                               MessageIcon::Critical);
+            } else {
+                messages_.show(QStringLiteral("Akun database di config.ini (\"User\", "
+                                              "\"Password\") bukan akun guru: impor dan hapus "
+                                              "hanya di komputer guru."),
+                               QStringLiteral("Hak Akses"), MessageIcon::Critical);
+            }
+        });
+    return pending_.returned(false);
+}
+
+void ParticipantList::backToPupils() {
+    db_.gateway().useAccount(config::DbAccount::Pupils);
+    db_.gateway().reconnect();
+}
 
 QList<GridColumn> ParticipantList::columns() {
     return {
@@ -28,13 +104,21 @@ bool ParticipantList::loaddaftarnama() {
     }
     db_.ask<QList<store::Participant>>(
         QStringLiteral("participants"),
-        [](const QSqlDatabase& db) { return store::listParticipants(db); },
+        [manage = state_.manage](const QSqlDatabase& db) {
+            return manage ? store::listParticipants(db)
+                          : store::listParticipantsVisibleToPupils(db);
+        },
         [this](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
             if (a.outcome.done()) {
                 setRows(a.value);
-            } else {
+            } else if (a.outcome.connectionLost()) {
                 store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
+            } else {
+                messages_.show(withServerReason(QStringLiteral("Daftar Peserta Tidak Dapat "
+                                                               "Dibaca"),
+                                                a.outcome),
+                               kTitleList, MessageIcon::Critical);
             }
         });
     return pending_.returned(true);
@@ -52,6 +136,10 @@ void ParticipantList::setCurrentRow(int row) {
 
 bool ParticipantList::hapus() {
     if (pending_.busy()) {
+        return false;
+    }
+    if (!state_.manage) {
+        messages_.show(kTeacherOnly, kTitleList, MessageIcon::Information);
         return false;
     }
     if (state_.currentRow < 0) {
@@ -77,8 +165,14 @@ bool ParticipantList::hapus() {
         },
         [this, keep](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
-            if (!a.outcome.done()) {
+            if (a.outcome.connectionLost()) {
                 store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
+                return;
+            }
+            if (!a.outcome.done()) {
+                messages_.show(
+                    withServerReason(QStringLiteral("Data Tidak Dapat Dihapus"), a.outcome),
+                    kTitleConfirm, MessageIcon::Critical);
                 return;
             }
             setRows(a.value);

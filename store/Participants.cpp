@@ -158,6 +158,16 @@ QList<Participant> listParticipants(const QSqlDatabase& db) {
     return out;
 }
 
+QList<Participant> listParticipantsVisibleToPupils(const QSqlDatabase& db) {
+    QSqlQuery q = exec(
+        db, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM v_peserta ORDER BY id"));
+    QList<Participant> out;
+    while (q.next()) {
+        out << fromRow(q);
+    }
+    return out;
+}
+
 int deleteParticipant(const QSqlDatabase& db, const QString& id) {
     return execute(db, QStringLiteral("DELETE FROM t_peserta WHERE id_peserta = ?"), {id});
 }

@@ -60,6 +60,9 @@ bool storedPasswordMatches(const QSqlDatabase& db, const QString& id, const QStr
 // Every participant in the order they registered.
 QList<Participant> listParticipants(const QSqlDatabase& db);
 
+// The same rows through the view without passwords, which the pupils' account may read.
+QList<Participant> listParticipantsVisibleToPupils(const QSqlDatabase& db);
+
 // Deletes the participant row only (races and answers stay). Returns the rows deleted.
 int deleteParticipant(const QSqlDatabase& db, const QString& id);
 

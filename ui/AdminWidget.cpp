@@ -24,6 +24,7 @@
 #include "entry/Rejoin.h"
 #include "questions/ModelCode.h"
 #include "ui/ClassResultsDialog.h"
+#include "ui/ParticipantListDialog.h"
 #include "ui/QuietRendering.h"
 
 namespace zun::ui {
@@ -225,7 +226,17 @@ QWidget* AdminWidget::buildSession() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Command1_);
     buttons->addWidget(Command2_);
-    g->addLayout(buttons, row, 0, 1, 3);
+    g->addLayout(buttons, row++, 0, 1, 3);
+    // The class list on the teacher's account: importing a class, deleting a participant.
+    participants_ = new QPushButton(QStringLiteral("Daftar Peserta / Impor Kelas..."), Frame2_);
+    participants_->setObjectName(QStringLiteral("cmdpeserta"));
+    participants_->setAutoDefault(false);
+    g->addWidget(participants_, row, 0, 1, 3);
+    connect(participants_, &QPushButton::clicked, this, [this] {
+        const admin::AdminDeps& d = logic_.deps();
+        ParticipantListDialog::showBeside(store::GatewayRef::either(d.gateway, d.connection),
+                                          d.messages, this);
+    });
 
     connect(txt_sirkuit_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_)

@@ -100,7 +100,8 @@ class AdminWidget : public QWidget {
     QPushButton* export_ = nullptr;
     QPushButton* classResults_ = nullptr;
     QLabel* Label12_ = nullptr;
-    QLabel* lbalamat_ = nullptr;  // the machine's addresses
+    QLabel* lbalamat_ = nullptr;           // the machine's addresses
+    QPushButton* participants_ = nullptr;  // "Daftar Peserta / Impor Kelas..."
 };
 
 }  // namespace zun::ui

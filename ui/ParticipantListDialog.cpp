@@ -1,7 +1,11 @@
 #include "ui/ParticipantListDialog.h"
 
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -55,6 +59,15 @@ ParticipantListDialog::ParticipantListDialog(store::GatewayRef db, Messages& mes
     for (QPushButton* b : {Command1, Command2, cmdimpor}) {
         b->setAutoDefault(false);
     }
+    Command1_ = Command1;
+    cmdimpor_ = cmdimpor;
+    cmdguru_ = new QPushButton(QStringLiteral("Login Guru..."));
+    cmdguru_->setObjectName(QStringLiteral("cmdloginguru"));
+    cmdguru_->setAutoDefault(false);
+    connect(cmdguru_, &QPushButton::clicked, this, &ParticipantListDialog::askTeachersLogin);
+    lbguru_ = new QLabel(ParticipantList::kTeacherOnly);
+    lbguru_->setObjectName(QStringLiteral("lbguru"));
+    lbguru_->setWordWrap(true);
     connect(cmdimpor, &QPushButton::clicked, this, [this, &messages] {
         if (ClassListImportDialog::run(db_.get(), messages, this)) {
             logic_.loaddaftarnama();
@@ -66,13 +79,16 @@ ParticipantListDialog::ParticipantListDialog(store::GatewayRef db, Messages& mes
     connect(&logic_, &ParticipantList::stateChanged, this, &ParticipantListDialog::render);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdguru_);
     buttons->addWidget(cmdimpor);
     buttons->addStretch();
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     auto* root = new QVBoxLayout(this);
     root->addWidget(DataGrid1_);
+    root->addWidget(lbguru_);
     root->addLayout(buttons);
+    render();
 }
 
 void ParticipantListDialog::showModal(store::DbGateway& gateway, Messages& messages,
@@ -82,7 +98,42 @@ void ParticipantListDialog::showModal(store::DbGateway& gateway, Messages& messa
     dialog.exec();
 }
 
+ParticipantListDialog* ParticipantListDialog::showBeside(store::GatewayRef gateway,
+                                                         Messages& messages, QWidget* parent) {
+    auto* dialog = new ParticipantListDialog(std::move(gateway), messages, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->logic().loaddaftarnama();
+    dialog->show();
+    return dialog;
+}
+
+void ParticipantListDialog::askTeachersLogin() {
+    QDialog ask(this);
+    ask.setWindowTitle(QStringLiteral("Login Guru"));
+    auto* user = new QLineEdit;
+    auto* password = new QLineEdit;
+    password->setEchoMode(QLineEdit::Password);
+    user->setObjectName(QStringLiteral("txtguru"));
+    password->setObjectName(QStringLiteral("txtpassguru"));
+    auto* form = new QFormLayout(&ask);
+    form->addRow(QStringLiteral("User ID"), user);
+    form->addRow(QStringLiteral("Password"), password);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    form->addRow(buttons);
+    if (ask.exec() == QDialog::Accepted) {
+        logic_.loginGuru(user->text(), password->text());
+    }
+}
+
 void ParticipantListDialog::render() {
+    // Deleting and importing are offered on the teacher's account only.
+    const bool manage = logic_.state().manage;
+    Command1_->setEnabled(manage);
+    cmdimpor_->setEnabled(manage);
+    lbguru_->setVisible(!manage);
+    cmdguru_->setVisible(!manage);
     const int row = logic_.state().currentRow;
     model_.reload();
     if (row >= 0) {

@@ -7,6 +7,8 @@
 #include "store/GatewayRef.h"
 #include "ui/ParticipantTableModel.h"
 
+class QLabel;
+class QPushButton;
 class QTableView;
 
 namespace zun::ui {
@@ -22,17 +24,27 @@ class ParticipantListDialog : public QDialog {
 
     // Loads every participant and shows the list modally until "TUTUP".
     static void showModal(store::DbGateway& gateway, Messages& messages, QWidget* parent);
+    // The same without holding the parent's timers (the teacher's screen keeps its session
+    // clock running): the window closes itself and goes away at "TUTUP".
+    static ParticipantListDialog* showBeside(store::GatewayRef gateway, Messages& messages,
+                                             QWidget* parent);
 
     registry::ParticipantList& logic() { return logic_; }
     QTableView* grid() const { return DataGrid1_; }
 
   private:
     void render();
+    // "Login Guru...": asks the teacher's user id and password for the logic.
+    void askTeachersLogin();
 
     store::GatewayRef db_;
     registry::ParticipantList logic_;
     ParticipantTableModel model_;
     QTableView* DataGrid1_;
+    QPushButton* Command1_;  // "HAPUS"
+    QPushButton* cmdimpor_;  // "Impor Daftar Kelas..."
+    QPushButton* cmdguru_;   // "Login Guru...", on the pupils' account
+    QLabel* lbguru_;         // where the teacher imports, on the pupils' account
 };
 
 }  // namespace zun::ui

@@ -57,6 +57,30 @@ struct CommandLine {
     }
 };
 
+// Where the program keeps its files and what it reads from the environment, after the
+// options of --help (and so in the manual page made from it).
+const char* const kFilesAndEnvironment =
+    "\n"
+    "Files:\n"
+    "  config.ini           the race database: section Koneksi, keys \"NAMA DATABASE\",\n"
+    "                       \"IPserver\", \"Port\", the teacher's account \"User\" and\n"
+    "                       \"Password\", the pupils' account \"User Peserta\" and \"Password\n"
+    "                       Peserta\", a read replica \"Replika\" (host:port); written with\n"
+    "                       defaults at the first start\n"
+    "  temp.ini             the remembered login\n"
+    "  settingpaket.txt     the race settings of the teacher's screen\n"
+    "  paket/modelsoal.txt  the question models\n"
+    "  jawaban.journal      answers given and not yet stored on the server\n"
+    "\n"
+    "Environment:\n"
+    "  ZUN_HOME             the home folder, which holds these files (default\n"
+    "                       $XDG_DATA_HOME/zun, else ~/.local/share/zun)\n"
+    "  ZUN_DISCOVERY_PORT   the UDP port a teacher's program announces its server on and\n"
+    "                       pupils' programs listen on (default 47815)\n"
+    "  ZUN_ANNOUNCE_TO      the one address announcements go to (default: the broadcast\n"
+    "                       address of every network of the machine)\n"
+    "  QT_QPA_PLATFORM      Qt's window system (offscreen: draw without a display)\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +106,7 @@ int main(int argc, char** argv) {
         if (cmd.parser.isSet(cmd.version)) {
             out << "zun " << ZUN_VERSION << "\n";
         } else {
-            out << cmd.parser.helpText();
+            out << cmd.parser.helpText() << kFilesAndEnvironment;
         }
         return 0;
     }

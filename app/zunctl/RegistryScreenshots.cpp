@@ -76,9 +76,11 @@ QImage renderRegister(const QStringList& args) {
     return renderWidget(form);
 }
 
-QImage renderParticipants(const QStringList&) {
+QImage renderParticipants(const QStringList& args) {
     Preview pv;
     ui::ParticipantListDialog dialog(pv.connection, pv.messages);
+    // As reached from the entry screen's registration, on the pupils' account.
+    dialog.logic().setManage(!hasFlag(args, QStringLiteral("--pupils")));
     dialog.logic().setRows(sampleParticipants());
     dialog.logic().setCurrentRow(2);
     emit dialog.logic().stateChanged();
@@ -98,8 +100,8 @@ QImage renderGroup(const QStringList&) {
 const ScreenshotRegistrar regRegister(QStringLiteral("register"),
                                       QStringLiteral("[--mode entry|group] [--empty]"),
                                       renderRegister);
-const ScreenshotRegistrar regParticipants(QStringLiteral("participants"), QString(),
-                                          renderParticipants);
+const ScreenshotRegistrar regParticipants(QStringLiteral("participants"),
+                                          QStringLiteral("[--pupils]"), renderParticipants);
 const ScreenshotRegistrar regGroup(QStringLiteral("group"), QString(), renderGroup);
 
 }  // namespace

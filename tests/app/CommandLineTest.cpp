@@ -59,6 +59,11 @@ TEST(CommandLine, goodAndBadCommandLinesOfBothPrograms) {
         // zun: help and version end at once, anything unknown is refused with the usage.
         {"zun", {"--help"}, 0, "--automation", {}},
         {"zun", {"-h"}, 0, "--version", {}},
+        // ... and say where the settings are and which environment variables count.
+        {"zun", {"--help"}, 0, "config.ini", {}},
+        {"zun", {"--help"}, 0, "ZUN_HOME", {}},
+        {"zun", {"--help"}, 0, "ZUN_DISCOVERY_PORT", {}},
+        {"zun", {"--help"}, 0, "ZUN_ANNOUNCE_TO", {}},
         {"zun", {"--version"}, 0, "zun " + version, {}},
         {"zun", {"--bogus"}, 2, {}, "Unknown option 'bogus'"},
         {"zun", {"--bogus"}, 2, {}, "--automation"},

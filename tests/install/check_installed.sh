@@ -43,9 +43,20 @@ run() {
 for f in bin/zun bin/zunctl; do
     [ -x "$prefix/$f" ] || fail "$f is missing or not executable"
 done
-for f in share/zun/db/schema.sql share/zun/db/seed.sql share/metainfo/zun.metainfo.xml; do
+metainfo="$prefix/share/metainfo/id.zun.zun.metainfo.xml"
+for f in share/zun/db/schema.sql share/zun/db/seed.sql share/metainfo/id.zun.zun.metainfo.xml \
+    share/man/man1/zun.1.gz share/man/man1/zunctl.1.gz share/doc/zun/copyright \
+    share/doc/zun/README.md share/doc/zun/panduan-guru.html; do
     [ -f "$prefix/$f" ] || fail "$f is missing"
 done
+# Every picture the teacher's guide shows is installed beside it.
+guide="$prefix/share/doc/zun/panduan-guru.html"
+pictures=$(grep -o 'src="[^"]*"' "$guide" | sed 's/^src="//; s/"$//')
+[ -n "$pictures" ] || fail "the teacher's guide shows no screenshots"
+for p in $pictures; do
+    [ -f "$prefix/share/doc/zun/$p" ] || fail "the teacher's guide shows $p, which is not installed"
+done
+grep -q "^License: " "$prefix/share/doc/zun/copyright" || fail "the copyright file names no licence"
 
 desktop="$prefix/share/applications/zun.desktop"
 [ -f "$desktop" ] || fail "the desktop entry is missing"
@@ -58,18 +69,29 @@ esac
 [ -x "$program" ] || fail "Exec=$exec_line names no program of the installed tree"
 icon=$(sed -n 's/^Icon=//p' "$desktop" | head -n1)
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon is not installed"
-grep -q "<launchable type=\"desktop-id\">zun.desktop</launchable>" \
-    "$prefix/share/metainfo/zun.metainfo.xml" || fail "the metadata does not name the desktop entry"
+grep -q "<launchable type=\"desktop-id\">zun.desktop</launchable>" "$metainfo" ||
+    fail "the metadata does not name the desktop entry"
+# Both validators pass without a warning (the packaging tools of scripts/install-deps).
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
+    desktop-file-validate "$desktop" >"$tmp/desktop.log" 2>&1 && [ ! -s "$tmp/desktop.log" ] ||
+        { cat "$tmp/desktop.log" >&2; fail "the desktop entry is not valid"; }
 fi
 if command -v appstreamcli >/dev/null; then
-    # Errors fail; the one warning allowed is that the id "zun" is not a reverse domain name.
-    appstreamcli validate --no-net "$prefix/share/metainfo/zun.metainfo.xml" >"$tmp/appstream.log" 2>&1 || true
-    if grep -E "^[EW]:" "$tmp/appstream.log" | grep -vq "cid-desktopapp-is-not-rdns"; then
+    if ! appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.log" 2>&1 ||
+        grep -Eq "^[EW]:" "$tmp/appstream.log"; then
         cat "$tmp/appstream.log" >&2
         fail "the AppStream metadata is not valid"
     fi
+fi
+# The manual pages read as a user reads them, and say where the settings are.
+if command -v man >/dev/null; then
+    for page in zun zunctl; do
+        MANPAGER=cat MANWIDTH=80 man -M "$prefix/share/man" "$page" >"$tmp/$page.man" 2>"$tmp/man.log" ||
+            { cat "$tmp/man.log" >&2; fail "man $page failed"; }
+        grep -q "config.ini" "$tmp/$page.man" || fail "man $page does not name config.ini"
+        grep -q "ZUN_HOME" "$tmp/$page.man" || fail "man $page does not name ZUN_HOME"
+    done
+    grep -q "ZUN_DISCOVERY_PORT" "$tmp/zun.man" || fail "man zun does not name ZUN_DISCOVERY_PORT"
 fi
 
 # Started as the menu starts it: the command of Exec= found on the path.

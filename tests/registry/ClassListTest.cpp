@@ -205,5 +205,25 @@ TEST_F(ClassListImportDb, anUnreadableFileSaysWhichFile) {
     EXPECT_TRUE(import->preview().rows.isEmpty());
 }
 
+// The pupils' account may look ids up but add no participant: the import is refused and the
+// teacher reads the server's reason instead of a bare failure.
+TEST_F(ClassListImportDb, anImportTheServerRefusesTellsTheServersReason) {
+    auto pupils = pupilConnection();
+    ClassListImport refused(*pupils, messages, counting());
+    ASSERT_TRUE(refused.loadText("ani,Ani,5A\nbudi,Budi,5A\n"));
+    ASSERT_TRUE(refused.preview().importable());
+    messages.clear();
+    EXPECT_EQ(refused.importAll(), ImportOutcome::DatabaseError);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const QString text = messages.last().text;
+    EXPECT_TRUE(text.startsWith("Impor Gagal, Tidak Ada Peserta yang Diimpor\n"))
+        << text.toStdString();
+    // The server's own words: what it denied, and to whom.
+    EXPECT_TRUE(text.contains("denied", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(text.contains(pupils->settings().pupilUser)) << text.toStdString();
+    EXPECT_EQ(participants(), 1);
+    EXPECT_TRUE(refused.imported().isEmpty());
+}
+
 }  // namespace
 }  // namespace zun::registry

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/ConnectionSettings.h"
 #include "registry/ParticipantList.h"
 #include "store/Participants.h"
 #include "store/Sql.h"
@@ -95,6 +96,91 @@ TEST_F(ParticipantListDb, deletingTheLastRowLeavesAnEmptyGridAndNothingToDelete)
     messages.clear();
     EXPECT_FALSE(list->hapus());
     EXPECT_EQ(messages.texts(), QStringList{"Tidak Ada Data yang Terpilih"});
+}
+
+// Reached from the entry screen's registration, the program works with the pupils' account,
+// which may read the view of participants but change nothing: the list shows every
+// participant there and sends the teacher to the screen where deleting and importing work.
+TEST_F(ParticipantListDb, onThePupilsAccountTheListShowsTheViewAndOffersNoChange) {
+    EXPECT_TRUE(list->state().manage);
+    auto pupils = pupilConnection();
+    ParticipantList readOnly(*pupils, messages);
+    EXPECT_FALSE(readOnly.state().manage);
+    messages.clear();
+    ASSERT_TRUE(readOnly.loaddaftarnama());
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(readOnly.state().DataGrid1.size(), 3);
+    EXPECT_EQ(readOnly.state().DataGrid1.at(2).id, "citra");
+    EXPECT_EQ(readOnly.state().DataGrid1.at(2).nama, "Nama citra");
+
+    readOnly.setCurrentRow(0);
+    messages.yesNoAnswers = {true};
+    EXPECT_FALSE(readOnly.hapus());
+    // Not even asked: told where deleting works.
+    EXPECT_EQ(messages.texts(), QStringList{ParticipantList::kTeacherOnly});
+    EXPECT_NE(messages.shown.at(0).kind, "ask");
+    EXPECT_EQ(count("t_peserta", "ani"), 1);
+}
+
+// A delete the server refuses says so, with the server's words.
+TEST_F(ParticipantListDb, aRefusedDeleteShowsTheServersReason) {
+    // A trigger stands in for any refusal of the server (a right taken away, a full disk).
+    store::execute(db(),
+                   "CREATE TRIGGER t_peserta_keep BEFORE DELETE ON t_peserta FOR EACH ROW "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'peserta dikunci'");
+    list->setCurrentRow(0);
+    messages.yesNoAnswers = {true};
+    EXPECT_FALSE(list->hapus());
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_TRUE(messages.last().text.startsWith("Data Tidak Dapat Dihapus"));
+    EXPECT_TRUE(messages.last().text.contains("peserta dikunci"))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
+    EXPECT_EQ(count("t_peserta", "ani"), 1);
+}
+
+// From the entry screen the teacher logs in on the list itself: with the teacher's account of
+// config.ini the list manages the table (import and delete work), and the program goes back
+// to the pupils' account when the list goes away. A wrong password, or a config.ini whose
+// account is not the teacher's (a pupil's machine), lets nobody in and says why.
+TEST_F(ParticipantListDb, aTeachersLoginOnTheListManagesTheTableUntilItCloses) {
+    auto pupils = pupilConnection();
+    {
+        ParticipantList onEntry(*pupils, messages);
+        ASSERT_TRUE(onEntry.loaddaftarnama());
+        messages.clear();
+        EXPECT_FALSE(onEntry.loginGuru("ani", "salah"));
+        EXPECT_EQ(messages.texts(), QStringList{"User atau Password Kamu Salah"});
+        EXPECT_FALSE(onEntry.state().manage);
+        EXPECT_EQ(pupils->account(), config::DbAccount::Pupils);
+
+        messages.clear();
+        EXPECT_TRUE(onEntry.loginGuru("ani", "pw"));
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(onEntry.state().manage);
+        EXPECT_EQ(onEntry.state().DataGrid1.size(), 3);
+        onEntry.setCurrentRow(2);
+        messages.yesNoAnswers = {true};
+        EXPECT_TRUE(onEntry.hapus());
+        EXPECT_EQ(count("t_peserta", "citra"), 0);
+    }
+    EXPECT_EQ(pupils->account(), config::DbAccount::Pupils);
+
+    // A pupil's machine: config.ini names the pupils' account as "User" too.
+    const QString pupilsHome = scratch->makeHome();
+    config::ConnectionSettings s = config::readConnectionSettings(pupilsHome);
+    s.user = s.pupilUser;
+    s.password = s.pupilPassword;
+    config::writeConnectionSettings(pupilsHome, s);
+    config::Connection machine(messages, pupilsHome);
+    machine.useAccount(config::DbAccount::Pupils);
+    ParticipantList onPupilsMachine(machine, messages);
+    messages.clear();
+    EXPECT_FALSE(onPupilsMachine.loginGuru("ani", "pw"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.last().title, "Hak Akses");
+    EXPECT_FALSE(onPupilsMachine.state().manage);
+    EXPECT_EQ(machine.account(), config::DbAccount::Pupils);
 }
 
 }  // namespace

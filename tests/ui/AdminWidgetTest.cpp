@@ -11,6 +11,7 @@
 #include "support/AdminScreenDeps.h"
 #include "support/TestDatabase.h"
 #include "ui/AdminWidget.h"
+#include "ui/ParticipantListDialog.h"
 
 namespace zun::testing {
 namespace {
@@ -110,6 +111,27 @@ TEST_F(AdminWidgetTest, theTeachersScreenStaysOnShowDuringTheRaceAndASingleMachi
     }
     emit logic->hideRequested();
     EXPECT_FALSE(screen->isVisible());
+}
+
+// "Kontrol Paket" runs on the teacher's account: its class list offers the import, and it
+// opens beside the screen so that the session clock keeps ticking.
+TEST_F(AdminWidgetTest, theClassListOfTheTeachersScreenOffersTheImport) {
+    auto* open = find<QPushButton>("Daftar Peserta / Impor Kelas...");
+    ASSERT_NE(open, nullptr);
+    open->click();
+    auto* list = screen->findChild<ui::ParticipantListDialog*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->isModal());
+    EXPECT_TRUE(list->logic().state().manage);
+    QPushButton* import = nullptr;
+    for (auto* b : list->findChildren<QPushButton*>()) {
+        if (b->text() == "Impor Daftar Kelas...")
+            import = b;
+    }
+    ASSERT_NE(import, nullptr);
+    EXPECT_TRUE(import->isEnabled());
+    list->close();
 }
 
 }  // namespace

@@ -200,5 +200,36 @@ TEST_F(ParticipantScreensDb, clickingInTheGroupListCopiesTheWholeIdsAndWarnsFrom
     EXPECT_TRUE(lstgrup.isEmpty());
 }
 
+// From the entry screen the list runs on the pupils' account: deleting and importing are not
+// offered there, and the list says where the teacher finds them. On the teacher's account
+// both are offered.
+TEST_F(ParticipantScreensDb, importAndDeleteAreOfferedOnTheTeachersAccountOnly) {
+    auto pupils = pupilConnection();
+    ParticipantListDialog readOnly(*pupils, messages);
+    ASSERT_TRUE(readOnly.logic().loaddaftarnama());
+    EXPECT_EQ(readOnly.grid()->model()->rowCount(), 6);
+    EXPECT_FALSE(buttonWithText(readOnly, "HAPUS")->isEnabled());
+    EXPECT_FALSE(buttonWithText(readOnly, "Impor Daftar Kelas...")->isEnabled());
+    auto* hint = readOnly.findChild<QLabel*>("lbguru");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->isHidden());
+    EXPECT_TRUE(hint->text().contains("Daftar Peserta / Impor Kelas..."));
+    ASSERT_NE(buttonWithText(readOnly, "Login Guru..."), nullptr);
+    EXPECT_FALSE(buttonWithText(readOnly, "Login Guru...")->isHidden());
+
+    // The teacher's login on the list itself turns both on.
+    ASSERT_TRUE(readOnly.logic().loginGuru("a1", "pw"));
+    EXPECT_TRUE(buttonWithText(readOnly, "Impor Daftar Kelas...")->isEnabled());
+    EXPECT_TRUE(buttonWithText(readOnly, "HAPUS")->isEnabled());
+    EXPECT_TRUE(buttonWithText(readOnly, "Login Guru...")->isHidden());
+    EXPECT_TRUE(hint->isHidden());
+
+    ParticipantListDialog teachers(*conn, messages);
+    EXPECT_TRUE(buttonWithText(teachers, "HAPUS")->isEnabled());
+    EXPECT_TRUE(buttonWithText(teachers, "Impor Daftar Kelas...")->isEnabled());
+    EXPECT_TRUE(teachers.findChild<QLabel*>("lbguru")->isHidden());
+    EXPECT_TRUE(buttonWithText(teachers, "Login Guru...")->isHidden());
+}
+
 }  // namespace
 }  // namespace zun::ui
