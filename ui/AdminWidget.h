@@ -99,8 +99,8 @@ class AdminWidget : public QWidget {
     QPushButton* cmdHAPUS_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* classResults_ = nullptr;
-    QLabel* Label12_ = nullptr;
-    QLabel* lbalamat_ = nullptr;  // the machine's addresses
+    QPushButton* reportFolder_ = nullptr;  // where the reports are written
+    QLabel* lbalamat_ = nullptr;           // the machine's addresses
 };
 
 }  // namespace zun::ui

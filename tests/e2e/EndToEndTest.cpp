@@ -318,6 +318,61 @@ TEST_F(EndToEnd, closingTheTeachersWindowsLeavesTheProgramAndTheClockRunning) {
     EXPECT_TRUE(admin.running());
 }
 
+TEST_F(EndToEnd,
+       aTerminationSignalEndsTheTeachersProgramOnKontrolPaketAndTheNextStartOffersTheTakeover) {
+    addPupil("guru", "Guru", 9);
+    addPupil("ani", "Ani", 1);
+    const auto refusedToClose = [](const ProgramProcess& p) {
+        for (const QString& box : p.boxes()) {
+            if (box.contains("Logout")) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // No race yet: a logout of the machine ends the program at once.
+    ProgramProcess idle("server idle", newHome());
+    enter(idle, "guru", "Berkelompok", "Server");
+    idle.ok("wait frmPaket");
+    idle.terminate();
+    ASSERT_TRUE(idle.waitForExit()) << idle.log().toStdString();
+    EXPECT_TRUE(idle.endedNormally()) << idle.log().toStdString();
+    EXPECT_FALSE(refusedToClose(idle)) << idle.log().toStdString();
+
+    // A group race runs and only "Kontrol Paket" is on show.
+    ProgramProcess admin("server", newHome());
+    enter(admin, "guru", "Berkelompok", "Server");
+    admin.ok("wait frmPaket");
+    admin.ok("select txt_sirkuit E2E");
+    admin.ok("input 0");
+    admin.ok("click Command1");
+    admin.ok("wait frmpesertagrup");
+    admin.ok("pick List1 ani/Ani");
+    admin.ok("click Command2");
+    ASSERT_TRUE(admin.waitForBox("Update Sebanyak 1 Berhasil Didaftarkan"));
+    admin.ok("wait Form1");
+    admin.ok("close Form1");
+    admin.ok("gone Form1");
+    admin.ok("waittext frmPaket ^00:00:0[1-9]$ 20000");
+    admin.terminate();
+    ASSERT_TRUE(admin.waitForExit()) << admin.log().toStdString();
+    EXPECT_TRUE(admin.endedNormally()) << admin.log().toStdString();
+    EXPECT_FALSE(refusedToClose(admin)) << admin.log().toStdString();
+
+    // The next start offers the race's clock (the automation answers yes) and counts on.
+    ProgramProcess again("server again", newHome());
+    enter(again, "guru", "Berkelompok", "Server");
+    again.ok("wait frmPaket");
+    again.ok("waittext frmPaket ^00:\\d\\d:\\d\\d$ 20000");
+    bool offered = false;
+    for (const QString& box : again.boxes()) {
+        offered |= box.contains("Lomba G-0001 Masih Berlangsung (Sisa Waktu ") &&
+                   box.contains("Ambil Alih Jam Lomba di Komputer Ini?");
+    }
+    EXPECT_TRUE(offered) << again.log().toStdString();
+}
+
 TEST_F(EndToEnd, aSingleMachineRaceShowsThePupilsPositionAndItsWindowLeadsBack) {
     addPupil("ani", "Ani", 0);
     ProgramProcess p("tunggal", newHome());
