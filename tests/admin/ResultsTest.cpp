@@ -81,7 +81,6 @@ TEST_F(ResultsTest, aRaceWithoutAnswersIsNotReportedAndAFailedOpenIsExplained) {
     messages.clear();
     addAnswer("R-0003", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
     openSucceeds = false;
-    logic->chooseRow(0);
     // No program opens text files: the question says where the report is and offers its
     // folder; no is the end of it.
     const QString written = QDir(reportFolder()).filePath("R-0003-Ani.txt");
