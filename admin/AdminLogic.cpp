@@ -394,6 +394,17 @@ void AdminLogic::openRaceScreen(const QString& raceCode,
 }
 
 void AdminLogic::logout() {
+    // The pupils' clocks stand still once nobody writes the session row: say so first when
+    // this program's clock counts for a group race.
+    const QString running = clock_.running() ? runningRace() : QString();
+    if (!running.isEmpty() &&
+        !deps_.messages.askYesNo(QStringLiteral("Lomba ") + running +
+                                     QStringLiteral(" Masih Berlangsung.\rJam Lomba Berhenti "
+                                                    "Sampai Komputer Server Login Lagi.\r"
+                                                    "Tetap Logout?"),
+                                 QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
+        return;
+    }
     // The screen closes, and its timers with it.
     s_.Timer1 = false;
     s_.Timer3 = false;

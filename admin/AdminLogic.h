@@ -98,7 +98,8 @@ class AdminLogic : public QObject {
     void setLstgrup(const QStringList& ids) { s_.lstgrup = ids; }
     // "Mulai Main".
     void mulaiMain();
-    // "Logout".
+    // "Logout". While this program's clock counts for a group race it asks first, as the
+    // pupils' clocks stand still until a server-role program takes the clock over.
     void logout();
 
     // --- package setting files ---
@@ -136,7 +137,8 @@ class AdminLogic : public QObject {
     void stopRace();
     // A server-role program opened while the active session still runs (the program that
     // ran its clock ended): offers to take the clock over and continues it from the stored
-    // start. Called by open().
+    // start. Called by open(). Only a group race is offered; declining says the clock
+    // stands still.
     void offerTakeover();
     // Lets the participant of a results row back into its race after a crash.
     void allowRejoin(int row);
@@ -154,8 +156,9 @@ class AdminLogic : public QObject {
     void hapus(const QString& raceCode, const QString& participantId);
     // "Hapus Semua".
     void cmdHAPUS();
-    // "Pengaturan" label: "ada" when the preferred report path names a file, else "tdk".
-    void label12();
+    // "Folder Laporan...": says where the reports are written (the folder is made when
+    // missing) and offers to open it.
+    void showReportFolder();
     // Writes the listed results to a CSV file; false (after a message) when it failed.
     bool exportCsv(const QString& path);
     // The race prefix of the role: "R" for "tunggal", else "G".

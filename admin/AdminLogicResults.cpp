@@ -172,17 +172,30 @@ void AdminLogic::tpreview(const QString& path) {
     if (!deps_.openUrl) {
         return;
     }
-    const bool opened = deps_.openUrl(QUrl::fromLocalFile(path));
-    // Show the report's folder as well, as the file manager would with the file selected.
-    deps_.openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-    if (!opened) {
-        // Say where the report is, so it can still be opened by hand.
-        const QString where = QDir::toNativeSeparators(path);
-        const QString text =
-            QFileInfo::exists(path)
-                ? QStringLiteral("No associated application\nLaporan tersimpan di ") + where
-                : QStringLiteral("File not found\n") + where;
-        deps_.messages.show(text, QStringLiteral("Error"), MessageIcon::Exclamation);
+    const QString where = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path)) {
+        deps_.messages.show(QStringLiteral("File not found\n") + where, QStringLiteral("Error"),
+                            MessageIcon::Exclamation);
+        return;
+    }
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    if (deps_.openUrl(QUrl::fromLocalFile(path))) {
+        // Show the report's folder as well, as the file manager would with the file selected.
+        deps_.openUrl(folder);
+        return;
+    }
+    // No program opens text files here: say where the report is and offer its folder.
+    if (!deps_.messages.askYesNo(QStringLiteral("Laporan Tersimpan di ") + where +
+                                     QStringLiteral("\rTidak Ada Program untuk Membukanya di "
+                                                    "Komputer Ini.\rBuka Folder Laporan?"),
+                                 QStringLiteral("Laporan"), MessageIcon::Question)) {
+        return;
+    }
+    if (!deps_.openUrl(folder)) {
+        deps_.messages.show(QStringLiteral("Folder Laporan Tidak Dapat Dibuka.\rLaporan "
+                                           "Tersimpan di ") +
+                                where,
+                            QStringLiteral("Laporan"), MessageIcon::Exclamation);
     }
 }
 
@@ -226,10 +239,20 @@ void AdminLogic::cmdHAPUS() {
     });
 }
 
-void AdminLogic::label12() {
-    deps_.messages.show(QFileInfo(deps_.preferredReportFolder).isFile() ? QStringLiteral("ada")
-                                                                        : QStringLiteral("tdk"),
-                        QString(), MessageIcon::None);
+void AdminLogic::showReportFolder() {
+    const QString folder = reportFolder(deps_.preferredReportFolder, deps_.fallbackReportFolder);
+    const QString where = QDir::toNativeSeparators(folder);
+    if (!deps_.messages.askYesNo(QStringLiteral("Laporan Tersimpan di ") + where +
+                                     QStringLiteral("\rBuka Folder Laporan?"),
+                                 QStringLiteral("Laporan"), MessageIcon::Question)) {
+        return;
+    }
+    if (!deps_.openUrl || !deps_.openUrl(QUrl::fromLocalFile(folder))) {
+        deps_.messages.show(QStringLiteral("Folder Laporan Tidak Dapat Dibuka.\rLaporan "
+                                           "Tersimpan di ") +
+                                where,
+                            QStringLiteral("Laporan"), MessageIcon::Exclamation);
+    }
 }
 
 bool AdminLogic::exportCsv(const QString& path) {

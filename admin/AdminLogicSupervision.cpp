@@ -162,8 +162,10 @@ void AdminLogic::offerTakeover() {
         },
         [this](const store::Answer<StoredClock>& a) {
             // Not read: nothing known to take over; the screen stays as it opened.
+            // A single machine's race has no pupils elsewhere whose clock would need a counter.
             const auto& row = a.value.row;
-            if (!a.outcome.done() || !row || !sessionRunning(*row) || clock_.running()) {
+            if (!a.outcome.done() || !row || !sessionRunning(*row) || clock_.running() ||
+                !isGroupRaceCode(a.value.active->raceCode)) {
                 return;
             }
             const QString raceCode = a.value.active->raceCode;
@@ -175,6 +177,12 @@ void AdminLogic::offerTakeover() {
                         config::Long2Time(static_cast<int32_t>(std::min<qint64>(left, INT32_MAX))) +
                         QStringLiteral(").\rAmbil Alih Jam Lomba di Komputer Ini?"),
                     QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
+                // The pupils' screens count from the stored clock, which nobody writes now.
+                deps_.messages.show(QStringLiteral("Jam Lomba ") + raceCode +
+                                        QStringLiteral(" Berhenti Sampai Komputer Server "
+                                                       "Mengambil Alih.\rLogin Lagi sebagai "
+                                                       "Server untuk Mengambil Alih."),
+                                    QStringLiteral("Informasi"), MessageIcon::Exclamation);
                 return;
             }
             deps_.app.activeSessionId = raceCode;
@@ -191,7 +199,7 @@ void AdminLogic::askRunningSession(std::function<void(const std::optional<QStrin
         QStringLiteral("mulaiMain"),
         [](const QSqlDatabase& db) -> std::optional<QString> {
             const auto active = store::lookupActiveSession(db);
-            if (!active) {
+            if (!active || !isGroupRaceCode(active->raceCode)) {
                 return std::nullopt;
             }
             const auto row = store::readSessionClock(db, active->raceCode);

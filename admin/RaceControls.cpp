@@ -20,6 +20,10 @@ bool stopped(const QString& kendali) {
 
 }  // namespace
 
+bool isGroupRaceCode(const QString& raceCode) {
+    return comparable(raceCode).trimmed().startsWith(QLatin1Char('G'));
+}
+
 QString greeting(Role role, const QString& userId) {
     if (role == Role::Single) {
         return QStringLiteral("Hi, ") + userId + QStringLiteral("#Tunggal");
@@ -55,7 +59,8 @@ QString runningGroupRace(Role role, const QString& clockRaceCode, bool clockRunn
     if (storedIsOwn) {
         return {};  // this program's clock for it has ended
     }
-    if (stored && !stored->raceCode.isEmpty() && !stopped(stored->kendali) && stored->sisawkt > 0) {
+    if (stored && isGroupRaceCode(stored->raceCode) && !stopped(stored->kendali) &&
+        stored->sisawkt > 0) {
         return stored->raceCode;
     }
     return {};

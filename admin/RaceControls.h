@@ -30,6 +30,11 @@ struct GroupControls {
 
 GroupControls groupControls(Role role, bool groupRaceRunning);
 
+// Whether a race code names a group race: group codes begin with "G", a single machine's with
+// "R" (compared as the database compares text). Only a group race has pupils on other machines
+// whose clock another program may take over or a new race must stop first.
+bool isGroupRaceCode(const QString& raceCode);
+
 // What the session row says about the race it holds.
 struct SessionSnapshot {
     QString raceCode;

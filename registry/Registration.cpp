@@ -216,7 +216,7 @@ void Registration::afterRefusedInsert(const RegistrationState& typed) {
 }
 
 void Registration::saved(const RegistrationState& typed) {
-    messages_.show(QStringLiteral("Proses Registasi Pengguna Baru Berhasil"), QStringLiteral(""),
+    messages_.show(QStringLiteral("Proses Registrasi Pengguna Baru Berhasil"), QStringLiteral(""),
                    MessageIcon::Information);
     pending_.finish(SaveOutcome::Saved);
     emit registered(typed.txt_user, typed.txt_pass);

@@ -152,7 +152,7 @@ void AdminWidget::nameElements() {
                                                       {cmdHAPUS_, "cmdHAPUS"},
                                                       {export_, "cmdexport"},
                                                       {classResults_, "cmdhasilkelas"},
-                                                      {Label12_, "Label12"}};
+                                                      {reportFolder_, "cmdfolderlaporan"}};
     for (const auto& [widget, name] : names) {
         if (widget) {
             widget->setObjectName(QString::fromLatin1(name));
@@ -401,18 +401,13 @@ QWidget* AdminWidget::buildResults() {
     classResults_->setToolTip(
         QStringLiteral("Hasil satu lomba untuk seluruh kelas: peringkat, nilai per jenis soal; "
                        "simpan sebagai PDF atau CSV, atau cetak"));
-    Label12_ = new QLabel(QStringLiteral("Pengaturan"), box);
-    Label12_->installEventFilter(this);
-    // Reached by Tab and shown by Enter or Space, as well as by a click.
-    Label12_->setFocusPolicy(Qt::StrongFocus);
-    Label12_->setAccessibleName(QStringLiteral("Pengaturan"));
-    Label12_->setStyleSheet(
-        QStringLiteral("QLabel { border: 1px solid transparent; }"
-                       " QLabel:focus { border: 1px dotted palette(highlight); }"));
+    reportFolder_ = new QPushButton(QStringLiteral("Folder Laporan..."), box);
+    reportFolder_->setToolTip(
+        QStringLiteral("Menunjukkan folder tempat laporan peserta disimpan dan membukanya"));
     auto* row = new QHBoxLayout;
     row->addWidget(Check2_);
     row->addStretch();
-    row->addWidget(Label12_);
+    row->addWidget(reportFolder_);
     row->addWidget(classResults_);
     row->addWidget(export_);
     row->addWidget(cmdHAPUS_);
@@ -422,6 +417,7 @@ QWidget* AdminWidget::buildResults() {
             [this](const QModelIndex& index) { logic_.chooseRow(index.row()); });
     connect(Check2_, &QCheckBox::toggled, this, [this](bool on) { logic_.setCheck2(on); });
     connect(cmdHAPUS_, &QPushButton::clicked, this, [this] { logic_.cmdHAPUS(); });
+    connect(reportFolder_, &QPushButton::clicked, this, [this] { logic_.showReportFolder(); });
     connect(classResults_, &QPushButton::clicked, this, &AdminWidget::openClassResults);
     connect(export_, &QPushButton::clicked, this, [this] {
         const QString path =
@@ -457,18 +453,6 @@ void AdminWidget::openClassResultsOf(const QString& code) {
 }
 
 bool AdminWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label12_ && event->type() == QEvent::MouseButtonRelease) {
-        logic_.label12();
-        return true;
-    }
-    if (watched == Label12_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            logic_.label12();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }

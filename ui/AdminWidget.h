@@ -99,7 +99,7 @@ class AdminWidget : public QWidget {
     QPushButton* cmdHAPUS_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* classResults_ = nullptr;
-    QLabel* Label12_ = nullptr;
+    QPushButton* reportFolder_ = nullptr;  // where the reports are written
     QLabel* lbalamat_ = nullptr;           // the machine's addresses
     QPushButton* participants_ = nullptr;  // "Daftar Peserta / Impor Kelas..."
 };

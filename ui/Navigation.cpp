@@ -83,7 +83,7 @@ void Navigation::closeBeside() {
 }
 
 bool Navigation::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Close || switching_) {
+    if (event->type() != QEvent::Close || switching_ || ending_) {
         return QObject::eventFilter(watched, event);
     }
     const Role role = program_.app.role;
@@ -279,6 +279,13 @@ void Navigation::go(entry::Route route) {
             return;
         }
     }
+}
+
+void Navigation::terminate() {
+    ending_ = true;
+    QApplication::closeAllWindows();
+    // exit, not quit: quit is called off when any window still refuses to close.
+    QCoreApplication::exit(0);
 }
 
 void Navigation::quit() {

@@ -95,6 +95,11 @@ class Navigation : public QObject {
     // Carries out a screen's route.
     void go(entry::Route route);
     void quit();
+    // A termination signal (a logout or shutdown of the machine, Ctrl+C): every window closes
+    // as its close button would (the race screen stores its record's closing status), none
+    // may refuse, and the program ends. The session clock loses nothing: its start is in the
+    // database, and the next server-role start offers to take it over.
+    void terminate();
 
     // The screen on show.
     QWidget* current() const { return current_; }
@@ -118,6 +123,7 @@ class Navigation : public QObject {
     entry::ClosedScreen currentKind_ = entry::ClosedScreen::Other;
     QPointer<QWidget> beside_;
     bool switching_ = false;
+    bool ending_ = false;  // terminate() runs: no window may refuse to close
 };
 
 // Plugs the screens of the program into the navigation.

@@ -147,12 +147,9 @@ int main(int argc, char** argv) {
                          gateway.get()},
         options);
     zun::ui::installScreens(navigation);
-    // A termination signal closes the windows first: the race screen stores its record's
-    // closing status as when its window is closed.
-    zun::TerminationSignals termination([] {
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
-    });
+    // A termination signal closes the windows first (the race screen stores its record's
+    // closing status as when its window is closed), on every screen, "Kontrol Paket" included.
+    zun::TerminationSignals termination([&navigation] { navigation.terminate(); });
     navigation.showEntry();
     return app.exec();
 }

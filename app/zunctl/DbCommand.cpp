@@ -80,9 +80,23 @@ int dbCheck() {
     ConsoleMessages messages;
     config::Connection conn(messages, config::homeFolder());
     conn.bukakoneksi();
-    out << "connection: " << conn.connectionString() << "\n";
+    // What an operator needs to compare with config.ini, never the password.
+    const config::ConnectionSettings& s = conn.settings();
+    out << "database: " << s.databaseName << " on " << s.server << ":" << s.port << ", account "
+        << s.user << "\n";
     if (!conn.isConnected()) {
-        out << "server: not answering\n";
+        switch (conn.lastFailure()) {
+            case config::OpenFailure::MissingSettings:
+                out << "server: not tried, config.ini lacks a connection value\n";
+                break;
+            case config::OpenFailure::AccountRefused:
+                out << "server: answering, but it refused the account (\"User\" / "
+                       "\"Password\" in config.ini)\n";
+                break;
+            default:
+                out << "server: not answering\n";
+                break;
+        }
         return 1;
     }
     try {

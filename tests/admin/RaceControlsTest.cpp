@@ -59,10 +59,27 @@ TEST(RaceControls, aGroupRaceRunsUntilItsTimeIsUpOrItIsStopped) {
         {"time up in the row", Role::Server, "", false, SessionSnapshot{"G-0003", "", 0}, ""},
         {"no session at all", Role::Server, "", false, std::nullopt, ""},
         {"single machine", Role::Single, "R-0001", true, SessionSnapshot{"R-0001", "", 60}, ""},
+        // A single machine's race left by "X" and "Logout" has nobody on other machines.
+        {"a single machine's race left in the row", Role::Server, "", false,
+         SessionSnapshot{"R-0001", "", 60}, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(admin::runningGroupRace(c.role, c.clockCode, c.clockRunning, c.stored), c.running)
             << c.what;
+    }
+}
+
+TEST(RaceControls, onlyGroupRaceCodesNameGroupRaces) {
+    struct Case {
+        const char* code;
+        bool group;
+    };
+    const Case cases[] = {
+        {"G-0001", true},  {"g-0012", true},  {" G-0003 ", true}, {"GURU1", true},
+        {"R-0001", false}, {"r-0001", false}, {"", false},        {"KELAS6", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(admin::isGroupRaceCode(c.code), c.group) << c.code;
     }
 }
 

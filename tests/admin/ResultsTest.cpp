@@ -81,14 +81,58 @@ TEST_F(ResultsTest, aRaceWithoutAnswersIsNotReportedAndAFailedOpenIsExplained) {
     messages.clear();
     addAnswer("R-0003", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
     openSucceeds = false;
-    logic->chooseRow(0);
-    // The message says where the report is, so it can still be opened by hand.
+    // No program opens text files: the question says where the report is and offers its
+    // folder; no is the end of it.
     const QString written = QDir(reportFolder()).filePath("R-0003-Ani.txt");
-    EXPECT_EQ(messages.texts(), QStringList{"No associated application\nLaporan tersimpan di " +
-                                            QDir::toNativeSeparators(written)});
-    EXPECT_EQ(messages.last().title, "Error");
+    const QString question = "Laporan Tersimpan di " + QDir::toNativeSeparators(written) +
+                             "\rTidak Ada Program untuk Membukanya di Komputer Ini.\r"
+                             "Buka Folder Laporan?";
+    opened.clear();
+    messages.yesNoAnswers = {false};
+    logic->chooseRow(0);
+    EXPECT_EQ(messages.texts(), QStringList{question});
+    EXPECT_EQ(messages.last().kind, "ask");
+    EXPECT_EQ(messages.last().title, "Laporan");
+    EXPECT_EQ(opened, QStringList{written});
+    EXPECT_TRUE(QFile::exists(written));
+
+    // Yes opens the folder; when that fails too, the report's place is told once more.
+    messages.clear();
+    opened.clear();
+    messages.yesNoAnswers = {true};
+    logic->chooseRow(0);
+    EXPECT_EQ(opened, (QStringList{written, reportFolder()}));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.last().text, "Folder Laporan Tidak Dapat Dibuka.\rLaporan Tersimpan di " +
+                                        QDir::toNativeSeparators(written));
     EXPECT_EQ(messages.last().icon, MessageIcon::Exclamation);
-    EXPECT_TRUE(QFile::exists(QDir(reportFolder()).filePath("R-0003-Ani.txt")));
+    for (const auto& m : messages.shown) {
+        EXPECT_FALSE(m.text.contains("No associated application")) << m.text.toStdString();
+    }
+}
+
+TEST_F(ResultsTest, theReportFolderButtonSaysWhereReportsGoAndOpensTheFolderOnYes) {
+    const QString where = QDir::toNativeSeparators(QDir::cleanPath(reportFolder()));
+    messages.yesNoAnswers = {false};
+    logic->showReportFolder();
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Laporan Tersimpan di " + where + "\rBuka Folder Laporan?"});
+    EXPECT_TRUE(QFileInfo(reportFolder()).isDir()) << "made before it is named";
+    EXPECT_TRUE(opened.isEmpty());
+
+    messages.clear();
+    messages.yesNoAnswers = {true};
+    logic->showReportFolder();
+    EXPECT_EQ(opened, QStringList{QDir::cleanPath(reportFolder())});
+    EXPECT_EQ(messages.shown.size(), 1u);
+
+    messages.clear();
+    openSucceeds = false;
+    messages.yesNoAnswers = {true};
+    logic->showReportFolder();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.last().text,
+              "Folder Laporan Tidak Dapat Dibuka.\rLaporan Tersimpan di " + where);
 }
 
 TEST_F(ResultsTest, theReportGoesToTheFallbackFolderWhenThePreferredOneCannotBeMade) {

@@ -337,11 +337,78 @@ TEST_F(SessionClockTest, noTakeoverIsOfferedForARaceThatEndedOrOnASingleMachine)
     restartProgram(Role::Single);
     EXPECT_TRUE(messages.shown.empty());
 
-    // Declined: nothing counts and nothing is written.
+    // Declined: nothing counts and nothing is written, and the teacher is told so.
     messages.yesNoAnswers = {false};
     restartProgram(Role::Server);
-    EXPECT_EQ(messages.shown.size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text,
+              "Jam Lomba G-0001 Berhenti Sampai Komputer Server Mengambil Alih.\r"
+              "Login Lagi sebagai Server untuk Mengambil Alih.");
+    EXPECT_EQ(messages.shown[1].title, "Informasi");
     EXPECT_FALSE(logic->state().Timer2);
+    EXPECT_FALSE(logic->sessionClock().running());
+}
+
+TEST_F(SessionClockTest, aSingleMachinesRaceLeftRunningIsNeitherOfferedNorStoppedByAGroupRace) {
+    addParticipant("b1", "B1");
+    openScreen();
+    logic->autokoderace();
+    logic->mulaiMain();  // R-0001, left by "X" and "Logout" while its time runs
+    passSeconds(5);
+    logic->tickTimer2();
+    logic->logout();
+    messages.clear();
+
+    restartProgram(Role::Server);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('|').toStdString();
+    EXPECT_FALSE(logic->sessionClock().running());
+
+    // "Mulai Main" of a group race asks only its own enrolment question.
+    logic->autokoderacegroup();
+    picked = {"b1"};
+    messages.yesNoAnswers = {true};
+    messages.inputAnswers = {"0"};
+    logic->mulaiMain();
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown[0].text,
+              "Apakah Kamu Ingin Mendaftarkan Peserta Lomba Pada Sesi ini?");
+    EXPECT_EQ(value("SELECT id_race_det FROM t_penyisihan").toString(), "G-0001");
+    EXPECT_EQ(status("b1"), "M");
+}
+
+TEST_F(SessionClockTest, aLogoutDuringAGroupRaceAsksFirstBecauseTheClockWouldStandStill) {
+    int logouts = 0;
+    const auto countLogouts = [&] {
+        QObject::connect(logic.get(), &admin::AdminLogic::logoutRequested, [&] { ++logouts; });
+    };
+    // Nothing runs: out at once.
+    app.role = Role::Server;
+    countLogouts();
+    openScreen();
+    logic->logout();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(logouts, 1);
+
+    logouts = 0;
+    makeLogic();
+    countLogouts();
+    startGroupRace(0);
+    passSeconds(3);
+    logic->tickTimer2();
+    messages.yesNoAnswers = {false};
+    logic->logout();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Lomba G-0001 Masih Berlangsung.\rJam Lomba Berhenti Sampai Komputer Server "
+              "Login Lagi.\rTetap Logout?");
+    EXPECT_EQ(messages.shown[0].kind, "ask");
+    EXPECT_EQ(logouts, 0);
+    EXPECT_TRUE(logic->sessionClock().running());
+    EXPECT_TRUE(logic->state().Timer2);
+
+    messages.yesNoAnswers = {true};
+    logic->logout();
+    EXPECT_EQ(logouts, 1);
     EXPECT_FALSE(logic->sessionClock().running());
 }
 

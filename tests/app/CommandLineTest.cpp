@@ -155,5 +155,25 @@ TEST(CommandLine, theProgramsFirstStartWritesEveryDefault) {
     EXPECT_EQ(config::bacaini("Koneksi", "Port", ini), "3306");
 }
 
+// The check names the server, port, database and account it tried, in plain words.
+TEST(CommandLine, dbCheckSaysWhichServerItTriedAndThatNoneAnswered) {
+    QTemporaryDir home;
+    const QString ini = config::configIniPath(home.path());
+    config::tulisini("Koneksi", "NAMA DATABASE", "kelas6", ini);
+    config::tulisini("Koneksi", "IPserver", "127.0.0.1", ini);
+    config::tulisini("Koneksi", "Port", "1", ini);  // nothing listens on port 1
+    config::tulisini("Koneksi", "User", "guru", ini);
+    config::tulisini("Koneksi", "Password", "rahasia", ini);
+    const ProgramRun r = runProgram(ZUNCTL_PROGRAM, {"db", "check"}, home.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("database: kelas6 on 127.0.0.1:1, account guru\n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("server: not answering\n")) << r.out.toStdString();
+    for (const QString& text : {r.out, r.err}) {
+        EXPECT_FALSE(text.contains("ODBC")) << text.toStdString();
+        EXPECT_FALSE(text.contains("rahasia")) << text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace zun

@@ -93,6 +93,13 @@ class EndToEnd : public ::testing::Test {
         p.ok("click cmd_masuk");
     }
 
+    // The test circuit, once the administrator's screen has loaded its circuit list (it
+    // arrives from the database after the screen is on show).
+    void chooseCircuit(ProgramProcess& p) {
+        p.ok("waittext txt_sirkuit . 30000");
+        p.ok("select txt_sirkuit E2E");
+    }
+
     // Answers the additions on the race screen until the finish message.
     void raceToTheFinish(ProgramProcess& p) {
         QString previous;
@@ -176,7 +183,7 @@ TEST_F(EndToEnd, aSingleMachineRaceRunsFromTheEntryScreenToTheReport) {
     ProgramProcess p("tunggal", home);
     enter(p, "ani");
     p.ok("wait frmPaket");
-    p.ok("select txt_sirkuit E2E");
+    chooseCircuit(p);
     p.ok("click Command1");
     ASSERT_TRUE(p.waitForBox("Update Berhasil"));
     p.ok("wait Form1");
@@ -296,7 +303,7 @@ TEST_F(EndToEnd, aTerminationSignalDuringARaceStoresTheRecordsClosingStatusBefor
     ProgramProcess p("tunggal", newHome());
     enter(p, "ani");
     p.ok("wait frmPaket");
-    p.ok("select txt_sirkuit E2E");
+    chooseCircuit(p);
     p.ok("click Command1");
     ASSERT_TRUE(p.waitForBox("Update Berhasil"));
     p.ok("wait Form1");
@@ -327,7 +334,7 @@ TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
     ProgramProcess admin("server", newHome());
     enter(admin, "guru", "Berkelompok", "Server");
     admin.ok("wait frmPaket");
-    admin.ok("select txt_sirkuit E2E");
+    chooseCircuit(admin);
     admin.ok("input 3");  // seconds of waiting before the start
     admin.ok("click Command1");
     admin.ok("wait frmpesertagrup");
@@ -392,7 +399,7 @@ TEST_F(EndToEnd, closingTheTeachersWindowsLeavesTheProgramAndTheClockRunning) {
     enter(admin, "guru", "Berkelompok", "Server");
     admin.ok("wait frmPaket");
     EXPECT_EQ(admin.ok("get lbl_pengguna"), "Hi, guru#Server");
-    admin.ok("select txt_sirkuit E2E");
+    chooseCircuit(admin);
     admin.ok("input 0");  // no countdown: every tick of the clock shows a new time
     admin.ok("click Command1");
     admin.ok("wait frmpesertagrup");
@@ -442,6 +449,61 @@ TEST_F(EndToEnd, closingTheTeachersWindowsLeavesTheProgramAndTheClockRunning) {
     EXPECT_TRUE(admin.running());
 }
 
+TEST_F(EndToEnd,
+       aTerminationSignalEndsTheTeachersProgramOnKontrolPaketAndTheNextStartOffersTheTakeover) {
+    addPupil("guru", "Guru", 9);
+    addPupil("ani", "Ani", 1);
+    const auto refusedToClose = [](const ProgramProcess& p) {
+        for (const QString& box : p.boxes()) {
+            if (box.contains("Logout")) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // No race yet: a logout of the machine ends the program at once.
+    ProgramProcess idle("server idle", newHome());
+    enter(idle, "guru", "Berkelompok", "Server");
+    idle.ok("wait frmPaket");
+    idle.terminate();
+    ASSERT_TRUE(idle.waitForExit()) << idle.log().toStdString();
+    EXPECT_TRUE(idle.endedNormally()) << idle.log().toStdString();
+    EXPECT_FALSE(refusedToClose(idle)) << idle.log().toStdString();
+
+    // A group race runs and only "Kontrol Paket" is on show.
+    ProgramProcess admin("server", newHome());
+    enter(admin, "guru", "Berkelompok", "Server");
+    admin.ok("wait frmPaket");
+    chooseCircuit(admin);
+    admin.ok("input 0");
+    admin.ok("click Command1");
+    admin.ok("wait frmpesertagrup");
+    admin.ok("pick List1 ani/Ani");
+    admin.ok("click Command2");
+    ASSERT_TRUE(admin.waitForBox("Update Sebanyak 1 Berhasil Didaftarkan"));
+    admin.ok("wait Form1");
+    admin.ok("close Form1");
+    admin.ok("gone Form1");
+    admin.ok("waittext frmPaket ^00:00:0[1-9]$ 20000");
+    admin.terminate();
+    ASSERT_TRUE(admin.waitForExit()) << admin.log().toStdString();
+    EXPECT_TRUE(admin.endedNormally()) << admin.log().toStdString();
+    EXPECT_FALSE(refusedToClose(admin)) << admin.log().toStdString();
+
+    // The next start offers the race's clock (the automation answers yes) and counts on.
+    ProgramProcess again("server again", newHome());
+    enter(again, "guru", "Berkelompok", "Server");
+    again.ok("wait frmPaket");
+    again.ok("waittext frmPaket ^00:\\d\\d:\\d\\d$ 20000");
+    bool offered = false;
+    for (const QString& box : again.boxes()) {
+        offered |= box.contains("Lomba G-0001 Masih Berlangsung (Sisa Waktu ") &&
+                   box.contains("Ambil Alih Jam Lomba di Komputer Ini?");
+    }
+    EXPECT_TRUE(offered) << again.log().toStdString();
+}
+
 TEST_F(EndToEnd, aSingleMachineRaceShowsThePupilsPositionAndItsWindowLeadsBack) {
     addPupil("ani", "Ani", 0);
     ProgramProcess p("tunggal", newHome());
@@ -452,7 +514,7 @@ TEST_F(EndToEnd, aSingleMachineRaceShowsThePupilsPositionAndItsWindowLeadsBack) 
          {"chkpantau", "cmdpause", "cmdresume", "cmdstop", "cmdrejoin", "cmdtampillomba"}) {
         EXPECT_EQ(p.ok(QStringLiteral("enabled %1").arg(control)), "no") << control;
     }
-    p.ok("select txt_sirkuit E2E");
+    chooseCircuit(p);
     p.ok("click Command1");
     ASSERT_TRUE(p.waitForBox("Update Berhasil"));
     p.ok("wait Form1");
@@ -484,7 +546,7 @@ TEST_F(EndToEnd, aKilledTeachersProgramStartedAgainTakesTheClockOverFromTheRight
     auto admin = std::make_unique<ProgramProcess>("server", newHome());
     enter(*admin, "guru", "Berkelompok", "Server");
     admin->ok("wait frmPaket");
-    admin->ok("select txt_sirkuit E2E");
+    chooseCircuit(*admin);
     admin->ok("input 0");  // no waiting before the start
     admin->ok("click Command1");
     admin->ok("wait frmpesertagrup");
@@ -502,14 +564,15 @@ TEST_F(EndToEnd, aKilledTeachersProgramStartedAgainTakesTheClockOverFromTheRight
     ProgramProcess again("server again", newHome());
     enter(again, "guru", "Berkelompok", "Server");
     again.ok("wait frmPaket");
+    // The screen's title follows the clock once it ticks again; the question, asked on an
+    // answer from the database, has come by then.
+    again.ok("waittext frmPaket ^00:\\d\\d:\\d\\d$ 20000");
     bool offered = false;
     for (const QString& box : again.boxes()) {
         offered |= box.contains("Lomba G-0001 Masih Berlangsung (Sisa Waktu ") &&
                    box.contains("Ambil Alih Jam Lomba di Komputer Ini?");
     }
     EXPECT_TRUE(offered) << again.log().toStdString();
-    // The screen's title follows the clock once it ticks again.
-    again.ok("waittext frmPaket ^00:\\d\\d:\\d\\d$ 20000");
     // The count is the time since the stored start on the server's clock, the seconds while
     // no program counted included. The clock stores whole seconds once a second, so the
     // stored count trails the exact time by less than two seconds (one for the rounding down,

@@ -65,7 +65,7 @@ TEST_F(RegistrationDb, fromTheEntryScreenASaveStoresAHashedPasswordAndGoesBackWi
     EXPECT_EQ(reg->simpan(), SaveOutcome::Saved);
 
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.last().text, "Proses Registasi Pengguna Baru Berhasil");
+    EXPECT_EQ(messages.last().text, "Proses Registrasi Pengguna Baru Berhasil");
     EXPECT_EQ(messages.last().icon, MessageIcon::Information);
     EXPECT_TRUE(messages.last().title.isEmpty());
     EXPECT_FALSE(messages.last().title.isNull());  // an empty title, not the program's
@@ -243,7 +243,7 @@ TEST_F(RegistrationDb, aSaveWithoutAServerWritesNothingAndShowsTheConnectionMess
     fill("u1", "sandi", "Ani");
     EXPECT_NE(reg->simpan(), SaveOutcome::Saved);
     for (const auto& m : messages.shown) {
-        EXPECT_NE(m.text, "Proses Registasi Pengguna Baru Berhasil");
+        EXPECT_NE(m.text, "Proses Registrasi Pengguna Baru Berhasil");
     }
 }
 

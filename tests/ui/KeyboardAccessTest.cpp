@@ -1,4 +1,4 @@
-// Every control of the entry screen and the administrator's "Pengaturan" can be reached with
+// Every control of the entry screen and the administrator's "Folder Laporan..." can be reached with
 // Tab and used with the keyboard alone, and carries a name for screen readers.
 #include <gtest/gtest.h>
 
@@ -117,19 +117,20 @@ class AdminKeyboard : public testing::DbTest {
     std::unique_ptr<AdminWidget> screen;
 };
 
-TEST_F(AdminKeyboard, pengaturanIsReachedByTabAndAnswersEnterAndSpace) {
+TEST_F(AdminKeyboard, theReportFolderButtonIsReachedByTabAndAnswersSpace) {
     auto* check2 = screen->findChild<QWidget*>("Check2");
     ASSERT_NE(check2, nullptr);
-    EXPECT_TRUE(tabThrough(check2, 4).contains("Label12"));
+    EXPECT_TRUE(tabThrough(check2, 4).contains("cmdfolderlaporan"));
 
-    auto* label12 = screen->findChild<QLabel*>("Label12");
-    EXPECT_EQ(label12->accessibleName(), "Pengaturan");
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-        label12->setFocus();
-        QTest::keyClick(label12, key);
-    }
-    ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_TRUE(messages.shown[0].text == "ada" || messages.shown[0].text == "tdk");
+    auto* button = screen->findChild<QAbstractButton*>("cmdfolderlaporan");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Folder Laporan...");
+    messages.yesNoAnswers = {false};
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Laporan Tersimpan di "))
+        << messages.shown[0].text.toStdString();
 }
 
 // Enter walks the number boxes in the order the logic gives, and accepts nothing on the way.
