@@ -2,7 +2,8 @@
 // the middle of a race. A throwaway database on the configured server holds a group session
 // in which every participant has answered for a while through the real race logic; the
 // configured database itself is never touched. --prepared (or a server that does not
-// answer) shows a prepared state instead; --paused shows it paused, with its message.
+// answer) shows a prepared state instead; --paused shows it paused, with its message;
+// --watching shows the teacher's view of the group race, which watches and takes no answers.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ void typeInto(QLineEdit* box, const QString& text, int key) {
     }
 }
 
-QImage renderFromDatabase(int participants, QSize display) {
+QImage renderFromDatabase(int participants, QSize display, bool watching) {
     QTextStream err(stderr);
     QuietMessages quiet;
     config::ConnectionSettings settings = config::readConnectionSettings(config::homeFolder());
@@ -104,7 +105,7 @@ QImage renderFromDatabase(int participants, QSize display) {
         // Everybody else answers through their own race screen logic.
         questions::SeededRandom random(11);
         for (int i = 0; i < participants; ++i) {
-            if (i == kOwn) {
+            if (i == kOwn && !watching) {
                 continue;
             }
             AppState app;
@@ -127,12 +128,18 @@ QImage renderFromDatabase(int participants, QSize display) {
         // The participant at this screen answers through the widget.
         AppState app;
         fillRaceContext(app, kOwn);
+        if (watching) {
+            // The teacher's machine, whose logged-in user races in nobody's place.
+            app.role = Role::Server;
+            app.race.participantId = QStringLiteral("guru");
+            app.race.participantName = QStringLiteral("Guru");
+        }
         store::AnswerJournal journal(store::AnswerJournal::fileIn(home.path()));
         race::RaceLogic logic(conn, app, quiet, clock, random, '.', journal);
         ui::RaceLogicPort port(logic);
         ui::RaceScreenWidget screen(port);
         screen.load(display);
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < (watching ? 0 : 12); ++k) {
             screen.tick(race::RaceTimer::Timer1);
             const long want = rightAnswer(logic.state()) + (k == 6 ? 1 : 0);
             typeInto(screen.answerBox(), QString::number(want),
@@ -148,7 +155,9 @@ QImage renderFromDatabase(int participants, QSize display) {
               race::RaceTimer::Timer3, race::RaceTimer::Timer1}) {
             screen.tick(t);
         }
-        typeInto(screen.answerBox(), QString::number(rightAnswer(logic.state())), 0);
+        if (!watching) {
+            typeInto(screen.answerBox(), QString::number(rightAnswer(logic.state())), 0);
+        }
         image = renderWidget(screen);
         for (const race::RaceTimerSpec& spec : race::kRaceTimers) {
             screen.timer(spec.timer)->stop();
@@ -173,8 +182,10 @@ QImage renderRace(const QStringList& args) {
         option(args, QStringLiteral("--display"), QStringLiteral("800x600")).split('x');
     const QSize display(wh.value(0).toInt(), wh.value(1).toInt());
     const bool paused = hasFlag(args, QStringLiteral("--paused"));
+    const bool watching = hasFlag(args, QStringLiteral("--watching"));
     if (!paused && !hasFlag(args, QStringLiteral("--prepared"))) {
-        const QImage image = renderFromDatabase(std::max(participants, kOwn + 1), display);
+        const QImage image =
+            renderFromDatabase(std::max(participants, kOwn + 1), display, watching);
         if (!image.isNull()) {
             return image;
         }
@@ -184,6 +195,17 @@ QImage renderRace(const QStringList& args) {
         state.phase = race::RacePhase::Paused;
         state.Text2Enabled = false;
         state.pauseMessage = QStringLiteral("Race di pause oleh Admin");
+    }
+    if (watching) {
+        state.watching = true;
+        state.Text2Enabled = false;
+        state.Text2.clear();
+        for (race::StandingsLine& line : state.List2) {
+            line.own = false;
+        }
+        for (race::CarMark& car : state.cars) {
+            car.own = false;
+        }
     }
     PreparedRacePort port(std::move(state));
     ui::RaceScreenWidget screen(port);
@@ -201,7 +223,8 @@ QImage renderRace(const QStringList& args) {
 
 const ScreenshotRegistrar reg(
     QStringLiteral("race"),
-    QStringLiteral("[--participants N] [--display WxH] [--prepared] [--paused]"), renderRace);
+    QStringLiteral("[--participants N] [--display WxH] [--prepared] [--paused] [--watching]"),
+    renderRace);
 
 }  // namespace
 }  // namespace zun::ctl
