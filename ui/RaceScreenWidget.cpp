@@ -364,7 +364,18 @@ void RaceScreenWidget::renderQuestion(const race::RaceScreenState& s) {
          std::initializer_list<QWidget*>{Label1_, Label2_, Label3_, Label5_, Text2_, lbbelakang_}) {
         w->setVisible(!s.watching);
     }
+    // Nor counts, speed or position of its own.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lbbenar_->parentWidget(), lbsalah_->parentWidget(), lbskip_->parentWidget(),
+             lbkec_->parentWidget(), Label16_->parentWidget(), ucDashboard1_}) {
+        w->setVisible(!s.watching);
+    }
     if (s.watching) {
+        if (List2_->y() > ucDashboard1_->y()) {
+            // The standings take the room of what is hidden beside the circuit.
+            List2_->setGeometry(List2_->x(), ucDashboard1_->y(), List2_->width(),
+                                List2_->geometry().bottom() + 1 - ucDashboard1_->y());
+        }
         return;
     }
     if (!s.Label1.isEmpty()) {

@@ -197,9 +197,18 @@ QImage renderRace(const QStringList& args) {
         state.pauseMessage = QStringLiteral("Race di pause oleh Admin");
     }
     if (watching) {
+        // What the teacher's view holds: the teacher's name, the race; no counts of its own.
         state.watching = true;
+        state.lbnama = QStringLiteral("Guru");
+        state.lbidpeserta = QStringLiteral("guru");
+        state.lbkelas.clear();
+        state.Shape1.reset();
+        for (QString* own : {&state.lbbenar, &state.lbsalah, &state.lbskip, &state.Label9,
+                             &state.lbkec, &state.Label16, &state.Text2}) {
+            own->clear();
+        }
+        state.gauge = race::GaugeFeed{};
         state.Text2Enabled = false;
-        state.Text2.clear();
         for (race::StandingsLine& line : state.List2) {
             line.own = false;
         }
