@@ -283,6 +283,32 @@ BEGIN
     RETURN ROW_COUNT();
 END$$
 
+-- Whether a record's race has ended: Status "S" (finished, out, time up, stopped by the
+-- teacher). A pupil's screen never moves such a record back to "M" or "Race", whichever way
+-- it closes and however late its writes arrive.
+CREATE OR REPLACE FUNCTION zun_berakhir(p_status VARCHAR(16))
+RETURNS INT DETERMINISTIC NO SQL SQL SECURITY DEFINER
+BEGIN
+    RETURN COALESCE(p_status = 'S', 0);
+END$$
+
+-- The keterangan a pupil's write leaves (p_new NULL keeps it): once the record ended, only a
+-- final ending ("Finish", "Out", "Game Over", "Dihentikan") may still go in, and only while
+-- none is there, so the first ending stays.
+CREATE OR REPLACE FUNCTION zun_keterangan_baru(p_status VARCHAR(16), p_old VARCHAR(16),
+                                               p_new VARCHAR(16))
+RETURNS VARCHAR(16) DETERMINISTIC NO SQL SQL SECURITY DEFINER
+BEGIN
+    IF p_new IS NULL THEN
+        RETURN p_old;
+    END IF;
+    IF zun_berakhir(p_status) AND (COALESCE(p_old IN ('Finish', 'Out', 'Game Over', 'Dihentikan'), 0)
+            OR NOT COALESCE(p_new IN ('Finish', 'Out', 'Game Over', 'Dihentikan'), 0)) THEN
+        RETURN p_old;
+    END IF;
+    RETURN p_new;
+END$$
+
 -- The claimed participant's permitted record of the session goes to "Race", only from "M".
 CREATE OR REPLACE FUNCTION zun_klaim(p_token VARCHAR(64), p_race VARCHAR(255),
                                      p_screen CHAR(36))
@@ -294,14 +320,16 @@ BEGIN
     RETURN ROW_COUNT();
 END$$
 
--- Status of the claimed participant's permitted record(s) of the session.
+-- Status of the claimed participant's permitted record(s) of the session. A record that
+-- ended ("S") stays ended: only the teacher's program lets a pupil in again.
 CREATE OR REPLACE FUNCTION zun_status(p_token VARCHAR(64), p_race VARCHAR(255),
                                       p_status VARCHAR(16))
 RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
     UPDATE t_race SET Status = p_status
-        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1;
+        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1
+          AND NOT zun_berakhir(Status);
     RETURN ROW_COUNT();
 END$$
 
@@ -316,7 +344,8 @@ BEGIN
 END$$
 
 -- Progress of the claimed participant's record: the row p_record when above 0, else the first
--- permitted record of the session. A NULL value keeps the column.
+-- permitted record of the session. A NULL value keeps the column; Status and keterangan of a
+-- record that ended stay as zun_berakhir and zun_keterangan_baru say.
 CREATE OR REPLACE FUNCTION zun_catat(p_token VARCHAR(64), p_record INT, p_race VARCHAR(255),
                                      p_status VARCHAR(16), p_keterangan VARCHAR(16), p_skor INT,
                                      p_benar DOUBLE, p_salah DOUBLE, p_bypass INT,
@@ -329,8 +358,9 @@ BEGIN
         SELECT MIN(id) INTO target FROM t_race
             WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1;
     END IF;
-    UPDATE t_race SET Status = COALESCE(p_status, Status),
-                      keterangan = COALESCE(p_keterangan, keterangan),
+    -- keterangan first, so that its rule sees the Status the record had.
+    UPDATE t_race SET keterangan = zun_keterangan_baru(Status, keterangan, p_keterangan),
+                      Status = IF(zun_berakhir(Status), Status, COALESCE(p_status, Status)),
                       skor = COALESCE(p_skor, skor), benar = COALESCE(p_benar, benar),
                       salah = COALESCE(p_salah, salah), tot_bypass = COALESCE(p_bypass, tot_bypass),
                       totalsoal = COALESCE(p_totalsoal, totalsoal),

@@ -173,9 +173,14 @@ void RaceLogic::sayQuestionMessage(const questions::Message& m) {
 // ---------------------------------------------------------------- loading
 
 void RaceLogic::load() {
-    state_.answersWaiting = answersWaiting();
-    flushPending();  // what an earlier run of the program left in the journal
-    signPresence();
+    // The teacher's machine has no race of its own in a group race: its view only watches.
+    watching_ = app_.role == Role::Server;
+    state_.watching = watching_;
+    if (!watching_) {
+        state_.answersWaiting = answersWaiting();
+        flushPending();  // what an earlier run of the program left in the journal
+        signPresence();
+    }
     scoreSum_ = 0;
     exitReason_ = kNormal;
     state_.phase = RacePhase::Running;
@@ -187,7 +192,7 @@ void RaceLogic::load() {
         state_.cars.clear();
         laidOut_.reset();
         tampilkansirkuit();
-        state_.timers.Timer1 = true;
+        state_.timers.Timer1 = !watching_;
         tampilidentitas();
         state_.timers.Timer2 = true;
         state_.timers.Timer3 = true;
@@ -195,8 +200,8 @@ void RaceLogic::load() {
         state_.timers.timerpantau = true;
         state_.timers.timerupdatekode = true;
         const bool automatic = session_.answerMode == QStringLiteral("O");
-        state_.timers.timerjawabotomatis = automatic;
-        state_.Text2Enabled = !automatic;
+        state_.timers.timerjawabotomatis = automatic && !watching_;
+        state_.Text2Enabled = !automatic && !watching_;
         changed();
     });
 }
@@ -336,7 +341,7 @@ void RaceLogic::setText2(const QString& text) {
 
 void RaceLogic::Text2_KeyDown(int key) {
     // A paused race takes no answers: they would score while the clock stands still.
-    if (holding() || !state_.Text2Enabled || state_.phase == RacePhase::Paused) {
+    if (holding() || watching_ || !state_.Text2Enabled || state_.phase == RacePhase::Paused) {
         return;
     }
     if (key == kKeyEnter) {
@@ -518,7 +523,8 @@ void RaceLogic::countNow() {
 }
 
 void RaceLogic::tickTimerjawabotomatis() {
-    if (holding() || !state_.timers.timerjawabotomatis || state_.phase == RacePhase::Paused) {
+    if (holding() || watching_ || !state_.timers.timerjawabotomatis ||
+        state_.phase == RacePhase::Paused) {
         return;
     }
     state_.timers.Timer1 = true;
@@ -550,7 +556,9 @@ void RaceLogic::writeOwnRecord(const store::RaceRecordChanges& changes, const QS
                 return store::updateRaceRecord(db, id, needed);
             },
             [this, raceCode, needed, id = (*known)->id](const store::Answer<int>& a) {
-                if (!ok(a.outcome)) {
+                if (!ok(a.outcome) || a.value == 0) {
+                    // Not written (a record that ended keeps its Status and its ending): the
+                    // kept copy stays as the database has it.
                     return;
                 }
                 // The kept copy stays current, so the next tick sends only what changed.
@@ -656,7 +664,9 @@ void RaceLogic::tickTimer2() {
     }
     lastTickMs_[kByTimer2] = nowMs();
     deliver();
-    flushPending();
+    if (!watching_) {
+        flushPending();
+    }
     readSession(kByTimer2, [this](bool done, const SessionRows& rows) {
         if (!done || holding() || !state_.timers.Timer2) {
             changed();
@@ -665,6 +675,10 @@ void RaceLogic::tickTimer2() {
         applySession(store::firstActive(rows));
         int32_t elapsed = session_.elapsedSeconds;
         state_.Label7 = Long2Time(elapsed);
+        if (watching_) {
+            changed();
+            return;  // no answers of its own to count
+        }
         const double correct = correctShown_ == 0 ? 0.00001 : correctShown_;
         if (elapsed == 0) {
             elapsed = 1;
@@ -710,7 +724,7 @@ void RaceLogic::tickTimer3() {
             }
             applySession(store::firstActive(rows));
             state_.lbsisamundur = Long2Time(session_.remainingSeconds);
-            if (!hasRecord) {
+            if (!hasRecord || watching_) {
                 changed();
                 return;  // nothing to store the time into: the tick ends here
             }
@@ -753,8 +767,7 @@ void RaceLogic::timeAndLimits() {
         endAutomaticAnswering();
         exitReason_ = kEnded;
         state_.phase = RacePhase::Out;
-        update_keterangan(QStringLiteral("Out"));
-        perbaharui_status(QStringLiteral("S"));
+        endRecord(QStringLiteral("Out"));
     }
 
     if (session_.remainingSeconds <= 0) {
@@ -764,10 +777,14 @@ void RaceLogic::timeAndLimits() {
         say(QStringLiteral("Waktu ujian telah habis xxx"), kInformasi, MessageIcon::None);
         state_.Text2Enabled = false;
         endAutomaticAnswering();
-        // A race that already ended (out, finished) keeps the reason it ended with.
+        // A race that already ended (out, finished) keeps the reason it ended with. The
+        // record ends now, not only when the screen closes: a program that crashes or is
+        // killed before that leaves no record open to a new login.
         const bool finished = finishScore_ > 0 && scoreSum_ >= finishScore_;
         if (!finished && state_.phase != RacePhase::Out) {
-            update_keterangan(QStringLiteral("Game Over"));
+            endRecord(QStringLiteral("Game Over"));
+        } else {
+            perbaharui_status(QStringLiteral("S"));
         }
         exitReason_ = kEnded;
         if (state_.phase != RacePhase::Out) {
@@ -915,7 +932,7 @@ void RaceLogic::tickTimerupdatekode() {
     lastTickMs_[kByKode] = nowMs();
     deliver();
     updatekodeujian();
-    if (++presenceTicks_ % kPresenceEvery == 0) {
+    if (!watching_ && ++presenceTicks_ % kPresenceEvery == 0) {
         if (state_.timers.timerpantau && !displaced_ && !db_.gateway().hasReplica()) {
             presenceDue_ = true;  // with a standings round (on the primary)
         } else {
@@ -1119,10 +1136,11 @@ void RaceLogic::standings() {
         changed();
         return;
     }
-    if (scoreSum_ < finishScore_) {
+    if (watching_ || scoreSum_ < finishScore_) {
         layOutStandings();
-        // While the race runs for this participant; an ended race keeps its reason.
-        if (exitReason_ == kNormal) {
+        // While the race runs for this participant; an ended race keeps its reason, also one
+        // the teacher ended that this screen has not yet been told of.
+        if (!watching_ && exitReason_ == kNormal && !recordEnded()) {
             update_keterangan(QStringLiteral("Race"));
         }
     } else {
@@ -1236,9 +1254,8 @@ void RaceLogic::finish() {
         lineWidth_ = kCarLineWidth;
     }
     state_.timers.timerpantau = false;
-    perbaharui_status(QStringLiteral("S"));
     exitReason_ = kEnded;
-    update_keterangan(QStringLiteral("Finish"));
+    endRecord(QStringLiteral("Finish"));
     state_.timers = RaceTimers{};
     kosong();
     state_.phase = RacePhase::Finished;
@@ -1262,6 +1279,19 @@ void RaceLogic::update_keterangan(const QString& text) {
     writeOwnRecord(c, activeSession());
 }
 
+void RaceLogic::endRecord(const QString& ending) {
+    // Status and ending in one write: the record never shows "S" without its ending.
+    store::RaceRecordChanges c;
+    c.status = QStringLiteral("S");
+    c.keterangan = ending;
+    writeOwnRecord(c, activeSession());
+}
+
+bool RaceLogic::recordEnded() {
+    const OwnRecord* known = db_.sharedValue<OwnRecord>(kRecordRead, activeSession());
+    return known && *known && store::sameText((*known)->status, u"S");
+}
+
 void RaceLogic::kosong() {
     state_.Label1 = QStringLiteral("0");
     state_.Label3 = QStringLiteral("0");
@@ -1273,10 +1303,11 @@ void RaceLogic::close() {
         return;
     }
     state_.timers = RaceTimers{};
-    if (!journal_.waiting().empty() && !down_) {
+    if (!watching_ && !journal_.waiting().empty() && !down_) {
         flushPending();
     }
-    if (!displaced_) {
+    if (!displaced_ && !watching_) {
+        // Only a race still running may be taken up again; one that ended stays ended.
         perbaharui_status(exitReason_ == kNormal ? QStringLiteral("M") : QStringLiteral("S"));
         signPresence(true);
     }
@@ -1289,9 +1320,7 @@ void RaceLogic::pressX() {
     if (state_.phase == RacePhase::Closed) {
         return;
     }
-    if (!displaced_) {
-        perbaharui_status(QStringLiteral("M"));
-    }
+    // The closing rule decides the Status: "M" only for a race that could go on.
     close();
     const bool admin = administers(app_.role);
     emit navigateBack(admin ? BackTarget::Administration : BackTarget::Entry);

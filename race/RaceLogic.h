@@ -119,9 +119,10 @@ class RaceLogic : public QObject {
     void Text2_KeyDown(int key);
 
     // --- Closing.
-    // Closing the screen any way: stores Status "M" while the race could go on, else "S".
+    // Closing the screen any way: stores Status "M" while the race could go on, else "S" (a
+    // record that ended keeps "S" and its ending whatever this screen knew).
     void close();
-    // The "X" button: Status "M", close, then navigateBack.
+    // The "X" button: close, then navigateBack.
     void pressX();
 
     // --- Procedures of the screen (public so tests and the widget can call them).
@@ -153,6 +154,9 @@ class RaceLogic : public QObject {
     int answersWaiting() const { return static_cast<int>(journal_.waiting().size()); }
     // True once another login of the participant has taken the record: the screen stopped.
     bool displaced() const { return displaced_; }
+    // True on the teacher's machine ("Server"): the view watches the race and takes no
+    // answers, writes no record and leaves the answer journal alone.
+    bool watching() const { return watching_; }
     const questions::QuestionState& question() const { return engine_.state(); }
     // The standings as last read (for measurements and the end-to-end checks).
     const std::vector<StandingsBoard::Line>& standingsLines() { return board_.ranked(circuit()); }
@@ -198,6 +202,10 @@ class RaceLogic : public QObject {
     void writeOwnRecord(const store::RaceRecordChanges& changes, const QString& raceCode);
     void timeAndLimits();
     void applyControl(const QString& code, bool endedByAdmin);
+    // Ends the own record: Status "S" with its ending ("Out", "Finish"), in one write.
+    void endRecord(const QString& ending);
+    // Whether the own record as last read has ended (Status "S"), told or not.
+    bool recordEnded();
     void standings();
 
     void say(const QString& text, const QString& title, MessageIcon icon);
@@ -321,6 +329,7 @@ class RaceLogic : public QObject {
     std::optional<qint64> sessionReadAtMs_;  // when the session's elapsed seconds were read
     bool refusalShown_ = false;              // one message for a series of refused answers
     bool displaced_ = false;
+    bool watching_ = false;
     int presenceTicks_ = 0;
     bool down_ = false;
     bool storedSinceCount_ = false;  // answers stored since the counts were last read

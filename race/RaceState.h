@@ -129,6 +129,9 @@ struct RaceScreenState {
     bool connectionDown = false;
     int answersWaiting = 0;  // answers kept while the connection is down
 
+    // The teacher's view of a group race: no question and no answer box, only the race.
+    bool watching = false;
+
     RacePhase phase = RacePhase::NotLoaded;
     RaceTimers timers;
 };

@@ -81,7 +81,7 @@ int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString
     }
     return execute(db,
                    QStringLiteral("update t_race set Status = ? where id_race_det = ? and "
-                                  "id_peserta = ? and ijin = ?"),
+                                  "id_peserta = ? and ijin = ? and not zun_berakhir(Status)"),
                    {status, raceCode, participantId, QStringLiteral("1")});
 }
 

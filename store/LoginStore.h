@@ -53,7 +53,8 @@ std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QStri
 int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
                     const QString& screenUid = {});
 
-// Sets Status of the participant's permitted record(s) of the session. Returns rows changed.
+// Sets Status of the participant's permitted record(s) of the session; a record that ended
+// ("S") is left as it is. Returns rows changed.
 int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
                   const QString& status);
 

@@ -11,16 +11,22 @@ namespace {
 const QString kOwnRecord =
     QStringLiteral(" WHERE id_race_det = ? AND id_peserta = ? AND ijin = '1' ORDER BY id LIMIT 1");
 
-// Column assignments of a change, in a fixed order; names are ours, values are bound.
+// Column assignments of a change, in a fixed order; names are ours, values are bound. A
+// record that ended keeps its Status and its ending, by the same database functions the
+// pupils' writes go through; keterangan comes first, so its rule sees the Status as it was.
 void assignments(const RaceRecordChanges& c, QStringList& sets, QVariantList& values) {
     auto add = [&](const char* column, const QVariant& v) {
         sets << QString::fromLatin1(column) + QStringLiteral(" = ?");
         values << v;
     };
-    if (c.status)
-        add("Status", *c.status);
-    if (c.keterangan)
-        add("keterangan", *c.keterangan);
+    if (c.keterangan) {
+        sets << QStringLiteral("keterangan = zun_keterangan_baru(Status, keterangan, ?)");
+        values << *c.keterangan;
+    }
+    if (c.status) {
+        sets << QStringLiteral("Status = IF(zun_berakhir(Status), Status, ?)");
+        values << *c.status;
+    }
     if (c.skor)
         add("skor", *c.skor);
     if (c.benar)

@@ -63,7 +63,9 @@ struct RaceRecordChanges {
 };
 
 // Stores the changes in the row with the given surrogate key, in one statement. Nothing is
-// sent when the change is empty. Returns the rows changed. Throws DbError.
+// sent when the change is empty. A record that ended (Status "S") keeps that Status, and its
+// keterangan once it holds an ending ("Finish", "Out", "Game Over", "Dihentikan"); before,
+// only an ending can go in. Returns the rows changed. Throws DbError.
 int updateRaceRecord(const QSqlDatabase& db, int64_t recordId, const RaceRecordChanges& changes);
 
 // Stores the changes in the first record of the participant with ijin 1 (as the screen's

@@ -147,6 +147,12 @@ void RaceScreenWidget::build() {
     lbbelakang_ = label(question, QStringLiteral("lbbelakang"), {412, 68, 172, 38}, pixelFont(17),
                         Qt::AlignLeft | Qt::AlignTop);
     lbbelakang_->setWordWrap(true);
+    watchNote_ = label(question, QStringLiteral("watchNote"), {16, 10, 558, 90}, pixelFont(17),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("<b>Memantau Lomba</b><br>Soal dan jawaban ada di komputer "
+                                      "peserta; layar ini hanya menampilkan jalannya lomba."));
+    watchNote_->setWordWrap(true);
+    watchNote_->hide();
 
     // Remaining and elapsed time.
     QFrame* time = card(this, QStringLiteral("timeCard"), {610, 70, 180, 110});
@@ -352,6 +358,26 @@ void RaceScreenWidget::renderPauseMessage(const race::RaceScreenState& s) {
 }
 
 void RaceScreenWidget::renderQuestion(const race::RaceScreenState& s) {
+    // The teacher's view watches: no question and no answer box to type into.
+    watchNote_->setVisible(s.watching);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label1_, Label2_, Label3_, Label5_, Text2_, lbbelakang_}) {
+        w->setVisible(!s.watching);
+    }
+    // Nor counts, speed or position of its own.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lbbenar_->parentWidget(), lbsalah_->parentWidget(), lbskip_->parentWidget(),
+             lbkec_->parentWidget(), Label16_->parentWidget(), ucDashboard1_}) {
+        w->setVisible(!s.watching);
+    }
+    if (s.watching) {
+        if (List2_->y() > ucDashboard1_->y()) {
+            // The standings take the room of what is hidden beside the circuit.
+            List2_->setGeometry(List2_->x(), ucDashboard1_->y(), List2_->width(),
+                                List2_->geometry().bottom() + 1 - ucDashboard1_->y());
+        }
+        return;
+    }
     if (!s.Label1.isEmpty()) {
         resolutionNotice_.clear();
     }

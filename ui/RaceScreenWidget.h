@@ -107,6 +107,7 @@ class RaceScreenWidget : public QWidget {
     QLabel* Label5_ = nullptr;
     QLineEdit* Text2_ = nullptr;
     QLabel* lbbelakang_ = nullptr;
+    QLabel* watchNote_ = nullptr;  // in place of the question on the teacher's view
     QLabel* lbsisamundur_ = nullptr;
     QLabel* Label7_ = nullptr;
     QLabel* lbbenar_ = nullptr;

@@ -5,6 +5,7 @@
 // answer) shows a prepared state instead; --paused shows it paused, with its message;
 // --question CODE shows the prepared state with a question the engine makes for that package
 // code (for example T-Q-M, a missing operand among decimals), its answer box empty.
+// --watching shows the teacher's view of the group race, which watches and takes no answers.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -60,7 +61,7 @@ void typeInto(QLineEdit* box, const QString& text, int key) {
     }
 }
 
-QImage renderFromDatabase(int participants, QSize display) {
+QImage renderFromDatabase(int participants, QSize display, bool watching) {
     QTextStream err(stderr);
     QuietMessages quiet;
     config::ConnectionSettings settings = config::readConnectionSettings(config::homeFolder());
@@ -107,7 +108,7 @@ QImage renderFromDatabase(int participants, QSize display) {
         // Everybody else answers through their own race screen logic.
         questions::SeededRandom random(11);
         for (int i = 0; i < participants; ++i) {
-            if (i == kOwn) {
+            if (i == kOwn && !watching) {
                 continue;
             }
             AppState app;
@@ -130,12 +131,18 @@ QImage renderFromDatabase(int participants, QSize display) {
         // The participant at this screen answers through the widget.
         AppState app;
         fillRaceContext(app, kOwn);
+        if (watching) {
+            // The teacher's machine, whose logged-in user races in nobody's place.
+            app.role = Role::Server;
+            app.race.participantId = QStringLiteral("guru");
+            app.race.participantName = QStringLiteral("Guru");
+        }
         store::AnswerJournal journal(store::AnswerJournal::fileIn(home.path()));
         race::RaceLogic logic(conn, app, quiet, clock, random, '.', journal);
         ui::RaceLogicPort port(logic);
         ui::RaceScreenWidget screen(port);
         screen.load(display);
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < (watching ? 0 : 12); ++k) {
             screen.tick(race::RaceTimer::Timer1);
             const long want = rightAnswer(logic.state()) + (k == 6 ? 1 : 0);
             typeInto(screen.answerBox(), QString::number(want),
@@ -151,7 +158,9 @@ QImage renderFromDatabase(int participants, QSize display) {
               race::RaceTimer::Timer3, race::RaceTimer::Timer1}) {
             screen.tick(t);
         }
-        typeInto(screen.answerBox(), QString::number(rightAnswer(logic.state())), 0);
+        if (!watching) {
+            typeInto(screen.answerBox(), QString::number(rightAnswer(logic.state())), 0);
+        }
         image = renderWidget(screen);
         for (const race::RaceTimerSpec& spec : race::kRaceTimers) {
             screen.timer(spec.timer)->stop();
@@ -193,8 +202,10 @@ QImage renderRace(const QStringList& args) {
     const QSize display(wh.value(0).toInt(), wh.value(1).toInt());
     const bool paused = hasFlag(args, QStringLiteral("--paused"));
     const QString question = option(args, QStringLiteral("--question"));
+    const bool watching = hasFlag(args, QStringLiteral("--watching"));
     if (!paused && question.isEmpty() && !hasFlag(args, QStringLiteral("--prepared"))) {
-        const QImage image = renderFromDatabase(std::max(participants, kOwn + 1), display);
+        const QImage image =
+            renderFromDatabase(std::max(participants, kOwn + 1), display, watching);
         if (!image.isNull()) {
             return image;
         }
@@ -207,6 +218,26 @@ QImage renderRace(const QStringList& args) {
         state.phase = race::RacePhase::Paused;
         state.Text2Enabled = false;
         state.pauseMessage = QStringLiteral("Race di pause oleh Admin");
+    }
+    if (watching) {
+        // What the teacher's view holds: the teacher's name, the race; no counts of its own.
+        state.watching = true;
+        state.lbnama = QStringLiteral("Guru");
+        state.lbidpeserta = QStringLiteral("guru");
+        state.lbkelas.clear();
+        state.Shape1.reset();
+        for (QString* own : {&state.lbbenar, &state.lbsalah, &state.lbskip, &state.Label9,
+                             &state.lbkec, &state.Label16, &state.Text2}) {
+            own->clear();
+        }
+        state.gauge = race::GaugeFeed{};
+        state.Text2Enabled = false;
+        for (race::StandingsLine& line : state.List2) {
+            line.own = false;
+        }
+        for (race::CarMark& car : state.cars) {
+            car.own = false;
+        }
     }
     PreparedRacePort port(std::move(state));
     ui::RaceScreenWidget screen(port);
@@ -222,10 +253,10 @@ QImage renderRace(const QStringList& args) {
     return image;
 }
 
-const ScreenshotRegistrar reg(
-    QStringLiteral("race"),
-    QStringLiteral("[--participants N] [--display WxH] [--prepared] [--paused] [--question CODE]"),
-    renderRace);
+const ScreenshotRegistrar reg(QStringLiteral("race"),
+                              QStringLiteral("[--participants N] [--display WxH] [--prepared] "
+                                             "[--paused] [--question CODE] [--watching]"),
+                              renderRace);
 
 }  // namespace
 }  // namespace zun::ctl

@@ -391,6 +391,80 @@ TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
     }
 }
 
+TEST_F(EndToEnd, aPupilOutOrStoppedLeavesByXAndCannotLogInAgain) {
+    addPupil("guru", "Guru", 9);
+    addPupil("ani", "Ani", 0);
+    addPupil("budi", "Budi", 1);
+    ProgramProcess admin("server", newHome());
+    enter(admin, "guru", "Berkelompok", "Server");
+    admin.ok("wait frmPaket");
+    admin.ok("select txt_sirkuit E2E");
+    admin.ok("set txt_maxsalah 1");  // one wrong answer puts a pupil out
+    admin.ok("input 0");
+    admin.ok("click Command1");
+    admin.ok("wait frmpesertagrup");
+    admin.ok("pick List1 ani/Ani");
+    admin.ok("pick List1 budi/Budi");
+    admin.ok("click Command2");
+    ASSERT_TRUE(admin.waitForBox("Update Sebanyak 2 Berhasil Didaftarkan"));
+    admin.ok("wait Form1");
+    // The teacher's race view watches: no question and no answer box.
+    admin.ok("wait Form1.watchNote");
+    admin.ok("gone Form1.Text2 2000");
+
+    const auto logIn = [this](ProgramProcess& c, const QString& id) {
+        enter(c, id, "Berkelompok", "Client", "LOCALHOST");
+        c.ok("wait frmLogin");
+        c.ok("click cmdconnect");
+        c.ok("waittext cmbpenyisihan G-0001");
+        c.ok("click cmdOK");
+    };
+    const auto column = [this](const QString& id, const char* name) {
+        return store::scalar(db(),
+                             QStringLiteral("SELECT %1 FROM t_race WHERE id_peserta = ?")
+                                 .arg(QLatin1String(name)),
+                             {id})
+            .toString();
+    };
+    const QString ended = "Maaf!!! Anda sudah menyelesaikan ujian pada paket ini.";
+    ProgramProcess ani("client ani", newHome());
+    ProgramProcess budi("client budi", newHome());
+    for (auto [c, id] : {std::pair{&ani, "ani"}, std::pair{&budi, "budi"}}) {
+        logIn(*c, id);
+        c->ok("wait Form1");
+        c->ok("waittext Label2 ^[-+x]$ 30000");
+    }
+
+    // Budi answers wrong and is out; "X" leads to the entry screen and the record stays ended.
+    budi.ok("set Text2 99999");
+    budi.ok("key Text2 Return");
+    ASSERT_TRUE(budi.waitForBox("Jumlah Jawaban yg salah melebihi batas kesalahan Maksimum (1)"))
+        << budi.log().toStdString();
+    budi.ok("click Command1");
+    budi.ok("wait Form2");
+    EXPECT_EQ(column("budi", "Status"), "S");
+    EXPECT_EQ(column("budi", "keterangan"), "Out");
+
+    // The teacher stops the race while Ani races; her "X" leaves it stopped.
+    admin.ok("wait frmPaket");
+    admin.ok("click frmPaket.cmdstop");
+    ASSERT_TRUE(ani.waitForBox("Race Dihentikan oleh Admin")) << ani.log().toStdString();
+    EXPECT_EQ(column("ani", "keterangan"), "Dihentikan");
+    ani.ok("click Command1");
+    ani.ok("wait Form2");
+    EXPECT_EQ(column("ani", "Status"), "S");
+    EXPECT_EQ(column("ani", "keterangan"), "Dihentikan");
+
+    // Neither may log into the race again.
+    for (auto [c, id] : {std::pair{&ani, "ani"}, std::pair{&budi, "budi"}}) {
+        logIn(*c, id);
+        EXPECT_TRUE(c->waitForBox(ended)) << c->log().toStdString();
+        EXPECT_EQ(column(id, "Status"), "S") << id;
+    }
+    EXPECT_EQ(column("budi", "keterangan"), "Out");
+    EXPECT_EQ(column("ani", "keterangan"), "Dihentikan");
+}
+
 TEST_F(EndToEnd, closingTheTeachersWindowsLeavesTheProgramAndTheClockRunning) {
     addPupil("guru", "Guru", 9);
     addPupil("ani", "Ani", 0);

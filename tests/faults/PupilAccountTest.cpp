@@ -194,6 +194,67 @@ TEST_F(PupilAccount, aPupilsOwnRaceWorksThroughTheFunctions) {
     EXPECT_EQ(budiColumn("Status"), "M");
 }
 
+// A record that ended stays ended: a late or blind write of the pupil's screen (its "Race"
+// on every standings tick, its "M" on closing) never moves it back, through the pupils'
+// functions or the teacher's plain statements alike; an ending still goes into a record
+// that has none, and the first ending stays.
+TEST_F(PupilAccount, aRecordThatEndedKeepsItsStatusAndItsEnding) {
+    struct Case {
+        const char* status;
+        const char* keterangan;
+        std::optional<QString> newStatus;
+        std::optional<QString> newKeterangan;
+        const char* wantStatus;
+        const char* wantKeterangan;
+    };
+    const Case cases[] = {
+        {"S", "Dihentikan", std::nullopt, "Race", "S", "Dihentikan"},
+        {"S", "Out", "M", std::nullopt, "S", "Out"},
+        {"S", "Game Over", "M", "Race", "S", "Game Over"},
+        {"S", "Dihentikan", "S", "Finish", "S", "Dihentikan"},
+        {"S", "Race", std::nullopt, "Finish", "S", "Finish"},
+        {"S", "Race", std::nullopt, "Race", "S", "Race"},
+        {"Race", "Race", "S", "Out", "S", "Out"},
+        {"Race", "Race", "M", std::nullopt, "M", "Race"},
+    };
+    const auto own = store::raceRecord(pdb(), "G-0001", "ani");
+    ASSERT_TRUE(own);
+    // First through the claim of the pupil's login, then as the teacher's program writes.
+    for (const bool pupilsPath : {true, false}) {
+        if (!pupilsPath) {
+            store::forgetClaims();
+        }
+        const QSqlDatabase d = pupilsPath ? pdb() : teacherDb();
+        for (const bool byId : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4 -> %5 %6")
+                                 .arg(pupilsPath ? "pupil" : "teacher", byId ? "id" : "code",
+                                      c.status, c.keterangan, c.newStatus.value_or("-"),
+                                      c.newKeterangan.value_or("-"))
+                                 .toStdString());
+                store::execute(teacherDb(),
+                               "UPDATE t_race SET Status = ?, keterangan = ? WHERE id = ?",
+                               {c.status, c.keterangan, QVariant::fromValue<qlonglong>(own->id)});
+                store::RaceRecordChanges change;
+                change.status = c.newStatus;
+                change.keterangan = c.newKeterangan;
+                if (byId) {
+                    store::updateRaceRecord(d, own->id, change);
+                } else {
+                    store::updateRaceRecordOf(d, "G-0001", "ani", change);
+                }
+                EXPECT_EQ(columnOf("ani", "Status"), c.wantStatus);
+                EXPECT_EQ(columnOf("ani", "keterangan"), c.wantKeterangan);
+            }
+        }
+        store::execute(teacherDb(),
+                       "UPDATE t_race SET Status = 'S', keterangan = 'Out' WHERE id = ?",
+                       {QVariant::fromValue<qlonglong>(own->id)});
+        EXPECT_EQ(store::setRaceStatus(d, "G-0001", "ani", "M"), 0);
+        EXPECT_EQ(columnOf("ani", "Status"), "S");
+    }
+}
+
 TEST_F(PupilAccount, theRoundAndTheCountedAnswerWriteOnlyTheClaimedRecord) {
     const QSqlDatabase d = pdb();
     const auto own = store::raceRecord(d, "G-0001", "ani");

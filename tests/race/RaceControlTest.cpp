@@ -1,4 +1,6 @@
 // The wrong-answer limit, time up, race control codes, closing and messages raised by ticks.
+#include "store/AdminStore.h"
+#include "store/SessionStore.h"
 #include "support/RaceFixture.h"
 
 namespace zun::testing {
@@ -81,8 +83,9 @@ TEST_F(RaceControl, theRaceEndsWhenTheTimeIsUp) {
     EXPECT_FALSE(r.state().Text2Enabled);
     EXPECT_EQ(r.exitReason(), "wkthabis");
     EXPECT_EQ(record("ani").keterangan, "Game Over");
-    EXPECT_EQ(record("ani").status, "Race");
-    // "X" after the time is up: the closing rule overwrites "M" with "S".
+    // Ended at once, so a crash before the screen closes leaves no record open to a new login.
+    EXPECT_EQ(record("ani").status, "S");
+    // "X" after the time is up keeps "S".
     std::optional<race::BackTarget> back;
     QObject::connect(&r, &race::RaceLogic::navigateBack, [&](race::BackTarget t) { back = t; });
     r.pressX();
@@ -92,7 +95,7 @@ TEST_F(RaceControl, theRaceEndsWhenTheTimeIsUp) {
 
 TEST_F(RaceControl, xDuringARunningRaceLetsTheParticipantComeBack) {
     enrol("ani", "Ani");
-    race::RaceLogic& r = open("ani", "Ani", Role::Server);
+    race::RaceLogic& r = open("ani", "Ani", Role::Single);
     std::optional<race::BackTarget> back;
     QObject::connect(&r, &race::RaceLogic::navigateBack, [&](race::BackTarget t) { back = t; });
     bool closed = false;
@@ -104,6 +107,151 @@ TEST_F(RaceControl, xDuringARunningRaceLetsTheParticipantComeBack) {
     EXPECT_EQ(back, race::BackTarget::Administration);
     EXPECT_EQ(r.state().timers, race::RaceTimers{});
     EXPECT_EQ(r.state().phase, race::RacePhase::Closed);
+}
+
+// Every way a race ends for the participant, left by "X" or by closing the window (SIGTERM
+// and a logout close it the same way): the record keeps "S" and its ending, also when the
+// teacher stopped the race and this screen has not been told yet.
+TEST_F(RaceControl, aRaceThatEndedStaysEndedWhicheverWayTheScreenIsLeft) {
+    enum class Ending { Out, TimeUp, StoppedAndTold, StoppedUntold };
+    struct Case {
+        Ending ending;
+        const char* keterangan;
+    };
+    const Case cases[] = {{Ending::Out, "Out"},
+                          {Ending::TimeUp, "Game Over"},
+                          {Ending::StoppedAndTold, "Dihentikan"},
+                          {Ending::StoppedUntold, "Dihentikan"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const bool byX : {true, false}) {
+            const QString id = QString("p%1").arg(n++);
+            SCOPED_TRACE((id + " " + c.keterangan + (byX ? " X" : " close")).toStdString());
+            messages.clear();
+            setSession("id_race_det = 'G-0001', kendali = '', max_salah = 5, sisawkt = 590");
+            store::execute(db(), "UPDATE t_race SET Status = 'S', keterangan = 'Dihentikan'");
+            enrol(id, "P" + id);
+            race::RaceLogic& r = open(id, "P" + id);
+            answer(r, true);
+            cycle(r);
+            switch (c.ending) {
+                case Ending::Out:
+                    setSession("max_salah = 0");
+                    cycle(r);
+                    break;
+                case Ending::TimeUp:
+                    setSession("sisawkt = 0");
+                    cycle(r);
+                    break;
+                case Ending::StoppedAndTold:
+                    store::stopSession(db(), "G-0001");
+                    cycle(r);
+                    ASSERT_EQ(r.state().phase, race::RacePhase::Stopped);
+                    break;
+                case Ending::StoppedUntold:
+                    // The screen read the ended record with the standings, but its control
+                    // timer has not run since.
+                    store::stopSession(db(), "G-0001");
+                    for (int i = 0; i < 10; ++i) {
+                        clock.advanceMs(100);
+                        r.tickTimerpantau();
+                    }
+                    ASSERT_EQ(r.state().phase, race::RacePhase::Running);
+                    break;
+            }
+            EXPECT_EQ(record(id).status, "S");
+            EXPECT_EQ(record(id).keterangan, c.keterangan);
+            if (byX) {
+                r.pressX();
+            } else {
+                r.close();
+            }
+            EXPECT_EQ(r.state().phase, race::RacePhase::Closed);
+            EXPECT_EQ(record(id).status, "S");
+            EXPECT_EQ(record(id).keterangan, c.keterangan);
+        }
+    }
+}
+
+// A screen racing when the teacher stops: neither its standings ticks before it learns of the
+// stop nor anything after write "Race" over the stop's ending.
+TEST_F(RaceControl, aStopIsNeverOverwrittenByTheRacingScreen) {
+    enrol("ani", "Ani");
+    enrol("budi", "Budi");
+    race::RaceLogic& ani = open("ani", "Ani");
+    race::RaceLogic& budi = open("budi", "Budi");
+    for (race::RaceLogic* r : {&ani, &budi}) {
+        answer(*r, true);
+        cycle(*r);
+    }
+    ASSERT_EQ(record("ani").keterangan, "Race");
+    store::inTransaction(db(), [&] { store::stopSession(db(), "G-0001"); });
+    // Standings rounds (every 100 ms) come before the control timer sees the code.
+    for (int i = 0; i < 12; ++i) {
+        clock.advanceMs(100);
+        ani.tickTimerpantau();
+        budi.tickTimerpantau();
+        if (i == 6) {
+            budi.tickTimerkendali();
+        }
+    }
+    for (race::RaceLogic* r : {&ani, &budi}) {
+        cycle(*r);
+        cycle(*r);
+        EXPECT_EQ(r->state().phase, race::RacePhase::Stopped);
+    }
+    for (const QString id : {"ani", "budi"}) {
+        EXPECT_EQ(record(id).status, "S") << id.toStdString();
+        EXPECT_EQ(record(id).keterangan, "Dihentikan") << id.toStdString();
+    }
+}
+
+// The teacher's view of a group race watches it: the standings and the clock, no question,
+// no answer box, no record written and the answer journal left alone.
+TEST_F(RaceControl, theTeachersViewWatchesAndTakesNoAnswers) {
+    enrol("ani", "Ani");
+    race::RaceLogic& pupil = open("ani", "Ani");
+    answer(pupil, true);
+    cycle(pupil);
+    // An answer the teacher's machine was once left with stays where it is.
+    store::AnswerJournal& teacherJournal =
+        journals.emplace_back(journalDir.filePath("teacher.journal"));
+    store::AnswerRecord left{"G-0001", "guru", "1+1", "2", "2", 2, false, "Benar", "uid-left", 3};
+    ASSERT_TRUE(teacherJournal.append(left));
+    apps.emplace_back();
+    AppState& app = apps.back();
+    joinRace(app, "guru", "Guru", Role::Server);
+    logics.push_back(std::make_unique<race::RaceLogic>(*conn, app, messages, clock, random, '.',
+                                                       teacherJournal));
+    race::RaceLogic& view = *logics.back();
+    view.load();
+    const int rowsBefore = answerRows();
+    for (int i = 0; i < 3; ++i) {
+        view.tickTimer1();
+        view.setText2("2");
+        view.Text2_KeyDown(race::kKeyEnter);
+        view.Text2_KeyDown(race::kKeyDown);
+        view.tickTimerjawabotomatis();
+        cycle(view);
+    }
+    EXPECT_TRUE(view.watching());
+    EXPECT_TRUE(view.state().watching);
+    EXPECT_FALSE(view.state().Text2Enabled);
+    EXPECT_FALSE(view.state().timers.Timer1);
+    EXPECT_FALSE(view.state().timers.timerjawabotomatis);
+    EXPECT_TRUE(view.state().Label1.isEmpty());
+    EXPECT_EQ(answerRows(), rowsBefore);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(teacherJournal.waiting().size(), 1u);
+    // It shows the race: the pupil's car and line, the remaining and elapsed time.
+    ASSERT_EQ(view.state().List2.size(), 1u);
+    EXPECT_EQ(view.state().List2.front().nama, "Ani");
+    EXPECT_FALSE(view.state().lbsisamundur.isEmpty());
+    EXPECT_FALSE(view.state().Label7.isEmpty());
+    view.pressX();
+    EXPECT_EQ(view.state().phase, race::RacePhase::Closed);
+    EXPECT_EQ(record("ani").status, "Race");
+    EXPECT_EQ(teacherJournal.waiting().size(), 1u);
 }
 
 TEST_F(RaceControl, stopCodesEndTheRaceForEveryScreenOnce) {

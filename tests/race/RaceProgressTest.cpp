@@ -214,7 +214,7 @@ TEST_F(RaceProgress, reachingTheCircuitsPointCountFinishesTheRace) {
                    "INSERT INTO t_det_sirkuit (kd_sirkuit, skor, pos_X, pos_Y) VALUES "
                    "('T4', 0, 100, 100), ('T4', 1, 2900, 100), ('T4', 2, 2900, 1900), "
                    "('T4', 3, 100, 1900)");
-    for (const QString role : {"client", "server"}) {
+    for (const QString role : {"client", "tunggal"}) {
         SCOPED_TRACE(role.toStdString());
         const QString id = "p-" + role;
         enrol(id, "Pupil " + role, 0, 0, "T4");
