@@ -35,8 +35,9 @@ FinishArea finishArea(const std::vector<QPointF>& track, int finishers) {
     constexpr double kAway = 120;                     // from the finish point to the area
     constexpr double kMargin = 20;
     const int n = std::max(1, finishers);
-    const int columns = std::min(10, std::max(3, static_cast<int>(std::ceil(std::sqrt(n)))));
-    const int rows = (n + columns - 1) / columns;
+    // At least four by two, so the area reads as one even for the first finisher.
+    const int columns = std::min(10, std::max(4, static_cast<int>(std::ceil(std::sqrt(n)))));
+    const int rows = std::max(2, (n + columns - 1) / columns);
     const double w = columns * kPlace;
     const double h = rows * kPlace + kCaption;
 

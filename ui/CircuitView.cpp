@@ -121,30 +121,13 @@ void CircuitView::paintEvent(QPaintEvent*) {
             map.lengthToPicture(70));
     }
 
-    // The cars, in the order given: later ones on top.
+    // Where each car's disc reaches: the tags keep clear of it.
     const double r = map.lengthToPicture(race::kCarRadiusUnits);
+    const auto outerOf = [&](const CircuitCar& car) { return r + widthOf(car.lineWidth) / 2; };
     std::vector<QRectF> discs;
     for (size_t k = 0; k < cars_.size(); ++k) {
-        const CircuitCar& car = cars_[k];
-        const QPointF c = where[k];
-        const double w = widthOf(car.lineWidth);
-        const double outer = r + w / 2;
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255));
-        p.drawEllipse(c, outer + 1.5, outer + 1.5);
-        p.setPen(QPen(car.colour, w));
-        p.setBrush(car.colour);
-        p.drawEllipse(c, r, r);
-        if (car.own) {
-            p.setPen(QPen(QColor(20, 20, 20), 2.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(c, outer + 4, outer + 4);
-        }
-        if (car.finished) {
-            paintFinishFlag(p, c, outer);
-        }
-        const double reach = outer + (car.own ? 6 : 2);
-        discs.push_back(QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach));
+        const double reach = outerOf(cars_[k]) + (cars_[k].own ? 6 : 2);
+        discs.push_back(QRectF(where[k].x() - reach, where[k].y() - reach, 2 * reach, 2 * reach));
     }
     std::sort(discs.begin(), discs.end(), [](const QRectF& a, const QRectF& b) {
         return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
@@ -171,18 +154,47 @@ void CircuitView::paintEvent(QPaintEvent*) {
     }
     const race::LabelLayout layout =
         race::placeLabelsFitting(requests, discs, field.adjusted(1, 1, -1, -1), 2);
+
+    // The lines to detached tags go under the cars.
+    for (size_t i = 0; i < layout.labels.size(); ++i) {
+        if (!layout.labels[i].detached) {
+            continue;
+        }
+        const QRectF& tag = layout.labels[i].rect;
+        const QPointF c = requests[i].anchor;
+        QColor lead = cars_[named[i]].colour;
+        lead.setAlpha(180);
+        p.setPen(QPen(lead, 1.2));
+        p.drawLine(c, QPointF(std::clamp(c.x(), tag.left(), tag.right()),
+                              std::clamp(c.y(), tag.top(), tag.bottom())));
+    }
+
+    // The cars, in the order given: later ones on top.
+    for (size_t k = 0; k < cars_.size(); ++k) {
+        const CircuitCar& car = cars_[k];
+        const QPointF c = where[k];
+        const double w = widthOf(car.lineWidth);
+        const double outer = outerOf(car);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255));
+        p.drawEllipse(c, outer + 1.5, outer + 1.5);
+        p.setPen(QPen(car.colour, w));
+        p.setBrush(car.colour);
+        p.drawEllipse(c, r, r);
+        if (car.own) {
+            p.setPen(QPen(QColor(20, 20, 20), 2.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, outer + 4, outer + 4);
+        }
+        if (car.finished) {
+            paintFinishFlag(p, c, outer);
+        }
+    }
+
     tagRects_.clear();
     for (size_t i = 0; i < layout.labels.size(); ++i) {
         const CircuitCar& car = cars_[named[i]];
         const QRectF& tag = layout.labels[i].rect;
-        const QPointF c = requests[i].anchor;
-        if (layout.labels[i].detached) {
-            QColor lead = car.colour;
-            lead.setAlpha(180);
-            p.setPen(QPen(lead, 1.2));
-            p.drawLine(c, QPointF(std::clamp(c.x(), tag.left(), tag.right()),
-                                  std::clamp(c.y(), tag.top(), tag.bottom())));
-        }
         p.setPen(QPen(car.own ? QColor(20, 20, 20) : car.colour, car.own ? 1.5 : 1.2));
         p.setBrush(car.own ? QColor(255, 236, 140) : QColor(255, 255, 255, 230));
         p.drawRoundedRect(tag, 4, 4);

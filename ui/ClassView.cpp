@@ -432,16 +432,6 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
         paintFinishArea(p, QRectF(map.toPicture(a.topLeft()), map.toPicture(a.bottomRight())),
                         map.lengthToPicture(70));
     }
-    for (size_t k = cars.size(); k-- > 0;) {  // the leaders on top, so they are drawn last
-        const QColor colour = colourOf(cars[k]->colour);
-        p.setPen(QPen(Qt::white, 3));
-        p.setBrush(colour);
-        p.drawEllipse(where[k], radius, radius);
-        if (cars[k]->finished) {
-            paintFinishFlag(p, where[k], radius);
-        }
-    }
-
     // Tags: number and initials, never on top of each other and never off the circuit.
     const QFont fullFont = sized(font(), 19, true);
     const QFontMetricsF fm(fullFont);
@@ -464,19 +454,33 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
         race::placeLabelsFitting(requests, discs, field.adjusted(2, 2, -2, -2), 4);
     const double t = layout.scale;
     const QFont tagFont = sized(font(), 19 * t, true);
+    // The lines to detached tags go under the cars.
+    for (size_t i = 0; i < layout.labels.size(); ++i) {
+        if (!layout.labels[i].detached) {
+            continue;
+        }
+        const QRectF& tag = layout.labels[i].rect;
+        const QPointF c = requests[i].anchor;
+        QColor lead = colourOf(cars[i]->colour);
+        lead.setAlpha(170);
+        p.setPen(QPen(lead, 1.6));
+        p.drawLine(c, QPointF(std::clamp(c.x(), tag.left(), tag.right()),
+                              std::clamp(c.y(), tag.top(), tag.bottom())));
+    }
+    for (size_t k = cars.size(); k-- > 0;) {  // the leaders on top, so they are drawn last
+        const QColor colour = colourOf(cars[k]->colour);
+        p.setPen(QPen(Qt::white, 3));
+        p.setBrush(colour);
+        p.drawEllipse(where[k], radius, radius);
+        if (cars[k]->finished) {
+            paintFinishFlag(p, where[k], radius);
+        }
+    }
+
     for (size_t i = 0; i < layout.labels.size(); ++i) {
         const race::ClassLine& line = *cars[i];
         const QColor colour = colourOf(line.colour);
         const QRectF& tag = layout.labels[i].rect;
-        const QPointF c = requests[i].anchor;
-        if (layout.labels[i].detached) {
-            QColor lead = colour;
-            lead.setAlpha(170);
-            p.setPen(QPen(lead, 1.6));
-            const QPointF nearest(std::clamp(c.x(), tag.left(), tag.right()),
-                                  std::clamp(c.y(), tag.top(), tag.bottom()));
-            p.drawLine(c, nearest);
-        }
         p.setPen(QPen(colour, 3 * t));
         p.setBrush(QColor(255, 255, 255, 240));
         p.drawRoundedRect(tag.adjusted(1.5 * t, 1.5 * t, -1.5 * t, -1.5 * t), 6 * t, 6 * t);

@@ -1,5 +1,6 @@
 #include "ui/RaceScreenWidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -345,8 +346,11 @@ void RaceScreenWidget::renderPauseMessage(const race::RaceScreenState& s) {
     QFont big = Label1_->font();
     big.setBold(true);
     box->setFont(big);
+    for (QAbstractButton* b : box->buttons()) {
+        b->setFont(big);
+    }
     box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; padding: %2px; }")
-                           .arg(static_cast<int>(width() * 0.45))
+                           .arg(static_cast<int>(width() * 0.55))
                            .arg(static_cast<int>(big.pixelSize() * 0.6)));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [this] {

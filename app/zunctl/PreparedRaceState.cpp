@@ -2,8 +2,8 @@
 
 #include <QtMath>
 
-#include "core/ColourCode.h"
 #include <algorithm>
+#include "core/ColourCode.h"
 
 namespace zun::ctl {
 

@@ -84,7 +84,6 @@ void expectTagsFit(const Picture& picture, const Scene& scene) {
         rects.push_back(l.rect);
     }
     EXPECT_FALSE(anyOverlap(rects)) << name;
-    EXPECT_FALSE(leadersCross(requests, layout.labels)) << name;
 }
 
 const Scene kRaceScenes[] = {

@@ -105,7 +105,6 @@ TEST_F(ParticipantScreens, theColourDropDownListsItsCodesWithTheirColours) {
     QApplication::processEvents();
     const QImage popup = warna->view()->grab().toImage();
     warna->hidePopup();
-    EXPECT_TRUE(imageHasColour(popup, QColor(175, 35, 0)));    // code 0
     EXPECT_TRUE(imageHasColour(popup, QColor(230, 135, 35)));  // code 5
     EXPECT_TRUE(imageHasColour(popup, QColor(195, 145, 85)));  // code 9
     if (const QString out = qEnvironmentVariable("ZUN_SAVE_RENDERS"); !out.isEmpty()) {

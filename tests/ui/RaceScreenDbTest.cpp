@@ -108,7 +108,7 @@ TEST_F(RaceScreenDb, theTimersFollowTheRaceFromRunningToPausedToStopped) {
     EXPECT_GE(QFontInfo(text->font()).pixelSize(),
               QFontInfo(screen->element("Label1")->font()).pixelSize());
     EXPECT_TRUE(text->font().bold());
-    EXPECT_GE(pause->sizeHint().width(), screen->width() * 0.45);
+    EXPECT_GE(pause->sizeHint().width(), screen->width() * 0.55);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(screen->answerBox()->isEnabled());
     EXPECT_FALSE(running(race::RaceTimer::Timer2));
