@@ -697,7 +697,16 @@ void ClassView::paintPodium(QPainter& p, const QRectF& area) {
         const QString score = column.carText + QStringLiteral("  ·  Skor ") +
                               QString::number(line.skor) +
                               (line.finished ? QStringLiteral("  ·  Finish") : QString());
-        p.drawText(QRectF(x, y - 36, columnWidth, 36), Qt::AlignCenter, score);
+        // The car, the score and the finish on one line, smaller where the column is narrow.
+        QFont scoreFont = sized(font(), 26);
+        while (scoreFont.pixelSize() > 14 &&
+               QFontMetricsF(scoreFont).horizontalAdvance(score) > columnWidth) {
+            scoreFont.setPixelSize(scoreFont.pixelSize() - 1);
+        }
+        p.setFont(scoreFont);
+        p.drawText(QRectF(x, y - 36, columnWidth, 36), Qt::AlignCenter,
+                   QFontMetricsF(scoreFont).elidedText(score, Qt::ElideRight, columnWidth));
+        p.setFont(sized(font(), 26));
         y -= 36;
         p.setPen(kMuted);
         p.drawText(QRectF(x, y - 36, columnWidth, 36), Qt::AlignCenter,
