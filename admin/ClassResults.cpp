@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "admin/CsvField.h"
+#include "admin/IndonesianDate.h"
 #include "questions/QuestionKindOfText.h"
 #include "store/SameText.h"
 
@@ -179,8 +180,7 @@ QString classResultsHtml(const ClassResults& results, const QDateTime& printedAt
     h += QStringLiteral("<h1>Hasil Lomba Kelas</h1>");
     h += QStringLiteral("<p>Kode Race: <b>") + esc(results.raceCode) + QStringLiteral("</b>");
     if (date.isValid()) {
-        h += QStringLiteral(" &nbsp; Tanggal: ") +
-             esc(locale.toString(date, QStringLiteral("dddd dd MMMM yyyy")));
+        h += QStringLiteral(" &nbsp; Tanggal: ") + esc(indonesianDate(date));
     }
     h += QStringLiteral(" &nbsp; Peserta: ") + QString::number(results.rows.size()) +
          QStringLiteral("</p>");
@@ -222,8 +222,8 @@ QString classResultsHtml(const ClassResults& results, const QDateTime& printedAt
         "dikerjakan (bypass terhitung). Peringkat: skor tertinggi, lalu yang lebih dulu "
         "selesai.</p>");
     h += QStringLiteral("<p class=\"s\">Dicetak ") +
-         esc(locale.toString(printedAt.date(), QStringLiteral("dddd dd MMMM yyyy")) +
-             QLatin1Char(' ') + printedAt.time().toString(QStringLiteral("HH:mm:ss"))) +
+         esc(indonesianDate(printedAt.date()) + QLatin1Char(' ') +
+             printedAt.time().toString(QStringLiteral("HH:mm:ss"))) +
          QStringLiteral("</p></body></html>");
     return h;
 }

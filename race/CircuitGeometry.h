@@ -43,4 +43,15 @@ std::vector<std::pair<QPointF, QPointF>> trackLines(const std::vector<QPointF>& 
 // The square enclosing a car's circle centred on a point, in circuit units.
 QRectF carBounds(QPointF centre);
 
+// Where finished cars stand, in circuit units: an area of its own beside the track's last
+// point, towards the middle of the circuit, so a finisher is never mistaken for a car still
+// on the start (a lap that looks closed ends where it began). One place per finisher, in
+// finish order from the side nearest the finish, in rows of up to ten; the area stays inside
+// the circuit space.
+struct FinishArea {
+    QRectF rect;                // the area, with room for a caption along its top
+    std::vector<QPointF> cars;  // the finishers' places, in finish order
+};
+FinishArea finishArea(const std::vector<QPointF>& track, int finishers);
+
 }  // namespace zun::race

@@ -90,6 +90,81 @@ QRectF centredAt(QPointF c, QSizeF s) {
     return {c.x() - s.width() / 2, c.y() - s.height() / 2, s.width(), s.height()};
 }
 
+// Whether segments p1-p2 and q1-q2 cross at a point inside both (a shared end does not).
+bool segmentsCross(QPointF p1, QPointF p2, QPointF q1, QPointF q2) {
+    const auto cross = [](QPointF o, QPointF a, QPointF b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    const double d1 = cross(q1, q2, p1);
+    const double d2 = cross(q1, q2, p2);
+    const double d3 = cross(p1, p2, q1);
+    const double d4 = cross(p1, p2, q2);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+QRectF insideBounds(QRectF r, const QRectF& bounds) {
+    r.moveLeft(
+        std::clamp(r.left(), bounds.left(), std::max(bounds.left(), bounds.right() - r.width())));
+    r.moveTop(
+        std::clamp(r.top(), bounds.top(), std::max(bounds.top(), bounds.bottom() - r.height())));
+    return r;
+}
+
+// Swaps the places of two tags of different cars whose leader lines cross, when both fit at
+// the other's place: the two leaders then no longer cross and are shorter together.
+void uncross(const std::vector<LabelRequest>& labels, std::vector<PlacedLabel>& placed,
+             const std::vector<QRectF>& obstacles, const QRectF& bounds, double gap) {
+    const double half = gap / 2;
+    const auto fits = [&](const QRectF& r, size_t i, size_t j) {
+        if (!bounds.contains(r)) {
+            return false;
+        }
+        const QRectF grown = r.adjusted(-half, -half, half, half);
+        for (const QRectF& o : obstacles) {
+            if (grown.intersects(o)) {
+                return false;
+            }
+        }
+        const QRectF wide = r.adjusted(-gap, -gap, gap, gap);
+        for (size_t k = 0; k < placed.size(); ++k) {
+            if (k != i && k != j && wide.intersects(placed[k].rect)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int pass = 0; pass < 6; ++pass) {
+        bool swapped = false;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                if (placed[i].crowded || placed[j].crowded ||
+                    labels[i].anchor == labels[j].anchor) {
+                    continue;
+                }
+                const QPointF ci = placed[i].rect.center();
+                const QPointF cj = placed[j].rect.center();
+                if (!segmentsCross(labels[i].anchor, ci, labels[j].anchor, cj)) {
+                    continue;
+                }
+                QRectF ri(QPointF(), labels[i].size);
+                QRectF rj(QPointF(), labels[j].size);
+                ri.moveCenter(cj);
+                rj.moveCenter(ci);
+                if (ri.adjusted(-gap, -gap, gap, gap).intersects(rj) || !fits(ri, i, j) ||
+                    !fits(rj, i, j)) {
+                    continue;
+                }
+                placed[i].rect = ri;
+                placed[j].rect = rj;
+                swapped = true;
+            }
+        }
+        if (!swapped) {
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& labels,
@@ -136,14 +211,54 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& labels,
             break;
         }
         if (!found) {
-            result.rect = centredAt(l.anchor + QPointF(0, -stepY), l.size);
+            result.rect = insideBounds(centredAt(l.anchor + QPointF(0, -stepY), l.size), bounds);
             result.crowded = true;
             result.detached = false;
         }
         taken.add(result.rect.adjusted(-half, -half, half, half));
         placed.push_back(result);
     }
+    uncross(labels, placed, obstacles, bounds, gap);
+    // A tag more than one cell away from its car is joined to it by a line.
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const QPointF d = placed[k].rect.center() - labels[k].anchor;
+        placed[k].detached =
+            !placed[k].crowded && (std::abs(d.x()) > 1.5 * stepX || std::abs(d.y()) > 1.5 * stepY);
+    }
     return placed;
+}
+
+LabelLayout placeLabelsFitting(const std::vector<LabelRequest>& labels,
+                               const std::vector<QRectF>& obstacles, const QRectF& bounds,
+                               double gap, double smallest) {
+    LabelLayout layout;
+    for (int step = 0;; ++step) {
+        const double scale = std::max(smallest, 1.0 - 0.1 * step);
+        std::vector<LabelRequest> sized = labels;
+        for (LabelRequest& l : sized) {
+            l.size = QSizeF(l.size.width() * scale, l.size.height() * scale);
+        }
+        layout.labels = placeLabels(sized, obstacles, bounds, gap * scale);
+        layout.scale = scale;
+        layout.crowded = std::any_of(layout.labels.begin(), layout.labels.end(),
+                                     [](const PlacedLabel& p) { return p.crowded; });
+        if (!layout.crowded || scale <= smallest) {
+            return layout;
+        }
+    }
+}
+
+bool leadersCross(const std::vector<LabelRequest>& labels, const std::vector<PlacedLabel>& placed) {
+    for (size_t i = 0; i < placed.size(); ++i) {
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            if (labels[i].anchor != labels[j].anchor &&
+                segmentsCross(labels[i].anchor, placed[i].rect.center(), labels[j].anchor,
+                              placed[j].rect.center())) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool anyOverlap(const std::vector<QRectF>& rects) {

@@ -1193,6 +1193,8 @@ void RaceLogic::layOutStandings() {
                         line.at.y,          line.row->nama, line.row->warna};
         StandingsLine text = lineOf(k, *line.row);
         CarMark car{line.at, colourOf(line.row->warna), lineWidth_, line.row->nama, text.own};
+        car.finished =
+            !line.row->finishAt.isEmpty() || (finishScore_ > 0 && line.row->skor >= finishScore_);
         if (k < shown.size()) {
             shown[k] = std::move(now);
             cars[k] = std::move(car);

@@ -48,7 +48,8 @@ struct CarMark {
     Rgb colour;
     int lineWidth = 1;
     QString nama;
-    bool own = false;  // the participant this screen races for, told by participant id
+    bool own = false;       // the participant this screen races for, told by participant id
+    bool finished = false;  // reached the finish: drawn in the finishers' area
 };
 
 inline constexpr int kInitialLineWidth = 1;  // the circuit picture's line width at load

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include "core/ColourCode.h"
+
 namespace zun::registry {
 namespace {
 
@@ -256,6 +258,9 @@ ClassList parseClassList(const QString& input, const std::function<QString()>& n
             if (!whole) {
                 report(rec.line,
                        QStringLiteral("kode warna \"%1\" bukan bilangan bulat").arg(colour));
+                bad = true;
+            } else if (!isColourCode(code)) {
+                report(rec.line, QStringLiteral("kode warna %1 di luar 0 sampai 9").arg(code));
                 bad = true;
             } else {
                 row.participant.warna = code;

@@ -37,8 +37,8 @@ struct ClassList {
 // "kelas"/"class", "warna"/"colour"/"color", "password"/"pass", "kategori"/"category") sets
 // their order; without it the order above holds. Blank lines are skipped; blanks around
 // cells are dropped. Reports per line: wrong number of cells, empty id or name, a colour
-// code that is not a whole number, a value longer than the table holds, an id repeated in
-// the file (as the database compares ids: letter case ignored).
+// code that is not a whole number or not one of 0 to 9, a value longer than the table holds, an id
+// repeated in the file (as the database compares ids: letter case ignored).
 ClassList parseClassList(const QString& text, const std::function<QString()>& newPassword);
 
 // A new password for a login sheet: 8 letters and digits that cannot be mistaken for one

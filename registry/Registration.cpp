@@ -1,6 +1,7 @@
 #include "registry/Registration.h"
 
 #include "config/PasswordPolicy.h"
+#include "core/ColourCode.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -36,7 +37,7 @@ Registration::~Registration() = default;
 
 QStringList Registration::colourItems() {
     QStringList items;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = kFirstColourCode; i <= kLastColourCode; ++i) {
         items << QString::number(i);
     }
     return items;
@@ -88,9 +89,8 @@ void Registration::resetBoxes() {
     state_.txt_user.clear();
     state_.txt_pass.clear();
     state_.txt_kls.clear();
-    // The initial colour text runs from -1 to 8 while the items run from 1 to 10; -1 and 0
-    // are kept because existing circuits draw them (0 red, -1 the default colour).
-    state_.cmb_warna = QString::number(random_.below(10) - 1);
+    // One of the ten codes that name a colour, as the items list them.
+    state_.cmb_warna = QString::number(kFirstColourCode + random_.below(10));
     state_.focus = QStringLiteral("txt_nama");
 }
 

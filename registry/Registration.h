@@ -30,7 +30,7 @@ class Registration : public QObject {
     ~Registration() override;
 
     // The items of the drop-downs.
-    static QStringList colourItems();    // "1" to "10"
+    static QStringList colourItems();    // "0" to "9": the codes that name a colour
     static QStringList categoryItems();  // "SD", "SMP", "SMA", "UMUM"
 
     // The element Enter moves the focus to from `element` (txt_nama, txt_user, txt_pass,
@@ -38,7 +38,7 @@ class Registration : public QObject {
     static QString nextFocus(const QString& element);
 
     // Prepares the screen for showing: empty boxes, the captions of the mode, category "SD"
-    // and a pseudo-random colour code from -1 to 8 as the initial colour text.
+    // and a pseudo-random colour code from 0 to 9 as the initial colour text.
     void load(RegistrationMode mode);
 
     RegistrationMode mode() const { return mode_; }

@@ -1,5 +1,7 @@
 #include "registry/RegistrationChecks.h"
 
+#include "core/ColourCode.h"
+
 namespace zun::registry {
 namespace {
 
@@ -65,14 +67,23 @@ RegistrationVerdict checkRegistration(const RegistrationState& typed, const IdTa
     }
     if (!isBlank(typed.cmb_warna)) {
         bool whole = false;
-        typed.cmb_warna.trimmed().toInt(&whole);
+        const int code = typed.cmb_warna.trimmed().toInt(&whole);
         if (!whole) {
             return refuse(SaveOutcome::Invalid,
                           QStringLiteral("Kode Warna Harus Berupa Bilangan Bulat"),
                           kTitleWarningUpper, QStringLiteral("cmb_warna"));
         }
+        // Any other number would draw the grey of no colour, like nobody else's car.
+        if (!isColourCode(code)) {
+            return refuse(SaveOutcome::Invalid, colourCodeRange(), kTitleWarningUpper,
+                          QStringLiteral("cmb_warna"));
+        }
     }
     return v;
+}
+
+QString colourCodeRange() {
+    return QStringLiteral("Kode Warna Harus Antara 0 dan 9");
 }
 
 QString takenExactly(const QString& userId) {

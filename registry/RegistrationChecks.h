@@ -34,9 +34,12 @@ constexpr int kMaxParticipantText = 255;
 // The checks of the save button over the typed values, in their order: a taken id is told
 // at once; then empty id, password or name; a taken id; an id the database considers equal;
 // a text longer than a column; a password shorter than shortestPassword; a colour code that
-// is no whole number.
+// is no whole number or names no colour (0 to 9).
 RegistrationVerdict checkRegistration(const RegistrationState& typed, const IdTaken& taken,
                                       int shortestPassword);
+
+// The message for a whole colour code outside 0 to 9.
+QString colourCodeRange();
 
 // The message for an id taken exactly (also told as soon as the id box is left).
 QString takenExactly(const QString& userId);

@@ -85,7 +85,8 @@ QWidget* showAdminScreen(Navigation& nav) {
     // (and on a single machine), until it is closed or the administrator logs out.
     QObject::connect(screen, &AdminWidget::classViewRequested, host, [&nav, host, screen] {
         Program& p = nav.program();
-        ClassViewWindow* window = openClassView(p.messages, p.clock, p.home, p.app.activeSessionId);
+        ClassViewWindow* window =
+            openClassView(p.messages, p.clock, p.home, p.app.activeSessionId, screen);
         QObject::connect(host, &QObject::destroyed, window, &QWidget::close, Qt::UniqueConnection);
         // The podium's "Hasil Kelas" opens the class results of the race it shows.
         QPointer<AdminWidget> admin(screen);

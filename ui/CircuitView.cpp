@@ -3,9 +3,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <map>
+#include <algorithm>
 
 #include "race/CircuitGeometry.h"
+#include "race/LabelPlacement.h"
+#include "ui/FinishAreaPainting.h"
 
 namespace zun::ui {
 
@@ -15,11 +17,6 @@ const QColor kGrass(222, 238, 214);
 const QColor kOutside(246, 248, 244);
 const QColor kRoad(74, 79, 87);
 const QColor kCentreLine(250, 250, 250);
-
-// The stacking key of a car: cars on the same point share their name tags' column.
-std::pair<long long, long long> spot(QPointF p) {
-    return {static_cast<long long>(p.x() * 10), static_cast<long long>(p.y() * 10)};
-}
 
 void drawFlag(QPainter& p, QPointF at, double cell, bool chequered) {
     const QRectF box(at.x() - cell, at.y() - cell, 2 * cell, 2 * cell);
@@ -66,6 +63,8 @@ void CircuitView::clearPicture() {
 void CircuitView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), kOutside);
+    tagRects_.clear();
+    tagsCrowded_ = false;
     const race::CircuitMapping map = race::fitCircuit(size());
     if (map.scale <= 0) {
         return;
@@ -97,20 +96,85 @@ void CircuitView::paintEvent(QPaintEvent*) {
         }
         const double cell = std::max(4.0, widthOf(trackLineWidth_) * 0.7);
         drawFlag(p, map.toPicture(track_.front()), cell, false);
-        drawFlag(p, map.toPicture(track_.back()), cell, true);
+        // A lap that ends elsewhere gets its chequered mark there; finishers have their area.
+        if (QLineF(track_.front(), track_.back()).length() > 2 * race::kCarRadiusUnits) {
+            drawFlag(p, map.toPicture(track_.back()), cell, true);
+        }
+    }
+
+    // Finishers stand in their own area, in the order given, the others on their points.
+    int finishers = 0;
+    for (const CircuitCar& car : cars_) {
+        finishers += car.finished ? 1 : 0;
+    }
+    const race::FinishArea finish = race::finishArea(track_, finishers);
+    std::vector<QPointF> where;
+    size_t nextPlace = 0;
+    for (const CircuitCar& car : cars_) {
+        where.push_back(map.toPicture(
+            car.finished && nextPlace < finish.cars.size() ? finish.cars[nextPlace++] : car.at));
+    }
+    if (finishers > 0) {
+        paintFinishArea(
+            p,
+            QRectF(map.toPicture(finish.rect.topLeft()), map.toPicture(finish.rect.bottomRight())),
+            map.lengthToPicture(70));
+    }
+
+    // Where each car's disc reaches: the tags keep clear of it.
+    const double r = map.lengthToPicture(race::kCarRadiusUnits);
+    const auto outerOf = [&](const CircuitCar& car) { return r + widthOf(car.lineWidth) / 2; };
+    std::vector<QRectF> discs;
+    for (size_t k = 0; k < cars_.size(); ++k) {
+        const double reach = outerOf(cars_[k]) + (cars_[k].own ? 6 : 2);
+        discs.push_back(QRectF(where[k].x() - reach, where[k].y() - reach, 2 * reach, 2 * reach));
+    }
+    std::sort(discs.begin(), discs.end(), [](const QRectF& a, const QRectF& b) {
+        return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+    });
+    discs.erase(std::unique(discs.begin(), discs.end()), discs.end());
+
+    // Name tags: never on top of each other and never off the circuit; cars that share a
+    // point get theirs around it, joined by a line where they stand further off.
+    const double namePixels = std::max(11.0, 13 * lineScale);
+    QFont nameFont = font();
+    nameFont.setPixelSize(static_cast<int>(namePixels));
+    QFont ownFont = nameFont;
+    ownFont.setBold(true);
+    std::vector<race::LabelRequest> requests;
+    std::vector<size_t> named;
+    for (size_t k = 0; k < cars_.size(); ++k) {
+        if (cars_[k].name.isEmpty()) {
+            continue;
+        }
+        const QFontMetricsF fm(cars_[k].own ? ownFont : nameFont);
+        requests.push_back(
+            {where[k], QSizeF(fm.horizontalAdvance(cars_[k].name) + 8, fm.height() + 2)});
+        named.push_back(k);
+    }
+    const race::LabelLayout layout =
+        race::placeLabelsFitting(requests, discs, field.adjusted(1, 1, -1, -1), 2);
+
+    // The lines to detached tags go under the cars.
+    for (size_t i = 0; i < layout.labels.size(); ++i) {
+        if (!layout.labels[i].detached) {
+            continue;
+        }
+        const QRectF& tag = layout.labels[i].rect;
+        const QPointF c = requests[i].anchor;
+        QColor lead = cars_[named[i]].colour;
+        lead.setAlpha(180);
+        p.setPen(QPen(lead, 1.2));
+        p.drawLine(c, QPointF(std::clamp(c.x(), tag.left(), tag.right()),
+                              std::clamp(c.y(), tag.top(), tag.bottom())));
     }
 
     // The cars, in the order given: later ones on top.
-    QFont nameFont = font();
-    nameFont.setPixelSize(static_cast<int>(std::max(11.0, 13 * lineScale)));
-    QFont ownFont = nameFont;
-    ownFont.setBold(true);
-    std::map<std::pair<long long, long long>, int> tagsAt;
-    for (const CircuitCar& car : cars_) {
-        const QPointF c = map.toPicture(car.at);
-        const double r = map.lengthToPicture(race::kCarRadiusUnits);
+    for (size_t k = 0; k < cars_.size(); ++k) {
+        const CircuitCar& car = cars_[k];
+        const QPointF c = where[k];
         const double w = widthOf(car.lineWidth);
-        const double outer = r + w / 2;
+        const double outer = outerOf(car);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255));
         p.drawEllipse(c, outer + 1.5, outer + 1.5);
@@ -122,30 +186,27 @@ void CircuitView::paintEvent(QPaintEvent*) {
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(c, outer + 4, outer + 4);
         }
-    }
-    // Name tags above the cars; tags of cars on one point stack upwards.
-    for (const CircuitCar& car : cars_) {
-        if (car.name.isEmpty()) {
-            continue;
+        if (car.finished) {
+            paintFinishFlag(p, c, outer);
         }
-        const QPointF c = map.toPicture(car.at);
-        const double outer = map.lengthToPicture(race::kCarRadiusUnits) +
-                             widthOf(car.lineWidth) / 2 + (car.own ? 6 : 2);
-        const QFont& f = car.own ? ownFont : nameFont;
-        const QFontMetricsF fm(f);
-        const int level = tagsAt[spot(car.at)]++;
-        QRectF tag(0, 0, fm.horizontalAdvance(car.name) + 8, fm.height() + 2);
-        tag.moveCenter(QPointF(c.x(), c.y() - outer - tag.height() / 2 - level * tag.height()));
-        // Keep the tag inside the picture.
-        tag.moveLeft(std::clamp(tag.left(), 1.0, std::max(1.0, width() - tag.width() - 1)));
-        tag.moveTop(std::clamp(tag.top(), 1.0, std::max(1.0, height() - tag.height() - 1)));
-        p.setPen(QPen(car.own ? QColor(20, 20, 20) : QColor(150, 150, 150), 1));
-        p.setBrush(car.own ? QColor(255, 236, 140) : QColor(255, 255, 255, 225));
+    }
+
+    tagRects_.clear();
+    for (size_t i = 0; i < layout.labels.size(); ++i) {
+        const CircuitCar& car = cars_[named[i]];
+        const QRectF& tag = layout.labels[i].rect;
+        p.setPen(QPen(car.own ? QColor(20, 20, 20) : car.colour, car.own ? 1.5 : 1.2));
+        p.setBrush(car.own ? QColor(255, 236, 140) : QColor(255, 255, 255, 230));
         p.drawRoundedRect(tag, 4, 4);
+        QFont f = car.own ? ownFont : nameFont;
+        f.setPixelSize(std::max(1, static_cast<int>(namePixels * layout.scale)));
         p.setFont(f);
         p.setPen(QColor(20, 20, 20));
         p.drawText(tag, Qt::AlignCenter, car.name);
+        tagRects_.push_back(tag);
     }
+    tagsCrowded_ = layout.crowded;
+    circuitRect_ = field;
 }
 
 }  // namespace zun::ui

@@ -17,6 +17,7 @@ struct CircuitCar {
     QString name;
     int lineWidth = 10;
     bool own = false;
+    bool finished = false;  // stands in the finishers' area, in the order given
 };
 
 // The circuit picture: the track as an open line through its points in stored order, then
@@ -40,6 +41,12 @@ class CircuitView : public QWidget {
 
     QSize sizeHint() const override { return {kDesignWidth, kDesignWidth * 2 / 3}; }
 
+    // Where the name tags stood at the last paint, in widget pixels; whether some found no
+    // free place; and the circuit's drawing they are kept inside.
+    const std::vector<QRectF>& tagRects() const { return tagRects_; }
+    bool tagsCrowded() const { return tagsCrowded_; }
+    QRectF circuitRect() const { return circuitRect_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -47,6 +54,9 @@ class CircuitView : public QWidget {
     std::vector<QPointF> track_;
     int trackLineWidth_ = 10;
     std::vector<CircuitCar> cars_;
+    std::vector<QRectF> tagRects_;
+    bool tagsCrowded_ = false;
+    QRectF circuitRect_;
 };
 
 }  // namespace zun::ui

@@ -16,6 +16,8 @@
 #include "config/Long2Time.h"
 #include "race/CircuitGeometry.h"
 #include "race/LabelPlacement.h"
+#include "race/Podium.h"
+#include "ui/FinishAreaPainting.h"
 
 namespace zun::ui {
 namespace {
@@ -284,6 +286,7 @@ void ClassView::paintEvent(QPaintEvent*) {
     const QRectF body(kMargin, top + kMargin, W - 2 * kMargin, H - top - 2 * kMargin);
     tagRects_.clear();
     tagsCrowded_ = false;
+    fieldRect_ = QRectF();
     if (st.podium) {
         const double left = body.width() * 0.48;
         paintPodium(p, QRectF(body.left(), body.top(), left, body.height()));
@@ -299,10 +302,12 @@ void ClassView::paintEvent(QPaintEvent*) {
                               body.width() - left - kMargin, body.height()),
                        false);
     }
-    // Tags in widget pixels, for the tests.
+    // Tags and the circuit in widget pixels, for the tests.
     for (QRectF& r : tagRects_) {
         r = QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
     }
+    fieldRect_ = QRectF(fieldRect_.x() * s, fieldRect_.y() * s, fieldRect_.width() * s,
+                        fieldRect_.height() * s);
 }
 
 void ClassView::paintHeader(QPainter& p, const QRectF& area) {
@@ -382,14 +387,21 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
         p.setPen(QPen(QColor(250, 250, 250), std::max(1.0, road / 8), Qt::DashLine));
         p.drawPath(path);
     }
-    if (!st.track.empty()) {
-        const QPointF start = toPicture(st.track.front());
+    std::vector<QPointF> lap;
+    for (const race::CircuitPoint& c : st.track) {
+        lap.emplace_back(c.x, c.y);
+    }
+    if (!lap.empty()) {
+        // The start; where the lap ends elsewhere, a chequered mark there too.
+        const QPointF start = map.toPicture(lap.front());
         const double cell = road * 1.6;
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(60, 170, 80));
         p.drawRect(QRectF(start.x() - cell / 2, start.y() - cell / 2, cell, cell));
-        const QPointF end = toPicture(st.track.back());
-        drawChequer(p, QRectF(end.x() - cell / 2, end.y() - cell / 2, cell, cell));
+        const QPointF end = map.toPicture(lap.back());
+        if (QLineF(start, end).length() > cell) {
+            drawChequer(p, QRectF(end.x() - cell / 2, end.y() - cell / 2, cell, cell));
+        }
     }
     if (st.track.empty()) {
         p.setPen(kMuted);
@@ -397,32 +409,39 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
         p.drawText(field, Qt::AlignCenter, QStringLiteral("Menunggu data sirkuit…"));
     }
 
-    // Cars: the leaders on top, so they are drawn last.
+    // Cars: finishers in the finish area in finish order, the others on their points.
     const double radius = std::max(11.0, map.lengthToPicture(race::kCarRadiusUnits));
     std::vector<const race::ClassLine*> cars;
+    int finishers = 0;
     for (const race::ClassLine& line : st.lines) {
         if (line.at) {
             cars.push_back(&line);
+            finishers += line.finished ? 1 : 0;
         }
     }
-    for (auto it = cars.rbegin(); it != cars.rend(); ++it) {
-        const QPointF c = toPicture(*(*it)->at);
-        const QColor colour = colourOf((*it)->colour);
-        p.setPen(QPen(Qt::white, 3));
-        p.setBrush(colour);
-        p.drawEllipse(c, radius, radius);
+    const race::FinishArea finish = race::finishArea(lap, finishers);
+    std::vector<QPointF> where;
+    size_t nextPlace = 0;
+    for (const race::ClassLine* line : cars) {
+        where.push_back(line->finished && nextPlace < finish.cars.size()
+                            ? map.toPicture(finish.cars[nextPlace++])
+                            : toPicture(*line->at));
     }
-
-    // Tags: number and initials, never on top of each other.
-    const QFont tagFont = sized(font(), 19, true);
-    const QFontMetricsF fm(tagFont);
+    if (finishers > 0) {
+        const QRectF a = finish.rect;
+        paintFinishArea(p, QRectF(map.toPicture(a.topLeft()), map.toPicture(a.bottomRight())),
+                        map.lengthToPicture(70));
+    }
+    // Tags: number and initials, never on top of each other and never off the circuit.
+    const QFont fullFont = sized(font(), 19, true);
+    const QFontMetricsF fm(fullFont);
     const double swatch = 12;
     std::vector<race::LabelRequest> requests;
     std::vector<QRectF> discs;
-    for (const race::ClassLine* line : cars) {
-        const QPointF c = toPicture(*line->at);
+    for (size_t k = 0; k < cars.size(); ++k) {
+        const QPointF c = where[k];
         requests.push_back(
-            {c, QSizeF(fm.horizontalAdvance(line->label) + swatch + 18, fm.height() + 6)});
+            {c, QSizeF(fm.horizontalAdvance(cars[k]->label) + swatch + 18, fm.height() + 6)});
         discs.push_back(
             QRectF(c.x() - radius - 2, c.y() - radius - 2, 2 * radius + 4, 2 * radius + 4));
     }
@@ -431,35 +450,52 @@ void ClassView::paintCircuit(QPainter& p, const QRectF& area) {
         return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
     });
     discs.erase(std::unique(discs.begin(), discs.end()), discs.end());
-    const std::vector<race::PlacedLabel> placed =
-        race::placeLabels(requests, discs, area.adjusted(4, 4, -4, -4), 4);
-    for (size_t i = 0; i < placed.size(); ++i) {
+    const race::LabelLayout layout =
+        race::placeLabelsFitting(requests, discs, field.adjusted(2, 2, -2, -2), 4);
+    const double t = layout.scale;
+    const QFont tagFont = sized(font(), 19 * t, true);
+    // The lines to detached tags go under the cars.
+    for (size_t i = 0; i < layout.labels.size(); ++i) {
+        if (!layout.labels[i].detached) {
+            continue;
+        }
+        const QRectF& tag = layout.labels[i].rect;
+        const QPointF c = requests[i].anchor;
+        QColor lead = colourOf(cars[i]->colour);
+        lead.setAlpha(170);
+        p.setPen(QPen(lead, 1.6));
+        p.drawLine(c, QPointF(std::clamp(c.x(), tag.left(), tag.right()),
+                              std::clamp(c.y(), tag.top(), tag.bottom())));
+    }
+    for (size_t k = cars.size(); k-- > 0;) {  // the leaders on top, so they are drawn last
+        const QColor colour = colourOf(cars[k]->colour);
+        p.setPen(QPen(Qt::white, 3));
+        p.setBrush(colour);
+        p.drawEllipse(where[k], radius, radius);
+        if (cars[k]->finished) {
+            paintFinishFlag(p, where[k], radius);
+        }
+    }
+
+    for (size_t i = 0; i < layout.labels.size(); ++i) {
         const race::ClassLine& line = *cars[i];
         const QColor colour = colourOf(line.colour);
-        const QRectF& tag = placed[i].rect;
-        const QPointF c = requests[i].anchor;
-        if (placed[i].detached) {
-            QColor lead = colour;
-            lead.setAlpha(150);
-            p.setPen(QPen(lead, 1.6));
-            const QPointF nearest(std::clamp(c.x(), tag.left(), tag.right()),
-                                  std::clamp(c.y(), tag.top(), tag.bottom()));
-            p.drawLine(c, nearest);
-        }
-        p.setPen(QPen(colour, 3));
+        const QRectF& tag = layout.labels[i].rect;
+        p.setPen(QPen(colour, 3 * t));
         p.setBrush(QColor(255, 255, 255, 240));
-        p.drawRoundedRect(tag.adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+        p.drawRoundedRect(tag.adjusted(1.5 * t, 1.5 * t, -1.5 * t, -1.5 * t), 6 * t, 6 * t);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
-        p.drawEllipse(QPointF(tag.left() + 8 + swatch / 2, tag.center().y()), swatch / 2,
-                      swatch / 2);
+        p.drawEllipse(QPointF(tag.left() + (8 + swatch / 2) * t, tag.center().y()), swatch / 2 * t,
+                      swatch / 2 * t);
         p.setPen(kInk);
         p.setFont(tagFont);
-        p.drawText(tag.adjusted(swatch + 12, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+        p.drawText(tag.adjusted((swatch + 12) * t, 0, -4 * t, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    line.label);
         tagRects_.push_back(tag);
-        tagsCrowded_ = tagsCrowded_ || placed[i].crowded;
     }
+    tagsCrowded_ = layout.crowded;
+    fieldRect_ = field;
 }
 
 void ClassView::paintStandings(QPainter& p, const QRectF& area, bool final) {
@@ -632,23 +668,19 @@ void ClassView::paintPodium(QPainter& p, const QRectF& area) {
     p.drawText(QRectF(inner.left(), inner.top() + 64, inner.width(), 40), Qt::AlignCenter,
                endText(st.judgement.reason));
 
-    // Second, first, third from left to right.
-    const int places[] = {2, 1, 3};
-    const double heights[] = {0.72, 1.0, 0.52};
-    const QColor blocks[] = {QColor(212, 175, 55), QColor(160, 166, 180),
-                             QColor(196, 128, 62)};  // by place
+    // Second, first, third from left to right; heights and colours by place.
+    const double heights[] = {1.0, 0.72, 0.52};
+    const QColor blocks[] = {QColor(212, 175, 55), QColor(160, 166, 180), QColor(196, 128, 62)};
     const double gap = 18;
     const double columnWidth = (inner.width() - 2 * gap) / 3;
     const double baseY = inner.bottom();
     const double blockMax = inner.height() * 0.48;
-    for (int k = 0; k < 3; ++k) {
-        const int place = places[k];
-        if (place > static_cast<int>(st.lines.size())) {
-            continue;
-        }
-        const race::ClassLine& line = st.lines[static_cast<size_t>(place - 1)];
+    for (const race::PodiumColumn& column : race::podiumColumns(st.lines)) {
+        const int place = column.place;
+        const int k = place == 2 ? 0 : place == 1 ? 1 : 2;  // the pedestal's column
+        const race::ClassLine& line = st.lines[column.line];
         const double x = inner.left() + k * (columnWidth + gap);
-        const double h = blockMax * heights[k];
+        const double h = blockMax * heights[place - 1];
         const QRectF block(x, baseY - h, columnWidth, h);
         p.setPen(Qt::NoPen);
         p.setBrush(blocks[place - 1]);
@@ -662,9 +694,19 @@ void ClassView::paintPodium(QPainter& p, const QRectF& area) {
         double y = block.top() - 12;
         p.setFont(sized(font(), 26));
         p.setPen(kInk);
-        const QString score = QStringLiteral("Skor ") + QString::number(line.skor) +
+        const QString score = column.carText + QStringLiteral("  ·  Skor ") +
+                              QString::number(line.skor) +
                               (line.finished ? QStringLiteral("  ·  Finish") : QString());
-        p.drawText(QRectF(x, y - 36, columnWidth, 36), Qt::AlignCenter, score);
+        // The car, the score and the finish on one line, smaller where the column is narrow.
+        QFont scoreFont = sized(font(), 26);
+        while (scoreFont.pixelSize() > 14 &&
+               QFontMetricsF(scoreFont).horizontalAdvance(score) > columnWidth) {
+            scoreFont.setPixelSize(scoreFont.pixelSize() - 1);
+        }
+        p.setFont(scoreFont);
+        p.drawText(QRectF(x, y - 36, columnWidth, 36), Qt::AlignCenter,
+                   QFontMetricsF(scoreFont).elidedText(score, Qt::ElideRight, columnWidth));
+        p.setFont(sized(font(), 26));
         y -= 36;
         p.setPen(kMuted);
         p.drawText(QRectF(x, y - 36, columnWidth, 36), Qt::AlignCenter,
@@ -688,8 +730,7 @@ void ClassView::paintPodium(QPainter& p, const QRectF& area) {
         p.drawEllipse(c, r, r);
         p.setPen(inkOn(colour));
         p.setFont(sized(font(), r * 0.9, true));
-        p.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
-                   QString::number(line.carNumber));
+        p.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, column.badge);
     }
     if (st.lines.empty()) {
         p.setPen(kMuted);

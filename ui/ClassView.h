@@ -47,6 +47,8 @@ class ClassView : public QWidget {
     // found no free place.
     const std::vector<QRectF>& tagRects() const { return tagRects_; }
     bool tagsCrowded() const { return tagsCrowded_; }
+    // The circuit's drawing at the last paint, in widget pixels (empty on the podium).
+    QRectF circuitRect() const { return fieldRect_; }
     // The standings page on show and the number of pages (1 when all rows fit).
     int standingsPage() const { return page_; }
     int standingsPages() const { return pages_; }
@@ -85,6 +87,7 @@ class ClassView : public QWidget {
 
     std::vector<QRectF> tagRects_;
     bool tagsCrowded_ = false;
+    QRectF fieldRect_;
     int page_ = 0;
     int pages_ = 1;
 };

@@ -1,6 +1,9 @@
 #include "ui/ClassViewWindow.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zun::ui {
@@ -29,11 +32,36 @@ ClassViewWindow::~ClassViewWindow() {
     logic_.reset();
 }
 
+namespace {
+
+// The screen the window is shown on: the one of the window that asked for it, else the one
+// under the pointer, else the primary one.
+QScreen* screenFor(const QWidget* near) {
+    if (near != nullptr && near->screen() != nullptr) {
+        return near->screen();
+    }
+    if (QScreen* under = QGuiApplication::screenAt(QCursor::pos())) {
+        return under;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+// Full screen on that screen: the window first takes the screen's whole area, so it fills it
+// even where the window manager does not honour the full-screen state.
+void showFullScreenOn(QWidget* window, QScreen* screen) {
+    if (screen != nullptr) {
+        window->setGeometry(screen->geometry());
+    }
+    window->showFullScreen();
+}
+
+}  // namespace
+
 ClassViewWindow* openClassView(Messages& messages, const Clock& clock, const QString& home,
-                               const QString& raceCode) {
+                               const QString& raceCode, const QWidget* near) {
     static QPointer<ClassViewWindow> open;
     if (open) {
-        open->showFullScreen();
+        showFullScreenOn(open, open->screen() != nullptr ? open->screen() : screenFor(near));
         open->raise();
         open->activateWindow();
         return open;
@@ -44,7 +72,7 @@ ClassViewWindow* openClassView(Messages& messages, const Clock& clock, const QSt
     // The first reads at once rather than a tick later.
     window->logic().tickSession();
     window->logic().tickStandings();
-    window->showFullScreen();
+    showFullScreenOn(window, screenFor(near));
     return window;
 }
 

@@ -30,8 +30,9 @@ class ClassViewWindow : public QWidget {
 };
 
 // Opens the class view full screen for the session of raceCode (it then follows the active
-// session), or raises the one already open.
+// session), or raises the one already open. It fills the screen `near` is shown on (the
+// teacher's window), else the one under the pointer.
 ClassViewWindow* openClassView(Messages& messages, const Clock& clock, const QString& home,
-                               const QString& raceCode);
+                               const QString& raceCode, const QWidget* near = nullptr);
 
 }  // namespace zun::ui

@@ -1,5 +1,6 @@
 #include "ui/RaceScreenWidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -347,6 +348,16 @@ void RaceScreenWidget::renderPauseMessage(const race::RaceScreenState& s) {
                                 s.pauseMessage, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("pauseMessage"));
     box->setWindowModality(Qt::NonModal);
+    // As large as the question itself, so the whole class reads it at a glance.
+    QFont big = Label1_->font();
+    big.setBold(true);
+    box->setFont(big);
+    for (QAbstractButton* b : box->buttons()) {
+        b->setFont(big);
+    }
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; padding: %2px; }")
+                           .arg(static_cast<int>(width() * 0.55))
+                           .arg(static_cast<int>(big.pixelSize() * 0.6)));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [this] {
         if (!logic_.state().pauseMessage.isEmpty()) {
@@ -463,7 +474,8 @@ void RaceScreenWidget::renderCircuit(const race::RaceScreenState& s) {
     std::vector<CircuitCar> cars;
     cars.reserve(s.cars.size());
     for (const race::CarMark& c : s.cars) {
-        cars.push_back({QPointF(c.at.x, c.at.y), toQColor(c.colour), c.nama, c.lineWidth, c.own});
+        cars.push_back(
+            {QPointF(c.at.x, c.at.y), toQColor(c.colour), c.nama, c.lineWidth, c.own, c.finished});
     }
     Picture3_->setTrack(std::move(track), s.trackLineWidth);
     Picture3_->setCars(std::move(cars));

@@ -141,7 +141,7 @@ QImage renderClass(const QStringList& args) {
         // The first pupils reach the finish one after another; the others are on their way,
         // many on the same points; two leave on the wrong-answer limit.
         questions::SeededRandom random(23);
-        const int finishers = podium ? std::min(4, participants) : (participants >= 10 ? 1 : 0);
+        const int finishers = podium ? std::min(4, participants) : (participants >= 10 ? 3 : 0);
         for (int i = 0; i < participants; ++i) {
             if (i < finishers) {
                 race(conn, clock, random, i, 30, i % 3);

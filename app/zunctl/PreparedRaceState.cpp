@@ -1,21 +1,19 @@
 #include "PreparedRaceState.h"
 
 #include <QtMath>
+
 #include <algorithm>
+#include "core/ColourCode.h"
 
 namespace zun::ctl {
 
 namespace {
 
-// The colours of colour codes 0 to 10, as aggregate initialisers of the state's colour type.
-constexpr int kSample[11][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {0, 255, 255},
-                                {255, 0, 255}, {25, 54, 255}, {255, 25, 0},  {10, 0, 25},
-                                {0, 10, 255},  {100, 0, 10},  {20, 100, 255}};
-
+// The colour of colour code 0 to 9 (and 10, the default), as the state's colour type.
 template <typename C>
 C sampleColour(int code) {
-    const int* c = kSample[code % 11];
-    return C{c[0], c[1], c[2]};
+    const Rgb c = colourOfCode(code % 11);
+    return C{c.r, c.g, c.b};
 }
 
 }  // namespace
@@ -32,8 +30,10 @@ race::RaceScreenState sampleRaceState(int participants) {
     const QStringList names = {"Ani",  "Budi", "Citra", "Dewi", "Eko",     "Fajar",
                                "Gita", "Hadi", "Intan", "Joko", "Kartika", "Lukman"};
     std::vector<std::pair<int, QString>> scores;
+    // In a big class the first two have already reached the finish.
+    const int finishers = participants >= 10 ? 2 : 0;
     for (int i = 0; i < participants; ++i) {
-        const int score = std::max(0, 40 - 4 * i - (i % 3) * 2);
+        const int score = i < finishers ? laps : std::max(0, 40 - 4 * i - (i % 3) * 2);
         scores.emplace_back(score, names.value(i % names.size()) +
                                        (i >= names.size() ? QString::number(i) : QString()));
     }
@@ -45,6 +45,7 @@ race::RaceScreenState sampleRaceState(int participants) {
         car.lineWidth = 10;
         car.nama = name;
         car.own = name == QStringLiteral("Citra");  // the participant of this screen
+        car.finished = rank < finishers;
         s.cars.push_back(car);
         s.List2.push_back(
             {++rank, car.own ? QStringLiteral("citra06") : name.toLower(), name, score, car.own});

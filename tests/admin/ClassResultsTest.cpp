@@ -206,11 +206,13 @@ TEST_F(ClassResultsTest, theHtmlDocumentNamesEveryParticipantAndEscapesTheirName
     addRace("G-0001", "u8", 0);
     const QString html = admin::classResultsHtml(read("G-0001"), clock.now(), QLocale::c());
     EXPECT_TRUE(html.contains("Kode Race: <b>G-0001</b>"));
+    EXPECT_TRUE(html.contains("Tanggal: Senin 05 Januari 2026"));
     EXPECT_TRUE(html.contains("&lt;b&gt;Fajar&lt;/b&gt; &amp; co"));
     EXPECT_FALSE(html.contains("<b>Fajar"));
     EXPECT_TRUE(html.contains("50% (1/2)"));
     EXPECT_TRUE(html.contains("<th>Penyederhanaan</th>"));
-    EXPECT_TRUE(html.contains("Dicetak Monday 05 January 2026 09:00:00"));
+    // Day and month names are Indonesian whatever the machine's language.
+    EXPECT_TRUE(html.contains("Dicetak Senin 05 Januari 2026 09:00:00"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "race/ClassRanking.h"
 #include "race/LabelPlacement.h"
+#include "race/Podium.h"
 
 namespace zun::race {
 namespace {
@@ -158,6 +159,37 @@ TEST(LabelPlacement, moreTagsThanRoomAreFlaggedCrowded) {
     const std::vector<LabelRequest> tags(10, {QPointF(50, 25), QSizeF(40, 20)});
     const auto placed = placeLabels(tags, {}, bounds, 2);
     EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [](const auto& p) { return p.crowded; }));
+}
+
+// Car numbers follow the enrolment, places the ranking: the number on the car above each
+// pedestal is the pedestal's place, whatever the car's own number.
+TEST(Podium, eachPedestalCarriesItsOwnPlaceLeftToRightSecondFirstThird) {
+    std::vector<ClassLine> ranked(5);
+    const int carNumbers[] = {2, 1, 5, 3, 4};  // the winner was enrolled second, and so on
+    for (size_t i = 0; i < ranked.size(); ++i) {
+        ranked[i].rank = static_cast<int>(i) + 1;
+        ranked[i].carNumber = carNumbers[i];
+    }
+    const auto columns = podiumColumns(ranked);
+    ASSERT_EQ(columns.size(), 3u);
+    const int places[] = {2, 1, 3};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(columns[k].place, places[k]);
+        EXPECT_EQ(columns[k].line, static_cast<size_t>(places[k] - 1));
+        EXPECT_EQ(columns[k].badge, QString::number(places[k]));
+        EXPECT_EQ(ranked[columns[k].line].rank, places[k]);
+    }
+    EXPECT_EQ(columns[0].carText, "Mobil 1");
+    EXPECT_EQ(columns[1].carText, "Mobil 2");
+    EXPECT_EQ(columns[2].carText, "Mobil 5");
+
+    // Fewer pupils: only their pedestals.
+    ranked.resize(2);
+    const auto two = podiumColumns(ranked);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].place, 2);
+    EXPECT_EQ(two[1].place, 1);
+    EXPECT_TRUE(podiumColumns({}).empty());
 }
 
 }  // namespace

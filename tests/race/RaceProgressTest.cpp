@@ -78,7 +78,7 @@ TEST_F(RaceProgress, identityAndTrackAreShownAtLoad) {
     EXPECT_EQ(r.state().lbkdpaket, "T-B-S");
     EXPECT_EQ(r.state().lblama, "10 menit");
     EXPECT_EQ(r.state().lbsisamundur, "00:10:00");
-    EXPECT_EQ(r.state().Shape1, (Rgb{0, 255, 255}));
+    EXPECT_EQ(r.state().Shape1, colourOfCode(3));
     EXPECT_EQ(r.finishScore(), 60);
     EXPECT_EQ(r.state().track.size(), 60u);
     EXPECT_TRUE(r.state().Text2Enabled);

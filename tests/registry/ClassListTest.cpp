@@ -73,14 +73,19 @@ TEST(ClassList, badRowsAndRepeatedIdsAreReportedByLine) {
         "dodo,Dodo\n"             // 5 too few cells
         "eko,Eko,5A,1,pw,x,y\n"   // 6 too many cells
         "ANI,Ani Lagi,5B\n"       // 7 same id as line 1 (letter case ignored)
-        "fajar,\"Fajar,5A\n",     // 8 quote never closed
+        "gita,Gita,5A,10\n"       // 8 colour code past the ten
+        "hana,Hana,5A,-1\n"       // 9 colour code below the ten
+        "indah,Indah,5A,9\n"      // 10 good
+        "fajar,\"Fajar,5A\n",     // 11 quote never closed
         counting());
     EXPECT_EQ(problemTexts(list), QStringList({"Baris 2: User ID kosong", "Baris 3: nama kosong",
                                                "Baris 4: kode warna \"merah\" bukan bilangan bulat",
                                                "Baris 5: jumlah kolom 2, seharusnya 3 sampai 5",
                                                "Baris 6: jumlah kolom 7, seharusnya 3 sampai 5",
                                                "Baris 7: User ID ANI sudah ada di baris 1",
-                                               "Baris 8: tanda kutip tidak ditutup"}));
+                                               "Baris 8: kode warna 10 di luar 0 sampai 9",
+                                               "Baris 9: kode warna -1 di luar 0 sampai 9",
+                                               "Baris 11: tanda kutip tidak ditutup"}));
     EXPECT_FALSE(list.importable());
 }
 

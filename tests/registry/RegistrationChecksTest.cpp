@@ -86,6 +86,18 @@ TEST(RegistrationChecks, refuseInTheOrderTheSaveButtonChecks) {
          nullptr,
          SaveOutcome::Invalid,
          {"cmb_warna"}},
+        {"colour code past the ten",
+         typed("ani", "rahasia", "Ani", "10"),
+         false,
+         nullptr,
+         SaveOutcome::Invalid,
+         {"cmb_warna"}},
+        {"colour code below the ten",
+         typed("ani", "rahasia", "Ani", "-1"),
+         false,
+         nullptr,
+         SaveOutcome::Invalid,
+         {"cmb_warna"}},
     };
     for (const Case& c : cases) {
         IdTaken taken{c.takenExactly, std::nullopt};

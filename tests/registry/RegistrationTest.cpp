@@ -212,10 +212,21 @@ TEST_F(RegistrationDb, aColourThatIsNoWholeNumberIsRefusedAndNothingIsWritten) {
         EXPECT_EQ(messages.texts(), QStringList{"Kode Warna Harus Berupa Bilangan Bulat"});
         EXPECT_EQ(reg->state().focus, "cmb_warna");
     }
+    // A whole number outside the ten codes would draw no colour of its own.
+    for (const char* warna : {"10", "-1", "11", "255"}) {
+        messages.clear();
+        fill("u1", "sandi", "Ani", "5A", warna);
+        EXPECT_EQ(reg->simpan(), SaveOutcome::Invalid) << warna;
+        EXPECT_EQ(messages.texts(), QStringList{"Kode Warna Harus Antara 0 dan 9"});
+        EXPECT_EQ(reg->state().focus, "cmb_warna");
+    }
     EXPECT_EQ(rows(), 0);
-    fill("u1", "sandi", "Ani", "5A", " 10 ");
+    fill("u1", "sandi", "Ani", "5A", " 9 ");
     EXPECT_EQ(reg->simpan(), SaveOutcome::Saved);
-    EXPECT_EQ(column("warna", "u1").toInt(), 10);
+    EXPECT_EQ(column("warna", "u1").toInt(), 9);
+    fill("u2", "sandi", "Budi", "5A", "0");
+    EXPECT_EQ(reg->simpan(), SaveOutcome::Saved);
+    EXPECT_EQ(column("warna", "u2").toInt(), 0);
 }
 
 TEST_F(RegistrationDb, idsWithQuotesSlashesAndLongTextsAreStoredVerbatimUpToTheColumnSize) {
@@ -247,20 +258,20 @@ TEST_F(RegistrationDb, aSaveWithoutAServerWritesNothingAndShowsTheConnectionMess
     }
 }
 
-TEST(Registration, theInitialColourTextRunsFromMinusOneToEightAndTheItemsFromOneToTen) {
+TEST(Registration, theInitialColourTextAndTheItemsAreTheTenCodesZeroToNine) {
     testing::FakeMessages messages;
     config::Connection conn(messages, QString());
     testing::FakeRandom random;
     random.script = {0.0, 0.999999, 0.35};
     Registration reg(conn, messages, random);  // draws once while constructed
-    EXPECT_EQ(reg.state().cmb_warna, "-1");
+    EXPECT_EQ(reg.state().cmb_warna, "0");
     reg.load(RegistrationMode::FromEntry);
-    EXPECT_EQ(reg.state().cmb_warna, "8");
+    EXPECT_EQ(reg.state().cmb_warna, "9");
     reg.load(RegistrationMode::FromEntry);
-    EXPECT_EQ(reg.state().cmb_warna, "2");
+    EXPECT_EQ(reg.state().cmb_warna, "3");
     EXPECT_EQ(reg.state().cmb_kategori, "SD");
-    EXPECT_EQ(Registration::colourItems().first(), "1");
-    EXPECT_EQ(Registration::colourItems().last(), "10");
+    EXPECT_EQ(Registration::colourItems().first(), "0");
+    EXPECT_EQ(Registration::colourItems().last(), "9");
     EXPECT_EQ(Registration::colourItems().size(), 10);
     EXPECT_EQ(Registration::categoryItems(), QStringList({"SD", "SMP", "SMA", "UMUM"}));
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <set>
 
@@ -303,9 +304,14 @@ TEST_F(ClassViewDb, theAdministratorsButtonOpensTheViewInAWindowOfItsOwn) {
 
     // The window reads through a threaded gateway of its own and follows the active session:
     // what a tick asked is shown by a later tick.
-    QPointer<ClassViewWindow> window = openClassView(messages, clock, scratch->home(), "");
+    QPointer<ClassViewWindow> window = openClassView(messages, clock, scratch->home(), "", &screen);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
+    // Full screen on the screen of the window that asked, whatever that screen's size.
+    EXPECT_TRUE(window->isFullScreen());
+    ASSERT_NE(window->screen(), nullptr);
+    EXPECT_EQ(window->screen(), screen.screen());
+    EXPECT_EQ(window->geometry(), window->screen()->geometry());
     EXPECT_TRUE(window->view().standingsTimer().isActive());
     for (int round = 0; round < 4 && window->logic().state().lines.empty(); ++round) {
         ASSERT_TRUE(window->logic().gateway().waitIdle(10000));

@@ -98,16 +98,15 @@ TEST_F(ParticipantScreens, theColourDropDownListsItsCodesWithTheirColours) {
     RegistrationForm form(conn, messages, random, RegistrationMode::FromEntry);
     auto* warna = static_cast<QComboBox*>(form.element("cmb_warna"));
     ASSERT_EQ(warna->count(), 10);
-    EXPECT_EQ(warna->itemText(0), "1");
-    EXPECT_EQ(warna->itemText(9), "10");
+    EXPECT_EQ(warna->itemText(0), "0");
+    EXPECT_EQ(warna->itemText(9), "9");
     form.show();
     warna->showPopup();
     QApplication::processEvents();
     const QImage popup = warna->view()->grab().toImage();
     warna->hidePopup();
-    EXPECT_TRUE(imageHasColour(popup, QColor(25, 54, 255)));   // code 5
-    EXPECT_TRUE(imageHasColour(popup, QColor(100, 0, 10)));    // code 9
-    EXPECT_TRUE(imageHasColour(popup, QColor(20, 100, 255)));  // 10: the default colour
+    EXPECT_TRUE(imageHasColour(popup, QColor(230, 135, 35)));  // code 5
+    EXPECT_TRUE(imageHasColour(popup, QColor(195, 145, 85)));  // code 9
     if (const QString out = qEnvironmentVariable("ZUN_SAVE_RENDERS"); !out.isEmpty()) {
         popup.save(out + "/colour-popup.png");
     }

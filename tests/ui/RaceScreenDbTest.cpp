@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +102,13 @@ TEST_F(RaceScreenDb, theTimersFollowTheRaceFromRunningToPausedToStopped) {
     EXPECT_EQ(pause->text(), "Race di pause oleh Admin");
     EXPECT_EQ(pause->windowTitle(), "Informasi");
     EXPECT_TRUE(pause->isVisible());
+    // It reads as large as the question on the screen, not in a small default box.
+    const auto* text = pause->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(QFontInfo(text->font()).pixelSize(),
+              QFontInfo(screen->element("Label1")->font()).pixelSize());
+    EXPECT_TRUE(text->font().bold());
+    EXPECT_GE(pause->sizeHint().width(), screen->width() * 0.55);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(screen->answerBox()->isEnabled());
     EXPECT_FALSE(running(race::RaceTimer::Timer2));
