@@ -156,8 +156,9 @@ class AdminLogic : public QObject {
     void cmdHAPUS();
     // "Pengaturan" label: "ada" when the preferred report path names a file, else "tdk".
     void label12();
-    // Writes the listed results to a CSV file; false (after a message) when it failed.
-    bool exportCsv(const QString& path);
+    // Writes the listed results to a CSV file in the dialect (by default the one of the
+    // numbers on screen); false (after a message) when it failed.
+    bool exportCsv(const QString& path, const CsvDialect& dialect = shownCsvDialect());
     // The race prefix of the role: "R" for "tunggal", else "G".
     QString racePrefix() const;
 

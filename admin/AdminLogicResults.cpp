@@ -232,9 +232,9 @@ void AdminLogic::label12() {
                         QString(), MessageIcon::None);
 }
 
-bool AdminLogic::exportCsv(const QString& path) {
+bool AdminLogic::exportCsv(const QString& path, const CsvDialect& dialect) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(resultsCsv(results_.rows())) < 0 ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(resultsCsv(results_.rows(), dialect)) < 0 ||
         !file.commit()) {
         deps_.messages.show(
             QStringLiteral("File CSV Tidak Dapat Ditulis: ") + QDir::toNativeSeparators(path),

@@ -100,10 +100,12 @@ TEST(ServerDiscovery, aListenerHearsAnAnnouncerOnLoopbackAndDropsStrayDatagrams)
     ServerListener listener;
     ASSERT_TRUE(listener.listen(port));
     QStringList heard;
+    bool fromHere = false;
     QEventLoop loop;
     QObject::connect(&listener, &ServerListener::heard, &loop,
-                     [&](const QString& address, const ServerAnnouncement& a) {
+                     [&](const QString& address, const ServerAnnouncement& a, bool here) {
                          heard << address + QStringLiteral(" ") + a.name;
+                         fromHere = here;
                          loop.quit();
                      });
 
@@ -117,6 +119,8 @@ TEST(ServerDiscovery, aListenerHearsAnAnnouncerOnLoopbackAndDropsStrayDatagrams)
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a deadline, not a pause
     loop.exec();
     EXPECT_EQ(heard, QStringList{QStringLiteral("127.0.0.1 guru-pc")});
+    // Sent from loopback: the server runs on this machine.
+    EXPECT_TRUE(fromHere);
 }
 
 TEST(ServerDiscovery, withoutATargetAnnouncementsGoToBroadcastAddressesOnly) {
