@@ -134,5 +134,17 @@ TEST(ServerDiscovery, withoutATargetAnnouncementsGoToBroadcastAddressesOnly) {
     // Nothing is sent here: a test never announces on the machine's networks.
 }
 
+// A server heard from loopback or from one of this machine's own addresses runs here.
+TEST(ServerDiscovery, anAnnouncementFromThisMachinesOwnAddressesCountsAsThisMachine) {
+    EXPECT_TRUE(isThisMachine(QHostAddress(QHostAddress::LocalHost)));
+    EXPECT_TRUE(isThisMachine(QHostAddress(QStringLiteral("::ffff:127.0.0.1"))));
+    for (const QString& own : machineAddresses()) {
+        EXPECT_TRUE(isThisMachine(QHostAddress(own))) << own.toStdString();
+    }
+    if (!machineAddresses().contains(QStringLiteral("192.0.2.77"))) {
+        EXPECT_FALSE(isThisMachine(QHostAddress(QStringLiteral("192.0.2.77"))));
+    }
+}
+
 }  // namespace
 }  // namespace zun::config
