@@ -159,8 +159,9 @@ class AdminLogic : public QObject {
     // "Folder Laporan...": says where the reports are written (the folder is made when
     // missing) and offers to open it.
     void showReportFolder();
-    // Writes the listed results to a CSV file; false (after a message) when it failed.
-    bool exportCsv(const QString& path);
+    // Writes the listed results to a CSV file in the dialect (by default the one of the
+    // numbers on screen); false (after a message) when it failed.
+    bool exportCsv(const QString& path, const CsvDialect& dialect = shownCsvDialect());
     // The race prefix of the role: "R" for "tunggal", else "G".
     QString racePrefix() const;
 

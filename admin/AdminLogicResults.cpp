@@ -255,9 +255,9 @@ void AdminLogic::showReportFolder() {
     }
 }
 
-bool AdminLogic::exportCsv(const QString& path) {
+bool AdminLogic::exportCsv(const QString& path, const CsvDialect& dialect) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(resultsCsv(results_.rows())) < 0 ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(resultsCsv(results_.rows(), dialect)) < 0 ||
         !file.commit()) {
         deps_.messages.show(
             QStringLiteral("File CSV Tidak Dapat Ditulis: ") + QDir::toNativeSeparators(path),

@@ -124,8 +124,15 @@ int sharePercent(const KindShare& share) {
     return static_cast<int>(std::lround(100.0 * share.right / share.asked));
 }
 
-QByteArray classResultsCsv(const ClassResults& results) {
+QByteArray classResultsCsv(const ClassResults& results, const CsvDialect& dialect) {
     const QLocale c = QLocale::c();
+    // Numbers are written in C and take the dialect's decimal separator afterwards.
+    const auto number = [&dialect](const QString& text) {
+        return decimalText(text, dialect.decimalPoint);
+    };
+    const auto field = [&dialect](const QString& text) {
+        return csvField(text, true, dialect.fieldSeparator);
+    };
     QStringList header = {QStringLiteral("KODE"),  QStringLiteral("PERINGKAT"),
                           QStringLiteral("NAMA"),  QStringLiteral("KELAS"),
                           QStringLiteral("SKOR"),  QStringLiteral("BENAR"),
@@ -138,17 +145,17 @@ QByteArray classResultsCsv(const ClassResults& results) {
     }
     header << QStringLiteral("ID");
     QByteArray out("\xEF\xBB\xBF");
-    out += header.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    out += header.join(dialect.fieldSeparator).toUtf8() + "\r\n";
     for (const ClassResultRow& r : results.rows) {
-        QStringList f = {csvField(results.raceCode, true),
+        QStringList f = {field(results.raceCode),
                          QString::number(r.rank),
-                         csvField(r.name, true),
-                         csvField(r.school, true),
+                         field(r.name),
+                         field(r.school),
                          QString::number(r.score),
-                         countText(r.right, c),
-                         countText(r.wrong, c),
+                         number(countText(r.right, c)),
+                         number(countText(r.wrong, c)),
                          QString::number(r.skipped),
-                         speedText(r.speed, c),
+                         number(speedText(r.speed, c)),
                          r.ending};
         for (int k = 0; k < kQuestionKinds; ++k) {
             if (results.kindsAsked[static_cast<size_t>(k)]) {
@@ -156,8 +163,8 @@ QByteArray classResultsCsv(const ClassResults& results) {
                 f << (p < 0 ? QString() : QString::number(p));
             }
         }
-        f << csvField(r.participantId, true);
-        out += f.join(QLatin1Char(',')).toUtf8() + "\r\n";
+        f << field(r.participantId);
+        out += f.join(dialect.fieldSeparator).toUtf8() + "\r\n";
     }
     return out;
 }

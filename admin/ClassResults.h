@@ -4,8 +4,10 @@
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
+
 #include <QString>
 #include <array>
+#include "admin/CsvField.h"
 
 #include "store/ClassResultsStore.h"
 
@@ -67,11 +69,11 @@ QString kindCaption(int kind);
 // The share as a whole percentage, rounded; -1 when nothing of that kind was asked.
 int sharePercent(const KindShare& share);
 
-// The class results as CSV (comma separated, CR LF, UTF-8 with a byte order mark): a caption
+// The class results as CSV in the given dialect (CR LF, UTF-8 with a byte order mark): a caption
 // line, then one line per participant in rank order; the per-kind columns hold whole
 // percentages (empty when none of that kind was asked). Texts a spreadsheet would run as a
 // formula get a leading apostrophe.
-QByteArray classResultsCsv(const ClassResults& results);
+QByteArray classResultsCsv(const ClassResults& results, const CsvDialect& dialect = {});
 
 // The class results as an HTML document for printing and PDF: heading, one table row per
 // participant, the time it was made. locale formats numbers, dates and day names.

@@ -68,9 +68,9 @@ QString ClassResultsLogic::suggestedPath(const QString& suffix) const {
     return QDir(deps_.defaultFolder).filePath(QFileInfo(name).completeBaseName() + suffix);
 }
 
-bool ClassResultsLogic::saveCsv(const QString& path) {
+bool ClassResultsLogic::saveCsv(const QString& path, const CsvDialect& dialect) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(classResultsCsv(results_)) < 0 ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(classResultsCsv(results_, dialect)) < 0 ||
         !file.commit()) {
         notWritten(path);
         return false;

@@ -58,7 +58,7 @@ class ClassResultsLogic : public QObject {
 
     // Write the document; false (after a message) when it failed; a message tells where the
     // file went when it worked.
-    bool saveCsv(const QString& path);
+    bool saveCsv(const QString& path, const CsvDialect& dialect = shownCsvDialect());
     bool savePdf(const QString& path);
 
   signals:

@@ -5,6 +5,15 @@
 
 namespace zun::admin {
 
+ResultsTableModel::ResultsTableModel(QObject* parent)
+    : QAbstractTableModel(parent), decimalPoint_(shownCsvDialect().decimalPoint) {}
+
+void ResultsTableModel::setDecimalPoint(QChar point) {
+    beginResetModel();
+    decimalPoint_ = point;
+    endResetModel();
+}
+
 void ResultsTableModel::setRows(QList<store::ResultRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
@@ -37,7 +46,7 @@ int ResultsTableModel::widthTwips(int column) {
     return (column >= 0 && column < kColumns) ? widths[column] : 0;
 }
 
-QString ResultsTableModel::cell(const store::ResultRow& r, int column) {
+QString ResultsTableModel::cell(const store::ResultRow& r, int column, QChar decimalPoint) {
     switch (column) {
         case 0:
             return r.raceCode;
@@ -56,7 +65,7 @@ QString ResultsTableModel::cell(const store::ResultRow& r, int column) {
         case 7:
             return r.score;
         case 8:
-            return r.speed;
+            return decimalText(r.speed, decimalPoint);
         case 9:
             return r.participantId;
         case 10:
@@ -79,7 +88,7 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return cell(rows_[index.row()], index.column());
+        return cell(rows_[index.row()], index.column(), decimalPoint_);
     }
     if (role == Qt::TextAlignmentRole && index.column() >= 3 && index.column() <= 8) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -97,7 +106,7 @@ QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation,
     return section + 1;
 }
 
-QByteArray resultsCsv(const QList<store::ResultRow>& rows) {
+QByteArray resultsCsv(const QList<store::ResultRow>& rows, const CsvDialect& dialect) {
     QStringList header;
     for (int c = 0; c < ResultsTableModel::kParticipantColumn; ++c) {
         header << ResultsTableModel::caption(c);
@@ -105,14 +114,15 @@ QByteArray resultsCsv(const QList<store::ResultRow>& rows) {
     header << QStringLiteral("ID");
     // The file keeps the results; whether a screen is connected belongs to the moment.
     QByteArray out("\xEF\xBB\xBF");
-    out += header.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    out += header.join(dialect.fieldSeparator).toUtf8() + "\r\n";
     for (const auto& r : rows) {
         QStringList fields;
         for (int c = 0; c <= ResultsTableModel::kParticipantColumn; ++c) {
             const bool text = c == 0 || c == 1 || c == 9;
-            fields << csvField(ResultsTableModel::cell(r, c), text);
+            fields << csvField(ResultsTableModel::cell(r, c, dialect.decimalPoint), text,
+                               dialect.fieldSeparator);
         }
-        out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+        out += fields.join(dialect.fieldSeparator).toUtf8() + "\r\n";
     }
     return out;
 }

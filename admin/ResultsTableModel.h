@@ -4,6 +4,7 @@
 #include <QList>
 #include <optional>
 
+#include "admin/CsvField.h"
 #include "store/ResultsStore.h"
 
 namespace zun::admin {
@@ -27,7 +28,11 @@ class ResultsTableModel : public QAbstractTableModel {
     static constexpr int kParticipantColumn = 9;
     static constexpr int kPresenceColumn = 10;
 
-    using QAbstractTableModel::QAbstractTableModel;
+    // Numbers show with the decimal separator of the locale every other screen uses.
+    explicit ResultsTableModel(QObject* parent = nullptr);
+
+    // The separator the grid writes before a number's fraction ("," or ".").
+    void setDecimalPoint(QChar point);
 
     // Replaces every row.
     void setRows(QList<store::ResultRow> rows);
@@ -37,8 +42,8 @@ class ResultsTableModel : public QAbstractTableModel {
     static QString caption(int column);
     // Design width of a column in twips (15 per pixel); 0 for the hidden one.
     static int widthTwips(int column);
-    // The text of one cell.
-    static QString cell(const store::ResultRow& row, int column);
+    // The text of one cell; a number with a fraction is written with decimalPoint.
+    static QString cell(const store::ResultRow& row, int column, QChar decimalPoint = u'.');
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,12 +53,12 @@ class ResultsTableModel : public QAbstractTableModel {
 
   private:
     QList<store::ResultRow> rows_;
+    QChar decimalPoint_;
 };
 
-// The rows as CSV (comma separated, CR LF, UTF-8 with a byte order mark so spreadsheets read
-// the names right): a caption line, then one line per row, the participant id last under
-// the caption "ID". Texts
-// that a spreadsheet would run as a formula get a leading apostrophe.
-QByteArray resultsCsv(const QList<store::ResultRow>& rows);
+// The rows as CSV in the given dialect (CR LF, UTF-8 with a byte order mark so spreadsheets
+// read the names right): a caption line, then one line per row, the participant id last under
+// the caption "ID". Texts that a spreadsheet would run as a formula get a leading apostrophe.
+QByteArray resultsCsv(const QList<store::ResultRow>& rows, const CsvDialect& dialect = {});
 
 }  // namespace zun::admin

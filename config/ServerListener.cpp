@@ -2,6 +2,8 @@
 
 #include <QNetworkDatagram>
 
+#include "config/ServerAnnouncer.h"
+
 namespace zun::config {
 
 ServerListener::ServerListener(QObject* parent) : QObject(parent) {
@@ -24,9 +26,20 @@ void ServerListener::readPending() {
         const QNetworkDatagram datagram = socket_.receiveDatagram(kMaxAnnouncementBytes);
         const auto announcement = parseAnnouncement(datagram.data());
         if (announcement) {
-            emit heard(announcedAddress(*announcement, datagram.senderAddress()), *announcement);
+            const QHostAddress sender = datagram.senderAddress();
+            emit heard(announcedAddress(*announcement, sender), *announcement,
+                       isThisMachine(sender));
         }
     }
+}
+
+bool isThisMachine(const QHostAddress& sender) {
+    if (sender.isLoopback()) {
+        return true;
+    }
+    bool mapped = false;
+    const quint32 v4 = sender.toIPv4Address(&mapped);
+    return mapped && machineAddresses().contains(QHostAddress(v4).toString());
 }
 
 }  // namespace zun::config

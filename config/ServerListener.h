@@ -20,13 +20,18 @@ class ServerListener : public QObject {
     quint16 port() const { return socket_.localPort(); }
 
   signals:
-    // address: what a client types to reach the announced database.
-    void heard(const QString& address, const zun::config::ServerAnnouncement& announcement);
+    // address: what a client types to reach the announced database; fromThisMachine: the
+    // announcement came from a program on this very machine.
+    void heard(const QString& address, const zun::config::ServerAnnouncement& announcement,
+               bool fromThisMachine);
 
   private:
     void readPending();
 
     QUdpSocket socket_;
 };
+
+// Whether a datagram's sender is this machine: a loopback address or one of its own.
+bool isThisMachine(const QHostAddress& sender);
 
 }  // namespace zun::config

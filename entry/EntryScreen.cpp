@@ -2,6 +2,7 @@
 
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
+#include "entry/ClientAddress.h"
 #include "entry/RememberedCredentials.h"
 #include "store/Participants.h"
 #include "store/Schema.h"
@@ -21,6 +22,7 @@ struct EntryScreen::Typed {
     QString user, password, mode, status, server;
     bool groupMode = false;
     bool teacherRole = false;
+    bool keepId = false;  // "Ingat ID saya"
 };
 
 EntryScreen::EntryScreen(Messages& messages, store::GatewayRef gateway, AppState& app, QString home,
@@ -37,12 +39,23 @@ EntryScreen::~EntryScreen() = default;
 void EntryScreen::load() {
     // This screen writes to config.ini below; a first start must get all defaults before.
     config::createConfigWhenMissing(messages_, home_);
+    if (app_.role == Role::Client) {
+        // Shown again after a pupil's session (race over, or back from the participant
+        // login): that pupil is logged out before the next child sits down.
+        forgetPupilLogin(home_);
+        app_.loggedPassword.clear();
+        app_.loggedUserId.clear();
+    }
     const RememberedLogin remembered = readRememberedLogin(home_);
     state_.Text1 = remembered.user;
     state_.Text2 = remembered.password;
-    state_.ipserver =
+    // The address last used to reach a server elsewhere is offered again; this machine's
+    // own address (what the screen writes whenever the box is hidden) is never a client's
+    // start: the box starts empty under the list of servers heard.
+    const QString configured =
         config::bacaini(QString::fromLatin1(config::kIniSection),
                         QString::fromLatin1(config::kKeyServer), config::configIniPath(home_));
+    state_.ipserver = isThisMachineAddress(configured) ? QString() : configured;
     simpanini2();
 }
 
@@ -57,12 +70,35 @@ void EntryScreen::simpanini2() {
         path);
 }
 
-void EntryScreen::saveTyped() {
-    simpanini2();
-    simpanini_temp(home_, state_.Text1, state_.Text2);
+EntryScreen::Typed EntryScreen::typedNow() const {
+    Typed typed{state_.Text1,    state_.Text2,
+                state_.cmbmode,  state_.cmbstatus,
+                state_.ipserver, state_.cmbstatusVisible,
+                false,           state_.chkingat};
+    typed.teacherRole =
+        typed.mode == kModeSingle || (typed.groupMode && typed.status == kStatusServer);
+    return typed;
 }
 
-void EntryScreen::heardServer(const QString& address, const QString& machineName) {
+void EntryScreen::saveTyped(const Typed& typed, bool admitted) {
+    simpanini2();
+    // A group login whose role is not chosen yet counts as a pupil's: nothing secret is kept.
+    const Seat seat = typed.teacherRole ? Seat::Teacher : Seat::Pupil;
+    writeRememberedLogin(home_, rememberAfterLogin(seat, {typed.user, typed.password}, typed.keepId,
+                                                   remembersPassword(home_), admitted));
+}
+
+QString EntryScreen::oneMachineText(const QString& address) {
+    return QStringLiteral(
+               "IP %1 adalah komputer ini sendiri: Server dan Client berjalan di satu "
+               "komputer.\nIni hanya untuk mencoba. Di kelas, pilih komputer guru "
+               "dari \"Server di Jaringan\".")
+        .arg(address.trimmed());
+}
+
+void EntryScreen::heardServer(const QString& address, const QString& machineName,
+                              bool fromThisMachine) {
+    serverHeardHere_ = serverHeardHere_ || fromThisMachine;
     const QString shown =
         machineName.isEmpty() ? address : address + QStringLiteral(" (") + machineName + u')';
     const qsizetype at = serverAddresses_.indexOf(address);
@@ -109,23 +145,27 @@ Route EntryScreen::pressEnter(Element in) {
     }
 }
 
-bool EntryScreen::isRefusedClientAddress(const QString& address) {
-    return address.isEmpty() || address == QStringLiteral("localhost") ||
-           address == QStringLiteral("127.0.0.1") || address.startsWith(QStringLiteral("127"));
-}
-
 Route EntryScreen::cmd_masuk_Click() {
     if (!pending_.start()) {
         return Route::None;  // the login asked before is still on its way
     }
-    saveTyped();
+    // The teacher's roles (single machine, server) work with the teacher's database account;
+    // everything a client does goes through the pupils' account.
+    const Typed typed = typedNow();
+    saveTyped(typed, false);
 
-    const bool groupMode = state_.cmbstatusVisible;
-    const bool client =
-        groupMode && state_.cmbmode == kModeGroup && state_.cmbstatus == kStatusClient;
-    // A client never talks to a server on this machine: its address is refused before a
-    // connection to it is tried, so the participant reads why instead of "Cek Server".
-    if (client && isRefusedClientAddress(state_.ipserver)) {
+    const bool groupMode = typed.groupMode;
+    const bool client = groupMode && typed.mode == kModeGroup && typed.status == kStatusClient;
+    // A pupil's machine does not talk to a server on itself: its own address is refused
+    // before a connection is tried, so the participant reads why instead of "Cek Server".
+    // Only where the server runs here too (the system tried on one computer) may it pass.
+    const ClientAddress verdict =
+        client ? checkClientAddress(typed.server,
+                                    serverHeardHere_ || (isThisMachineAddress(typed.server) &&
+                                                         options_.databaseOnThisMachine &&
+                                                         options_.databaseOnThisMachine()))
+               : ClientAddress::Accepted;
+    if (verdict == ClientAddress::Refused) {
         app_.role = Role::Client;
         messages_.show(QStringLiteral("Jika Status sebagai Client Maka Tidak Perkenankan "
                                       "Menggunakan IP ini\nPastikan IP Server Tujuan Sudah "
@@ -136,13 +176,11 @@ Route EntryScreen::cmd_masuk_Click() {
         pending_.finish(Route::None);
         return pending_.returned();
     }
+    if (verdict == ClientAddress::AcceptedOnOneMachine) {
+        messages_.show(oneMachineText(typed.server), kOneMachineTitle, MessageIcon::Exclamation);
+    }
 
-    // The teacher's roles (single machine, server) work with the teacher's database account;
-    // everything a client does goes through the pupils' account. The address just saved is
-    // the one to reach.
-    Typed typed{state_.Text1,    state_.Text2, state_.cmbmode, state_.cmbstatus,
-                state_.ipserver, groupMode,    false};
-    typed.teacherRole = typed.mode == kModeSingle || (groupMode && typed.status == kStatusServer);
+    // The address just saved is the one to reach.
     db_.gateway().useAccount(typed.teacherRole ? config::DbAccount::Teacher
                                                : config::DbAccount::Pupils);
     db_.gateway().reconnect();
@@ -220,7 +258,9 @@ Route EntryScreen::afterCheck(const store::Answer<Check>& answer, const Typed& t
         state_.cmbmode = kModeSingle;
         state_.cmbstatus = kStatusUnchosen;
     }
-    saveTyped();
+    // The teacher's password is remembered only once the login was admitted to the teacher's
+    // screen; state_ has been reset above, the values typed are what counts.
+    saveTyped(typed, next == Route::AdminScreen);
     return next;
 }
 

@@ -45,6 +45,9 @@ class EntryScreen {
         // cmbserver: the servers heard on the network ("address (machine)"), shown with the
         // address box; choosing one fills the address.
         QStringList servers;  // cmbserver: servers heard announcing on the network
+        // chkingat "Ingat ID saya", shown with the address box: a pupil's id is kept for the
+        // next start only when ticked; a pupil's password never is.
+        bool chkingat = false;
         Element focus = Element::None;
     };
 
@@ -60,6 +63,9 @@ class EntryScreen {
         QString databaseName = QString::fromLatin1(config::kDefaultDatabase);
         // Ends the other running copies of the program ("&Batal").
         std::function<void()> killZUN;
+        // Whether the race's database answers on this machine (everything tried on one
+        // computer): a client may then use this machine's own address. Unset: it does not.
+        std::function<bool()> databaseOnThisMachine;
     };
 
     // home: the folder of config.ini and temp.ini; the login asks the program's gateway, or
@@ -70,16 +76,21 @@ class EntryScreen {
 
     const State& state() const { return state_; }
 
-    // Load: the remembered credentials, the address of config.ini, then simpanini2.
+    // Load: after a pupil's session on this machine that pupil is logged out first; then the
+    // remembered credentials, the address of config.ini (left empty when it names this
+    // machine), then simpanini2.
     void load();
 
     void setUserId(const QString& text) { state_.Text1 = text; }
     void setPassword(const QString& text) { state_.Text2 = text; }
     void setServerAddress(const QString& text) { state_.ipserver = text; }
+    void setKeepId(bool on) { state_.chkingat = on; }
     void setFocus(Element e) { state_.focus = e; }
 
-    // A server announced itself on the network: listed once per address.
-    void heardServer(const QString& address, const QString& machineName);
+    // A server announced itself on the network: listed once per address. fromThisMachine:
+    // the announcement came from this very machine.
+    void heardServer(const QString& address, const QString& machineName,
+                     bool fromThisMachine = false);
     // A server of the list chosen: its address goes into the address box.
     void chooseServer(int index);
 
@@ -115,14 +126,15 @@ class EntryScreen {
     // The values a client's login hands to the participant login.
     const ClientHandover& clientHandover() const { return handover_; }
 
-    // True for an address a client may not use: empty, "localhost", or beginning with
-    // "127" (exact comparisons).
-    static bool isRefusedClientAddress(const QString& address);
+    static inline const QString kOneMachineTitle = QStringLiteral("Perhatian");
+    // A client's login to this machine's own address, on a machine that runs the server too.
+    static QString oneMachineText(const QString& address);
 
   private:
     struct Check;
     struct Typed;
-    void saveTyped();
+    void saveTyped(const Typed& typed, bool admitted);
+    Typed typedNow() const;
     Route afterCheck(const store::Answer<Check>& answer, const Typed& typed);
 
     store::GatewayRef gateway_;
@@ -133,7 +145,8 @@ class EntryScreen {
     QString home_;
     Options options_;
     State state_;
-    QStringList serverAddresses_;  // parallel to state_.servers
+    QStringList serverAddresses_;   // parallel to state_.servers
+    bool serverHeardHere_ = false;  // a server announced itself from this machine
     ClientHandover handover_;
 };
 

@@ -38,14 +38,39 @@ bool remembersPassword(const QString& home) {
                .trimmed() != QStringLiteral("0");
 }
 
-bool simpanini_temp(const QString& home, const QString& user, const QString& password) {
+RememberedLogin rememberAfterLogin(Seat seat, const RememberedLogin& typed, bool keepIdAsked,
+                                   bool keepsPassword, bool admitted) {
+    if (seat == Seat::Pupil) {
+        return {keepIdAsked ? typed.user : QString(), QString()};
+    }
+    return {typed.user, admitted && keepsPassword ? typed.password : QString()};
+}
+
+RememberedLogin rememberAfterLogout(Seat seat, const RememberedLogin& stored) {
+    if (seat == Seat::Pupil) {
+        return {stored.user, QString()};
+    }
+    return stored;
+}
+
+bool writeRememberedLogin(const QString& home, const RememberedLogin& kept) {
     const QString path = tempIniPath(home);
-    const bool userSaved = config::tulisini(kSection, kUserKey, user, path);
-    // On a shared machine the password is not kept: an earlier one is cleared as well.
-    const QString kept =
-        remembersPassword(home) ? enkripsi(password, scramblingKey(home)) : QString();
-    const bool passSaved = config::tulisini(kSection, kPassKey, kept, path);
+    const bool userSaved = config::tulisini(kSection, kUserKey, kept.user, path);
+    // An empty password is written empty, which clears an earlier one as well.
+    const QString scrambled =
+        kept.password.isEmpty() ? QString() : enkripsi(kept.password, scramblingKey(home));
+    const bool passSaved = config::tulisini(kSection, kPassKey, scrambled, path);
     return userSaved && passSaved;
+}
+
+bool simpanini_temp(const QString& home, const QString& user, const QString& password) {
+    return writeRememberedLogin(home, {user, remembersPassword(home) ? password : QString()});
+}
+
+bool forgetPupilLogin(const QString& home) {
+    // The user id is read as stored; the password need not be unscrambled to be dropped.
+    const RememberedLogin stored{config::bacaini(kSection, kUserKey, tempIniPath(home)), QString()};
+    return writeRememberedLogin(home, rememberAfterLogout(Seat::Pupil, stored));
 }
 
 }  // namespace zun::entry

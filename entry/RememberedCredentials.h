@@ -25,9 +25,34 @@ RememberedLogin readRememberedLogin(const QString& home);
 // section "Koneksi" (for machines that pupils share).
 bool remembersPassword(const QString& home);
 
-// simpanini_temp: writes the user id as typed and the scrambled password to temp.ini (an
-// empty password when remembersPassword is off). Returns false when the file could not be
-// written.
+// Who logs in on the entry screen, as far as remembering goes: the teacher on a machine of
+// their own (single machine, server), or a pupil on a machine the next child uses after them
+// (client, and a group login whose role is not chosen yet).
+enum class Seat { Teacher, Pupil };
+
+// What temp.ini keeps after a login attempt on the entry screen.
+//  - Pupil: the id only when the pupil asked for it (keepIdAsked), never the password.
+//  - Teacher: the id as typed; the password only once the login was admitted and the
+//    setting keepsPassword (remembersPassword) is on. A refused attempt keeps none, so a
+//    pupil trying the teacher's role on a lab machine leaves no password behind.
+RememberedLogin rememberAfterLogin(Seat seat, const RememberedLogin& typed, bool keepIdAsked,
+                                   bool keepsPassword, bool admitted);
+
+// What temp.ini keeps once a session on this machine ends (logout): a pupil's password goes
+// (also one an earlier version of the program left there); the id stays only as kept at
+// login. The teacher's remembered login is left as it is.
+RememberedLogin rememberAfterLogout(Seat seat, const RememberedLogin& stored);
+
+// Writes exactly these values: the user id as it is, the password scrambled (an empty
+// password stays empty). Returns false when the file could not be written.
+bool writeRememberedLogin(const QString& home, const RememberedLogin& kept);
+
+// simpanini_temp: the teacher's remembering: the user id as typed and the scrambled password
+// (an empty password when remembersPassword is off). Returns false when the file could not
+// be written.
 bool simpanini_temp(const QString& home, const QString& user, const QString& password);
+
+// A pupil's session on this machine ended: temp.ini keeps what rememberAfterLogout leaves.
+bool forgetPupilLogin(const QString& home);
 
 }  // namespace zun::entry

@@ -420,12 +420,15 @@ QWidget* AdminWidget::buildResults() {
     connect(reportFolder_, &QPushButton::clicked, this, [this] { logic_.showReportFolder(); });
     connect(classResults_, &QPushButton::clicked, this, &AdminWidget::openClassResults);
     connect(export_, &QPushButton::clicked, this, [this] {
+        // Both dialects are offered, the one of the numbers on screen first.
+        const QStringList filters = admin::csvFilters();
+        QString chosen = filters.first();
         const QString path =
             QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor Hasil Lomba"),
                                          QDir::home().filePath(QStringLiteral("hasil-lomba.csv")),
-                                         QStringLiteral("CSV (*.csv)"));
+                                         filters.join(QStringLiteral(";;")), &chosen);
         if (!path.isEmpty())
-            logic_.exportCsv(path);
+            logic_.exportCsv(path, admin::csvDialectOfFilter(chosen));
     });
     return box;
 }

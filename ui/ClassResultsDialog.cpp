@@ -110,11 +110,13 @@ void ClassResultsDialog::savePdf() {
 }
 
 void ClassResultsDialog::saveCsv() {
+    const QStringList filters = admin::csvFilters();
+    QString chosen = filters.first();
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Hasil Kelas"),
                                                       logic_.suggestedPath(QStringLiteral(".csv")),
-                                                      QStringLiteral("CSV (*.csv)"));
+                                                      filters.join(QStringLiteral(";;")), &chosen);
     if (!path.isEmpty()) {
-        logic_.saveCsv(path);
+        logic_.saveCsv(path, admin::csvDialectOfFilter(chosen));
     }
 }
 

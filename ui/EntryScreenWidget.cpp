@@ -1,5 +1,6 @@
 #include "ui/EntryScreenWidget.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -54,6 +55,9 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     cmbserver_->setPlaceholderText(QStringLiteral("Mencari server..."));
     cmbserver_->setToolTip(
         QStringLiteral("Server yang terdengar di jaringan; memilih satu mengisi IP Server"));
+    chkingat_ = named(new QCheckBox(QStringLiteral("Ingat ID saya")), "chkingat");
+    chkingat_->setToolTip(QStringLiteral(
+        "ID kamu muncul lagi saat program dibuka berikutnya; password tidak pernah disimpan"));
     cmd_masuk_ = named(new QPushButton(QStringLiteral("Masuk")), "cmd_masuk");
     cmd_masuk_->setDefault(false);
     cmd_masuk_->setAutoDefault(false);
@@ -75,8 +79,10 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     form->addRow(QStringLiteral("Kata Kunci"), Text2_);
     form->addRow(QStringLiteral("Mode Race"), cmbmode_);
     form->addRow(lbstatus_, cmbstatus_);
-    form->addRow(lb_ipserver_, ipserver_);
+    // The servers heard come first: choosing one is what a pupil should do.
     form->addRow(lb_cmbserver_, cmbserver_);
+    form->addRow(lb_ipserver_, ipserver_);
+    form->addRow(QString(), chkingat_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Label3_);
@@ -102,6 +108,11 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
             [this](const QString& t) { logic_.setPassword(t); });
     connect(ipserver_, &QLineEdit::textEdited, this,
             [this](const QString& t) { logic_.setServerAddress(t); });
+    connect(chkingat_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!rendering_) {
+            logic_.setKeepId(on);
+        }
+    });
     connect(Text1_, &QLineEdit::returnPressed, this,
             [this] { follow(logic_.pressEnter(E::Text1)); });
     connect(Text2_, &QLineEdit::returnPressed, this,
@@ -132,17 +143,17 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     cmbmode_->installEventFilter(this);
 
     // The order of the form, top to bottom and left to right, for Tab.
-    const QList<QWidget*> order = {Text1_,     Text2_,  cmbmode_,   cmbstatus_, ipserver_,
-                                   cmbserver_, Label3_, cmd_masuk_, cmd_batal_};
+    const QList<QWidget*> order = {Text1_,    Text2_,    cmbmode_, cmbstatus_, cmbserver_,
+                                   ipserver_, chkingat_, Label3_,  cmd_masuk_, cmd_batal_};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order.at(i - 1), order.at(i));
     }
     const std::pair<QWidget*, const char*> spoken[] = {
-        {Text1_, "Nama Pengguna"},   {Text2_, "Kata Kunci"},
-        {cmbmode_, "Mode Race"},     {cmbstatus_, "Status Sebagai"},
-        {ipserver_, "IP Server"},    {cmbserver_, "Server di Jaringan"},
-        {Label3_, "Buat User Baru"}, {cmd_masuk_, "Masuk"},
-        {cmd_batal_, "Batal"}};
+        {Text1_, "Nama Pengguna"},    {Text2_, "Kata Kunci"},
+        {cmbmode_, "Mode Race"},      {cmbstatus_, "Status Sebagai"},
+        {ipserver_, "IP Server"},     {cmbserver_, "Server di Jaringan"},
+        {chkingat_, "Ingat ID saya"}, {Label3_, "Buat User Baru"},
+        {cmd_masuk_, "Masuk"},        {cmd_batal_, "Batal"}};
     for (const auto& [widget, name] : spoken) {
         widget->setAccessibleName(QString::fromUtf8(name));
     }
@@ -155,8 +166,8 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
 bool EntryScreenWidget::listenForServers(quint16 port) {
     auto* listener = new config::ServerListener(this);
     connect(listener, &config::ServerListener::heard, this,
-            [this](const QString& address, const config::ServerAnnouncement& a) {
-                logic_.heardServer(address, a.name);
+            [this](const QString& address, const config::ServerAnnouncement& a, bool here) {
+                logic_.heardServer(address, a.name, here);
                 render();
             });
     return listener->listen(port);
@@ -199,6 +210,8 @@ void EntryScreenWidget::render() {
     form_->setRowVisible(cmbstatus_, s.cmbstatusVisible);
     form_->setRowVisible(ipserver_, s.ipserverVisible);
     form_->setRowVisible(cmbserver_, s.ipserverVisible);
+    form_->setRowVisible(chkingat_, s.ipserverVisible);
+    chkingat_->setChecked(s.chkingat);
     QStringList listed;
     for (int i = 0; i < cmbserver_->count(); ++i) {
         listed << cmbserver_->itemText(i);

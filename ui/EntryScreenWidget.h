@@ -4,6 +4,7 @@
 
 #include "entry/EntryScreen.h"
 
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -49,6 +50,7 @@ class EntryScreenWidget : public QWidget {
     QLineEdit* ipserver_;
     QLabel* lb_cmbserver_;
     QComboBox* cmbserver_;
+    QCheckBox* chkingat_;  // "Ingat ID saya"
     QPushButton* cmd_masuk_;
     QPushButton* cmd_batal_;
     QLabel* Label3_;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "admin/RaceControls.h"
+#include "config/LocalDatabase.h"
 #include "config/ServerAnnouncement.h"
 #include "entry/ParticipantLogin.h"
 #include "entry/WaitingRoom.h"
@@ -125,6 +126,9 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
     entry::EntryScreen::Options options;
     options.databaseName = options_.databaseName;
     options.killZUN = options_.killZUN;
+    options.databaseOnThisMachine = [home = program_.home] {
+        return config::databaseListensOnThisMachine(home);
+    };
     auto logic = std::make_unique<entry::EntryScreen>(
         program_.messages, store::GatewayRef::either(program_.gateway, program_.conn), program_.app,
         program_.home, options);

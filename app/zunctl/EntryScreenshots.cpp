@@ -40,8 +40,14 @@ QImage renderEntry(const QStringList& args) {
     if (!status.isEmpty()) {
         logic.cmbmode_Click(entry::EntryScreen::kModeGroup);
         logic.cmbstatus_Click(status);
-        logic.setServerAddress(
-            option(args, QStringLiteral("--address"), QStringLiteral("192.168.1.10")));
+        // A teacher's machine heard on the network; the address box shows how a client
+        // starts (empty) unless an address is given.
+        logic.heardServer(QStringLiteral("192.168.1.10"), QStringLiteral("guru-pc"));
+        const QString address = option(args, QStringLiteral("--address"));
+        if (!address.isEmpty()) {
+            logic.setServerAddress(address);
+        }
+        logic.setKeepId(hasFlag(args, QStringLiteral("--keep-id")));
     }
     ui::EntryScreenWidget widget(logic);
     return renderWidget(widget);
@@ -83,7 +89,7 @@ QImage renderWait(const QStringList& args) {
 
 const ScreenshotRegistrar entry(QStringLiteral("entry"),
                                 QStringLiteral("[--user ID] [--status Client|Server] "
-                                               "[--address IP]"),
+                                               "[--address IP] [--keep-id]"),
                                 renderEntry);
 const ScreenshotRegistrar login(QStringLiteral("login"),
                                 QStringLiteral("[--user ID] [--address IP] [--settings]"),

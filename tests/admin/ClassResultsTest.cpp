@@ -180,10 +180,12 @@ TEST_F(ClassResultsTest, theDocumentSavesAsCsvWithRankKindsAndParticipantId) {
     ASSERT_EQ(logic.results().raceCode, "G-0001");
     const QString path = logic.suggestedPath(".csv");
     EXPECT_EQ(path, QDir(home).filePath("Hasil Kelas-G-0001.csv"));
-    ASSERT_TRUE(logic.saveCsv(path));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(),
+    const auto written = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(logic.saveCsv(path, admin::csvDialectFor(u'.')));
+    EXPECT_EQ(written(),
               "\xEF\xBB\xBF"
               "KODE,PERINGKAT,NAMA,KELAS,SKOR,BENAR,SALAH,BYPASS,KEC,AKHIR LOMBA,"
               "STANDAR %,BILANGAN HILANG %,KOMPARASI %,ID\r\n"
@@ -192,6 +194,16 @@ TEST_F(ClassResultsTest, theDocumentSavesAsCsvWithRankKindsAndParticipantId) {
               "G-0001,3,gone,,2,0,0,0,0.00,Belum Mulai,,,,gone\r\n");
     EXPECT_EQ(messages.texts(),
               QStringList{"Hasil Kelas Tersimpan di " + QDir::toNativeSeparators(path)});
+
+    // For a spreadsheet with a decimal comma: ";" between fields, "," in numbers.
+    ASSERT_TRUE(logic.saveCsv(path, admin::csvDialectFor(u',')));
+    EXPECT_EQ(written(),
+              "\xEF\xBB\xBF"
+              "KODE;PERINGKAT;NAMA;KELAS;SKOR;BENAR;SALAH;BYPASS;KEC;AKHIR LOMBA;"
+              "STANDAR %;BILANGAN HILANG %;KOMPARASI %;ID\r\n"
+              "G-0001;1;Ani;5A;8;4;0;0;0,20;Finish;100;100;50;u1\r\n"
+              "G-0001;2;\"'=Zed, \"\"Z\"\"\";5C;8;0;0;0;0,00;Belum Mulai;;;;u9\r\n"
+              "G-0001;3;gone;;2;0;0;0;0,00;Belum Mulai;;;;gone\r\n");
 
     messages.clear();
     EXPECT_FALSE(logic.savePdf(QDir(home).filePath("x.pdf")));

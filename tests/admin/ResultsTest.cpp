@@ -233,15 +233,39 @@ TEST_F(ResultsTest, theListedResultsExportToCsv) {
     addParticipant("u3", "=cmd, \"x\"");
     addRace("R-0001", "u3", 6);
     addRace("R-0001", "u1", 2);
+    store::execute(db(), "UPDATE t_race SET kecepatan = 0.85 WHERE id_peserta = 'u1'");
     logic->tampilkanhasil();
     const QString path = QDir(home).filePath("hasil.csv");
-    ASSERT_TRUE(logic->exportCsv(path));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(),
+    const auto written = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(logic->exportCsv(path, admin::csvDialectFor(u'.')));
+    EXPECT_EQ(written(),
               "\xEF\xBB\xBFKODE,NAMA,TGL,JSOAL,B,S,P,SKOR,KEC,ID\r\n"
               "R-0001,\"'=cmd, \"\"x\"\"\",2026-01-05,0,0,0,0,6,0,u3\r\n"
-              "R-0001,Ani,2026-01-05,0,0,0,0,2,0,u1\r\n");
+              "R-0001,Ani,2026-01-05,0,0,0,0,2,0.85,u1\r\n");
+
+    // For a spreadsheet with a decimal comma: ";" between fields, "," in numbers.
+    ASSERT_TRUE(logic->exportCsv(path, admin::csvDialectFor(u',')));
+    EXPECT_EQ(written(),
+              "\xEF\xBB\xBFKODE;NAMA;TGL;JSOAL;B;S;P;SKOR;KEC;ID\r\n"
+              "R-0001;\"'=cmd, \"\"x\"\"\";2026-01-05;0;0;0;0;6;0;u3\r\n"
+              "R-0001;Ani;2026-01-05;0;0;0;0;2;0,85;u1\r\n");
+}
+
+// The grid writes a speed's fraction with the separator of the numbers on every other screen.
+TEST_F(ResultsTest, theGridShowsTheSpeedWithTheConfiguredDecimalSeparator) {
+    addRace("R-0001", "u1", 2);
+    store::execute(db(), "UPDATE t_race SET kecepatan = 0.85");
+    logic->tampilkanhasil();
+    admin::ResultsTableModel& grid = logic->results();
+    ASSERT_EQ(grid.rowCount(), 1);
+    const QModelIndex speed = grid.index(0, 8);
+    grid.setDecimalPoint(u',');
+    EXPECT_EQ(grid.data(speed).toString(), "0,85");
+    grid.setDecimalPoint(u'.');
+    EXPECT_EQ(grid.data(speed).toString(), "0.85");
 }
 
 }  // namespace

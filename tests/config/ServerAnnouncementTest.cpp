@@ -100,10 +100,12 @@ TEST(ServerDiscovery, aListenerHearsAnAnnouncerOnLoopbackAndDropsStrayDatagrams)
     ServerListener listener;
     ASSERT_TRUE(listener.listen(port));
     QStringList heard;
+    bool fromHere = false;
     QEventLoop loop;
     QObject::connect(&listener, &ServerListener::heard, &loop,
-                     [&](const QString& address, const ServerAnnouncement& a) {
+                     [&](const QString& address, const ServerAnnouncement& a, bool here) {
                          heard << address + QStringLiteral(" ") + a.name;
+                         fromHere = here;
                          loop.quit();
                      });
 
@@ -117,6 +119,8 @@ TEST(ServerDiscovery, aListenerHearsAnAnnouncerOnLoopbackAndDropsStrayDatagrams)
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a deadline, not a pause
     loop.exec();
     EXPECT_EQ(heard, QStringList{QStringLiteral("127.0.0.1 guru-pc")});
+    // Sent from loopback: the server runs on this machine.
+    EXPECT_TRUE(fromHere);
 }
 
 TEST(ServerDiscovery, withoutATargetAnnouncementsGoToBroadcastAddressesOnly) {
@@ -128,6 +132,18 @@ TEST(ServerDiscovery, withoutATargetAnnouncementsGoToBroadcastAddressesOnly) {
         EXPECT_EQ(a.protocol(), QAbstractSocket::IPv4Protocol);
     }
     // Nothing is sent here: a test never announces on the machine's networks.
+}
+
+// A server heard from loopback or from one of this machine's own addresses runs here.
+TEST(ServerDiscovery, anAnnouncementFromThisMachinesOwnAddressesCountsAsThisMachine) {
+    EXPECT_TRUE(isThisMachine(QHostAddress(QHostAddress::LocalHost)));
+    EXPECT_TRUE(isThisMachine(QHostAddress(QStringLiteral("::ffff:127.0.0.1"))));
+    for (const QString& own : machineAddresses()) {
+        EXPECT_TRUE(isThisMachine(QHostAddress(own))) << own.toStdString();
+    }
+    if (!machineAddresses().contains(QStringLiteral("192.0.2.77"))) {
+        EXPECT_FALSE(isThisMachine(QHostAddress(QStringLiteral("192.0.2.77"))));
+    }
 }
 
 }  // namespace

@@ -74,6 +74,23 @@ TEST(ServerDiscovery, aClientHearsTheServerOnLoopbackAndChoosesItsAddress) {
     // Typing an address still works after a choice.
     client.ok("set ipserver 10.20.30.40");
     EXPECT_EQ(client.ok("get ipserver"), "10.20.30.40");
+
+    // Everything on one machine: the address discovery offered is this machine's, and the
+    // client's login goes on to the server after a warning instead of being refused. (This
+    // test's database has no pupils' account: the login itself stops there.)
+    client.ok("select cmbserver " + entry);
+    client.ok("set Text1 guru");
+    client.ok("set Text2 guru-pw");
+    client.ok("click cmd_masuk");
+    EXPECT_TRUE(client.waitForBox(
+        "IP 127.0.0.1 adalah komputer ini sendiri: Server dan Client berjalan di satu "
+        "komputer.\\nIni hanya untuk mencoba. Di kelas, pilih komputer guru dari \"Server di "
+        "Jaringan\".",
+        20000))
+        << client.log().toStdString();
+    for (const QString& box : client.boxes()) {
+        EXPECT_FALSE(box.contains("Tidak Perkenankan")) << box.toStdString();
+    }
 }
 
 }  // namespace

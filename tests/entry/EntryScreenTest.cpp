@@ -23,6 +23,7 @@ class EntryScreenDb : public LoginDb {
         EntryScreen::Options options;
         options.databaseName = scratch->settings().databaseName;
         options.killZUN = [this] { ++killed; };
+        options.databaseOnThisMachine = [this] { return databaseHere; };
         screen = std::make_unique<EntryScreen>(messages, *conn, app, scratch->home(), options);
         screen->load();
     }
@@ -46,6 +47,7 @@ class EntryScreenDb : public LoginDb {
 
     AppState app;
     int killed = 0;
+    bool databaseHere = false;  // a pupil's machine: no race database of its own
     std::unique_ptr<EntryScreen> screen;
 };
 
@@ -106,8 +108,9 @@ TEST_F(EntryScreenDb, theLoginRefusesInOrderAnUnchosenStatusThenAWrongPassword) 
     EXPECT_EQ(screen->state().focus, E::Text1);
     EXPECT_EQ(app.role, Role::None);
     EXPECT_TRUE(app.loggedUserId.isEmpty());
-    // The attempt was remembered all the same.
-    EXPECT_EQ(readRememberedLogin(scratch->home()).password, QStringLiteral("SALAH"));
+    // The attempt's id was remembered all the same; a password only once a login is admitted.
+    EXPECT_EQ(readRememberedLogin(scratch->home()).user, QStringLiteral("budi"));
+    EXPECT_EQ(readRememberedLogin(scratch->home()).password, QString());
 }
 
 // A pupil's machine holds the pupils' account: the server refuses it the teacher's roles.
@@ -151,8 +154,8 @@ TEST_F(EntryScreenDb, singleAndServerLoginsGoToTheAdministratorsScreenWithTheirR
     EXPECT_EQ(kept.password, QStringLiteral("RAHASIA"));
 }
 
-TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccepted) {
-    const char* refused[] = {"127.0.0.2", "127.0.0.1", "localhost", "", "127abc"};
+TEST_F(EntryScreenDb, aPupilsMachineRefusesItsOwnAddressInAnyCase) {
+    const char* refused[] = {"127.0.0.2", "127.0.0.1", "localhost", "LOCALHOST", "", "127abc"};
     for (const char* address : refused) {
         messages.clear();
         fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeGroup,
@@ -168,12 +171,19 @@ TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccep
         EXPECT_EQ(screen->state().focus, E::ipserver);
         EXPECT_EQ(app.role, Role::Client);
     }
+}
 
-    messages.clear();
+// Everything tried on one computer: the database answers here, so this machine's address is
+// let through with a warning.
+TEST_F(EntryScreenDb, onOneMachineAClientReachesItsOwnAddressAfterAWarning) {
+    databaseHere = true;
     fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeGroup,
          EntryScreen::kStatusClient, QStringLiteral("LOCALHOST"));
     EXPECT_EQ(screen->cmd_masuk_Click(), Route::ParticipantLogin);
-    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.last().text, EntryScreen::oneMachineText(QStringLiteral("LOCALHOST")));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Perhatian"));
+    EXPECT_EQ(messages.last().icon, MessageIcon::Exclamation);
     EXPECT_EQ(app.role, Role::Client);
     EXPECT_EQ(screen->clientHandover().server, QStringLiteral("LOCALHOST"));
     EXPECT_EQ(screen->clientHandover().user, QStringLiteral("budi"));
@@ -182,6 +192,65 @@ TEST_F(EntryScreenDb, aClientMayNotUseALocalAddressButLocalhostInCapitalsIsAccep
     // leaves the local address behind.
     EXPECT_EQ(conn->status(), config::Connection::kDisconnected);
     EXPECT_EQ(config(config::kKeyServer), QStringLiteral("127.0.0.1"));
+}
+
+// A server heard announcing from this machine tells the same as a database answering here.
+TEST_F(EntryScreenDb, aServerHeardFromThisMachineLetsItsLoopbackAddressThrough) {
+    screen->heardServer(QStringLiteral("127.0.0.1"), QStringLiteral("laptop"), true);
+    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeGroup,
+         EntryScreen::kStatusClient);
+    screen->chooseServer(0);
+    EXPECT_EQ(screen->state().ipserver, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(screen->cmd_masuk_Click(), Route::ParticipantLogin);
+    EXPECT_EQ(messages.texts(),
+              QStringList{EntryScreen::oneMachineText(QStringLiteral("127.0.0.1"))});
+}
+
+// What temp.ini holds after a login and after the pupil's logout, by role and setting.
+TEST_F(EntryScreenDb, aLabMachineNeverHandsTheNextChildThePreviousPupilsLogin) {
+    const auto kept = [this] { return readRememberedLogin(scratch->home()); };
+    // The teacher logged in here once, with the password remembered.
+    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeSingle);
+    ASSERT_EQ(screen->cmd_masuk_Click(), Route::AdminScreen);
+    EXPECT_EQ(kept().password, QStringLiteral("RAHASIA"));
+
+    // A pupil on the client role, not asking to keep the id: nothing of theirs stays, and
+    // the teacher's password is gone too.
+    databaseHere = true;
+    fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeGroup,
+         EntryScreen::kStatusClient, QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(screen->state().chkingat);  // off by default
+    ASSERT_EQ(screen->cmd_masuk_Click(), Route::ParticipantLogin);
+    EXPECT_EQ(kept().user, QString());
+    EXPECT_EQ(kept().password, QString());
+
+    // The next start after that pupil's session shows empty boxes, and nothing of the
+    // pupil's password is left in memory.
+    EntryScreen next(messages, *conn, app, scratch->home(), {});
+    next.load();
+    EXPECT_TRUE(next.state().Text1.isEmpty());
+    EXPECT_TRUE(next.state().Text2.isEmpty());
+    EXPECT_TRUE(app.loggedPassword.isEmpty());
+
+    // Asked to keep the id: the id stays, through the logout too; the password never.
+    EntryScreen asked(messages, *conn, app, scratch->home(), {});
+    asked.load();
+    asked.setUserId(QStringLiteral("budi"));
+    asked.setPassword(QStringLiteral("rahasia"));
+    asked.cmbmode_Click(EntryScreen::kModeGroup);
+    asked.cmbstatus_Click(EntryScreen::kStatusClient);
+    // Refused on this pupil's machine; the typed login was saved before the address was read.
+    asked.setServerAddress(QStringLiteral("localhost"));
+    asked.setKeepId(true);
+    asked.cmd_masuk_Click();
+    EXPECT_EQ(kept().user, QStringLiteral("budi"));
+    EXPECT_EQ(kept().password, QString());
+    app.role = Role::Client;  // as after the pupil's race
+    EntryScreen after(messages, *conn, app, scratch->home(), {});
+    after.load();
+    EXPECT_EQ(after.state().Text1, QStringLiteral("budi"));
+    EXPECT_TRUE(after.state().Text2.isEmpty());
+    EXPECT_FALSE(after.state().chkingat);
 }
 
 TEST_F(EntryScreenDb, anUnreachableServerGivesOnlyTheServerMessage) {
@@ -230,16 +299,6 @@ TEST(EntryScreenFirstStart, writesEveryDefaultBeforeItsOwnKeysAndSaysSoOnce) {
         EXPECT_FALSE(text.startsWith("File Konfigurasi")) << text.toStdString();
         EXPECT_FALSE(text.contains("tidak lengkap")) << text.toStdString();
     }
-}
-
-TEST(ClientAddress, isRefusedByExactRules) {
-    EXPECT_TRUE(EntryScreen::isRefusedClientAddress(QString()));
-    EXPECT_TRUE(EntryScreen::isRefusedClientAddress(QStringLiteral("127.1")));
-    EXPECT_TRUE(EntryScreen::isRefusedClientAddress(QStringLiteral("localhost")));
-    EXPECT_FALSE(EntryScreen::isRefusedClientAddress(QStringLiteral("LOCALHOST")));
-    EXPECT_FALSE(EntryScreen::isRefusedClientAddress(QStringLiteral("Localhost")));
-    EXPECT_FALSE(EntryScreen::isRefusedClientAddress(QStringLiteral(" 127.0.0.1")));
-    EXPECT_FALSE(EntryScreen::isRefusedClientAddress(QStringLiteral("192.168.1.10")));
 }
 
 }  // namespace

@@ -114,20 +114,15 @@ TEST_F(EntryNavigation, aClientGoesFromTheEntryScreenThroughTheWaitingRoomToTheR
     choose(child<QComboBox>(entry, "cmbstatus"), QStringLiteral("Client"));
     QLineEdit* address = child<QLineEdit>(entry, "ipserver");
     EXPECT_FALSE(address->isHidden());
-    address->clear();  // it shows the address of config.ini
-
-    // A local address is refused and the box emptied.
-    type(address, QStringLiteral("127.0.0.2"), true);
-    child<QPushButton>(entry, "cmd_masuk")->click();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.last().title, QStringLiteral("Perhatian"));
+    // config.ini names this machine: a client's address box starts empty.
     EXPECT_TRUE(address->text().isEmpty());
-    EXPECT_EQ(nav->current(), entry);
 
-    messages.clear();
+    // The test's database answers on this machine: its own address passes, with a warning.
     type(address, QStringLiteral("LOCALHOST"));
     child<QPushButton>(entry, "cmd_masuk")->click();
-    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.texts(),
+              QStringList{entry::EntryScreen::oneMachineText(QStringLiteral("LOCALHOST"))});
+    messages.clear();
     auto* login = qobject_cast<ParticipantLoginWidget*>(nav->current());
     ASSERT_TRUE(login);
     EXPECT_EQ(login->windowTitle(), QStringLiteral("Disconnected...."));
@@ -178,12 +173,12 @@ TEST_F(EntryNavigation, aClientLoggingIntoARunningRaceLandsOnTheRaceScreenOfTheP
     type(child<QLineEdit>(entry, "Text2"), QStringLiteral("rahasia"));
     choose(child<QComboBox>(entry, "cmbmode"), QStringLiteral("Berkelompok"));
     choose(child<QComboBox>(entry, "cmbstatus"), QStringLiteral("Client"));
-    child<QLineEdit>(entry, "ipserver")->clear();  // it shows the address of config.ini
     type(child<QLineEdit>(entry, "ipserver"), QStringLiteral("LOCALHOST"));
     child<QPushButton>(entry, "cmd_masuk")->click();
     QWidget* login = nav->current();
     ASSERT_TRUE(qobject_cast<ParticipantLoginWidget*>(login))
         << messages.texts().join(u'|').toStdString();
+    messages.clear();  // the one-machine warning
     child<QPushButton>(login, "cmdconnect")->click();
     child<QPushButton>(login, "cmdOK")->click();
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(u'|').toStdString();
