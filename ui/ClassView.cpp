@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -103,8 +104,9 @@ QString endText(race::EndReason reason) {
     return {};
 }
 
+// With the decimal separator of the other screens (the system language's), no grouping.
 QString number(double v, int decimals) {
-    return QString::number(v, 'f', decimals);
+    return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 void drawChequer(QPainter& p, const QRectF& box) {
