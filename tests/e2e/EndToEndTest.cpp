@@ -219,7 +219,7 @@ TEST_F(EndToEnd, missingDecimalOperandsTakeTheirExactValueAsDecimalOrFraction) {
     ProgramProcess p("tunggal", homeWithModel("T-Q-M#1#100#10"));
     enter(p, "ani");
     p.ok("wait frmPaket");
-    p.ok("select txt_sirkuit E2E");
+    chooseCircuit(p);
     p.ok("click Command1");
     ASSERT_TRUE(p.waitForBox("Update Berhasil"));
     p.ok("wait Form1");
@@ -265,7 +265,7 @@ TEST_F(EndToEnd, conversionsTakeTheShownKeyAndTheExactFraction) {
     ProgramProcess p("tunggal", homeWithModel("T-B-K#0#20#10"));
     enter(p, "ani");
     p.ok("wait frmPaket");
-    p.ok("select txt_sirkuit E2E");
+    chooseCircuit(p);
     p.ok("click Command1");
     ASSERT_TRUE(p.waitForBox("Update Berhasil"));
     p.ok("wait Form1");
@@ -398,7 +398,7 @@ TEST_F(EndToEnd, aPupilOutOrStoppedLeavesByXAndCannotLogInAgain) {
     ProgramProcess admin("server", newHome());
     enter(admin, "guru", "Berkelompok", "Server");
     admin.ok("wait frmPaket");
-    admin.ok("select txt_sirkuit E2E");
+    chooseCircuit(admin);
     admin.ok("set txt_maxsalah 1");  // one wrong answer puts a pupil out
     admin.ok("input 0");
     admin.ok("click Command1");

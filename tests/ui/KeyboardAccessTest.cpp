@@ -58,12 +58,14 @@ TEST_F(EntryKeyboard, tabReachesEveryControlIncludingBuatUserBaru) {
     EXPECT_EQ(visited.mid(0, 6),
               QStringList({"Text2", "cmbmode", "Label3", "cmd_masuk", "cmd_batal", "Text1"}));
 
-    // In a client's group mode the status, the address and the list of servers join in.
+    // In a client's group mode the status, the list of servers (first: a pupil picks before
+    // typing), the address and the choice to remember the id join in.
     screen.cmbmode_Click(entry::EntryScreen::kModeGroup);
     screen.cmbstatus_Click(entry::EntryScreen::kStatusClient);
     widget->render();
-    EXPECT_EQ(tabThrough(text1, 8), QStringList({"Text2", "cmbmode", "cmbstatus", "ipserver",
-                                                 "cmbserver", "Label3", "cmd_masuk", "cmd_batal"}));
+    EXPECT_EQ(tabThrough(text1, 9),
+              QStringList({"Text2", "cmbmode", "cmbstatus", "cmbserver", "ipserver", "chkingat",
+                           "Label3", "cmd_masuk", "cmd_batal"}));
 }
 
 TEST_F(EntryKeyboard, enterOrSpaceOnBuatUserBaruOpensTheRegistration) {
