@@ -6,6 +6,9 @@
 #   share/applications/zun.desktop              the menu entry
 #   share/icons/hicolor/scalable/apps/zun.svg   its icon
 #   share/metainfo/zun.metainfo.xml             AppStream metadata for software centres
+#   libexec/zun/db-server                       the private database server `zunctl server
+#                                               setup` starts where no MariaDB service runs
+#   lib/systemd/user/zun-db-server.service      that server as the teacher's user service
 
 install(TARGETS zun zunctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/db/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zun/db
@@ -18,6 +21,14 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/zun.metainfo.xml
                ${CMAKE_BINARY_DIR}/packaging/zun.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/zun.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/db-server
+        DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zun)
+set(ZUN_DB_SERVER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zun/db-server)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/zun-db-server.service.in
+               ${CMAKE_BINARY_DIR}/packaging/zun-db-server.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/zun-db-server.service
+        DESTINATION lib/systemd/user)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zun)

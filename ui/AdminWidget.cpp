@@ -20,10 +20,12 @@
 #include <QVBoxLayout>
 
 #include "admin/ReportFolder.h"
+#include "config/ConnectionSettings.h"
 #include "config/ServerAnnouncer.h"
 #include "entry/Rejoin.h"
 #include "questions/ModelCode.h"
 #include "ui/ClassResultsDialog.h"
+#include "ui/ClassServerSetup.h"
 #include "ui/QuietRendering.h"
 
 namespace zun::ui {
@@ -225,7 +227,14 @@ QWidget* AdminWidget::buildSession() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Command1_);
     buttons->addWidget(Command2_);
-    g->addLayout(buttons, row, 0, 1, 3);
+    g->addLayout(buttons, row++, 0, 1, 3);
+    // Makes (or repairs, or opens to the class's network) this computer's database server.
+    auto* setUpServer =
+        new QPushButton(QString::fromLatin1(config::kSetUpClassServer), Frame2_);
+    setUpServer->setObjectName(QStringLiteral("cmdserverkelas"));
+    g->addWidget(setUpServer, row, 0, 1, 3);
+    connect(setUpServer, &QPushButton::clicked, this,
+            [this] { offerClassServerSetup(logic_.deps().messages); });
 
     connect(txt_sirkuit_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_)

@@ -40,10 +40,11 @@ run() {
         XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen "${sanitizer_env[@]}" "$@"
 }
 
-for f in bin/zun bin/zunctl; do
+for f in bin/zun bin/zunctl libexec/zun/db-server; do
     [ -x "$prefix/$f" ] || fail "$f is missing or not executable"
 done
-for f in share/zun/db/schema.sql share/zun/db/seed.sql share/metainfo/zun.metainfo.xml; do
+for f in share/zun/db/schema.sql share/zun/db/seed.sql share/metainfo/zun.metainfo.xml \
+    lib/systemd/user/zun-db-server.service; do
     [ -f "$prefix/$f" ] || fail "$f is missing"
 done
 
