@@ -55,23 +55,25 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
             exec(admin, QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2 WITH GRANT OPTION")
                             .arg(grantPattern(plan.databaseName), account));
             // `zunctl simulate` races in a throwaway database of its own beside the real one.
-            exec(admin, QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2 WITH GRANT OPTION")
-                            .arg(grantPattern(plan.databaseName + QStringLiteral("_simulasi")),
-                                 account));
+            exec(admin,
+                 QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2 WITH GRANT OPTION")
+                     .arg(grantPattern(plan.databaseName + QStringLiteral("_simulasi")), account));
             // Which hosts the pupils' account exists for, so that `zunctl db init` can grant
             // it the rights of a later schema; the names only, never a password hash.
-            exec(admin, QStringLiteral("GRANT SELECT (User, Host) ON mysql.user TO %1")
-                            .arg(account));
+            exec(admin,
+                 QStringLiteral("GRANT SELECT (User, Host) ON mysql.user TO %1").arg(account));
         }
-        done << QStringLiteral("teacher's account %1 on this computer, with a generated password "
-                               "(in config.ini only)")
+        done << QStringLiteral(
+                    "teacher's account %1 on this computer, with a generated password "
+                    "(in config.ini only)")
                     .arg(plan.teacherUser);
     }
     const QString other = QString::fromLatin1(kOtherHosts);
     if (plan.teacherForOtherHosts) {
         ensureAccount(admin, plan.teacherUser, other, plan.teacherPassword);
-        exec(admin, QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2")
-                        .arg(grantPattern(plan.databaseName), quotedAccount(plan.teacherUser, other)));
+        exec(admin,
+             QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2")
+                 .arg(grantPattern(plan.databaseName), quotedAccount(plan.teacherUser, other)));
         done << QStringLiteral("teacher's account %1 for other computers (race database only)")
                     .arg(plan.teacherUser);
     } else {
@@ -97,12 +99,11 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
     for (const char* host : kLocalHosts) {
         ensureAccount(admin, plan.pupilUser, QString::fromLatin1(host), plan.pupilPassword);
     }
-    const bool pupilsOutside =
-        plan.lan || scalar(admin,
-                           QStringLiteral("SELECT COUNT(*) FROM mysql.user "
-                                          "WHERE User = ? AND Host = ?"),
-                           {plan.pupilUser, other})
-                            .toInt() > 0;
+    const bool pupilsOutside = plan.lan || scalar(admin,
+                                                  QStringLiteral("SELECT COUNT(*) FROM mysql.user "
+                                                                 "WHERE User = ? AND Host = ?"),
+                                                  {plan.pupilUser, other})
+                                                   .toInt() > 0;
     if (pupilsOutside) {
         ensureAccount(admin, plan.pupilUser, other, plan.pupilPassword);
     }
@@ -113,8 +114,7 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
     if (plan.maxConnections > 0) {
         const int now = maxConnections(admin);
         if (now != plan.maxConnections) {
-            exec(admin,
-                 QStringLiteral("SET GLOBAL max_connections = %1").arg(plan.maxConnections));
+            exec(admin, QStringLiteral("SET GLOBAL max_connections = %1").arg(plan.maxConnections));
         }
         done << QStringLiteral("max_connections %1 (was %2)").arg(plan.maxConnections).arg(now);
     }

@@ -24,9 +24,9 @@ namespace zun::store {
 using config::Connection;
 using config::ConnectionSettings;
 using config::DbAccount;
-using config::openFailureOf;
 using config::mariadbConnection;
 using config::OpenFailure;
+using config::openFailureOf;
 using config::readConnectionSettings;
 using config::removeConnection;
 using config::uniqueConnectionName;

@@ -29,8 +29,7 @@ void applySqlFile(const QSqlDatabase& db, const QString& path);
 // DbError.
 int grantPupilRights(const QSqlDatabase& db, const QString& pupilUser);
 // The same on the named database, over a connection that may have chosen none.
-int grantPupilRights(const QSqlDatabase& db, const QString& databaseName,
-                     const QString& pupilUser);
+int grantPupilRights(const QSqlDatabase& db, const QString& databaseName, const QString& pupilUser);
 
 // True when the connection's account holds the teacher's rights on the race tables (judged
 // by the server: it may read the participants' table). Throws DbError when the connection

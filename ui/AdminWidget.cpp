@@ -229,8 +229,7 @@ QWidget* AdminWidget::buildSession() {
     buttons->addWidget(Command2_);
     g->addLayout(buttons, row++, 0, 1, 3);
     // Makes (or repairs, or opens to the class's network) this computer's database server.
-    auto* setUpServer =
-        new QPushButton(QString::fromLatin1(config::kSetUpClassServer), Frame2_);
+    auto* setUpServer = new QPushButton(QString::fromLatin1(config::kSetUpClassServer), Frame2_);
     setUpServer->setObjectName(QStringLiteral("cmdserverkelas"));
     g->addWidget(setUpServer, row, 0, 1, 3);
     connect(setUpServer, &QPushButton::clicked, this,

@@ -19,8 +19,8 @@ bool offerClassServerSetup(Messages& messages) {
         return false;
     }
     const bool lan = messages.askYesNo(
-        QStringLiteral("Buka server untuk komputer peserta di jaringan (lomba berkelompok)?"), title,
-        MessageIcon::Question);
+        QStringLiteral("Buka server untuk komputer peserta di jaringan (lomba berkelompok)?"),
+        title, MessageIcon::Question);
     QStringList args{QStringLiteral("server"), QStringLiteral("setup"), QStringLiteral("--yes")};
     if (lan) {
         args << QStringLiteral("--lan");

@@ -1,7 +1,7 @@
 // zunctl db init [--reset] [--yes] | db check: the database of the configured server.
+#include <unistd.h>
 #include <QTextStream>
 #include <cstdio>
-#include <unistd.h>
 
 #include "Command.h"
 #include "ConsoleMessages.h"
@@ -70,8 +70,8 @@ int dbInit(bool reset, bool yes) {
             // Dropping loses every participant and result: never without a clear yes.
             const QString what = QStringLiteral("drop database %1 on %2:%3 with all its data")
                                      .arg(s.databaseName, s.server, s.port);
-            if (!yes && !confirmOnTerminal(QStringLiteral("db init --reset will %1. Continue?")
-                                               .arg(what))) {
+            if (!yes && !confirmOnTerminal(
+                            QStringLiteral("db init --reset will %1. Continue?").arg(what))) {
                 QTextStream(stderr) << "db init --reset would " << what
                                     << "; nothing done (confirm on a terminal or add --yes)\n";
                 return 1;
@@ -122,16 +122,16 @@ int dbCheck() {
     out << "connection: " << conn.connectionString() << "\n";
     if (!conn.isConnected()) {
         switch (conn.lastFailure()) {
-        case config::OpenFailure::AccountRefused:
-        case config::OpenFailure::NoTeacherAccount:
-            out << "server: answers, but refused the teacher's account\n";
-            return kAccountRefused;
-        case config::OpenFailure::ServerFull:
-            out << "server: full (max_connections reached)\n";
-            return kServerFull;
-        default:
-            out << "server: not answering\n";
-            return kNotAnswering;
+            case config::OpenFailure::AccountRefused:
+            case config::OpenFailure::NoTeacherAccount:
+                out << "server: answers, but refused the teacher's account\n";
+                return kAccountRefused;
+            case config::OpenFailure::ServerFull:
+                out << "server: full (max_connections reached)\n";
+                return kServerFull;
+            default:
+                out << "server: not answering\n";
+                return kNotAnswering;
         }
     }
     try {
@@ -171,7 +171,8 @@ const Registrar reg(QStringLiteral("db"), QStringLiteral("db init [--reset] [--y
                         if (sub == QStringLiteral("check")) {
                             return dbCheck();
                         }
-                        QTextStream(stderr) << "usage: zunctl db init [--reset] [--yes] | db check\n";
+                        QTextStream(stderr)
+                            << "usage: zunctl db init [--reset] [--yes] | db check\n";
                         return 2;
                     });
 

@@ -1,4 +1,6 @@
 // zunctl server setup: makes this computer the class's database server in one step.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,8 +13,6 @@
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "Command.h"
 #include "ConsoleMessages.h"
@@ -71,8 +71,8 @@ QString generatedPassword() {
     static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     QString p;
     for (int i = 0; i < 20; ++i) {
-        p += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(
-            static_cast<int>(sizeof(alphabet) - 1))]);
+        p += QLatin1Char(
+            alphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof(alphabet) - 1))]);
     }
     return p;
 }
@@ -88,13 +88,13 @@ QString dbServerScript() {
 }
 
 // An administrator's connection: over the socket as root (Service) or over TCP.
-QSqlDatabase openAdmin(const QString& name, Access access, const QString& port,
-                       const QString& user, const QString& password, QString* error) {
+QSqlDatabase openAdmin(const QString& name, Access access, const QString& port, const QString& user,
+                       const QString& password, QString* error) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     if (access == Access::Service) {
         db.setUserName(QStringLiteral("root"));
-        db.setConnectOptions(QStringLiteral("UNIX_SOCKET=%1;MYSQL_OPT_CONNECT_TIMEOUT=5")
-                                 .arg(debianSocket()));
+        db.setConnectOptions(
+            QStringLiteral("UNIX_SOCKET=%1;MYSQL_OPT_CONNECT_TIMEOUT=5").arg(debianSocket()));
     } else {
         db.setHostName(QString::fromLatin1(config::kDefaultServer));
         db.setPort(port.toInt());
@@ -147,8 +147,8 @@ void writeTeacherConfig(const QString& home, const QString& database, const QStr
     config::tulisini(section, QString::fromLatin1(config::kKeyUser), user, ini);
     config::tulisini(section, QString::fromLatin1(config::kKeyPassword), password, ini);
     config::tulisini(section, QString::fromLatin1(config::kKeyPupilUser), before.pupilUser, ini);
-    config::tulisini(section, QString::fromLatin1(config::kKeyPupilPassword),
-                     before.pupilPassword, ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyPupilPassword), before.pupilPassword,
+                     ini);
     config::protectConfigFile(home);
     giveToHomeOwner(home, ini);
 }
@@ -164,9 +164,9 @@ bool persistServiceSettings(const QSqlDatabase& admin, int maxConnections, bool 
     {
         QFile old(path);
         if (old.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            listensOnNetwork = listensOnNetwork || QString::fromUtf8(old.readAll())
-                                                       .contains(QStringLiteral(
-                                                           "bind-address = 0.0.0.0"));
+            listensOnNetwork =
+                listensOnNetwork ||
+                QString::fromUtf8(old.readAll()).contains(QStringLiteral("bind-address = 0.0.0.0"));
         }
     }
     QString text = QStringLiteral(
@@ -223,9 +223,8 @@ void tellPupils(QTextStream& out, const QString& port, bool listensOnNetwork) {
         << "or type its address: "
         << (addresses.isEmpty() ? QStringLiteral("(no network address found)")
                                 : addresses.join(QStringLiteral(" or ")))
-        << "\nThe database listens on TCP port " << port
-        << "; a firewall must let TCP " << port << " and UDP " << config::kDefaultDiscoveryPort
-        << " through.\n";
+        << "\nThe database listens on TCP port " << port << "; a firewall must let TCP " << port
+        << " and UDP " << config::kDefaultDiscoveryPort << " through.\n";
 }
 
 int runAsRoot(const QStringList& args, const QString& home) {
@@ -237,8 +236,7 @@ int runAsRoot(const QStringList& args, const QString& home) {
     }
     full.prepend(QCoreApplication::applicationFilePath());
     // A terminal asks through sudo; a desktop through polkit.
-    const QString helper =
-        isatty(STDIN_FILENO) ? QStringLiteral("sudo") : QStringLiteral("pkexec");
+    const QString helper = isatty(STDIN_FILENO) ? QStringLiteral("sudo") : QStringLiteral("pkexec");
     if (QStandardPaths::findExecutable(helper).isEmpty()) {
         QTextStream(stderr) << "server setup: MariaDB's administrator logs in as root through "
                                "its socket; run this as root (no "
@@ -283,8 +281,7 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
 
     // The teacher's account: kept when it has one of its own, else a new generated password.
     QString teacher = before.user;
-    if (access != Access::Private &&
-        (teacher.isEmpty() || teacher == QStringLiteral("root"))) {
+    if (access != Access::Private && (teacher.isEmpty() || teacher == QStringLiteral("root"))) {
         teacher = QString::fromLatin1(kServiceTeacher);
     } else if (teacher.isEmpty()) {
         teacher = QStringLiteral("root");
@@ -406,8 +403,9 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                     restartService(out);
                 }
             } else if (!o.lan) {
-                listensOnNetwork = store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
-                                       .toString() == QStringLiteral("0.0.0.0");
+                listensOnNetwork =
+                    store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
+                        .toString() == QStringLiteral("0.0.0.0");
             }
             out << "done: this computer is the class's server\n";
             tellPupils(out, port, listensOnNetwork);

@@ -58,10 +58,11 @@ class SimulationDatabase {
                                  ? store::realParticipants(conn.database())
                                  : 0;
             if (real > 0 && !intoRealData) {
-                error_ = QStringLiteral("database %1 holds %2 real participant(s); simulated "
-                                        "pupils would stay among them. Race in a database of "
-                                        "the simulation's own (leave out --database), or add "
-                                        "--into-real-data")
+                error_ = QStringLiteral(
+                             "database %1 holds %2 real participant(s); simulated "
+                             "pupils would stay among them. Race in a database of "
+                             "the simulation's own (leave out --database), or add "
+                             "--into-real-data")
                              .arg(settings_.databaseName)
                              .arg(real);
                 return;

@@ -63,14 +63,13 @@ TEST_F(SimulateCommand, threadedScreensCountEveryAnswerOnceAndLeaveOtherSessions
 }
 
 TEST_F(SimulateCommand, refusesADatabaseHoldingRealParticipantsUnlessTold) {
-    store::exec(db(),
-                QStringLiteral("INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, "
-                               "kategori) VALUES ('ani', zun_hash('rahasia'), 'Ani', '5A', 1, "
-                               "'SD')"));
-    const QStringList race{QStringLiteral("simulate"),         QStringLiteral("--participants"),
-                           QStringLiteral("2"),                QStringLiteral("--seconds"),
-                           QStringLiteral("3"),                QStringLiteral("--fast"),
-                           QStringLiteral("--database"),       scratch->settings().databaseName};
+    store::exec(db(), QStringLiteral("INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, "
+                                     "kategori) VALUES ('ani', 'x', 'Ani', '5A', 1, "
+                                     "'SD')"));
+    const QStringList race{QStringLiteral("simulate"),   QStringLiteral("--participants"),
+                           QStringLiteral("2"),          QStringLiteral("--seconds"),
+                           QStringLiteral("3"),          QStringLiteral("--fast"),
+                           QStringLiteral("--database"), scratch->settings().databaseName};
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZUN_HOME"), scratch->home());

@@ -13,7 +13,7 @@ port=$(free_port)
 failures=0
 sleepers=()
 cleanup() {
-    for p in "${sleepers[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${sleepers[@]}" "${relays[@]}"; do kill "$p" 2>/dev/null; done
     [ -f "$tmp/svc/mariadbd.pid" ] && kill "$(cat "$tmp/svc/mariadbd.pid")" 2>/dev/null
     ZUN_HOME="$tmp/private" "$db_server" stop "$tmp/private/mariadb" >/dev/null 2>&1
     sleep 1
@@ -28,11 +28,22 @@ check() {
         failures=$((failures + 1))
     fi
 }
-# as_other USER PASSWORD [SQL]: a client on another host of the class (source 127.0.0.2).
+# A relay per server makes a client look like another host of the class (127.0.0.2).
+relays=()
+relay=""
+start_relay() {  # start_relay SERVER_PORT: a relay to it; its port in $relay
+    local out="$tmp/relay-$1"
+    python3 "$(dirname "$0")/other_host_relay.py" "$1" >"$out" 2>/dev/null &
+    relays+=($!)
+    for _ in $(seq 1 50); do [ -s "$out" ] && break; sleep 0.1; done
+    relay=$(cat "$out")
+}
+# as_other USER PASSWORD RELAY_PORT [SQL]: a client on another host of the class.
 as_other() {
-    mariadb --no-defaults --bind-address=127.0.0.2 -h127.0.0.1 -P"$3" -u"$1" --password="$2" \
+    mariadb --no-defaults -h127.0.0.2 -P"$3" -u"$1" --password="$2" \
         --connect-timeout=3 -N -e "${4:-SELECT 1}" 2>&1
 }
+refused_from_other() { ! as_other "$@" >/dev/null; }
 ini() { sed -n "s/^$1=//p" "$2/config.ini" | head -n1; }
 
 # --- Debian's service, as its package starts it --------------------------------------------
@@ -71,22 +82,21 @@ check "max_connections is set for the class" test "$(root_sql 'SELECT @@max_conn
 check "and kept for the next start" grep -q 'max_connections = 90' "$tmp/conf/90-zun.cnf"
 check "the network binding is kept for the next start" grep -q 'bind-address = 0.0.0.0' "$tmp/conf/90-zun.cnf"
 check "db check passes with the teacher's account" env ZUN_HOME="$home" "$zunctl" db check
-seen=$(as_other zun_peserta peserta "$port" "SELECT USER(), COUNT(*) FROM vnkzgwp3561.v_paket")
+start_relay "$port"
+seen=$(as_other zun_peserta peserta "$relay" "SELECT USER(), COUNT(*) FROM vnkzgwp3561.v_paket")
 check "the pupils' account works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$seen"
-check "the built-in teacher's password is refused from another host" \
-    bash -c "! mariadb --no-defaults --bind-address=127.0.0.2 -h127.0.0.1 -P$port -uroot --password=qvzt -e 'SELECT 1' 2>/dev/null"
-check "the teacher's account is not reachable from another host" \
-    bash -c "! mariadb --no-defaults --bind-address=127.0.0.2 -h127.0.0.1 -P$port -u$teacher --password=$password -e 'SELECT 1' 2>/dev/null"
+check "the built-in teacher's password is refused from another host" refused_from_other root qvzt "$relay"
+check "the teacher's account is not reachable from another host" refused_from_other "$teacher" "$password" "$relay"
 check "the pupils' account reads no password hash" \
-    bash -c "! mariadb --no-defaults --bind-address=127.0.0.2 -h127.0.0.1 -P$port -uzun_peserta --password=peserta -e 'SELECT pass FROM vnkzgwp3561.t_peserta' 2>/dev/null"
+    refused_from_other zun_peserta peserta "$relay" 'SELECT pass FROM vnkzgwp3561.t_peserta'
 
 # A second run repairs and keeps the data.
 mariadb --no-defaults -h127.0.0.1 -P"$port" -u"$teacher" --password="$password" vnkzgwp3561 \
-    -e "INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, kategori) VALUES ('ani', zun_hash('rahasia'), 'Ani', '5A', 1, 'SD')"
+    -e "INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, kategori) VALUES ('ani', 'x', 'Ani', '5A', 1, 'SD')"
 ZUN_HOME="$home" "$zunctl" server setup --yes >/dev/null 2>&1
 check "a second run succeeds and keeps the teacher's password" test "$(ini Password "$home")" = "$password"
 check "and keeps the participants" test "$(root_sql "SELECT COUNT(*) FROM vnkzgwp3561.t_peserta WHERE id_peserta='ani'")" = 1
-check "and keeps the pupils' account for other hosts" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta peserta "$port" 'SELECT USER()')"
+check "and keeps the pupils' account for other hosts" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta peserta "$relay" 'SELECT USER()')"
 
 # simulate races in a throwaway database and refuses the real one.
 out=$(ZUN_HOME="$home" "$zunctl" simulate --participants 3 --seconds 4 --answer-every 500 --threads 1 --fast 2>&1)
@@ -103,8 +113,9 @@ check "db init --reset without --yes drops nothing" test "$(root_sql "SELECT COU
 check "and names the database" grep -q 'drop database vnkzgwp3561' <<<"$out"
 
 # A full server: every connection taken gives "full", not "down".
-root_sql "SET GLOBAL max_connections = 2"
-for _ in 1 2; do
+# (10 is the least max_connections the server takes.)
+root_sql "SET GLOBAL max_connections = 10"
+for _ in $(seq 1 10); do
     mariadb --no-defaults -h127.0.0.1 -P"$port" -uzun_peserta --password=peserta -e 'SELECT SLEEP(30)' >/dev/null 2>&1 &
     sleepers+=($!)
 done
@@ -112,6 +123,7 @@ sleep 1
 ZUN_HOME="$home" "$zunctl" db check >"$tmp/full.txt" 2>&1
 rc=$?
 check "db check on a full server says full" test "$rc" -eq 5
+[ "$rc" -eq 5 ] || cat "$tmp/full.txt"
 check "and names the limit" grep -q 'max_connections' "$tmp/full.txt"
 for p in "${sleepers[@]}"; do kill "$p" 2>/dev/null; done
 sleepers=()
@@ -128,9 +140,11 @@ check "setup starts the private server" test "$?" -eq 0
 [ -n "$(ini Password "$phome")" ] || echo "$out"
 ppass=$(ini Password "$phome")
 check "with a generated teacher's password" test "${#ppass}" -ge 16
-check "the pupils' account works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta peserta "$port2" 'SELECT USER()')"
-check "the teacher's root is not reachable from another host" \
-    bash -c "! mariadb --no-defaults --bind-address=127.0.0.2 -h127.0.0.1 -P$port2 -uroot --password=$ppass -e 'SELECT 1' 2>/dev/null"
+start_relay "$port2"
+relay2=$relay
+check "the pupils' account works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta peserta "$relay2" 'SELECT USER()')"
+check "the teacher's root is not reachable from another host" refused_from_other root "$ppass" "$relay2"
+check "nor with the built-in password" refused_from_other root qvzt "$relay2"
 out=$(ZUN_HOME="$phome" ZUN_DB_PASSWORD=qvzt ZUN_DB_LAN_BIND=127.0.0.1 "$db_server" start "$phome/mariadb" "$port2" --lan 2>&1)
 check "db-server --lan refuses the built-in password" test "$?" -eq 2
 check "and says why" grep -q 'built into earlier releases' <<<"$out"
