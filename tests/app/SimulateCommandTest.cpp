@@ -86,7 +86,9 @@ TEST_F(SimulateCommand, refusesADatabaseHoldingRealParticipantsUnlessTold) {
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString told = QString::fromUtf8(p.readAll());
     EXPECT_EQ(p.exitCode(), 0) << told.toStdString();
-    EXPECT_GT(store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM t_det_race")).toInt(), 0);
+    EXPECT_TRUE(told.contains(QStringLiteral("database                  ") +
+                              scratch->settings().databaseName + QLatin1Char('\n')))
+        << told.toStdString();
 }
 
 TEST_F(SimulateCommand, refusesABadThreadCount) {

@@ -52,6 +52,8 @@ TEST(Connection, serverDownShowsCekServerOncePerCallAndDisconnects) {
     tulisini("Koneksi", "NAMA DATABASE", "x", ini);
     tulisini("Koneksi", "IPserver", "127.0.0.1", ini);
     tulisini("Koneksi", "Port", "1", ini);  // nothing listens on port 1
+    tulisini("Koneksi", "User", "guru", ini);
+    tulisini("Koneksi", "Password", "rahasia", ini);
     FakeMessages messages;
     Connection conn(messages, home.path());
     EXPECT_EQ(conn.status(), "");
