@@ -9,6 +9,9 @@
 #   share/man/man1/zun.1.gz, zunctl.1.gz        manual pages, made from the programs' --help
 #   share/doc/zun/                              copyright, README.md, the teacher's guide
 #                                               (panduan-guru.html) and its pictures
+#   libexec/zun/db-server                       the private database server `zunctl server
+#                                               setup` starts where no MariaDB service runs
+#   lib/systemd/user/zun-db-server.service      that server as the teacher's user service
 
 install(TARGETS zun zunctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/db/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zun/db
@@ -62,6 +65,14 @@ else()
                     "installs it)")
     add_custom_target(man)
 endif()
+
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/db-server
+        DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zun)
+set(ZUN_DB_SERVER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zun/db-server)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/zun-db-server.service.in
+               ${CMAKE_BINARY_DIR}/packaging/zun-db-server.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/zun-db-server.service
+        DESTINATION lib/systemd/user)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zun)

@@ -70,13 +70,16 @@ bool Connection::open(const ConnectionSettings& s, QString* error) {
         lastFailure_ = OpenFailure::MissingSettings;
         return false;
     }
+    if (account_ == DbAccount::Teacher && !s.hasTeacherAccount()) {
+        *error = QStringLiteral("no teacher's account in config.ini");
+        lastFailure_ = OpenFailure::NoTeacherAccount;
+        return false;
+    }
     QSqlDatabase db =
         mariadbConnection(name_, s.server, port, s, QString::fromLatin1(kConnectOptions));
     if (!db.open()) {
         *error = db.lastError().text();
-        lastFailure_ = isAccountRefusal(db.lastError().nativeErrorCode())
-                           ? OpenFailure::AccountRefused
-                           : OpenFailure::ServerUnreachable;
+        lastFailure_ = openFailureOf(db.lastError().nativeErrorCode());
         return false;
     }
     lastFailure_ = OpenFailure::None;
@@ -129,13 +132,47 @@ void tellOpenFailure(Messages& messages, const QString& home, DbAccount account,
             return;
         }
     }
+    if (failure == OpenFailure::NoTeacherAccount) {
+        // No built-in teacher's account: only a machine set up as the class's server (or given
+        // that server's teacher's account) opens the teacher's roles.
+        messages.show(QStringLiteral("Akun guru (\"%1\" / \"%2\") belum ada di %3: komputer "
+                                     "ini belum menjadi server kelas. Di komputer guru pilih "
+                                     "\"%4\" (atau jalankan \"zunctl server setup\").")
+                          .arg(QString::fromLatin1(kKeyUser), QString::fromLatin1(kKeyPassword),
+                               QDir::toNativeSeparators(configIniPath(home)),
+                               QString::fromLatin1(kSetUpClassServer)),
+                      QStringLiteral("Cek Akun"), MessageIcon::Critical);
+        return;
+    }
+    if (failure == OpenFailure::ServerFull) {
+        messages.show(QStringLiteral("Server penuh: semua koneksi yang diizinkan server database "
+                                     "(max_connections, atau max_user_connections untuk satu "
+                                     "akun) sudah terpakai. Di komputer server naikkan batasnya "
+                                     "dengan \"zunctl server setup --class-size N\" (N: jumlah "
+                                     "peserta), lalu coba lagi."),
+                      QStringLiteral("Server Penuh"), MessageIcon::Critical);
+        return;
+    }
     if (failure == OpenFailure::AccountRefused) {
         // The server runs and answered: telling the user to start it would mislead.
-        const bool pupils = account == DbAccount::Pupils;
+        if (account == DbAccount::Pupils) {
+            // The pupils' account lives on the server; a pupil's machine cannot mend it.
+            messages.show(QStringLiteral("Server menolak akun peserta (\"%1\"): akun itu belum "
+                                         "ada di server atau kata kuncinya lain. Perbaiki di "
+                                         "komputer server: pilih \"%2\" (atau jalankan "
+                                         "\"zunctl server setup --lan\"), lalu samakan \"%3\" "
+                                         "di config.ini komputer peserta bila diubah di sana.")
+                              .arg(readConnectionSettings(home).pupilUser,
+                                   QString::fromLatin1(kSetUpClassServer),
+                                   QString::fromLatin1(kKeyPupilPassword)),
+                          QStringLiteral("Cek Akun"), MessageIcon::Critical);
+            return;
+        }
         messages.show(QStringLiteral("Server menolak akun database. Periksa \"%1\" dan "
-                                     "\"%2\" di config.ini !")
-                          .arg(QString::fromLatin1(pupils ? kKeyPupilUser : kKeyUser),
-                               QString::fromLatin1(pupils ? kKeyPupilPassword : kKeyPassword)),
+                                     "\"%2\" di config.ini ! Di komputer server, \"%3\" "
+                                     "memperbaiki akun guru.")
+                          .arg(QString::fromLatin1(kKeyUser), QString::fromLatin1(kKeyPassword),
+                               QString::fromLatin1(kSetUpClassServer)),
                       QStringLiteral("Cek Akun"), MessageIcon::Critical);
         return;
     }

@@ -1,5 +1,6 @@
 #include "config/ConnectionSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "config/Home.h"
@@ -26,6 +27,20 @@ ConnectionSettings ConnectionSettings::forAccount(DbAccount account) const {
 bool isAccountRefusal(const QString& nativeCode) {
     return nativeCode == QStringLiteral("1045") || nativeCode == QStringLiteral("1044") ||
            nativeCode == QStringLiteral("1698");
+}
+
+bool isServerFull(const QString& nativeCode) {
+    return nativeCode == QStringLiteral("1040") || nativeCode == QStringLiteral("1203");
+}
+
+OpenFailure openFailureOf(const QString& nativeCode) {
+    if (isAccountRefusal(nativeCode)) {
+        return OpenFailure::AccountRefused;
+    }
+    if (isServerFull(nativeCode)) {
+        return OpenFailure::ServerFull;
+    }
+    return OpenFailure::ServerUnreachable;
 }
 
 QString configIniPath(const QString& home) {
@@ -69,6 +84,11 @@ void writeConnectionSettings(const QString& home, const ConnectionSettings& s) {
     if (!s.replica.isEmpty() || !bacaini(section, replicaKey, ini).isEmpty()) {
         tulisini(section, replicaKey, s.replica, ini);
     }
+    protectConfigFile(home);
+}
+
+void protectConfigFile(const QString& home) {
+    QFile::setPermissions(configIniPath(home), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 ReplicaAddress parseReplicaAddress(const QString& text, int defaultPort) {
@@ -123,12 +143,6 @@ ConnectionSettings readConnectionSettings(const QString& home) {
     s.user = bacaini(section, QString::fromLatin1(kKeyUser), path);
     s.password = bacaini(section, QString::fromLatin1(kKeyPassword), path);
     s.replica = bacaini(section, QString::fromLatin1(kKeyReplica), path).trimmed();
-    if (s.user.isEmpty()) {
-        s.user = QString::fromLatin1(kDefaultUser);
-    }
-    if (s.password.isEmpty()) {
-        s.password = QString::fromLatin1(kDefaultPassword);
-    }
     s.pupilUser = bacaini(section, QString::fromLatin1(kKeyPupilUser), path);
     s.pupilPassword = bacaini(section, QString::fromLatin1(kKeyPupilPassword), path);
     if (s.pupilUser.isEmpty()) {

@@ -15,19 +15,31 @@ enum class OpenFailure {
     MissingSettings,    // config.ini lacks a connection value
     AccountRefused,     // the server answered and refused the account
     ServerUnreachable,  // no server answered
+    ServerFull,         // the server answered but has no connection left (1040, 1203)
+    NoTeacherAccount,   // config.ini names no teacher's account: this machine is not set up
 };
 
 // The server's error codes for a refused account (wrong user or password, no right on the
 // database): opening failed with the account, not with the server.
 bool isAccountRefusal(const QString& nativeCode);
 
+// The server's error codes for a full server: every connection it allows is taken
+// (max_connections, 1040) or the account's own limit is (max_user_connections, 1203).
+bool isServerFull(const QString& nativeCode);
+
+// Why opening failed, from the server's error code (empty: nothing answered).
+OpenFailure openFailureOf(const QString& nativeCode);
+
 // The connection values of config.ini, section "Koneksi".
 struct ConnectionSettings {
     QString databaseName;  // "NAMA DATABASE"
     QString server;        // "IPserver"
     QString port;          // "Port", kept as text
-    QString user;          // "User", "root" when absent
-    QString password;      // "Password", "qvzt" when absent
+    // The teacher's account ("User", "Password"): empty when absent. There is no built-in
+    // teacher's account: a machine gets one from the class server's set-up, so a pupil's
+    // machine holding only the connection values can never open the teacher's roles.
+    QString user;
+    QString password;
     // The pupils' account ("User Peserta", "Password Peserta"): what a client's machine uses.
     // It may only call the server's race functions and read views without passwords.
     QString pupilUser;
@@ -35,6 +47,7 @@ struct ConnectionSettings {
 
     // These settings with the account of the given kind in "user" and "password".
     ConnectionSettings forAccount(DbAccount account) const;
+    bool hasTeacherAccount() const { return !user.isEmpty(); }
     QString replica;  // "Replika": "host:port" of a read replica; empty: none
 
     // The connection string as the system has always described it, with the password masked
@@ -52,11 +65,13 @@ inline constexpr const char* kKeyPupilUser = "User Peserta";
 inline constexpr const char* kKeyPupilPassword = "Password Peserta";
 inline constexpr const char* kKeyReplica = "Replika";
 
+// The teacher's one step that makes a machine the class's database server (a button of the
+// teacher's screen, the first-start choice and `zunctl server setup`).
+inline constexpr const char* kSetUpClassServer = "Jadikan Komputer Ini Server Kelas";
+
 inline constexpr const char* kDefaultDatabase = "vnkzgwp3561";
 inline constexpr const char* kDefaultServer = "127.0.0.1";
 inline constexpr const char* kDefaultPort = "3306";
-inline constexpr const char* kDefaultUser = "root";
-inline constexpr const char* kDefaultPassword = "qvzt";
 inline constexpr const char* kDefaultPupilUser = "zun_peserta";
 inline constexpr const char* kDefaultPupilPassword = "peserta";
 
@@ -74,6 +89,10 @@ QStringList missingConnectionKeys(const QString& home);
 // simulated machine), and "Replika" when it is set or was set before.
 void writeConnectionSettings(const QString& home, const ConnectionSettings& s);
 
+// Makes config.ini of that folder readable and writable by its owner only: it may hold the
+// teacher's password.
+void protectConfigFile(const QString& home);
+
 // A read replica's address as "Replika" gives it: "host:port", "host" (the primary's port),
 // "[v6 address]:port". Empty host when the text is empty or malformed (no replica).
 struct ReplicaAddress {
@@ -82,8 +101,8 @@ struct ReplicaAddress {
 };
 ReplicaAddress parseReplicaAddress(const QString& text, int defaultPort);
 
-// Reads the values; missing keys read as empty text, except the accounts, which fall back to
-// their defaults.
+// Reads the values; missing keys read as empty text, except the pupils' account, which falls
+// back to its defaults (the teacher's account has none).
 ConnectionSettings readConnectionSettings(const QString& home);
 
 }  // namespace zun::config

@@ -24,9 +24,9 @@ namespace zun::store {
 using config::Connection;
 using config::ConnectionSettings;
 using config::DbAccount;
-using config::isAccountRefusal;
 using config::mariadbConnection;
 using config::OpenFailure;
+using config::openFailureOf;
 using config::readConnectionSettings;
 using config::removeConnection;
 using config::uniqueConnectionName;
@@ -270,12 +270,14 @@ class ThreadedCore final : public DbGateway::Core {
             lastFailure = OpenFailure::MissingSettings;
             return false;
         }
+        if (account_.load() == DbAccount::Teacher && !s.hasTeacherAccount()) {
+            lastFailure = OpenFailure::NoTeacherAccount;
+            return false;
+        }
         QSqlDatabase d =
             mariadbConnection(name_, s.server, port, s, QString::fromLatin1(kWorkerOptions));
         if (!d.open()) {
-            lastFailure = isAccountRefusal(d.lastError().nativeErrorCode())
-                              ? OpenFailure::AccountRefused
-                              : OpenFailure::ServerUnreachable;
+            lastFailure = openFailureOf(d.lastError().nativeErrorCode());
             return false;
         }
         prepared.emplace(d);

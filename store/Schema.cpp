@@ -16,12 +16,6 @@ using config::uniqueConnectionName;
 
 namespace {
 
-QString quotedIdentifier(const QString& name) {
-    QString escaped = name;
-    escaped.replace(QLatin1Char('`'), QStringLiteral("``"));
-    return QLatin1Char('`') + escaped + QLatin1Char('`');
-}
-
 // Runs fn on a short-lived connection to the server without a chosen database.
 template <typename Fn>
 void withServer(const ConnectionSettings& s, Fn fn) {
@@ -150,29 +144,31 @@ const char* const kPupilFunctions[] = {"zun_masuk", "zun_daftar", "zun_klaim",  
 // functions above).
 const char* const kPupilProcedures[] = {"zun_putaran", "zun_jawab_hitung"};
 
-// An account name or host as a quoted text of an account statement, which takes no
-// parameters.
-QString quotedText(const QString& value) {
-    QString escaped = value;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
-}
-
 }  // namespace
 
 int grantPupilRights(const QSqlDatabase& db, const QString& pupilUser) {
+    return grantPupilRights(db, db.databaseName(), pupilUser);
+}
+
+int grantPupilRights(const QSqlDatabase& db, const QString& databaseName,
+                     const QString& pupilUser) {
     QStringList hosts;
-    {
+    try {
         Rows q =
             query(db, QStringLiteral("SELECT Host FROM mysql.user WHERE User = ?"), {pupilUser});
         while (q.next()) {
             hosts << text(q.value(0));
         }
+    } catch (const DbError& e) {
+        // An account that may not read the account names cannot grant either.
+        if (e.connectionLost()) {
+            throw;
+        }
+        return 0;
     }
-    const QString database = quotedIdentifier(db.databaseName());
+    const QString database = quotedIdentifier(databaseName);
     for (const QString& host : std::as_const(hosts)) {
-        const QString account = quotedText(pupilUser) + QLatin1Char('@') + quotedText(host);
+        const QString account = quotedAccount(pupilUser, host);
         for (const char* view : kPupilViews) {
             exec(db, QStringLiteral("GRANT SELECT ON %1.%2 TO %3")
                          .arg(database, quotedIdentifier(QString::fromLatin1(view)), account));

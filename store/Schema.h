@@ -25,8 +25,11 @@ void applySqlFile(const QSqlDatabase& db, const QString& path);
 // Gives the pupils' account (every host it exists for) its only rights on the open database:
 // SELECT on the views without passwords and EXECUTE on the race functions of the schema.
 // Needs an account that may grant (the teacher's). Returns the number of hosts the account
-// exists for (0: scripts/db-server has not created it). Throws DbError.
+// exists for (0: it does not exist, or the connection's account may not see it). Throws
+// DbError.
 int grantPupilRights(const QSqlDatabase& db, const QString& pupilUser);
+// The same on the named database, over a connection that may have chosen none.
+int grantPupilRights(const QSqlDatabase& db, const QString& databaseName, const QString& pupilUser);
 
 // True when the connection's account holds the teacher's rights on the race tables (judged
 // by the server: it may read the participants' table). Throws DbError when the connection

@@ -129,4 +129,10 @@ int highestRaceNumber(const QSqlDatabase& db, const QString& prefix) {
         .toInt();
 }
 
+int realParticipants(const QSqlDatabase& db) {
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_peserta WHERE kelas <> ?"),
+                  {QStringLiteral("Simulasi")})
+        .toInt();
+}
+
 }  // namespace zun::store

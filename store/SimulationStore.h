@@ -63,6 +63,10 @@ struct ServerCounters {
 };
 ServerCounters serverCounters(const QSqlDatabase& db);
 
+// Participants of the open database that no simulation registered (class other than
+// "Simulasi"): a school's real pupils.
+int realParticipants(const QSqlDatabase& db);
+
 // The highest race code number in use with the given prefix ("G-"), 0 when none.
 int highestRaceNumber(const QSqlDatabase& db, const QString& prefix);
 

@@ -170,4 +170,21 @@ int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& valu
     return query(db, sql, values).numRowsAffected();
 }
 
+QString quotedIdentifier(const QString& name) {
+    QString escaped = name;
+    escaped.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + escaped + QLatin1Char('`');
+}
+
+QString quotedText(const QString& value) {
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+QString quotedAccount(const QString& user, const QString& host) {
+    return quotedText(user) + QLatin1Char('@') + quotedText(host);
+}
+
 }  // namespace zun::store

@@ -127,4 +127,11 @@ inline QString text(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 
+// A name as a quoted identifier (`name`) and an account as 'user'@'host', for the statements
+// that take no parameters (CREATE DATABASE, CREATE USER, GRANT).
+QString quotedIdentifier(const QString& name);
+QString quotedAccount(const QString& user, const QString& host);
+// A text as a quoted literal of such a statement ('text').
+QString quotedText(const QString& value);
+
 }  // namespace zun::store

@@ -20,10 +20,12 @@
 #include <QVBoxLayout>
 
 #include "admin/ReportFolder.h"
+#include "config/ConnectionSettings.h"
 #include "config/ServerAnnouncer.h"
 #include "entry/Rejoin.h"
 #include "questions/ModelCode.h"
 #include "ui/ClassResultsDialog.h"
+#include "ui/ClassServerSetup.h"
 #include "ui/ParticipantListDialog.h"
 #include "ui/QuietRendering.h"
 
@@ -231,12 +233,18 @@ QWidget* AdminWidget::buildSession() {
     participants_ = new QPushButton(QStringLiteral("Daftar Peserta / Impor Kelas..."), Frame2_);
     participants_->setObjectName(QStringLiteral("cmdpeserta"));
     participants_->setAutoDefault(false);
-    g->addWidget(participants_, row, 0, 1, 3);
+    g->addWidget(participants_, row++, 0, 1, 3);
     connect(participants_, &QPushButton::clicked, this, [this] {
         const admin::AdminDeps& d = logic_.deps();
         ParticipantListDialog::showBeside(store::GatewayRef::either(d.gateway, d.connection),
                                           d.messages, this);
     });
+    // Makes (or repairs, or opens to the class's network) this computer's database server.
+    auto* setUpServer = new QPushButton(QString::fromLatin1(config::kSetUpClassServer), Frame2_);
+    setUpServer->setObjectName(QStringLiteral("cmdserverkelas"));
+    g->addWidget(setUpServer, row, 0, 1, 3);
+    connect(setUpServer, &QPushButton::clicked, this,
+            [this] { offerClassServerSetup(logic_.deps().messages); });
 
     connect(txt_sirkuit_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_)

@@ -17,6 +17,7 @@
 #include "entry/OtherCopies.h"
 #include "ui/Automation.h"
 #include "ui/BoxMessages.h"
+#include "ui/ClassServerSetup.h"
 #include "ui/DialogLanguage.h"
 #include "ui/Navigation.h"
 
@@ -131,8 +132,11 @@ int main(int argc, char** argv) {
 
     const QString home = zun::config::homeFolder();
     zun::config::Connection conn(messages, home);
-    // A machine's first start, before any screen may write to config.ini.
-    conn.createConfigWhenMissing();
+    // A machine's first start, before any screen may write to config.ini; the teacher may make
+    // it the class's server at once (a pupil's machine answers No).
+    if (conn.createConfigWhenMissing() && !automation) {
+        zun::ui::offerClassServerSetup(messages);
+    }
     zun::AppState state;
     zun::SystemClock clock;
 

@@ -1,36 +1,81 @@
-// zunctl db init [--reset] | db check: the database of the configured server.
+// zunctl db init [--reset] [--yes] | db check: the database of the configured server.
+#include <unistd.h>
 #include <QTextStream>
+#include <cstdio>
 
 #include "Command.h"
+#include "ConsoleMessages.h"
+#include "SchemaSteps.h"
 #include "config/Connection.h"
 #include "config/Home.h"
+#include "store/ClassServer.h"
 #include "store/Participants.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 
 namespace zun::ctl {
+
+bool confirmOnTerminal(const QString& question) {
+    if (!isatty(STDIN_FILENO)) {
+        return false;
+    }
+    QTextStream(stdout) << question << " [y/N] " << Qt::flush;
+    const QString answer = QTextStream(stdin).readLine().trimmed().toLower();
+    return answer == QStringLiteral("y") || answer == QStringLiteral("yes");
+}
+
+void applySchemaAndSeed(const QSqlDatabase& db, QTextStream& out) {
+    const QStringList missing = store::missingTables(db);
+    // The schema file only adds what is missing (tables, columns), so it also brings an
+    // existing database up to date in place.
+    out << "schema from " << store::schemaFile() << "\n";
+    store::applySqlFile(db, store::schemaFile());
+    if (missing.isEmpty()) {
+        out << "database " << db.databaseName()
+            << " already has every table; brought up to date, existing data kept\n";
+    } else {
+        out << "created tables: " << missing.join(QStringLiteral(", ")) << "\n";
+    }
+    const int hashed = store::hashLegacyPasswords(db);
+    if (hashed > 0) {
+        out << "hashed " << hashed << " password(s) still stored in plain text\n";
+    }
+    // The seed only adds what is missing (session row, package row, circuits).
+    out << "seed from " << store::seedFile() << "\n";
+    store::applySqlFile(db, store::seedFile());
+    out << "initial content present (session row, package row, circuits)\n";
+}
+
 namespace {
 
-// Messages go to the terminal instead of boxes.
-class ConsoleMessages : public Messages {
-  public:
-    void show(const QString& text, const QString&, MessageIcon) override {
-        QTextStream(stderr) << text << "\n";
-    }
-    bool askYesNo(const QString&, const QString&, MessageIcon) override { return false; }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
+// Exit codes of `db check` that scripts/run tells apart.
+constexpr int kNotAnswering = 3;
+constexpr int kAccountRefused = 4;
+constexpr int kServerFull = 5;
 
-int dbInit(bool reset) {
+int dbInit(bool reset, bool yes) {
     QTextStream out(stdout);
     ConsoleMessages messages;
     const QString home = config::homeFolder();
     config::createConfigIfMissing(home);
     const config::ConnectionSettings s = config::readConnectionSettings(home);
+    if (!s.hasTeacherAccount()) {
+        QTextStream(stderr) << "db init: config.ini (" << config::configIniPath(home)
+                            << ") names no teacher's account; run \"zunctl server setup\" to "
+                               "make this computer the class's server\n";
+        return 1;
+    }
     try {
         if (reset) {
+            // Dropping loses every participant and result: never without a clear yes.
+            const QString what = QStringLiteral("drop database %1 on %2:%3 with all its data")
+                                     .arg(s.databaseName, s.server, s.port);
+            if (!yes && !confirmOnTerminal(
+                            QStringLiteral("db init --reset will %1. Continue?").arg(what))) {
+                QTextStream(stderr) << "db init --reset would " << what
+                                    << "; nothing done (confirm on a terminal or add --yes)\n";
+                return 1;
+            }
             store::dropDatabase(s);
             out << "dropped database " << s.databaseName << "\n";
         }
@@ -40,37 +85,31 @@ int dbInit(bool reset) {
         if (!conn.isConnected()) {
             return 1;
         }
-        const QStringList missing = store::missingTables(conn.database());
-        // The schema file only adds what is missing (tables, columns), so it also brings an
-        // existing database up to date in place.
-        out << "schema from " << store::schemaFile() << "\n";
-        store::applySqlFile(conn.database(), store::schemaFile());
-        if (missing.isEmpty()) {
-            out << "database " << s.databaseName << " on " << s.server << ":" << s.port
-                << " already has every table; brought up to date, existing data kept\n";
-        } else {
-            out << "created tables: " << missing.join(QStringLiteral(", ")) << "\n";
+        applySchemaAndSeed(conn.database(), out);
+        int hosts = store::grantPupilRights(conn.database(), s.pupilUser);
+        if (hosts == 0 &&
+            store::createPupilAccount(conn.database(), s.pupilUser, s.pupilPassword, false)) {
+            out << "pupils' account " << s.pupilUser << " created for this computer\n";
+            hosts = store::grantPupilRights(conn.database(), s.pupilUser);
         }
-        const int hashed = store::hashLegacyPasswords(conn.database());
-        if (hashed > 0) {
-            out << "hashed " << hashed << " password(s) still stored in plain text\n";
-        }
-        const int hosts = store::grantPupilRights(conn.database(), s.pupilUser);
         if (hosts > 0) {
             out << "pupils' account " << s.pupilUser << ": views and race functions granted ("
                 << hosts << " host(s))\n";
         } else {
             out << "pupils' account " << s.pupilUser
-                << " does not exist on this server yet (scripts/db-server creates it); "
-                   "run db init again after creating it\n";
+                << " does not exist on this server and the teacher's account may not create "
+                   "it; on the server computer run \"zunctl server setup\" (add --lan for the "
+                   "class's computers)\n";
         }
-        // The seed only adds what is missing (session row, package row, circuits).
-        out << "seed from " << store::seedFile() << "\n";
-        store::applySqlFile(conn.database(), store::seedFile());
-        out << "initial content present (session row, package row, circuits)\n";
         return 0;
     } catch (const store::DbError& e) {
         QTextStream(stderr) << "db init failed: " << e.what() << "\n";
+        if (QString::fromUtf8(e.what()).contains(QStringLiteral("Access denied"))) {
+            QTextStream(stderr) << "the server refused the teacher's account \"" << s.user
+                                << "\" of " << config::configIniPath(home)
+                                << "; on the server computer \"zunctl server setup\" creates "
+                                   "or repairs it\n";
+        }
         return 1;
     }
 }
@@ -87,17 +126,24 @@ int dbCheck() {
     if (!conn.isConnected()) {
         switch (conn.lastFailure()) {
             case config::OpenFailure::MissingSettings:
-                out << "server: not tried, config.ini lacks a connection value\n";
-                break;
+                out << "server: not tried, config.ini lacks a connection value
+                       ";
+                    return kNotAnswering;
             case config::OpenFailure::AccountRefused:
-                out << "server: answering, but it refused the account (\"User\" / "
-                       "\"Password\" in config.ini)\n";
-                break;
+            case config::OpenFailure::NoTeacherAccount:
+                out << "server: answers, but refused the teacher's account (\"User\" / "
+                       "\"Password\" in config.ini)
+                       ";
+                    return kAccountRefused;
+            case config::OpenFailure::ServerFull:
+                out << "server: full (max_connections reached)
+                       ";
+                    return kServerFull;
             default:
-                out << "server: not answering\n";
-                break;
+                out << "server: not answering
+                       ";
+                    return kNotAnswering;
         }
-        return 1;
     }
     try {
         const QStringList missing = store::missingTables(conn.database());
@@ -106,6 +152,19 @@ int dbCheck() {
             return 1;
         }
         out << "schema: complete\n";
+        const int limit = store::maxConnections(conn.database());
+        const int participants =
+            store::scalar(conn.database(), QStringLiteral("SELECT COUNT(*) FROM t_peserta"))
+                .toInt();
+        const int needed = store::connectionsForClass(participants);
+        out << "max_connections: " << limit << " for " << participants << " participant(s)\n";
+        if (limit < needed) {
+            out << "warning: max_connections " << limit << " leaves no room for all "
+                << participants << " participants at once (about " << needed
+                << " needed): pupils beyond it read \"Server penuh\"; on the server computer "
+                   "run \"zunctl server setup --class-size "
+                << participants << "\"\n";
+        }
         return 0;
     } catch (const store::DbError& e) {
         out << "schema: cannot be read (" << e.what() << ")\n";
@@ -113,16 +172,18 @@ int dbCheck() {
     }
 }
 
-const Registrar reg(QStringLiteral("db"), QStringLiteral("db init [--reset] | db check"),
+const Registrar reg(QStringLiteral("db"), QStringLiteral("db init [--reset] [--yes] | db check"),
                     [](const QStringList& args) {
                         const QString sub = args.value(0);
                         if (sub == QStringLiteral("init")) {
-                            return dbInit(hasFlag(args, QStringLiteral("--reset")));
+                            return dbInit(hasFlag(args, QStringLiteral("--reset")),
+                                          hasFlag(args, QStringLiteral("--yes")));
                         }
                         if (sub == QStringLiteral("check")) {
                             return dbCheck();
                         }
-                        QTextStream(stderr) << "usage: zunctl db init [--reset] | db check\n";
+                        QTextStream(stderr)
+                            << "usage: zunctl db init [--reset] [--yes] | db check\n";
                         return 2;
                     });
 

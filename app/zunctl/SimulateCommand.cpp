@@ -1,12 +1,20 @@
 // zunctl simulate --participants N --seconds S [--answer-every MS] [--threads K] [--fast]
 // [--server-pid PID]
-//                 [--seed N] [--teacher-account]
+//                 [--seed N] [--teacher-account] [--database NAME] [--into-real-data]
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
 #include "Command.h"
+#include "ConsoleMessages.h"
+#include "SchemaSteps.h"
 #include "Simulation.h"
+#include "config/Connection.h"
 #include "config/Home.h"
+#include "config/Ini.h"
+#include "store/Schema.h"
+#include "store/SimulationStore.h"
 #include "store/Sql.h"
 
 namespace zun::ctl {
@@ -15,7 +23,80 @@ namespace {
 const QString kUsage = QStringLiteral(
     "simulate --participants N --seconds S [--answer-every MS] [--threads K] [--fast] [--seed N] "
     "[--server-pid PID] "
-    "[--teacher-account]");
+    "[--teacher-account] [--database NAME] [--into-real-data]");
+
+// The database a simulation races in, set up in a home of its own whose config.ini names it:
+// by default a throwaway one that is dropped afterwards, so simulated pupils never mix with a
+// school's real ones.
+class SimulationDatabase {
+  public:
+    // Empty error: ready. name empty: the throwaway one.
+    SimulationDatabase(const QString& home, const QString& name, bool intoRealData) {
+        const config::ConnectionSettings real = config::readConnectionSettings(home);
+        throwaway_ = name.isEmpty();
+        settings_ = real;
+        settings_.databaseName =
+            throwaway_ ? real.databaseName + QStringLiteral("_simulasi") : name;
+        QFile::copy(config::configIniPath(home), config::configIniPath(home_.path()));
+        config::tulisini(QString::fromLatin1(config::kIniSection),
+                         QString::fromLatin1(config::kKeyDatabase), settings_.databaseName,
+                         config::configIniPath(home_.path()));
+        try {
+            if (throwaway_) {
+                store::dropDatabase(settings_);
+            }
+            store::createDatabaseIfMissing(settings_);
+            ConsoleMessages messages;
+            config::Connection conn(messages, home_.path());
+            conn.bukakoneksi();
+            if (!conn.isConnected()) {
+                error_ = QStringLiteral("the teacher's account cannot open %1")
+                             .arg(settings_.databaseName);
+                return;
+            }
+            const int real = store::missingTables(conn.database()).isEmpty()
+                                 ? store::realParticipants(conn.database())
+                                 : 0;
+            if (real > 0 && !intoRealData) {
+                error_ = QStringLiteral(
+                             "database %1 holds %2 real participant(s); simulated "
+                             "pupils would stay among them. Race in a database of "
+                             "the simulation's own (leave out --database), or add "
+                             "--into-real-data")
+                             .arg(settings_.databaseName)
+                             .arg(real);
+                return;
+            }
+            QString ignored;
+            QTextStream quiet(&ignored);
+            applySchemaAndSeed(conn.database(), quiet);
+            store::grantPupilRights(conn.database(), settings_.pupilUser);
+        } catch (const store::DbError& e) {
+            error_ = QString::fromUtf8(e.what());
+        }
+    }
+    ~SimulationDatabase() {
+        if (throwaway_) {
+            try {
+                store::dropDatabase(settings_);
+            } catch (const store::DbError&) {
+                // A throwaway database left behind holds nothing of the school's.
+            }
+        }
+    }
+    SimulationDatabase(const SimulationDatabase&) = delete;
+    SimulationDatabase& operator=(const SimulationDatabase&) = delete;
+
+    const QString& error() const { return error_; }
+    QString home() const { return home_.path(); }
+    const QString& name() const { return settings_.databaseName; }
+
+  private:
+    QTemporaryDir home_;
+    config::ConnectionSettings settings_;
+    bool throwaway_ = true;
+    QString error_;
+};
 
 int positive(const QStringList& args, const QString& name, int fallback, bool* ok) {
     const QString v = option(args, name, QString::number(fallback));
@@ -50,12 +131,20 @@ int simulate(const QStringList& args) {
     if (!option(args, QStringLiteral("--server-pid"), QString()).isEmpty()) {
         o.serverPid = positive(args, QStringLiteral("--server-pid"), 0, &ok);
     }
-    o.home = config::homeFolder();
     if (!ok) {
         QTextStream(stderr) << "usage: zunctl " << kUsage << "\n";
         return 2;
     }
+    const SimulationDatabase database(config::homeFolder(),
+                                      option(args, QStringLiteral("--database")),
+                                      hasFlag(args, QStringLiteral("--into-real-data")));
+    if (!database.error().isEmpty()) {
+        QTextStream(stderr) << "simulate: " << database.error() << "\n";
+        return 1;
+    }
+    o.home = database.home();
     QTextStream out(stdout);
+    out << "database                  " << database.name() << "\n";
     out << "simulating " << o.participants << " participants for " << o.seconds << " s ("
         << (o.realTime ? "real time" : "as fast as possible") << ", an answer every "
         << o.answerEveryMs << " ms, " << o.threads << " threads, "

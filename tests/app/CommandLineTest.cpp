@@ -72,7 +72,7 @@ TEST(CommandLine, goodAndBadCommandLinesOfBothPrograms) {
         {"zun", {"-platform", "offscreen", "--version"}, 0, "zun " + version, {}},
         // zunctl: the tool's own options, then the commands with theirs.
         {"zunctl", {"--help"}, 0, "questions --model CODE", {}},
-        {"zunctl", {"help"}, 0, "db init [--reset] | db check", {}},
+        {"zunctl", {"help"}, 0, "db init [--reset] [--yes] | db check", {}},
         {"zunctl", {"--version"}, 0, "zunctl " + version, {}},
         {"zunctl", {}, 2, {}, "Usage:"},
         {"zunctl", {"--bogus"}, 2, {}, "Unknown option 'bogus'"},

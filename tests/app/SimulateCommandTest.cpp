@@ -51,14 +51,44 @@ TEST_F(SimulateCommand, threadedScreensCountEveryAnswerOnceAndLeaveOtherSessions
     EXPECT_TRUE(out.contains(QStringLiteral("server commands"))) << out.toStdString();
     EXPECT_EQ(sessionTable(db()), before);
 
-    // The simulation's answers are in the database, counted in its race records.
-    const int answers =
-        store::scalar(db(),
-                      QStringLiteral("SELECT COUNT(*) FROM t_det_race WHERE id_race_det "
-                                     "LIKE ?"),
-                      {QStringLiteral("G-%")})
-            .toInt();
-    EXPECT_GT(answers, 6);
+    // It raced in a throwaway database of its own: the configured one holds no simulated
+    // pupil, answer or record.
+    EXPECT_TRUE(out.contains(scratch->settings().databaseName + QStringLiteral("_simulasi")))
+        << out.toStdString();
+    EXPECT_EQ(store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM t_peserta WHERE kelas = ?"),
+                            {QStringLiteral("Simulasi")})
+                  .toInt(),
+              0);
+    EXPECT_EQ(store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM t_det_race")).toInt(), 0);
+}
+
+TEST_F(SimulateCommand, refusesADatabaseHoldingRealParticipantsUnlessTold) {
+    store::exec(db(), QStringLiteral("INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, "
+                                     "kategori) VALUES ('ani', 'x', 'Ani', '5A', 1, "
+                                     "'SD')"));
+    const QStringList race{QStringLiteral("simulate"),   QStringLiteral("--participants"),
+                           QStringLiteral("2"),          QStringLiteral("--seconds"),
+                           QStringLiteral("3"),          QStringLiteral("--fast"),
+                           QStringLiteral("--database"), scratch->settings().databaseName};
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZUN_HOME"), scratch->home());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(ZUNCTL_PROGRAM), race);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("--into-real-data"))) << out.toStdString();
+    EXPECT_EQ(store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM t_peserta")).toInt(), 1);
+
+    p.start(QStringLiteral(ZUNCTL_PROGRAM), race + QStringList{QStringLiteral("--into-real-data")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString told = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("database                  ") +
+                              scratch->settings().databaseName + QLatin1Char('\n')))
+        << told.toStdString();
 }
 
 TEST_F(SimulateCommand, refusesABadThreadCount) {

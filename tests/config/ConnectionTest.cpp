@@ -32,9 +32,13 @@ TEST(Connection, firstStartWritesTheDefaultsAndSaysSoOnce) {
     EXPECT_EQ(messages.shown[0].text,
               "File Konfigurasi Berhasil Dibuat dengan Pengaturan ip 127.0.0.1");
     EXPECT_EQ(messages.shown[0].title, "Konfirmasi");
+    // No built-in teacher's account: the defaults hold none, so nothing is sent to a server.
     EXPECT_EQ(conn.connectionString(),
               "Provider=MSDASQL;DRIVER={MySQL ODBC 5.1 Driver};SERVER=127.0.0.1;"
-              "DATABASE=vnkzgwp3561;UID=root;PWD=****;PORT=3306;OPTION=3");
+              "DATABASE=vnkzgwp3561;UID=;PWD=;PORT=3306;OPTION=3");
+    EXPECT_EQ(conn.lastFailure(), OpenFailure::NoTeacherAccount);
+    EXPECT_EQ(messages.last().title, "Cek Akun");
+    EXPECT_TRUE(messages.last().text.contains("Jadikan Komputer Ini Server Kelas"));
 
     messages.clear();
     conn.bukakoneksi();
@@ -48,6 +52,8 @@ TEST(Connection, serverDownShowsCekServerOncePerCallAndDisconnects) {
     tulisini("Koneksi", "NAMA DATABASE", "x", ini);
     tulisini("Koneksi", "IPserver", "127.0.0.1", ini);
     tulisini("Koneksi", "Port", "1", ini);  // nothing listens on port 1
+    tulisini("Koneksi", "User", "guru", ini);
+    tulisini("Koneksi", "Password", "rahasia", ini);
     FakeMessages messages;
     Connection conn(messages, home.path());
     EXPECT_EQ(conn.status(), "");
@@ -123,6 +129,49 @@ TEST_F(ConnectionDb, aRefusedAccountSaysTheAccountIsWrongNotThatTheServerIsDown)
     EXPECT_EQ(messages.last().title, "Cek Akun");
     EXPECT_TRUE(messages.last().text.contains("Password"));
     EXPECT_NE(messages.last().text, kServerDown);
+}
+
+TEST(Connection, aPupilsMachineWithOnlyTheConnectionValuesHasNoTeachersAccount) {
+    // What a pupil's config.ini holds: the server and the pupils' account. The teacher's roles
+    // must not open with any account the program brings itself.
+    QTemporaryDir home;
+    const QString ini = configIniPath(home.path());
+    tulisini("Koneksi", "NAMA DATABASE", "vnkzgwp3561", ini);
+    tulisini("Koneksi", "IPserver", "127.0.0.1", ini);
+    tulisini("Koneksi", "Port", "3306", ini);
+    const ConnectionSettings s = readConnectionSettings(home.path());
+    EXPECT_TRUE(s.user.isEmpty());
+    EXPECT_TRUE(s.password.isEmpty());
+    EXPECT_FALSE(s.hasTeacherAccount());
+    EXPECT_EQ(s.pupilUser, "zun_peserta");  // the pupils' account keeps its setting
+}
+
+TEST(Connection, openFailuresAreToldApartByTheServersCode) {
+    const struct {
+        const char* code;
+        OpenFailure failure;
+    } cases[] = {
+        {"1045", OpenFailure::AccountRefused}, {"1044", OpenFailure::AccountRefused},
+        {"1698", OpenFailure::AccountRefused}, {"1040", OpenFailure::ServerFull},
+        {"1203", OpenFailure::ServerFull},     {"2003", OpenFailure::ServerUnreachable},
+        {"", OpenFailure::ServerUnreachable},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(openFailureOf(QString::fromLatin1(c.code)), c.failure) << c.code;
+    }
+}
+
+TEST(Connection, theMessagesSayWhereToMendTheFault) {
+    QTemporaryDir home;
+    FakeMessages messages;
+    tellOpenFailure(messages, home.path(), DbAccount::Pupils, OpenFailure::ServerFull);
+    EXPECT_TRUE(messages.last().text.startsWith("Server penuh: "));
+    EXPECT_TRUE(messages.last().text.contains("max_connections"));
+    EXPECT_TRUE(messages.last().text.contains("--class-size"));
+    tellOpenFailure(messages, home.path(), DbAccount::Pupils, OpenFailure::AccountRefused);
+    EXPECT_TRUE(messages.last().text.contains("akun peserta"));
+    EXPECT_TRUE(messages.last().text.contains("komputer server"));
+    EXPECT_EQ(messages.last().title, "Cek Akun");
 }
 
 }  // namespace

@@ -1,0 +1,447 @@
+// zunctl server setup: makes this computer the class's database server in one step.
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include "Command.h"
+#include "ConsoleMessages.h"
+#include "SchemaSteps.h"
+#include "config/Connection.h"
+#include "config/ConnectionSettings.h"
+#include "config/Home.h"
+#include "config/Ini.h"
+#include "config/ServerAnnouncement.h"
+#include "store/ClassServer.h"
+#include "store/Schema.h"
+#include "store/Sql.h"
+
+namespace zun::ctl {
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "server setup [--lan] [--class-size N] [--database NAME] [--admin-user U] "
+    "[--admin-password-file F] [--teacher-elsewhere] [--yes] [--home DIR]");
+
+// The teacher's account this program once had built in: never accepted again.
+constexpr const char* kRetiredPassword = "qvzt";
+// The teacher's account on a server shared with other uses (Debian's service): root there
+// logs in through the socket only and is left alone.
+constexpr const char* kServiceTeacher = "zun_guru";
+
+struct SetupOptions {
+    bool lan = false;
+    int classSize = 300;
+    QString database;
+    QString adminUser;
+    QString adminPasswordFile;
+    bool teacherElsewhere = false;
+    bool yes = false;
+    QString home;
+};
+
+// How the set-up reaches the server as its administrator.
+enum class Access {
+    Service,  // Debian's MariaDB service: root through its unix socket
+    Admin,    // an administrator's account given on the command line, over TCP
+    Private,  // no server runs: the private server under the teacher's home
+};
+
+QString debianSocket() {
+    return qEnvironmentVariable("ZUN_MARIADB_SOCKET", QStringLiteral("/run/mysqld/mysqld.sock"));
+}
+
+// Where Debian's server reads the settings of its packages' neighbours.
+QString debianConfFolder() {
+    return qEnvironmentVariable("ZUN_MARIADB_CONF_DIR",
+                                QStringLiteral("/etc/mysql/mariadb.conf.d"));
+}
+
+QString generatedPassword() {
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString p;
+    for (int i = 0; i < 20; ++i) {
+        p += QLatin1Char(
+            alphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof(alphabet) - 1))]);
+    }
+    return p;
+}
+
+QString dbServerScript() {
+    const QString installed =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/" ZUN_LIBEXEC_FROM_BIN "/db-server"));
+    if (QFileInfo::exists(installed)) {
+        return installed;
+    }
+    return QStringLiteral(ZUN_SOURCE_DIR "/scripts/db-server");
+}
+
+// An administrator's connection: over the socket as root (Service) or over TCP.
+QSqlDatabase openAdmin(const QString& name, Access access, const QString& port, const QString& user,
+                       const QString& password, QString* error) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    if (access == Access::Service) {
+        db.setUserName(QStringLiteral("root"));
+        db.setConnectOptions(
+            QStringLiteral("UNIX_SOCKET=%1;MYSQL_OPT_CONNECT_TIMEOUT=5").arg(debianSocket()));
+    } else {
+        db.setHostName(QString::fromLatin1(config::kDefaultServer));
+        db.setPort(port.toInt());
+        db.setUserName(user);
+        db.setPassword(password);
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    }
+    if (!db.open()) {
+        *error = db.lastError().text();
+    }
+    return db;
+}
+
+// The owner of the teacher's home folder gets config.ini back when root wrote it (the set-up
+// ran through sudo or pkexec).
+void giveToHomeOwner(const QString& home, const QString& file) {
+    if (geteuid() != 0) {
+        return;
+    }
+    // Folders this run created belong to root: the nearest one above them tells whose they are.
+    QStringList rootOwned{file};
+    QString dir = QDir::cleanPath(home);
+    struct stat st {};
+    while (::stat(QFile::encodeName(dir).constData(), &st) == 0 && st.st_uid == 0) {
+        const QString parent = QFileInfo(dir).path();
+        if (parent == dir) {
+            return;  // root's own home: nothing to give back
+        }
+        rootOwned << dir;
+        dir = parent;
+    }
+    for (const QString& path : std::as_const(rootOwned)) {
+        if (::chown(QFile::encodeName(path).constData(), st.st_uid, st.st_gid) != 0) {
+            QTextStream(stderr) << "server setup: could not give " << path << " to its owner\n";
+        }
+    }
+}
+
+// Writes the settings of this computer's server into config.ini, readable by its owner only.
+void writeTeacherConfig(const QString& home, const QString& database, const QString& port,
+                        const QString& user, const QString& password,
+                        const config::ConnectionSettings& before) {
+    const QString ini = config::configIniPath(home);
+    const QString section = QString::fromLatin1(config::kIniSection);
+    QDir().mkpath(home);
+    config::tulisini(section, QString::fromLatin1(config::kKeyDatabase), database, ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyServer),
+                     QString::fromLatin1(config::kDefaultServer), ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyPort), port, ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyUser), user, ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyPassword), password, ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyPupilUser), before.pupilUser, ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyPupilPassword), before.pupilPassword,
+                     ini);
+    config::protectConfigFile(home);
+    giveToHomeOwner(home, ini);
+}
+
+// Debian's server keeps the class's settings in a file of its own configuration folder, so
+// that they outlive a restart. Returns true when the server must restart to listen on the
+// network.
+bool persistServiceSettings(const QSqlDatabase& admin, int maxConnections, bool lan,
+                            QTextStream& out) {
+    const QString folder = debianConfFolder();
+    const QString path = folder + QStringLiteral("/90-zun.cnf");
+    bool listensOnNetwork = lan;
+    {
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            listensOnNetwork =
+                listensOnNetwork ||
+                QString::fromUtf8(old.readAll()).contains(QStringLiteral("bind-address = 0.0.0.0"));
+        }
+    }
+    QString text = QStringLiteral(
+                       "# Written by \"zunctl server setup\": the class's race server.\n"
+                       "[mariadbd]\nmax_connections = %1\n")
+                       .arg(maxConnections);
+    if (listensOnNetwork) {
+        text += QStringLiteral("bind-address = 0.0.0.0\n");
+    }
+    QFile file(path);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        out << "could not write " << path << "; add these lines to the server's settings "
+            << "yourself:\n"
+            << text;
+    } else {
+        file.write(text.toUtf8());
+        out << "server settings kept in " << path << "\n";
+    }
+    const QString bind =
+        store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address")).toString();
+    return listensOnNetwork && bind != QStringLiteral("0.0.0.0") && bind != QStringLiteral("*") &&
+           bind != QStringLiteral("::");
+}
+
+void restartService(QTextStream& out) {
+    const bool systemService =
+        debianConfFolder() == QStringLiteral("/etc/mysql/mariadb.conf.d") &&
+        !QStandardPaths::findExecutable(QStringLiteral("systemctl")).isEmpty();
+    if (systemService &&
+        QProcess::execute(QStringLiteral("systemctl"),
+                          {QStringLiteral("restart"), QStringLiteral("mariadb")}) == 0) {
+        out << "restarted MariaDB to listen on the network\n";
+        return;
+    }
+    out << "restart MariaDB (systemctl restart mariadb) so that it listens on the network\n";
+}
+
+// The end of the set-up: what the pupils' machines type or pick.
+void tellPupils(QTextStream& out, const QString& port, bool listensOnNetwork) {
+    if (!listensOnNetwork) {
+        out << "The server listens on this computer only. For a group race run again with "
+               "--lan (or the teacher's button again with the network option).\n";
+        return;
+    }
+    QStringList addresses;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol) {
+            addresses << a.toString();
+        }
+    }
+    out << "Pupils' machines: choose \"Berkelompok\" / \"Client\" and pick this computer from "
+           "\"Server di Jaringan\" (announced on UDP port "
+        << config::kDefaultDiscoveryPort << " while the teacher's program runs as \"Server\"), "
+        << "or type its address: "
+        << (addresses.isEmpty() ? QStringLiteral("(no network address found)")
+                                : addresses.join(QStringLiteral(" or ")))
+        << "\nThe database listens on TCP port " << port << "; a firewall must let TCP " << port
+        << " and UDP " << config::kDefaultDiscoveryPort << " through.\n";
+}
+
+int runAsRoot(const QStringList& args, const QString& home) {
+    QStringList full = args;
+    full.prepend(QStringLiteral("setup"));
+    full.prepend(QStringLiteral("server"));
+    if (!full.contains(QStringLiteral("--home"))) {
+        full << QStringLiteral("--home") << home;
+    }
+    full.prepend(QCoreApplication::applicationFilePath());
+    // A terminal asks through sudo; a desktop through polkit.
+    const QString helper = isatty(STDIN_FILENO) ? QStringLiteral("sudo") : QStringLiteral("pkexec");
+    if (QStandardPaths::findExecutable(helper).isEmpty()) {
+        QTextStream(stderr) << "server setup: MariaDB's administrator logs in as root through "
+                               "its socket; run this as root (no "
+                            << helper << " found)\n";
+        return 1;
+    }
+    QTextStream(stdout) << "server setup: MariaDB's administrator is root; asking " << helper
+                        << " for it\n"
+                        << Qt::flush;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (helper == QStringLiteral("sudo")) {
+        full.prepend(QStringLiteral("--"));
+    }
+    p.start(helper, full);
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 1;
+}
+
+int setup(const SetupOptions& o, const QStringList& rawArgs) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QString home = o.home.isEmpty() ? config::homeFolder() : o.home;
+    const config::ConnectionSettings before = config::readConnectionSettings(home);
+    const QString database =
+        !o.database.isEmpty()
+            ? o.database
+            : (before.databaseName.isEmpty() ? QString::fromLatin1(config::kDefaultDatabase)
+                                             : before.databaseName);
+    QString port = before.port.isEmpty() ? QString::fromLatin1(config::kDefaultPort) : before.port;
+
+    Access access = Access::Private;
+    if (!o.adminUser.isEmpty()) {
+        access = Access::Admin;
+    } else if (QFileInfo(debianSocket()).exists()) {
+        access = Access::Service;
+        if (geteuid() != 0) {
+            return runAsRoot(rawArgs, home);
+        }
+    }
+
+    // The teacher's account: kept when it has one of its own, else a new generated password.
+    QString teacher = before.user;
+    if (access != Access::Private && (teacher.isEmpty() || teacher == QStringLiteral("root"))) {
+        teacher = QString::fromLatin1(kServiceTeacher);
+    } else if (teacher.isEmpty()) {
+        teacher = QStringLiteral("root");
+    }
+    QString password = before.password;
+    if (password.isEmpty() || password == QString::fromLatin1(kRetiredPassword) ||
+        teacher != before.user) {
+        password = generatedPassword();
+    }
+
+    const int maxConnections = store::connectionsForClass(o.classSize);
+    out << "server setup: database " << database << ", room for " << o.classSize
+        << " pupils (max_connections " << maxConnections << ")"
+        << (o.lan ? ", open to the class's network" : "") << "\n";
+    if (!o.yes && isatty(STDIN_FILENO) &&
+        !confirmOnTerminal(QStringLiteral("Make this computer the class's server?"))) {
+        err << "server setup: nothing done\n";
+        return 1;
+    }
+
+    if (access == Access::Private) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZUN_HOME"), home);
+        env.insert(QStringLiteral("ZUN_DB_USER"), teacher);
+        env.insert(QStringLiteral("ZUN_DB_PASSWORD"), password);
+        env.insert(QStringLiteral("ZUN_DB_PUPIL_USER"), before.pupilUser);
+        env.insert(QStringLiteral("ZUN_DB_PUPIL_PASSWORD"), before.pupilPassword);
+        env.insert(QStringLiteral("ZUN_DB_MAX_CONNECTIONS"), QString::number(maxConnections));
+        if (o.teacherElsewhere) {
+            env.insert(QStringLiteral("ZUN_DB_REMOTE_TEACHER"), QStringLiteral("1"));
+        }
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList args{QStringLiteral("start"), home + QStringLiteral("/mariadb"), port};
+        if (o.lan) {
+            args << QStringLiteral("--lan");
+        }
+        out << "no MariaDB service on this computer: the private server under " << home
+            << "/mariadb\n"
+            << Qt::flush;
+        p.start(dbServerScript(), args);
+        p.waitForFinished(-1);
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            err << "server setup: the private server did not start (see above). If another "
+                   "MariaDB server answers on port "
+                << port
+                << ", give its administrator's account: --admin-user U --admin-password-file F\n";
+            return 1;
+        }
+    }
+
+    QString adminPassword;
+    if (access == Access::Admin) {
+        QFile f(o.adminPasswordFile);
+        if (o.adminPasswordFile.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+            err << "server setup: --admin-user needs --admin-password-file with its password\n";
+            return 2;
+        }
+        adminPassword = QString::fromUtf8(f.readLine()).remove(QLatin1Char('\n'));
+    }
+    const QString name = config::uniqueConnectionName(QStringLiteral("zun-setup"));
+    int rc = 0;
+    {
+        QString error;
+        QSqlDatabase admin =
+            access == Access::Private
+                ? openAdmin(name, access, port, teacher, password, &error)
+                : openAdmin(name, access, port, o.adminUser, adminPassword, &error);
+        if (!admin.isOpen()) {
+            err << "server setup: the server refused its administrator (" << error << ")\n";
+            if (access == Access::Service) {
+                err << "Debian's MariaDB lets root in through " << debianSocket()
+                    << " only when this runs as root\n";
+            }
+            admin = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            return 1;
+        }
+        try {
+            port = store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.port")).toString();
+            store::ClassServerPlan plan;
+            plan.databaseName = database;
+            plan.teacherUser = teacher;
+            plan.teacherPassword = password;
+            plan.teacherForOtherHosts = o.teacherElsewhere;
+            plan.pupilUser = before.pupilUser;
+            plan.pupilPassword = before.pupilPassword;
+            plan.lan = o.lan;
+            plan.maxConnections = maxConnections;
+            for (const QString& line : store::prepareClassServer(admin, plan)) {
+                out << "  " << line << "\n";
+            }
+            writeTeacherConfig(home, database, port, teacher, password, before);
+            out << "  teacher's account and password written to " << config::configIniPath(home)
+                << " (readable by its owner only)\n";
+
+            // The schema as the teacher's account, which owns the race functions it defines.
+            ConsoleMessages messages;
+            config::Connection conn(messages, home);
+            conn.bukakoneksi();
+            if (!conn.isConnected()) {
+                throw store::DbError(QStringLiteral("the teacher's new account cannot connect"),
+                                     false);
+            }
+            applySchemaAndSeed(conn.database(), out);
+            const int hosts = store::grantPupilRights(admin, database, before.pupilUser);
+            out << "pupils' account " << before.pupilUser << ": views and race functions granted ("
+                << hosts << " host(s))\n";
+
+            bool listensOnNetwork = o.lan;
+            if (access != Access::Private) {
+                const bool restart = persistServiceSettings(admin, maxConnections, o.lan, out);
+                listensOnNetwork =
+                    listensOnNetwork ||
+                    store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
+                            .toString() == QStringLiteral("0.0.0.0");
+                if (restart) {
+                    restartService(out);
+                }
+            } else if (!o.lan) {
+                listensOnNetwork =
+                    store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
+                        .toString() == QStringLiteral("0.0.0.0");
+            }
+            out << "done: this computer is the class's server\n";
+            tellPupils(out, port, listensOnNetwork);
+        } catch (const store::DbError& e) {
+            err << "server setup failed: " << e.what() << "\n";
+            rc = 1;
+        }
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rc;
+}
+
+int serverCommand(const QStringList& args) {
+    if (args.value(0) != QStringLiteral("setup")) {
+        QTextStream(stderr) << "usage: zunctl " << kUsage << "\n";
+        return 2;
+    }
+    SetupOptions o;
+    o.lan = hasFlag(args, QStringLiteral("--lan"));
+    o.yes = hasFlag(args, QStringLiteral("--yes"));
+    o.teacherElsewhere = hasFlag(args, QStringLiteral("--teacher-elsewhere"));
+    o.database = option(args, QStringLiteral("--database"));
+    o.adminUser = option(args, QStringLiteral("--admin-user"));
+    o.adminPasswordFile = option(args, QStringLiteral("--admin-password-file"));
+    o.home = option(args, QStringLiteral("--home"));
+    bool ok = false;
+    o.classSize = option(args, QStringLiteral("--class-size"), QStringLiteral("300")).toInt(&ok);
+    if (!ok || o.classSize < 1 || o.classSize > 100000) {
+        QTextStream(stderr) << "--class-size needs a whole number of pupils above 0\n";
+        return 2;
+    }
+    return setup(o, args.mid(1));
+}
+
+const Registrar reg(QStringLiteral("server"), kUsage, serverCommand);
+
+}  // namespace
+}  // namespace zun::ctl

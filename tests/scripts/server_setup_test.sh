@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# `zunctl server setup` against a MariaDB started the way Debian's service starts it (root
+# through the unix socket only, 127.0.0.1, the default max_connections) and against the private
+# server: the accounts it makes, what other hosts (127.0.0.2) may and may not do, the limit of
+# connections and its message, a second run that keeps the data, and the operator's safety
+# (simulate in a throwaway database, db init --reset asks).
+set -uo pipefail
+zunctl=$1
+db_server=$2
+tmp=$(mktemp -d /tmp/zun-setup-test.XXXXXX)
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+port=$(free_port)
+failures=0
+sleepers=()
+cleanup() {
+    for p in "${sleepers[@]}" "${relays[@]}"; do kill "$p" 2>/dev/null; done
+    [ -f "$tmp/svc/mariadbd.pid" ] && kill "$(cat "$tmp/svc/mariadbd.pid")" 2>/dev/null
+    ZUN_HOME="$tmp/private" "$db_server" stop "$tmp/private/mariadb" >/dev/null 2>&1
+    sleep 1
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+check() {
+    local name=$1
+    shift
+    if "$@"; then echo "ok: $name"; else
+        echo "FAILED: $name"
+        failures=$((failures + 1))
+    fi
+}
+# A relay per server makes a client look like another host of the class (127.0.0.2).
+relays=()
+relay=""
+start_relay() {  # start_relay SERVER_PORT: a relay to it; its port in $relay
+    local out="$tmp/relay-$1"
+    python3 "$(dirname "$0")/other_host_relay.py" "$1" >"$out" 2>/dev/null &
+    relays+=($!)
+    for _ in $(seq 1 50); do [ -s "$out" ] && break; sleep 0.1; done
+    relay=$(cat "$out")
+}
+# as_other USER PASSWORD RELAY_PORT [SQL]: a client on another host of the class.
+as_other() {
+    mariadb --no-defaults -h127.0.0.2 -P"$3" -u"$1" --password="$2" \
+        --connect-timeout=3 -N -e "${4:-SELECT 1}" 2>&1
+}
+refused_from_other() { ! as_other "$@" >/dev/null; }
+ini() { sed -n "s/^$1=//p" "$2/config.ini" | head -n1; }
+
+# --- Debian's service, as its package starts it --------------------------------------------
+mkdir -p "$tmp/svc" "$tmp/conf"
+sock="$tmp/svc/mysqld.sock"
+mariadb-install-db --no-defaults --datadir="$tmp/svc/data" --user=root --skip-test-db \
+    >"$tmp/svc/install.log" 2>&1 || { echo "FAILED: install"; cat "$tmp/svc/install.log"; exit 1; }
+setsid mariadbd --no-defaults --datadir="$tmp/svc/data" --socket="$sock" --port="$port" \
+    --bind-address=127.0.0.1 --pid-file="$tmp/svc/mariadbd.pid" --user=root \
+    --log-error="$tmp/svc/error.log" &
+for _ in $(seq 1 100); do
+    mariadb --no-defaults --socket="$sock" -uroot -e 'SELECT 1' >/dev/null 2>&1 && break
+    sleep 0.2
+done
+root_sql() { mariadb --no-defaults --socket="$sock" -uroot -N -e "$1"; }
+check "the stock server lets root in through its socket only" \
+    test "$(root_sql 'SELECT @@max_connections')" = 151
+
+export ZUN_MARIADB_SOCKET="$sock" ZUN_MARIADB_CONF_DIR="$tmp/conf"
+home="$tmp/teacher"
+mkdir -p "$home"
+printf '[Koneksi]\nNAMA DATABASE=vnkzgwp3561\nIPserver=127.0.0.1\nPort=%s\n' "$port" >"$home/config.ini"
+out=$(ZUN_HOME="$home" "$zunctl" server setup --lan --class-size 40 --yes 2>&1)
+rc=$?
+check "setup on the service succeeds" test "$rc" -eq 0
+[ "$rc" -eq 0 ] || echo "$out"
+check "it ends with what pupils type or pick" grep -q 'Server di Jaringan' <<<"$out"
+check "it names the database's port and the announcements' UDP port" \
+    grep -q "TCP port $port.*UDP 47815" <<<"$out"
+teacher=$(ini User "$home")
+password=$(ini Password "$home")
+check "the teacher's account is not root" test "$teacher" = zun_guru
+check "its password is generated" test "${#password}" -ge 16
+check "config.ini is readable by its owner only" test "$(stat -c %a "$home/config.ini")" = 600
+check "max_connections is set for the class" test "$(root_sql 'SELECT @@max_connections')" = 90
+check "and kept for the next start" grep -q 'max_connections = 90' "$tmp/conf/90-zun.cnf"
+check "the network binding is kept for the next start" grep -q 'bind-address = 0.0.0.0' "$tmp/conf/90-zun.cnf"
+check "db check passes with the teacher's account" env ZUN_HOME="$home" "$zunctl" db check
+start_relay "$port"
+seen=$(as_other zun_peserta peserta "$relay" "SELECT USER(), COUNT(*) FROM vnkzgwp3561.v_paket")
+check "the pupils' account works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$seen"
+check "the built-in teacher's password is refused from another host" refused_from_other root qvzt "$relay"
+check "the teacher's account is not reachable from another host" refused_from_other "$teacher" "$password" "$relay"
+check "the pupils' account reads no password hash" \
+    refused_from_other zun_peserta peserta "$relay" 'SELECT pass FROM vnkzgwp3561.t_peserta'
+
+# A second run repairs and keeps the data.
+mariadb --no-defaults -h127.0.0.1 -P"$port" -u"$teacher" --password="$password" vnkzgwp3561 \
+    -e "INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, kategori) VALUES ('ani', 'x', 'Ani', '5A', 1, 'SD')"
+ZUN_HOME="$home" "$zunctl" server setup --yes >/dev/null 2>&1
+check "a second run succeeds and keeps the teacher's password" test "$(ini Password "$home")" = "$password"
+check "and keeps the participants" test "$(root_sql "SELECT COUNT(*) FROM vnkzgwp3561.t_peserta WHERE id_peserta='ani'")" = 1
+check "and keeps the pupils' account for other hosts" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta peserta "$relay" 'SELECT USER()')"
+
+# simulate races in a throwaway database and refuses the real one.
+out=$(ZUN_HOME="$home" "$zunctl" simulate --participants 3 --seconds 4 --answer-every 500 --threads 1 --fast 2>&1)
+check "simulate runs in a database of its own" grep -q 'vnkzgwp3561_simulasi' <<<"$out"
+check "and counts its answers" grep -q 'OK: every answer written is counted once' <<<"$out"
+check "the real database has no simulated pupils" test "$(root_sql "SELECT COUNT(*) FROM vnkzgwp3561.t_peserta WHERE kelas='Simulasi'")" = 0
+check "the throwaway database is gone" test -z "$(root_sql "SHOW DATABASES LIKE 'vnkzgwp3561_simulasi'")"
+out=$(ZUN_HOME="$home" "$zunctl" simulate --participants 3 --seconds 4 --fast --database vnkzgwp3561 2>&1)
+check "simulate refuses a database with real participants" grep -q -- '--into-real-data' <<<"$out"
+
+# db init --reset names the database and needs a yes.
+out=$(ZUN_HOME="$home" "$zunctl" db init --reset </dev/null 2>&1)
+check "db init --reset without --yes drops nothing" test "$(root_sql "SELECT COUNT(*) FROM vnkzgwp3561.t_peserta")" = 1
+check "and names the database" grep -q 'drop database vnkzgwp3561' <<<"$out"
+
+# A full server: every connection taken gives "full", not "down".
+# (10 is the least max_connections the server takes.)
+root_sql "SET GLOBAL max_connections = 10"
+for _ in $(seq 1 10); do
+    mariadb --no-defaults -h127.0.0.1 -P"$port" -uzun_peserta --password=peserta -e 'SELECT SLEEP(30)' >/dev/null 2>&1 &
+    sleepers+=($!)
+done
+sleep 1
+ZUN_HOME="$home" "$zunctl" db check >"$tmp/full.txt" 2>&1
+rc=$?
+check "db check on a full server says full" test "$rc" -eq 5
+[ "$rc" -eq 5 ] || cat "$tmp/full.txt"
+check "and names the limit" grep -q 'max_connections' "$tmp/full.txt"
+for p in "${sleepers[@]}"; do kill "$p" 2>/dev/null; done
+sleepers=()
+root_sql "SET GLOBAL max_connections = 90"
+
+# --- the private server, where no service runs ---------------------------------------------
+export ZUN_MARIADB_SOCKET="$tmp/no-such.sock"
+port2=$(free_port)
+phome="$tmp/private"
+mkdir -p "$phome"
+printf '[Koneksi]\nNAMA DATABASE=vnkzgwp3561\nIPserver=127.0.0.1\nPort=%s\n' "$port2" >"$phome/config.ini"
+out=$(ZUN_HOME="$phome" ZUN_DB_LAN_BIND=127.0.0.1 "$zunctl" server setup --lan --yes 2>&1)
+check "setup starts the private server" test "$?" -eq 0
+[ -n "$(ini Password "$phome")" ] || echo "$out"
+ppass=$(ini Password "$phome")
+check "with a generated teacher's password" test "${#ppass}" -ge 16
+start_relay "$port2"
+relay2=$relay
+check "the pupils' account works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta peserta "$relay2" 'SELECT USER()')"
+check "the teacher's root is not reachable from another host" refused_from_other root "$ppass" "$relay2"
+check "nor with the built-in password" refused_from_other root qvzt "$relay2"
+out=$(ZUN_HOME="$phome" ZUN_DB_PASSWORD=qvzt ZUN_DB_LAN_BIND=127.0.0.1 "$db_server" start "$phome/mariadb" "$port2" --lan 2>&1)
+check "db-server --lan refuses the built-in password" test "$?" -eq 2
+check "and says why" grep -q 'built into earlier releases' <<<"$out"
+
+echo "server setup tests: $failures failed"
+[ "$failures" -eq 0 ]
