@@ -126,23 +126,19 @@ int dbCheck() {
     if (!conn.isConnected()) {
         switch (conn.lastFailure()) {
             case config::OpenFailure::MissingSettings:
-                out << "server: not tried, config.ini lacks a connection value
-                       ";
-                    return kNotAnswering;
+                out << "server: not tried, config.ini lacks a connection value\n";
+                return kNotAnswering;
             case config::OpenFailure::AccountRefused:
             case config::OpenFailure::NoTeacherAccount:
                 out << "server: answers, but refused the teacher's account (\"User\" / "
-                       "\"Password\" in config.ini)
-                       ";
-                    return kAccountRefused;
+                       "\"Password\" in config.ini)\n";
+                return kAccountRefused;
             case config::OpenFailure::ServerFull:
-                out << "server: full (max_connections reached)
-                       ";
-                    return kServerFull;
+                out << "server: full (max_connections reached)\n";
+                return kServerFull;
             default:
-                out << "server: not answering
-                       ";
-                    return kNotAnswering;
+                out << "server: not answering\n";
+                return kNotAnswering;
         }
     }
     try {
