@@ -133,9 +133,7 @@ TEST_F(PupilAccount, theRaceFunctionsTouchOnlyTheRecordTheLoginClaimed) {
     ASSERT_TRUE(token);
     const QVariant budiRecord =
         store::scalar(teacherDb(), "SELECT id FROM t_race WHERE id_peserta = 'budi'");
-    EXPECT_EQ(store::scalar(pdb(),
-                            "SELECT zun_catat(?, ?, 'G-0001', 'S', NULL, 99, NULL, NULL, NULL, "
-                            "NULL, NULL, NULL)",
+    EXPECT_EQ(store::scalar(pdb(), "SELECT zun_catat(?, ?, 'G-0001', 'S', 'Finish', 99, NULL)",
                             {*token, budiRecord})
                   .toInt(),
               0);
@@ -168,14 +166,16 @@ TEST_F(PupilAccount, aPupilsOwnRaceWorksThroughTheFunctions) {
     EXPECT_EQ(sums.nilai, 2);
     EXPECT_EQ(sums.bypass, 1);
 
+    // The counts the screen sends are not taken: the server counts the stored answers.
     store::RaceRecordChanges c;
-    c.skor = 2;
-    c.benar = 1;
-    c.keterangan = QStringLiteral("Finish");
+    c.skor = 40;
+    c.benar = 20;
+    c.keterangan = QStringLiteral("Race");
     EXPECT_EQ(store::updateRaceRecord(d, own->id, c), 1);
     c.skor = 3;
-    EXPECT_EQ(store::updateRaceRecordOf(d, "G-0001", "ani", c), 1);
-    EXPECT_EQ(store::recordFinish(d, "G-0001", "ani"), 1);
+    c.keterangan = QStringLiteral("Finish");  // far from the finish: not taken
+    EXPECT_EQ(store::updateRaceRecordOf(d, "G-0001", "ani", c), 0);
+    EXPECT_EQ(store::recordFinish(d, "G-0001", "ani"), 0);
     EXPECT_EQ(store::refreshPresence(d, "G-0001", "ani", "11111111-1111-1111-1111-111111111111"),
               store::Presence::Refreshed);
     EXPECT_EQ(store::refreshPresence(d, "G-0001", "ani", "22222222-2222-2222-2222-222222222222"),
@@ -183,9 +183,11 @@ TEST_F(PupilAccount, aPupilsOwnRaceWorksThroughTheFunctions) {
 
     const auto after = store::raceRecord(d, "G-0001", "ani");
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->skor, 3);
+    EXPECT_EQ(after->skor, 2);
     EXPECT_EQ(after->benar, 1);
-    EXPECT_EQ(after->keterangan, "Finish");
+    EXPECT_EQ(after->totBypass, 1);
+    EXPECT_EQ(after->totalsoal, 2);
+    EXPECT_EQ(after->keterangan, "Race");
     EXPECT_EQ(after->status, "Race");
     // The standings and the session read through the views.
     EXPECT_EQ(store::standingsChangedAfter(d, "G-0001", std::nullopt).size(), 2u);
@@ -214,11 +216,20 @@ TEST_F(PupilAccount, aRecordThatEndedKeepsItsStatusAndItsEnding) {
         {"S", "Dihentikan", "S", "Finish", "S", "Dihentikan"},
         {"S", "Race", std::nullopt, "Finish", "S", "Finish"},
         {"S", "Race", std::nullopt, "Race", "S", "Race"},
-        {"Race", "Race", "S", "Out", "S", "Out"},
+        {"Race", "Race", "S", "Game Over", "S", "Game Over"},
         {"Race", "Race", "M", std::nullopt, "M", "Race"},
     };
     const auto own = store::raceRecord(pdb(), "G-0001", "ani");
     ASSERT_TRUE(own);
+    // Figures that justify every ending a case writes: the finish of a one-point circuit
+    // reached, the session's ten minutes up.
+    store::execute(teacherDb(), "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('K1', 1)");
+    store::execute(teacherDb(),
+                   "INSERT INTO t_det_sirkuit (kd_sirkuit, skor, pos_X, pos_Y) "
+                   "VALUES ('K1', 0, 0, 0)");
+    store::execute(teacherDb(), "UPDATE t_race SET kd_sirkuit = 'K1' WHERE id_peserta = 'ani'");
+    store::insertAnswer(pdb(), {"G-0001", "ani", "1+1", "2", "2", 2, false, "Benar", "uid-e1", 1});
+    store::execute(teacherDb(), "UPDATE t_penyisihan SET wkt = 600");
     // First through the claim of the pupil's login, then as the teacher's program writes.
     for (const bool pupilsPath : {true, false}) {
         if (!pupilsPath) {
@@ -272,11 +283,11 @@ TEST_F(PupilAccount, theRoundAndTheCountedAnswerWriteOnlyTheClaimedRecord) {
 
     // The sign of life and the time of one round land on the claimed record together; with
     // Budi's record id the sign of life still goes to Ani's record and nothing to Budi's.
-    store::RoundRequest alive = aniRound(false, own->id, 66, 0.5);
+    store::RoundRequest alive = aniRound(false, own->id, 66, 0.0);
     alive.presence = true;  // no screen holds the enrolled record yet: screenUid ''
     store::raceRound(d, alive);
     EXPECT_EQ(columnOf("ani", "CONCAT(sisa_wkt, ' ', kecepatan, ' ', last_seen IS NULL)"),
-              "66 0.5 0");
+              "66 0 0");
     store::execute(teacherDb(), "UPDATE t_race SET last_seen = NULL");
     store::RoundRequest elsewhere = aniRound(false, budiRecord, 12, std::nullopt);
     elsewhere.presence = true;
