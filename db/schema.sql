@@ -632,7 +632,7 @@ BEGIN
     DECLARE ended DATETIME(3) DEFAULT NULL;
     DECLARE now_s INT DEFAULT zun_detik(p_race, NULL);
     DECLARE given INT;
-    DECLARE skip INT DEFAULT IF(COALESCE(p_bypass, 0) = 1, 1, 0);
+    DECLARE skip INT DEFAULT IF(COALESCE(p_bypass, 0) <> 0, 1, 0);
     DECLARE mark INT;
     SELECT COUNT(*), MIN(IF(ijin = 1, ended_at, NULL)) INTO records, ended FROM t_race
         WHERE id_race_det = p_race AND id_peserta = owner;
