@@ -618,8 +618,9 @@ END$$
 -- when the participant has no record in the session. What the server takes from the screen:
 -- the mark is 0 or 2, and 0 whenever zun_periksa finds the answer wrong; a skip is marked 0
 -- and "bypass"; `ket` follows the mark. The time the answer was given is the screen's, at
--- most the session's own elapsed seconds now (1 second's allowance; NULL: now). An answer
--- given after the record ended is not stored (0). More than 8 answers (skips aside) given
+-- most the session's own elapsed seconds now (1 second's allowance; NULL: now) when the
+-- session's start is stored, else at most its length. An answer given after the record
+-- ended is not stored (0). More than 8 answers (skips aside) given
 -- within 2 seconds are refused: no person types that fast.
 CREATE OR REPLACE FUNCTION zun_jawab(p_token VARCHAR(64), p_race VARCHAR(255),
                                      p_soal VARCHAR(1000), p_jwb VARCHAR(1000),
@@ -631,6 +632,11 @@ BEGIN
     DECLARE records INT DEFAULT 0;
     DECLARE ended DATETIME(3) DEFAULT NULL;
     DECLARE now_s INT DEFAULT zun_detik(p_race, NULL);
+    -- Without a clock of the session's own on the server (no stored start) the stored seconds
+    -- may stand still: the answer's time is then bounded by the session's length only.
+    DECLARE clocked INT DEFAULT EXISTS (SELECT 1 FROM t_penyisihan
+                                            WHERE id_race_det = p_race AND clock_start IS NOT NULL);
+    DECLARE latest INT DEFAULT 1073741824;
     DECLARE given INT;
     DECLARE skip INT DEFAULT IF(COALESCE(p_bypass, 0) <> 0, 1, 0);
     DECLARE mark INT;
@@ -643,8 +649,15 @@ BEGIN
     IF p_uid IS NOT NULL AND EXISTS (SELECT 1 FROM t_det_race WHERE answer_uid = p_uid) THEN
         RETURN 0;
     END IF;
-    SET given = LEAST(GREATEST(COALESCE(p_given, now_s), 0), now_s + 1);
-    IF ended IS NOT NULL AND given > zun_detik(p_race, ended) + 1 THEN
+    IF clocked THEN
+        SET latest = now_s + 1;
+    ELSE
+        SELECT COALESCE(MIN(lama) * 60, latest) INTO latest
+            FROM (SELECT lama FROM t_penyisihan WHERE id_race_det = p_race AND lama > 0
+                  ORDER BY aktif = '1' DESC, id LIMIT 1) AS session;
+    END IF;
+    SET given = LEAST(GREATEST(COALESCE(p_given, now_s), 0), latest);
+    IF clocked AND ended IS NOT NULL AND given > zun_detik(p_race, ended) + 1 THEN
         RETURN 0;
     END IF;
     IF skip = 0 AND (SELECT COUNT(*) FROM t_det_race
