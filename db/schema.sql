@@ -125,6 +125,9 @@ ALTER TABLE t_race ADD COLUMN IF NOT EXISTS last_seen DATETIME(3) NULL;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS screen_uid CHAR(36) NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS given_wkt INT NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS stored_at DATETIME(3) NULL;
+-- The database server's time the record last went to "S" (NULL while it has not ended):
+-- answers given after it are not taken from a pupil's machine.
+ALTER TABLE t_race ADD COLUMN IF NOT EXISTS ended_at DATETIME(3) NULL;
 
 -- The standings' change counter: every write that changes what the standings show gives the
 -- record the next value of its session's counter (t_race.chg), so a screen reads only the
@@ -165,6 +168,16 @@ CREATE OR REPLACE TRIGGER t_race_chg_update BEFORE UPDATE ON t_race FOR EACH ROW
         INSERT INTO t_race_changes (id_race_det, counter) VALUES (NEW.id_race_det, 1)
             ON DUPLICATE KEY UPDATE counter = counter + 1
         ; SET NEW.chg = (SELECT counter FROM t_race_changes WHERE id_race_det = NEW.id_race_det)
+    ; END IF
+    ; END;
+
+-- The end of a record is stamped whoever ends it (a pupil's screen, the teacher's stop), and
+-- cleared when the teacher lets the pupil in again.
+CREATE OR REPLACE TRIGGER t_race_ended BEFORE UPDATE ON t_race FOR EACH ROW BEGIN
+    IF COALESCE(NEW.Status = 'S', 0) AND NOT COALESCE(OLD.Status = 'S', 0) THEN
+        SET NEW.ended_at = NOW(3)
+    ; ELSEIF NOT COALESCE(NEW.Status = 'S', 0) THEN
+        SET NEW.ended_at = NULL
     ; END IF
     ; END;
 
@@ -309,6 +322,208 @@ BEGIN
     RETURN p_new;
 END$$
 
+-- The session's elapsed seconds on the database server's clock at p_at (NULL: now): from the
+-- stored start, standing still while paused; the session's stored seconds when no start is
+-- stored; 0 before the start and for an unknown session.
+CREATE OR REPLACE FUNCTION zun_detik(p_race VARCHAR(255), p_at DATETIME(3))
+RETURNS INT NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE started DATETIME(3) DEFAULT NULL;
+    DECLARE paused DATETIME(3) DEFAULT NULL;
+    DECLARE stored INT DEFAULT NULL;
+    DECLARE moment DATETIME(3) DEFAULT COALESCE(p_at, NOW(3));
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET stored = NULL;
+    SELECT clock_start, paused_at, wkt INTO started, paused, stored FROM t_penyisihan
+        WHERE id_race_det = p_race ORDER BY id LIMIT 1;
+    IF started IS NULL THEN
+        RETURN GREATEST(COALESCE(stored, 0), 0);
+    END IF;
+    IF paused IS NOT NULL AND paused < moment THEN
+        SET moment = paused;
+    END IF;
+    RETURN GREATEST(0, FLOOR(TIMESTAMPDIFF(MICROSECOND, started, moment) / 1000000));
+END$$
+
+-- Whether an answer marked right may stand: 0 when the question is a sum, difference or
+-- product of two whole numbers ("12+7", "30-45", "6x7") and the answer, read as a number with
+-- "," or "." as decimal separator, is not its result; 1 for every other question, whose
+-- marking stays the screen's.
+CREATE OR REPLACE FUNCTION zun_periksa(p_soal VARCHAR(1000), p_jwb VARCHAR(1000))
+RETURNS INT DETERMINISTIC NO SQL SQL SECURITY DEFINER
+BEGIN
+    DECLARE q VARCHAR(1000) DEFAULT REPLACE(p_soal, '×', 'x');
+    DECLARE a VARCHAR(1000) DEFAULT TRIM(p_jwb);
+    DECLARE op VARCHAR(1);
+    DECLARE x DECIMAL(20, 0);
+    DECLARE y DECIMAL(20, 0);
+    DECLARE r DECIMAL(40, 0);
+    IF q IS NULL OR NOT q REGEXP '^[0-9]{1,9}[-+xX][0-9]{1,9}$' THEN
+        RETURN 1;
+    END IF;
+    SET op = LOWER(REGEXP_SUBSTR(q, '[-+xX]'));
+    SET x = CAST(REGEXP_SUBSTR(q, '^[0-9]+') AS DECIMAL(20, 0));
+    SET y = CAST(REGEXP_SUBSTR(q, '[0-9]+$') AS DECIMAL(20, 0));
+    SET r = CASE op WHEN '+' THEN x + y WHEN '-' THEN x - y ELSE x * y END;
+    IF a IS NULL OR NOT a REGEXP '^[-+]?[0-9]{1,30}([.,][0-9]{0,30})?$' THEN
+        RETURN 0;
+    END IF;
+    RETURN CAST(REPLACE(a, ',', '.') AS DECIMAL(65, 30)) = r;
+END$$
+
+-- The counts of the record p_record derived from its participant's stored answers, as the
+-- race screen counts them: the answers of the record's package given before the race ended
+-- for the participant (score below the circuit's finish, fewer wrong answers than the
+-- session's limit, given before the session's time was up). Stored into the record; returns
+-- the rows changed.
+CREATE OR REPLACE FUNCTION zun_hitung(p_record INT)
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE v_race VARCHAR(255) DEFAULT NULL;
+    DECLARE v_owner VARCHAR(255) DEFAULT NULL;
+    DECLARE v_package VARCHAR(255) DEFAULT NULL;
+    DECLARE v_circuit VARCHAR(255) DEFAULT NULL;
+    DECLARE n INT DEFAULT 0;
+    DECLARE score INT DEFAULT 0;
+    DECLARE skipped INT DEFAULT 0;
+    DECLARE points INT DEFAULT 0;
+    DECLARE wrong_limit INT DEFAULT 0;
+    DECLARE minutes INT DEFAULT 0;
+    DECLARE finish_bound INT;
+    DECLARE wrong_bound INT;
+    DECLARE total_bound INT;
+    SELECT MIN(id_race_det), MIN(id_peserta), MIN(kd_paket), MIN(kd_sirkuit)
+        INTO v_race, v_owner, v_package, v_circuit FROM t_race WHERE id = p_record;
+    IF v_race IS NULL THEN
+        RETURN 0;
+    END IF;
+    SELECT COUNT(*) INTO points FROM t_det_sirkuit AS d INNER JOIN t__sirkuit AS s
+        ON s.kd_sirkuit = d.kd_sirkuit WHERE s.kd_sirkuit = v_circuit;
+    SELECT COALESCE(MIN(max_salah), 0), COALESCE(MIN(lama), 0) INTO wrong_limit, minutes
+        FROM (SELECT max_salah, lama FROM t_penyisihan WHERE id_race_det = v_race
+              ORDER BY aktif = '1' DESC, id LIMIT 1) AS session;
+    SET finish_bound = IF(points > 0, points, 1073741824);
+    SET wrong_bound = IF(wrong_limit > 0, wrong_limit, 1073741824);
+    SET total_bound = IF(minutes > 0, minutes * 60, 1073741824);
+    SELECT COUNT(*), COALESCE(SUM(nilai), 0), COALESCE(SUM(bypass), 0) INTO n, score, skipped
+        FROM (SELECT d.nilai, d.bypass, d.given_wkt,
+                     SUM(d.nilai) OVER w - d.nilai AS score_before,
+                     SUM(IF(d.nilai = 0 AND d.bypass = 0, 1, 0)) OVER w -
+                         IF(d.nilai = 0 AND d.bypass = 0, 1, 0) AS wrong_before
+                  FROM t_race AS r INNER JOIN t_det_race AS d
+                      ON r.id_race_det = d.id_race_det AND d.id_peserta = r.id_peserta
+                  WHERE r.id_race_det = v_race AND r.kd_paket = v_package AND r.ijin = '1'
+                      AND d.id_peserta = v_owner
+                  WINDOW w AS (ORDER BY d.id ROWS UNBOUNDED PRECEDING)) AS given
+        WHERE score_before < finish_bound AND wrong_before < wrong_bound
+            AND (given_wkt IS NULL OR given_wkt < total_bound);
+    UPDATE t_race SET skor = score, benar = score / 2, salah = n - (score / 2 + skipped),
+                      tot_bypass = skipped, totalsoal = n
+        WHERE id = p_record;
+    RETURN ROW_COUNT();
+END$$
+
+-- The keterangan a pupil's screen may give the record p_record (NULL: none). "Race" always;
+-- an ending only when the server's own figures show it: "Finish" at the circuit's finish
+-- score, "Out" at the session's wrong-answer limit, "Game Over" when the session's time is
+-- up (3 seconds' allowance for the screen's clock), "Dihentikan" once the teacher stopped the
+-- session. Counts must be current (zun_hitung) before.
+CREATE OR REPLACE FUNCTION zun_keterangan_sah(p_record INT, p_keterangan VARCHAR(16))
+RETURNS VARCHAR(16) NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE v_race VARCHAR(255) DEFAULT NULL;
+    DECLARE v_circuit VARCHAR(255) DEFAULT NULL;
+    DECLARE v_skor INT DEFAULT 0;
+    DECLARE v_salah DOUBLE DEFAULT 0;
+    DECLARE points INT DEFAULT 0;
+    DECLARE wrong_limit INT DEFAULT 0;
+    DECLARE minutes INT DEFAULT 0;
+    DECLARE control VARCHAR(8) DEFAULT NULL;
+    IF p_keterangan IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF p_keterangan = 'Race' THEN
+        RETURN 'Race';
+    END IF;
+    SELECT MIN(id_race_det), MIN(kd_sirkuit), MIN(skor), MIN(salah)
+        INTO v_race, v_circuit, v_skor, v_salah FROM t_race WHERE id = p_record;
+    SELECT COUNT(*) INTO points FROM t_det_sirkuit AS d INNER JOIN t__sirkuit AS s
+        ON s.kd_sirkuit = d.kd_sirkuit WHERE s.kd_sirkuit = v_circuit;
+    SELECT COALESCE(MIN(max_salah), 0), COALESCE(MIN(lama), 0), MIN(kendali)
+        INTO wrong_limit, minutes, control
+        FROM (SELECT max_salah, lama, kendali FROM t_penyisihan WHERE id_race_det = v_race
+              ORDER BY aktif = '1' DESC, id LIMIT 1) AS session;
+    IF p_keterangan = 'Finish' AND points > 0 AND v_skor >= points
+       OR p_keterangan = 'Out' AND wrong_limit > 0 AND v_salah >= wrong_limit
+       OR p_keterangan = 'Game Over' AND minutes > 0 AND zun_detik(v_race, NULL) >= minutes * 60 - 3
+       OR p_keterangan = 'Dihentikan' AND COALESCE(control = 'S', 0) THEN
+        RETURN CASE p_keterangan WHEN 'Finish' THEN 'Finish' WHEN 'Out' THEN 'Out'
+                                 WHEN 'Game Over' THEN 'Game Over' ELSE 'Dihentikan' END;
+    END IF;
+    RETURN NULL;
+END$$
+
+-- The Status a pupil's write leaves (p_new NULL keeps it): forward only, "M" to "Race" to
+-- "S"; "Race" back to "M" when a screen closes on a race that may go on; an ended record
+-- stays ended; any other text is not taken.
+CREATE OR REPLACE FUNCTION zun_status_baru(p_old VARCHAR(16), p_new VARCHAR(16))
+RETURNS VARCHAR(16) DETERMINISTIC NO SQL SQL SECURITY DEFINER
+BEGIN
+    IF p_new IS NULL OR zun_berakhir(p_old) THEN
+        RETURN p_old;
+    END IF;
+    IF p_new = 'S' THEN
+        RETURN 'S';
+    END IF;
+    IF p_new = 'Race' AND COALESCE(p_old IN ('M', 'Race'), 0) THEN
+        RETURN 'Race';
+    END IF;
+    IF p_new = 'M' AND COALESCE(p_old IN ('M', 'Race'), 0) THEN
+        RETURN 'M';
+    END IF;
+    RETURN p_old;
+END$$
+
+-- The remaining time and speed a pupil's screen may store in the record p_record: none once
+-- it ended (its last figures stay); the remaining time at most the session's own (2 seconds'
+-- allowance), the speed at most the record's correct answers over the session's seconds (2
+-- seconds' allowance); never below 0.
+CREATE OR REPLACE FUNCTION zun_sisa_sah(p_record INT, p_sisa INT)
+RETURNS INT NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE v_race VARCHAR(255) DEFAULT NULL;
+    DECLARE v_status VARCHAR(16) DEFAULT NULL;
+    DECLARE minutes INT DEFAULT 0;
+    IF p_sisa IS NULL THEN
+        RETURN NULL;
+    END IF;
+    SELECT MIN(id_race_det), MIN(Status) INTO v_race, v_status FROM t_race WHERE id = p_record;
+    IF zun_berakhir(v_status) THEN
+        RETURN NULL;
+    END IF;
+    SELECT COALESCE(MIN(lama), 0) INTO minutes
+        FROM (SELECT lama FROM t_penyisihan WHERE id_race_det = v_race
+              ORDER BY aktif = '1' DESC, id LIMIT 1) AS session;
+    RETURN GREATEST(0, LEAST(p_sisa, minutes * 60 - zun_detik(v_race, NULL) + 2));
+END$$
+
+CREATE OR REPLACE FUNCTION zun_kecepatan_sah(p_record INT, p_kecepatan DOUBLE)
+RETURNS DOUBLE NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE v_race VARCHAR(255) DEFAULT NULL;
+    DECLARE v_status VARCHAR(16) DEFAULT NULL;
+    DECLARE v_benar DOUBLE DEFAULT 0;
+    IF p_kecepatan IS NULL THEN
+        RETURN NULL;
+    END IF;
+    SELECT MIN(id_race_det), MIN(Status), MIN(benar) INTO v_race, v_status, v_benar
+        FROM t_race WHERE id = p_record;
+    IF zun_berakhir(v_status) THEN
+        RETURN NULL;
+    END IF;
+    RETURN GREATEST(0, LEAST(p_kecepatan,
+                             ROUND(v_benar / GREATEST(zun_detik(v_race, NULL) - 2, 1), 2) + 0.01));
+END$$
+
 -- The claimed participant's permitted record of the session goes to "Race", only from "M".
 CREATE OR REPLACE FUNCTION zun_klaim(p_token VARCHAR(64), p_race VARCHAR(255),
                                      p_screen CHAR(36))
@@ -320,16 +535,16 @@ BEGIN
     RETURN ROW_COUNT();
 END$$
 
--- Status of the claimed participant's permitted record(s) of the session. A record that
--- ended ("S") stays ended: only the teacher's program lets a pupil in again.
+-- Status of the claimed participant's permitted record(s) of the session, as zun_status_baru
+-- allows: a record that ended ("S") stays ended; only the teacher's program lets a pupil in
+-- again.
 CREATE OR REPLACE FUNCTION zun_status(p_token VARCHAR(64), p_race VARCHAR(255),
                                       p_status VARCHAR(16))
 RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
-    UPDATE t_race SET Status = p_status
-        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1
-          AND NOT zun_berakhir(Status);
+    UPDATE t_race SET Status = zun_status_baru(Status, p_status)
+        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1;
     RETURN ROW_COUNT();
 END$$
 
@@ -344,44 +559,69 @@ BEGIN
 END$$
 
 -- Progress of the claimed participant's record: the row p_record when above 0, else the first
--- permitted record of the session. A NULL value keeps the column; Status and keterangan of a
--- record that ended stay as zun_berakhir and zun_keterangan_baru say.
+-- permitted record of the session. The counts and score are the server's own (zun_hitung);
+-- the Status moves as zun_status_baru allows, the keterangan as zun_keterangan_sah and
+-- zun_keterangan_baru allow, the remaining time and speed as zun_sisa_sah and
+-- zun_kecepatan_sah bound them. A NULL value keeps the column. Returns the rows changed.
 CREATE OR REPLACE FUNCTION zun_catat(p_token VARCHAR(64), p_record INT, p_race VARCHAR(255),
-                                     p_status VARCHAR(16), p_keterangan VARCHAR(16), p_skor INT,
-                                     p_benar DOUBLE, p_salah DOUBLE, p_bypass INT,
-                                     p_totalsoal INT, p_sisa INT, p_kecepatan DOUBLE)
+                                     p_status VARCHAR(16), p_keterangan VARCHAR(16),
+                                     p_sisa INT, p_kecepatan DOUBLE)
 RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
     DECLARE target INT DEFAULT p_record;
+    DECLARE counted INT DEFAULT 0;
+    DECLARE v_keterangan VARCHAR(16);
+    DECLARE v_sisa INT;
+    DECLARE v_kecepatan DOUBLE;
     IF target IS NULL OR target <= 0 THEN
         SELECT MIN(id) INTO target FROM t_race
             WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1;
     END IF;
+    IF NOT EXISTS (SELECT 1 FROM t_race WHERE id = target AND id_peserta = owner) THEN
+        RETURN 0;
+    END IF;
+    SET counted = zun_hitung(target);
+    SET v_keterangan = zun_keterangan_sah(target, p_keterangan);
+    SET v_sisa = zun_sisa_sah(target, p_sisa);
+    SET v_kecepatan = zun_kecepatan_sah(target, p_kecepatan);
     -- keterangan first, so that its rule sees the Status the record had.
-    UPDATE t_race SET keterangan = zun_keterangan_baru(Status, keterangan, p_keterangan),
-                      Status = IF(zun_berakhir(Status), Status, COALESCE(p_status, Status)),
-                      skor = COALESCE(p_skor, skor), benar = COALESCE(p_benar, benar),
-                      salah = COALESCE(p_salah, salah), tot_bypass = COALESCE(p_bypass, tot_bypass),
-                      totalsoal = COALESCE(p_totalsoal, totalsoal),
-                      sisa_wkt = COALESCE(p_sisa, sisa_wkt),
-                      kecepatan = COALESCE(p_kecepatan, kecepatan)
+    UPDATE t_race SET keterangan = zun_keterangan_baru(Status, keterangan, v_keterangan),
+                      Status = zun_status_baru(Status, p_status),
+                      sisa_wkt = COALESCE(v_sisa, sisa_wkt),
+                      kecepatan = COALESCE(v_kecepatan, kecepatan)
         WHERE id = target AND id_peserta = owner;
-    RETURN ROW_COUNT();
+    RETURN GREATEST(counted, ROW_COUNT());
 END$$
 
--- The database server's time of reaching the finish, kept once stamped.
+-- The database server's time of reaching the finish, kept once stamped; only for a record
+-- whose score, counted by the server, reached the circuit's finish.
 CREATE OR REPLACE FUNCTION zun_selesai(p_token VARCHAR(64), p_race VARCHAR(255))
 RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
-    UPDATE t_race SET finish_at = COALESCE(finish_at, NOW(3))
-        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1 ORDER BY id LIMIT 1;
+    DECLARE target INT DEFAULT NULL;
+    SELECT MIN(id) INTO target FROM t_race
+        WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1;
+    IF target IS NULL THEN
+        RETURN 0;
+    END IF;
+    DO zun_hitung(target);
+    IF zun_keterangan_sah(target, 'Finish') IS NULL THEN
+        RETURN 0;
+    END IF;
+    UPDATE t_race SET finish_at = COALESCE(finish_at, NOW(3)) WHERE id = target;
     RETURN ROW_COUNT();
 END$$
 
 -- One answer (p_bypass 1: a skip) of the claimed participant, stored once per p_uid. Refused
--- when the participant has no record in the session.
+-- when the participant has no record in the session. What the server takes from the screen:
+-- the mark is 0 or 2, and 0 whenever zun_periksa finds the answer wrong; a skip is marked 0
+-- and "bypass"; `ket` follows the mark. The time the answer was given is the screen's, at
+-- most the session's own elapsed seconds now (1 second's allowance; NULL: now) when the
+-- session's start is stored, else at most its length. An answer given after the record
+-- ended is not stored (0). More than 8 answers (skips aside) given
+-- within 2 seconds are refused: no person types that fast.
 CREATE OR REPLACE FUNCTION zun_jawab(p_token VARCHAR(64), p_race VARCHAR(255),
                                      p_soal VARCHAR(1000), p_jwb VARCHAR(1000),
                                      p_key VARCHAR(1000), p_nilai INT, p_bypass INT,
@@ -389,13 +629,49 @@ CREATE OR REPLACE FUNCTION zun_jawab(p_token VARCHAR(64), p_race VARCHAR(255),
 RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE owner VARCHAR(255) DEFAULT zun_pemilik(p_token);
-    IF NOT EXISTS (SELECT 1 FROM t_race WHERE id_race_det = p_race AND id_peserta = owner) THEN
+    DECLARE records INT DEFAULT 0;
+    DECLARE ended DATETIME(3) DEFAULT NULL;
+    DECLARE now_s INT DEFAULT zun_detik(p_race, NULL);
+    -- Without a clock of the session's own on the server (no stored start) the stored seconds
+    -- may stand still: the answer's time is then bounded by the session's length only.
+    DECLARE clocked INT DEFAULT EXISTS (SELECT 1 FROM t_penyisihan
+                                            WHERE id_race_det = p_race AND clock_start IS NOT NULL);
+    DECLARE latest INT DEFAULT 1073741824;
+    DECLARE given INT;
+    DECLARE skip INT DEFAULT IF(COALESCE(p_bypass, 0) <> 0, 1, 0);
+    DECLARE mark INT;
+    SELECT COUNT(*), MIN(IF(ijin = 1, ended_at, NULL)) INTO records, ended FROM t_race
+        WHERE id_race_det = p_race AND id_peserta = owner;
+    IF records = 0 THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tidak ada catatan lomba untuk jawaban ini';
     END IF;
+    -- An answer sent again after a lost outcome is never refused: it is already stored.
+    IF p_uid IS NOT NULL AND EXISTS (SELECT 1 FROM t_det_race WHERE answer_uid = p_uid) THEN
+        RETURN 0;
+    END IF;
+    IF clocked THEN
+        SET latest = now_s + 1;
+    ELSE
+        SELECT COALESCE(MIN(lama) * 60, latest) INTO latest
+            FROM (SELECT lama FROM t_penyisihan WHERE id_race_det = p_race AND lama > 0
+                  ORDER BY aktif = '1' DESC, id LIMIT 1) AS session;
+    END IF;
+    SET given = LEAST(GREATEST(COALESCE(p_given, now_s), 0), latest);
+    IF clocked AND ended IS NOT NULL AND given > zun_detik(p_race, ended) + 1 THEN
+        RETURN 0;
+    END IF;
+    IF skip = 0 AND (SELECT COUNT(*) FROM t_det_race
+                         WHERE id_race_det = p_race AND id_peserta = owner AND bypass = 0
+                           AND given_wkt BETWEEN given - 1 AND given) >= 8 THEN
+        SIGNAL SQLSTATE '45000'
+            SET MESSAGE_TEXT = 'Terlalu banyak jawaban dalam waktu sesingkat ini';
+    END IF;
+    SET mark = IF(skip = 0 AND COALESCE(p_nilai = 2, 0) AND zun_periksa(p_soal, p_jwb) <> 0,
+                  2, 0);
     INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, `key`, bypass, nilai, ket,
                             answer_uid, given_wkt, stored_at)
-        VALUES (p_race, owner, p_soal, p_jwb, p_key, COALESCE(p_bypass, 0), p_nilai, p_ket,
-                p_uid, p_given, NOW(3))
+        VALUES (p_race, owner, p_soal, p_jwb, p_key, skip, mark,
+                IF(skip = 1, 'bypass', IF(mark = 2, 'Benar', 'Salah')), p_uid, given, NOW(3))
         ON DUPLICATE KEY UPDATE id = id;
     RETURN ROW_COUNT();
 END$$
@@ -425,14 +701,20 @@ BEGIN
     DECLARE seen INT DEFAULT NULL;
     DECLARE timed INT DEFAULT IF(p_record > 0 AND (p_sisa IS NOT NULL OR p_kecepatan IS NOT NULL),
                                  p_record, NULL);
+    DECLARE v_sisa INT DEFAULT NULL;
+    DECLARE v_kecepatan DOUBLE DEFAULT NULL;
     IF p_presence = 1 THEN
         SELECT MIN(id) INTO seen FROM t_race
             WHERE id_race_det = p_race AND id_peserta = owner AND ijin = 1
               AND COALESCE(screen_uid, '') = COALESCE(p_screen, '');
     END IF;
+    IF timed IS NOT NULL THEN
+        SET v_sisa = zun_sisa_sah(timed, p_sisa);
+        SET v_kecepatan = zun_kecepatan_sah(timed, p_kecepatan);
+    END IF;
     UPDATE t_race SET last_seen = IF(id = seen, NOW(3), last_seen),
-                      sisa_wkt = IF(id = timed, COALESCE(p_sisa, sisa_wkt), sisa_wkt),
-                      kecepatan = IF(id = timed, COALESCE(p_kecepatan, kecepatan), kecepatan)
+                      sisa_wkt = IF(id = timed, COALESCE(v_sisa, sisa_wkt), sisa_wkt),
+                      kecepatan = IF(id = timed, COALESCE(v_kecepatan, kecepatan), kecepatan)
         WHERE id IN (seen, timed) AND id_peserta = owner;
     RETURN ROW_COUNT();
 END$$
@@ -557,8 +839,8 @@ BEGIN
     END IF;
     IF target IS NOT NULL THEN
         IF p_token IS NOT NULL THEN
-            DO zun_catat(p_token, target, p_race, NULL, NULL, score, score / 2,
-                         n - (score / 2 + skipped), skipped, n, NULL, NULL);
+            -- The server counts the stored record itself (the sums above are the screen's).
+            DO zun_catat(p_token, target, p_race, NULL, NULL, NULL, NULL);
         ELSE
             UPDATE t_race SET skor = score, benar = score / 2, salah = n - (score / 2 + skipped),
                               tot_bypass = skipped, totalsoal = n

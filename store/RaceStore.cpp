@@ -44,14 +44,14 @@ void assignments(const RaceRecordChanges& c, QStringList& sets, QVariantList& va
 }
 
 // The arguments of zun_catat after the token, record id and race code: NULL keeps a column.
+// The counts and score are not among them: on a pupil's machine the server counts the stored
+// answers itself, and a change of counts only asks it to.
 QVariantList functionArguments(const RaceRecordChanges& c) {
     auto opt = [](const auto& v) { return v ? QVariant(*v) : QVariant(); };
-    return {opt(c.status),    opt(c.keterangan), opt(c.skor),    opt(c.benar),    opt(c.salah),
-            opt(c.totBypass), opt(c.totalsoal),  opt(c.sisaWkt), opt(c.kecepatan)};
+    return {opt(c.status), opt(c.keterangan), opt(c.sisaWkt), opt(c.kecepatan)};
 }
 
-const QString kRecordFunction =
-    QStringLiteral("SELECT zun_catat(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kRecordFunction = QStringLiteral("SELECT zun_catat(?, ?, ?, ?, ?, ?, ?)");
 
 }  // namespace
 

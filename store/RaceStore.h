@@ -65,7 +65,10 @@ struct RaceRecordChanges {
 // Stores the changes in the row with the given surrogate key, in one statement. Nothing is
 // sent when the change is empty. A record that ended (Status "S") keeps that Status, and its
 // keterangan once it holds an ending ("Finish", "Out", "Game Over", "Dihentikan"); before,
-// only an ending can go in. Returns the rows changed. Throws DbError.
+// only an ending can go in. Through a pupil's claim the server takes no counts or score (it
+// derives them from the stored answers), an ending only where its own figures show it, and
+// the remaining time and speed only within its own clock (see zun_catat in the schema).
+// Returns the rows changed. Throws DbError.
 int updateRaceRecord(const QSqlDatabase& db, int64_t recordId, const RaceRecordChanges& changes);
 
 // Stores the changes in the first record of the participant with ijin 1 (as the screen's

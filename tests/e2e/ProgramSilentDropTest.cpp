@@ -147,15 +147,16 @@ TEST_F(ProgramSilentDrop,
     }
     ASSERT_TRUE(waitForStored(kBefore, 20000)) << stored();
 
-    // The cable is pulled: nothing passes for 40 s. The pupil keeps answering, and the
-    // program answers every command at once the whole time.
+    // The cable is pulled: nothing passes for 40 s. The pupil keeps answering at a person's
+    // pace (the server refuses a burst no person types), and the program answers every
+    // command at once the whole time.
     relay->pause();
     QElapsedTimer drop;
     drop.start();
     slowest = 0;
     int duringDrop = 0;
     while (drop.elapsed() < kDropMs && !p.failed()) {
-        if (duringDrop < 20) {
+        if (duringDrop < 20 && drop.elapsed() >= duringDrop * 1900) {
             ASSERT_TRUE(answerOne(p)) << p.log().toStdString();
             ++duringDrop;
         } else {
