@@ -231,6 +231,7 @@ TEST(SessionClockRule, theCountComesFromTheStoredStartWhateverTheTicksMissed) {
         {-2, 1'200'000, 10, 1, 599, true, true, false},  // a late tick passed 0
         {4, 9'999'999, 10, 9, 591, false, true, false},  // a missed tick does not drift
         {598, 600'000'000, 10, 600, 0, false, true, true},
+        {590, 621'000'000, 10, 621, 0, false, true, true},  // late past the end: never below 0
         {3, std::nullopt, 10, 4, 596, false, true, false},  // no stored start: one per tick
         {10, 10'000'000, 10, 10, 590, false, true, false},  // paused: the count stands
     };
