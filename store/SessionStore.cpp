@@ -1,20 +1,38 @@
 #include "store/SessionStore.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "store/Sql.h"
 
 namespace zun::store {
 namespace {
 
-// The stored clock follows the written figures, read with the database server's time:
-// microseconds from clock_start to now and to paused_at, the paused milliseconds, and the
-// start's time of day.
-const QString kSessionColumns = QStringLiteral(
-    "id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, "
-    "wkt_mulai, currenttime, kendali, TIMESTAMPDIFF(MICROSECOND, clock_start, NOW(3)), "
-    "TIMESTAMPDIFF(MICROSECOND, clock_start, paused_at), paused_ms, "
-    "DATE_FORMAT(clock_start, '%H:%i:%s')");
+// The columns of a stored clock read with the database server's time, the start its origin:
+// microseconds from clock_start to now and to paused_at, and the paused milliseconds.
+const QString kClockColumns = QStringLiteral(
+    "TIMESTAMPDIFF(MICROSECOND, clock_start, NOW(3)), "
+    "TIMESTAMPDIFF(MICROSECOND, clock_start, paused_at), paused_ms");
+
+// The written figures, then the stored clock and the start's time of day.
+const QString kSessionColumns =
+    QStringLiteral("id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, "
+                   "wkt, sisawkt, wkt_mulai, currenttime, kendali, ") +
+    kClockColumns + QStringLiteral(", DATE_FORMAT(clock_start, '%H:%i:%s')");
+
+// The stored clock at column `at` of q (kClockColumns) and the server's time of the read;
+// nullopt when the clock was never started on the server's time.
+std::optional<std::pair<StoredClock, qint64>> storedClockOf(const Rows& q, int at) {
+    if (q.value(at).isNull()) {
+        return std::nullopt;
+    }
+    StoredClock c;
+    if (!q.value(at + 1).isNull()) {
+        c.pausedAtUs = q.value(at + 1).toLongLong();
+    }
+    c.pausedUs = q.value(at + 2).toLongLong() * 1000;
+    return std::pair{c, q.value(at).toLongLong()};
+}
 
 }  // namespace
 
@@ -32,15 +50,10 @@ SessionRow sessionRowOf(const Rows& q) {
     r.wktMulai = text(q.value(9));
     r.currentTime = text(q.value(10));
     r.kendali = text(q.value(11));
-    if (!q.value(12).isNull()) {
-        StoredClock c;  // the start is the origin: now and the pause are read from it
-        if (!q.value(13).isNull()) {
-            c.pausedAtUs = q.value(13).toLongLong();
-        }
-        c.pausedUs = q.value(14).toLongLong() * 1000;
-        r.clock = c;
-        r.clockNowUs = q.value(12).toLongLong();
-        const SessionTime t = sessionTime(c, r.clockNowUs, r.lama);
+    if (const auto stored = storedClockOf(q, 12)) {
+        r.clock = stored->first;
+        r.clockNowUs = stored->second;
+        const SessionTime t = sessionTime(*r.clock, r.clockNowUs, r.lama);
         r.wkt = t.elapsed;
         r.sisawkt = t.remaining;
         if (r.wktMulai.isEmpty() && t.elapsed >= 0) {
@@ -100,12 +113,17 @@ std::optional<SessionRow> activeSessionRow(const QSqlDatabase& db, const QString
 }
 
 std::optional<ActiveSession> lookupActiveSession(const QSqlDatabase& db) {
-    Rows q = query(db, QStringLiteral("SELECT id_race_det, wkt FROM v_penyisihan "
-                                      "WHERE aktif = '1' ORDER BY id LIMIT 1"));
+    Rows q = query(db, QStringLiteral("SELECT id_race_det, wkt, lama, ") + kClockColumns +
+                           QStringLiteral(" FROM v_penyisihan WHERE aktif = '1' ORDER BY id "
+                                          "LIMIT 1"));
     if (!q.next()) {
         return std::nullopt;
     }
-    return ActiveSession{text(q.value(0)), q.value(1).toInt()};
+    ActiveSession a{text(q.value(0)), q.value(1).toInt()};
+    if (const auto stored = storedClockOf(q, 3)) {
+        a.wkt = sessionTime(stored->first, stored->second, q.value(2).toInt()).elapsed;
+    }
+    return a;
 }
 
 int writeKendali(const QSqlDatabase& db, const QString& raceCode, const QString& code) {
@@ -133,10 +151,9 @@ int writeSessionClock(const QSqlDatabase& db, const QString& raceCode, int32_t w
 
 std::optional<SessionClockRow> readSessionClock(const QSqlDatabase& db, const QString& raceCode) {
     Rows q = query(db,
-                   QStringLiteral("SELECT lama, wkt, kendali, TIMESTAMPDIFF(MICROSECOND, "
-                                  "clock_start, NOW(3)), TIMESTAMPDIFF(MICROSECOND, clock_start, "
-                                  "paused_at), paused_ms FROM v_penyisihan WHERE id_race_det = ? "
-                                  "ORDER BY id LIMIT 1"),
+                   QStringLiteral("SELECT lama, wkt, kendali, ") + kClockColumns +
+                       QStringLiteral(" FROM v_penyisihan WHERE id_race_det = ? ORDER BY id "
+                                      "LIMIT 1"),
                    {raceCode});
     if (!q.next()) {
         return std::nullopt;
@@ -146,13 +163,8 @@ std::optional<SessionClockRow> readSessionClock(const QSqlDatabase& db, const QS
     r.wkt = q.value(1).toInt();
     r.kendali = text(q.value(2));
     r.paused = !q.value(4).isNull();
-    if (!q.value(3).isNull()) {
-        StoredClock c;
-        if (r.paused) {
-            c.pausedAtUs = q.value(4).toLongLong();
-        }
-        c.pausedUs = q.value(5).toLongLong() * 1000;
-        r.elapsedUs = sessionTime(c, q.value(3).toLongLong(), r.lama).elapsedUs;
+    if (const auto stored = storedClockOf(q, 3)) {
+        r.elapsedUs = sessionTime(stored->first, stored->second, r.lama).elapsedUs;
     }
     return r;
 }

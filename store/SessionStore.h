@@ -54,7 +54,7 @@ std::optional<SessionRow> firstActive(const std::vector<SessionRow>& rows);
 std::optional<SessionRow> activeSessionRow(const QSqlDatabase& db, const QString& raceCode);
 
 // The result of the active-session lookup: race code and elapsed seconds of the first active
-// session row.
+// session row (from its stored clock, as SessionRow).
 struct ActiveSession {
     QString raceCode;
     int32_t wkt = 0;
