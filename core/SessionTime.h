@@ -13,9 +13,9 @@ namespace zun {
 // time from it, so the race runs on and ends on time whether or not a teacher's program
 // writes the figures.
 struct StoredClock {
-    qint64 startUs = 0;               // the moment the elapsed count is 0 (ahead: countdown)
+    qint64 startUs = 0;                // the moment the elapsed count is 0 (ahead: countdown)
     std::optional<qint64> pausedAtUs;  // the moment the current pause began; none: running
-    qint64 pausedUs = 0;              // the length of the pauses that ended
+    qint64 pausedUs = 0;               // the length of the pauses that ended
 };
 
 // The figures of a session clock at one moment.
@@ -33,7 +33,7 @@ inline int32_t wholeSeconds(qint64 us) {
         --seconds;
     }
     return static_cast<int32_t>(std::clamp<qint64>(seconds, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+                                                   std::numeric_limits<int32_t>::max()));
 }
 
 // The rule every screen applies: the time since the start, less the pauses; a pause that

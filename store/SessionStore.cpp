@@ -16,8 +16,9 @@ const QString kClockColumns = QStringLiteral(
 
 // The written figures, then the stored clock and the start's time of day.
 const QString kSessionColumns =
-    QStringLiteral("id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, "
-                   "wkt, sisawkt, wkt_mulai, currenttime, kendali, ") +
+    QStringLiteral(
+        "id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, "
+        "wkt, sisawkt, wkt_mulai, currenttime, kendali, ") +
     kClockColumns + QStringLiteral(", DATE_FORMAT(clock_start, '%H:%i:%s')");
 
 // The stored clock at column `at` of q (kClockColumns) and the server's time of the read;

@@ -15,18 +15,18 @@ namespace zun::store {
 // the database server's time of the read, and an empty wkt_mulai of a started race is the
 // stored start's time of day: the figures hold whether or not a program still writes them.
 struct SessionRow {
-    QString raceCode;     // id_race_det
-    QString aktif;        // "1" = the active session
-    int lama = 0;         // minutes
-    int maxSalah = 0;     // wrong-answer limit
-    int maxBypass = 0;    // skip limit
-    QString hitMundur;    // "yes": countdown before the start
-    QString modeJawab;    // "O": automatic answering
-    int32_t wkt = 0;      // elapsed seconds, negative during the countdown
-    int32_t sisawkt = 0;  // remaining seconds
-    QString wktMulai;     // "hh:nn:ss" of the start
-    QString currentTime;  // "hh:nn:ss" of the supervisor's last tick
-    QString kendali;      // race control code
+    QString raceCode;                  // id_race_det
+    QString aktif;                     // "1" = the active session
+    int lama = 0;                      // minutes
+    int maxSalah = 0;                  // wrong-answer limit
+    int maxBypass = 0;                 // skip limit
+    QString hitMundur;                 // "yes": countdown before the start
+    QString modeJawab;                 // "O": automatic answering
+    int32_t wkt = 0;                   // elapsed seconds, negative during the countdown
+    int32_t sisawkt = 0;               // remaining seconds
+    QString wktMulai;                  // "hh:nn:ss" of the start
+    QString currentTime;               // "hh:nn:ss" of the supervisor's last tick
+    QString kendali;                   // race control code
     std::optional<StoredClock> clock;  // the stored clock, its start the origin
     qint64 clockNowUs = 0;             // the database server's time of the read, on that origin
 

@@ -54,8 +54,9 @@ TEST_F(SeedDb, theSessionAndPackageRowsAreThereAndTheSeedAddsNothingTwice) {
 
 TEST_F(SeedDb, theSchemaUpgradesADatabaseOfAnEarlierReleaseInPlace) {
     execute(db(), "UPDATE t_penyisihan SET lama = 33");
-    execute(db(), "ALTER TABLE t_penyisihan DROP COLUMN clock_start, DROP COLUMN paused_at, "
-                  "DROP COLUMN paused_ms");
+    execute(db(),
+            "ALTER TABLE t_penyisihan DROP COLUMN clock_start, DROP COLUMN paused_at, "
+            "DROP COLUMN paused_ms");
     execute(db(), "ALTER TABLE t_race DROP COLUMN finish_at");
 
     applySqlFile(db(), schemaFile());  // what "zunctl db init" does on an existing database
