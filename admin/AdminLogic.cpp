@@ -394,13 +394,15 @@ void AdminLogic::openRaceScreen(const QString& raceCode,
 }
 
 void AdminLogic::logout() {
-    // The pupils' clocks stand still once nobody writes the session row: say so first when
-    // this program's clock counts for a group race.
+    // The race runs on and ends on time without this program, but nobody can pause or stop
+    // it until a server-role program logs in again: say so first when this program's clock
+    // counts for a group race.
     const QString running = clock_.running() ? runningRace() : QString();
     if (!running.isEmpty() &&
         !deps_.messages.askYesNo(QStringLiteral("Lomba ") + running +
-                                     QStringLiteral(" Masih Berlangsung.\rJam Lomba Berhenti "
-                                                    "Sampai Komputer Server Login Lagi.\r"
+                                     QStringLiteral(" Masih Berlangsung dan Berakhir Tepat "
+                                                    "Waktu.\rJeda dan Hentikan Lomba Baru Bisa "
+                                                    "Setelah Komputer Server Login Lagi.\r"
                                                     "Tetap Logout?"),
                                  QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
         return;

@@ -98,8 +98,8 @@ class AdminLogic : public QObject {
     void setLstgrup(const QStringList& ids) { s_.lstgrup = ids; }
     // "Mulai Main".
     void mulaiMain();
-    // "Logout". While this program's clock counts for a group race it asks first, as the
-    // pupils' clocks stand still until a server-role program takes the clock over.
+    // "Logout". While this program's clock counts for a group race it asks first, as nobody
+    // can pause or stop the race until a server-role program takes the clock over.
     void logout();
 
     // --- package setting files ---

@@ -177,11 +177,12 @@ void AdminLogic::offerTakeover() {
                         config::Long2Time(static_cast<int32_t>(std::min<qint64>(left, INT32_MAX))) +
                         QStringLiteral(").\rAmbil Alih Jam Lomba di Komputer Ini?"),
                     QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
-                // The pupils' screens count from the stored clock, which nobody writes now.
-                deps_.messages.show(QStringLiteral("Jam Lomba ") + raceCode +
-                                        QStringLiteral(" Berhenti Sampai Komputer Server "
-                                                       "Mengambil Alih.\rLogin Lagi sebagai "
-                                                       "Server untuk Mengambil Alih."),
+                // The pupils' screens count from the stored clock on their own: the race
+                // ends on time, only its controls wait for a program that takes it over.
+                deps_.messages.show(QStringLiteral("Lomba ") + raceCode +
+                                        QStringLiteral(" Tetap Berjalan dan Berakhir Tepat "
+                                                       "Waktu.\rLogin Lagi sebagai Server untuk "
+                                                       "Mengambil Alih Jeda dan Hentikan Lomba."),
                                     QStringLiteral("Informasi"), MessageIcon::Exclamation);
                 return;
             }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "config/Long2Time.h"
+#include "core/SessionTime.h"
 #include "store/SessionStore.h"
 
 namespace zun::admin {
@@ -22,11 +23,7 @@ bool stopped(const QString& kendali) {
 }  // namespace
 
 int32_t countOf(qint64 elapsedUs) {
-    qint64 seconds = elapsedUs / 1000000;
-    if (elapsedUs % 1000000 < 0) {
-        --seconds;  // rounded down, not towards zero
-    }
-    return clamped(seconds);
+    return wholeSeconds(elapsedUs);
 }
 
 ClockStep clockStep(int32_t previous, std::optional<qint64> elapsedUs, int minutes) {
@@ -34,7 +31,8 @@ ClockStep clockStep(int32_t previous, std::optional<qint64> elapsedUs, int minut
     step.counter = elapsedUs ? countOf(*elapsedUs) : clamped(static_cast<qint64>(previous) + 1);
     // 64-bit arithmetic: long sessions do not overflow.
     const qint64 total = static_cast<qint64>(minutes) * 60;
-    step.sisawkt = clamped(total - step.counter);
+    // A tick late past the end (after an outage) finds no time left, never less.
+    step.sisawkt = clamped(std::max<qint64>(0, total - step.counter));
     // A tick that came late may pass 0 without landing on it: the start is still recorded.
     step.writeStart = step.counter == 0 || (previous < 0 && step.counter > 0);
     step.writeCurrent = step.counter > 0;

@@ -29,10 +29,13 @@ CREATE TABLE IF NOT EXISTS t_penyisihan (
     currenttime  VARCHAR(8) NULL,
     kendali      VARCHAR(8) NULL,
     -- The session clock on the database server's time: the moment the elapsed count is 0
-    -- (in the future while the start countdown runs), and the moment a pause began (NULL
-    -- while not paused). Any server-role program continues the clock from these.
+    -- (in the future while the start countdown runs), the moment a pause (or the stop)
+    -- began (NULL while running), and the milliseconds of the pauses that ended. Every
+    -- screen derives the elapsed and remaining time from these and the server's NOW(3); any
+    -- server-role program continues the clock from them.
     clock_start  DATETIME(3) NULL,
     paused_at    DATETIME(3) NULL,
+    paused_ms    BIGINT NOT NULL DEFAULT 0,
     KEY ix_penyisihan_race (id_race_det, aktif)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -120,6 +123,7 @@ CREATE TABLE IF NOT EXISTS t_det_sirkuit (
 -- Columns added after the first release: existing databases gain them in place.
 ALTER TABLE t_penyisihan ADD COLUMN IF NOT EXISTS clock_start DATETIME(3) NULL;
 ALTER TABLE t_penyisihan ADD COLUMN IF NOT EXISTS paused_at DATETIME(3) NULL;
+ALTER TABLE t_penyisihan ADD COLUMN IF NOT EXISTS paused_ms BIGINT NOT NULL DEFAULT 0;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS finish_at DATETIME(3) NULL;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS last_seen DATETIME(3) NULL;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS screen_uid CHAR(36) NULL;
@@ -323,25 +327,28 @@ BEGIN
 END$$
 
 -- The session's elapsed seconds on the database server's clock at p_at (NULL: now): from the
--- stored start, standing still while paused; the session's stored seconds when no start is
--- stored; 0 before the start and for an unknown session.
+-- stored start, less the pauses that ended (paused_ms), standing still while paused; the
+-- session's stored seconds when no start is stored; 0 before the start and for an unknown
+-- session.
 CREATE OR REPLACE FUNCTION zun_detik(p_race VARCHAR(255), p_at DATETIME(3))
 RETURNS INT NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE started DATETIME(3) DEFAULT NULL;
     DECLARE paused DATETIME(3) DEFAULT NULL;
+    DECLARE paused_before BIGINT DEFAULT 0;
     DECLARE stored INT DEFAULT NULL;
     DECLARE moment DATETIME(3) DEFAULT COALESCE(p_at, NOW(3));
     DECLARE CONTINUE HANDLER FOR NOT FOUND SET stored = NULL;
-    SELECT clock_start, paused_at, wkt INTO started, paused, stored FROM t_penyisihan
-        WHERE id_race_det = p_race ORDER BY id LIMIT 1;
+    SELECT clock_start, paused_at, paused_ms, wkt INTO started, paused, paused_before, stored
+        FROM t_penyisihan WHERE id_race_det = p_race ORDER BY id LIMIT 1;
     IF started IS NULL THEN
         RETURN GREATEST(COALESCE(stored, 0), 0);
     END IF;
     IF paused IS NOT NULL AND paused < moment THEN
         SET moment = paused;
     END IF;
-    RETURN GREATEST(0, FLOOR(TIMESTAMPDIFF(MICROSECOND, started, moment) / 1000000));
+    RETURN GREATEST(0, FLOOR((TIMESTAMPDIFF(MICROSECOND, started, moment)
+                              - COALESCE(paused_before, 0) * 1000) / 1000000));
 END$$
 
 -- Whether an answer marked right may stand: 0 when the question is a sum, difference or
@@ -588,7 +595,7 @@ BEGIN
     -- keterangan first, so that its rule sees the Status the record had.
     UPDATE t_race SET keterangan = zun_keterangan_baru(Status, keterangan, v_keterangan),
                       Status = zun_status_baru(Status, p_status),
-                      sisa_wkt = COALESCE(v_sisa, sisa_wkt),
+                      sisa_wkt = COALESCE(GREATEST(v_sisa, 0), sisa_wkt),
                       kecepatan = COALESCE(v_kecepatan, kecepatan)
         WHERE id = target AND id_peserta = owner;
     RETURN GREATEST(counted, ROW_COUNT());
@@ -713,7 +720,7 @@ BEGIN
         SET v_kecepatan = zun_kecepatan_sah(timed, p_kecepatan);
     END IF;
     UPDATE t_race SET last_seen = IF(id = seen, NOW(3), last_seen),
-                      sisa_wkt = IF(id = timed, COALESCE(v_sisa, sisa_wkt), sisa_wkt),
+                      sisa_wkt = IF(id = timed, COALESCE(GREATEST(v_sisa, 0), sisa_wkt), sisa_wkt),
                       kecepatan = IF(id = timed, COALESCE(v_kecepatan, kecepatan), kecepatan)
         WHERE id IN (seen, timed) AND id_peserta = owner;
     RETURN ROW_COUNT();
@@ -747,7 +754,7 @@ BEGIN
                 ORDER BY id LIMIT 1;
         END IF;
         IF p_record > 0 AND (p_sisa IS NOT NULL OR p_kecepatan IS NOT NULL) THEN
-            UPDATE t_race SET sisa_wkt = COALESCE(p_sisa, sisa_wkt),
+            UPDATE t_race SET sisa_wkt = COALESCE(GREATEST(p_sisa, 0), sisa_wkt),
                               kecepatan = COALESCE(p_kecepatan, kecepatan)
                 WHERE id = p_record;
         END IF;
@@ -767,8 +774,12 @@ BEGIN
             FROM v_race WHERE id_race_det = p_race AND chg > p_after;
     END IF;
     IF p_rest = 1 THEN
+        -- The stored clock read with the server's time, as store/SessionStore.cpp reads it.
         SELECT id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, wkt,
-               sisawkt, wkt_mulai, currenttime, kendali
+               sisawkt, wkt_mulai, currenttime, kendali,
+               TIMESTAMPDIFF(MICROSECOND, clock_start, NOW(3)),
+               TIMESTAMPDIFF(MICROSECOND, clock_start, paused_at), paused_ms,
+               DATE_FORMAT(clock_start, '%H:%i:%s')
             FROM v_penyisihan WHERE id_race_det = p_race ORDER BY id;
         SELECT kd_paket, bil_negatif, batas_bawah, batas_atas
             FROM v_paket WHERE indeks_paket = '1' ORDER BY id LIMIT 1;

@@ -224,6 +224,7 @@ void RaceLogic::applySession(const std::optional<store::SessionRow>& row) {
     app_.race.remainingSeconds = session_.remainingSeconds;
     app_.race.totalSeconds = static_cast<int16_t>(session_.totalSeconds);
     app_.race.startTime = session_.startTime;
+    sessionPaused_ = row->clock && row->clock->pausedAtUs;
     sessionReadAtMs_ = nowMs();
 }
 
@@ -232,8 +233,9 @@ std::optional<int> RaceLogic::elapsedNow() const {
         return std::nullopt;
     }
     // The session's seconds as last read, moved on by this machine's clock since: during an
-    // outage the session row cannot be read, but the time of an answer still counts.
-    const qint64 since = std::max<qint64>(0, nowMs() - *sessionReadAtMs_);
+    // outage the session row cannot be read, but the time of an answer still counts. A
+    // paused (or stopped) clock stays where it was read.
+    const qint64 since = sessionPaused_ ? 0 : std::max<qint64>(0, nowMs() - *sessionReadAtMs_);
     return session_.elapsedSeconds + static_cast<int>(since / 1000);
 }
 

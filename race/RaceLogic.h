@@ -327,6 +327,7 @@ class RaceLogic : public QObject {
 
     store::AnswerJournal& journal_;
     std::optional<qint64> sessionReadAtMs_;  // when the session's elapsed seconds were read
+    bool sessionPaused_ = false;             // the stored clock held still at that read
     bool refusalShown_ = false;              // one message for a series of refused answers
     bool displaced_ = false;
     bool watching_ = false;

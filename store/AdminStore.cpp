@@ -79,7 +79,7 @@ void writeSessionRow(const QSqlDatabase& db, const SessionSetup& s) {
             QStringLiteral("UPDATE t_penyisihan SET id_race_det = ?, max_bypass = ?, "
                            "max_salah = ?, lama = ?, kendali = '', wkt = 0, sisawkt = ? * 60, "
                            "wkt_mulai = '', currenttime = '', clock_start = NULL, "
-                           "paused_at = NULL WHERE id = ?"),
+                           "paused_at = NULL, paused_ms = 0 WHERE id = ?"),
             {s.raceCode, s.maxBypass, s.maxWrong, s.minutes, s.minutes, first});
 }
 

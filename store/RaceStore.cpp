@@ -1,5 +1,7 @@
 #include "store/RaceStore.h"
 
+#include <algorithm>
+
 #include "store/Claims.h"
 #include "store/SameText.h"
 #include "store/Sql.h"
@@ -38,7 +40,7 @@ void assignments(const RaceRecordChanges& c, QStringList& sets, QVariantList& va
     if (c.totalsoal)
         add("totalsoal", *c.totalsoal);
     if (c.sisaWkt)
-        add("sisa_wkt", *c.sisaWkt);
+        add("sisa_wkt", std::max(0, *c.sisaWkt));  // a remaining time is never below 0
     if (c.kecepatan)
         add("kecepatan", *c.kecepatan);
 }

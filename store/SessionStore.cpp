@@ -1,13 +1,39 @@
 #include "store/SessionStore.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "store/Sql.h"
 
 namespace zun::store {
 namespace {
 
-const QString kSessionColumns = QStringLiteral(
-    "id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, wkt, sisawkt, "
-    "wkt_mulai, currenttime, kendali");
+// The columns of a stored clock read with the database server's time, the start its origin:
+// microseconds from clock_start to now and to paused_at, and the paused milliseconds.
+const QString kClockColumns = QStringLiteral(
+    "TIMESTAMPDIFF(MICROSECOND, clock_start, NOW(3)), "
+    "TIMESTAMPDIFF(MICROSECOND, clock_start, paused_at), paused_ms");
+
+// The written figures, then the stored clock and the start's time of day.
+const QString kSessionColumns =
+    QStringLiteral(
+        "id_race_det, aktif, lama, max_salah, max_bypass, hit_mundur, mode_jawab, "
+        "wkt, sisawkt, wkt_mulai, currenttime, kendali, ") +
+    kClockColumns + QStringLiteral(", DATE_FORMAT(clock_start, '%H:%i:%s')");
+
+// The stored clock at column `at` of q (kClockColumns) and the server's time of the read;
+// nullopt when the clock was never started on the server's time.
+std::optional<std::pair<StoredClock, qint64>> storedClockOf(const Rows& q, int at) {
+    if (q.value(at).isNull()) {
+        return std::nullopt;
+    }
+    StoredClock c;
+    if (!q.value(at + 1).isNull()) {
+        c.pausedAtUs = q.value(at + 1).toLongLong();
+    }
+    c.pausedUs = q.value(at + 2).toLongLong() * 1000;
+    return std::pair{c, q.value(at).toLongLong()};
+}
 
 }  // namespace
 
@@ -25,6 +51,16 @@ SessionRow sessionRowOf(const Rows& q) {
     r.wktMulai = text(q.value(9));
     r.currentTime = text(q.value(10));
     r.kendali = text(q.value(11));
+    if (const auto stored = storedClockOf(q, 12)) {
+        r.clock = stored->first;
+        r.clockNowUs = stored->second;
+        const SessionTime t = sessionTime(*r.clock, r.clockNowUs, r.lama);
+        r.wkt = t.elapsed;
+        r.sisawkt = t.remaining;
+        if (r.wktMulai.isEmpty() && t.elapsed >= 0) {
+            r.wktMulai = text(q.value(15));  // the start came with no program writing it
+        }
+    }
     return r;
 }
 
@@ -78,12 +114,17 @@ std::optional<SessionRow> activeSessionRow(const QSqlDatabase& db, const QString
 }
 
 std::optional<ActiveSession> lookupActiveSession(const QSqlDatabase& db) {
-    Rows q = query(db, QStringLiteral("SELECT id_race_det, wkt FROM v_penyisihan "
-                                      "WHERE aktif = '1' ORDER BY id LIMIT 1"));
+    Rows q = query(db, QStringLiteral("SELECT id_race_det, wkt, lama, ") + kClockColumns +
+                           QStringLiteral(" FROM v_penyisihan WHERE aktif = '1' ORDER BY id "
+                                          "LIMIT 1"));
     if (!q.next()) {
         return std::nullopt;
     }
-    return ActiveSession{text(q.value(0)), q.value(1).toInt()};
+    ActiveSession a{text(q.value(0)), q.value(1).toInt()};
+    if (const auto stored = storedClockOf(q, 3)) {
+        a.wkt = sessionTime(stored->first, stored->second, q.value(2).toInt()).elapsed;
+    }
+    return a;
 }
 
 int writeKendali(const QSqlDatabase& db, const QString& raceCode, const QString& code) {
@@ -95,7 +136,7 @@ int writeSessionClock(const QSqlDatabase& db, const QString& raceCode, int32_t w
                       const std::optional<QString>& wktMulai,
                       const std::optional<QString>& currentTime) {
     QString sql = QStringLiteral("UPDATE t_penyisihan SET wkt = ?, sisawkt = ?");
-    QVariantList values{wkt, sisawkt};
+    QVariantList values{wkt, std::max(0, sisawkt)};  // a late tick never stores less than 0
     if (wktMulai) {
         sql += QStringLiteral(", wkt_mulai = ?");
         values << *wktMulai;
@@ -110,12 +151,11 @@ int writeSessionClock(const QSqlDatabase& db, const QString& raceCode, int32_t w
 }
 
 std::optional<SessionClockRow> readSessionClock(const QSqlDatabase& db, const QString& raceCode) {
-    Rows q =
-        query(db,
-              QStringLiteral("SELECT lama, wkt, kendali, TIMESTAMPDIFF(MICROSECOND, "
-                             "clock_start, COALESCE(paused_at, NOW(3))), paused_at IS NOT "
-                             "NULL FROM v_penyisihan WHERE id_race_det = ? ORDER BY id LIMIT 1"),
-              {raceCode});
+    Rows q = query(db,
+                   QStringLiteral("SELECT lama, wkt, kendali, ") + kClockColumns +
+                       QStringLiteral(" FROM v_penyisihan WHERE id_race_det = ? ORDER BY id "
+                                      "LIMIT 1"),
+                   {raceCode});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -123,17 +163,17 @@ std::optional<SessionClockRow> readSessionClock(const QSqlDatabase& db, const QS
     r.lama = q.value(0).toInt();
     r.wkt = q.value(1).toInt();
     r.kendali = text(q.value(2));
-    if (!q.value(3).isNull()) {
-        r.elapsedUs = q.value(3).toLongLong();
+    r.paused = !q.value(4).isNull();
+    if (const auto stored = storedClockOf(q, 3)) {
+        r.elapsedUs = sessionTime(stored->first, stored->second, r.lama).elapsedUs;
     }
-    r.paused = q.value(4).toInt() != 0;
     return r;
 }
 
 int startSessionClock(const QSqlDatabase& db, const QString& raceCode, int32_t counter) {
     return execute(db,
                    QStringLiteral("UPDATE t_penyisihan SET clock_start = NOW(3) - INTERVAL ? "
-                                  "SECOND, paused_at = NULL") +
+                                  "SECOND, paused_at = NULL, paused_ms = 0") +
                        kFirstRowOfRace,
                    {counter, raceCode});
 }
@@ -147,20 +187,25 @@ int pauseSession(const QSqlDatabase& db, const QString& raceCode) {
 }
 
 int resumeSession(const QSqlDatabase& db, const QString& raceCode) {
-    // The pause shifts the stored start rather than adding up paused seconds: the elapsed
-    // time stays one subtraction from the start, for every reader and for a program that
-    // takes the clock over. Assignments run left to right, so paused_at is cleared last.
+    // The start stays where it was and the pause's length joins the paused total, in the one
+    // statement that clears the pause: a reader sees the pause either running or counted.
+    // Assignments run left to right, so paused_at is cleared last.
     return execute(db,
-                   QStringLiteral("UPDATE t_penyisihan SET kendali = 'R', clock_start = "
-                                  "IF(paused_at IS NULL OR clock_start IS NULL, clock_start, "
-                                  "clock_start + INTERVAL TIMESTAMPDIFF(MICROSECOND, paused_at, "
-                                  "NOW(3)) MICROSECOND), paused_at = NULL") +
+                   QStringLiteral("UPDATE t_penyisihan SET kendali = 'R', paused_ms = paused_ms + "
+                                  "IF(paused_at IS NULL, 0, GREATEST(0, TIMESTAMPDIFF(MICROSECOND, "
+                                  "paused_at, NOW(3)) DIV 1000)), paused_at = NULL") +
                        kFirstRowOfRace,
                    {raceCode});
 }
 
 int stopSession(const QSqlDatabase& db, const QString& raceCode) {
-    writeKendali(db, raceCode, QStringLiteral("S"));
+    // The clock stands still at the stop, as a pause holds it: a stopped race keeps the
+    // remaining time it was stopped with.
+    execute(db,
+            QStringLiteral("UPDATE t_penyisihan SET kendali = 'S', paused_at = "
+                           "COALESCE(paused_at, NOW(3))") +
+                kFirstRowOfRace,
+            {raceCode});
     return execute(db,
                    QStringLiteral("UPDATE t_race SET Status = 'S', keterangan = "
                                   "IF(keterangan IN ('Finish', 'Out', 'Game Over'), keterangan, "

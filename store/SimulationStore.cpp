@@ -11,8 +11,8 @@ void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, in
         db,
         QStringLiteral("UPDATE t_penyisihan SET id_race_det = ?, aktif = '1', lama = ?, "
                        "max_salah = ?, max_bypass = ?, hit_mundur = '', mode_jawab = ?, wkt = 0, "
-                       "sisawkt = ?, wkt_mulai = '', currenttime = '', kendali = '' "
-                       "ORDER BY id LIMIT 1"),
+                       "sisawkt = ?, wkt_mulai = '', currenttime = '', kendali = '', "
+                       "clock_start = NULL, paused_at = NULL, paused_ms = 0 ORDER BY id LIMIT 1"),
         values);
     if (changed == 0 &&
         scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_penyisihan")).toInt() == 0) {

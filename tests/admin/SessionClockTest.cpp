@@ -231,6 +231,7 @@ TEST(SessionClockRule, theCountComesFromTheStoredStartWhateverTheTicksMissed) {
         {-2, 1'200'000, 10, 1, 599, true, true, false},  // a late tick passed 0
         {4, 9'999'999, 10, 9, 591, false, true, false},  // a missed tick does not drift
         {598, 600'000'000, 10, 600, 0, false, true, true},
+        {590, 621'000'000, 10, 621, 0, false, true, true},  // late past the end: never below 0
         {3, std::nullopt, 10, 4, 596, false, true, false},  // no stored start: one per tick
         {10, 10'000'000, 10, 10, 590, false, true, false},  // paused: the count stands
     };
@@ -337,13 +338,14 @@ TEST_F(SessionClockTest, noTakeoverIsOfferedForARaceThatEndedOrOnASingleMachine)
     restartProgram(Role::Single);
     EXPECT_TRUE(messages.shown.empty());
 
-    // Declined: nothing counts and nothing is written, and the teacher is told so.
+    // Declined: this program counts and writes nothing, and the teacher is told that the
+    // race ends on time anyway.
     messages.yesNoAnswers = {false};
     restartProgram(Role::Server);
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].text,
-              "Jam Lomba G-0001 Berhenti Sampai Komputer Server Mengambil Alih.\r"
-              "Login Lagi sebagai Server untuk Mengambil Alih.");
+              "Lomba G-0001 Tetap Berjalan dan Berakhir Tepat Waktu.\rLogin Lagi sebagai "
+              "Server untuk Mengambil Alih Jeda dan Hentikan Lomba.");
     EXPECT_EQ(messages.shown[1].title, "Informasi");
     EXPECT_FALSE(logic->state().Timer2);
     EXPECT_FALSE(logic->sessionClock().running());
@@ -376,7 +378,7 @@ TEST_F(SessionClockTest, aSingleMachinesRaceLeftRunningIsNeitherOfferedNorStoppe
     EXPECT_EQ(status("b1"), "M");
 }
 
-TEST_F(SessionClockTest, aLogoutDuringAGroupRaceAsksFirstBecauseTheClockWouldStandStill) {
+TEST_F(SessionClockTest, aLogoutDuringAGroupRaceAsksFirstBecauseNobodyCouldPauseOrStopIt) {
     int logouts = 0;
     const auto countLogouts = [&] {
         QObject::connect(logic.get(), &admin::AdminLogic::logoutRequested, [&] { ++logouts; });
@@ -399,8 +401,8 @@ TEST_F(SessionClockTest, aLogoutDuringAGroupRaceAsksFirstBecauseTheClockWouldSta
     logic->logout();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
-              "Lomba G-0001 Masih Berlangsung.\rJam Lomba Berhenti Sampai Komputer Server "
-              "Login Lagi.\rTetap Logout?");
+              "Lomba G-0001 Masih Berlangsung dan Berakhir Tepat Waktu.\rJeda dan Hentikan "
+              "Lomba Baru Bisa Setelah Komputer Server Login Lagi.\rTetap Logout?");
     EXPECT_EQ(messages.shown[0].kind, "ask");
     EXPECT_EQ(logouts, 0);
     EXPECT_TRUE(logic->sessionClock().running());

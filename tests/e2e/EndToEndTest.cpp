@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -661,6 +662,148 @@ TEST_F(EndToEnd, aKilledTeachersProgramStartedAgainTakesTheClockOverFromTheRight
     EXPECT_LE(wkt, sinceStart + 0.5);
     EXPECT_GE(wkt, sinceStart - 2.5);
     EXPECT_EQ(q.value(2).toInt(), 10 * 60 - wkt);
+}
+
+// Seconds of a "hh:mm:ss" text.
+int secondsOf(const QString& hms) {
+    const QStringList p = hms.split(':');
+    return p.size() == 3 ? p[0].toInt() * 3600 + p[1].toInt() * 60 + p[2].toInt() : -1;
+}
+
+TEST_F(EndToEnd, theTeachersProgramKilledForGoodTheRaceStartsRunsAndEndsOnTimeWithGameOver) {
+    addPupil("guru", "Guru", 9);
+    addPupil("ani", "Ani", 0);
+    addPupil("budi", "Budi", 1);
+    auto admin = std::make_unique<ProgramProcess>("server", newHome());
+    enter(*admin, "guru", "Berkelompok", "Server");
+    admin->ok("wait frmPaket");
+    chooseCircuit(*admin);
+    admin->ok("input 12");  // seconds of waiting before the start
+    admin->ok("click Command1");
+    admin->ok("wait frmpesertagrup");
+    admin->ok("pick List1 ani/Ani");
+    admin->ok("pick List1 budi/Budi");
+    admin->ok("click Command2");
+    ASSERT_TRUE(admin->waitForBox("Update Sebanyak 2 Berhasil Didaftarkan"));
+    admin->ok("wait Form1");
+
+    std::vector<std::unique_ptr<ProgramProcess>> clients;
+    for (const QString id : {"ani", "budi"}) {
+        clients.push_back(std::make_unique<ProgramProcess>("client " + id, newHome()));
+        ProgramProcess& c = *clients.back();
+        enter(c, id, "Berkelompok", "Client", "LOCALHOST");
+        c.ok("wait frmLogin");
+        c.ok("click cmdconnect");
+        c.ok("waittext cmbpenyisihan G-0001");
+        c.ok("click cmdOK");
+    }
+    // Killed before the start: nothing of the teacher's is left to count or write.
+    admin->kill();
+    ASSERT_FALSE(admin->running());
+    const QString writtenStart =
+        store::scalar(db(), "SELECT wkt_mulai FROM t_penyisihan").toString();
+
+    // The waiting rooms let the race start on the stored clock, and the remaining time runs.
+    for (auto& c : clients) {
+        c->ok("wait Form1 30000");
+        c->ok("waittext lbsisamundur ^00:\\d\\d:\\d\\d$ 10000");
+        c->ok("waitchange lbsisamundur 5000");
+    }
+    if (writtenStart.isEmpty()) {
+        EXPECT_TRUE(store::scalar(db(), "SELECT wkt_mulai FROM t_penyisihan").toString().isEmpty())
+            << "nobody wrote the start: the screens read it from the stored clock";
+    }
+
+    // Almost the whole race passes on the server's clock: 4 s are left.
+    const int lama = store::scalar(db(), "SELECT lama FROM t_penyisihan").toInt();
+    ASSERT_GT(lama, 0);
+    store::execute(
+        db(), "UPDATE t_penyisihan SET clock_start = NOW(3) - INTERVAL ? SECOND, paused_ms = 0",
+        {lama * 60 - 4});
+    QElapsedTimer sinceShift;
+    sinceShift.start();
+    for (auto& c : clients) {
+        EXPECT_TRUE(c->waitForBox("Waktu ujian telah habis xxx", 15000)) << c->log().toStdString();
+        EXPECT_EQ(c->ok("get lbsisamundur"), "00:00:00");
+    }
+    // On time: not before the 4 s ran out, and within the screens' two ticks after.
+    EXPECT_GE(sinceShift.elapsed(), 3000);
+    EXPECT_LE(sinceShift.elapsed(), 8000);
+    for (const QString id : {"ani", "budi"}) {
+        EXPECT_EQ(store::scalar(db(), "SELECT keterangan FROM t_race WHERE id_peserta = ?", {id})
+                      .toString(),
+                  "Game Over")
+            << id.toStdString();
+        EXPECT_EQ(
+            store::scalar(db(), "SELECT Status FROM t_race WHERE id_peserta = ?", {id}).toString(),
+            "S");
+        EXPECT_GE(
+            store::scalar(db(), "SELECT sisa_wkt FROM t_race WHERE id_peserta = ?", {id}).toInt(),
+            0);
+    }
+}
+
+TEST_F(EndToEnd, aPauseFreezesEveryScreenAndTheRaceGoesOnFromTheSameRemainingTime) {
+    addPupil("guru", "Guru", 9);
+    addPupil("ani", "Ani", 0);
+    addPupil("budi", "Budi", 1);
+    ProgramProcess admin("server", newHome());
+    enter(admin, "guru", "Berkelompok", "Server");
+    admin.ok("wait frmPaket");
+    chooseCircuit(admin);
+    admin.ok("input 0");
+    admin.ok("click Command1");
+    admin.ok("wait frmpesertagrup");
+    admin.ok("pick List1 ani/Ani");
+    admin.ok("pick List1 budi/Budi");
+    admin.ok("click Command2");
+    ASSERT_TRUE(admin.waitForBox("Update Sebanyak 2 Berhasil Didaftarkan"));
+    admin.ok("wait Form1");
+
+    std::vector<std::unique_ptr<ProgramProcess>> clients;
+    for (const QString id : {"ani", "budi"}) {
+        clients.push_back(std::make_unique<ProgramProcess>("client " + id, newHome()));
+        ProgramProcess& c = *clients.back();
+        enter(c, id, "Berkelompok", "Client", "LOCALHOST");
+        c.ok("wait frmLogin");
+        c.ok("click cmdconnect");
+        c.ok("waittext cmbpenyisihan G-0001");
+        c.ok("click cmdOK");
+        c.ok("wait Form1");
+        c.ok("waitchange lbsisamundur 5000");
+    }
+
+    admin.ok("click frmPaket.cmdpause");
+    std::vector<int> atPause;
+    for (auto& c : clients) {
+        c->ok("wait pauseMessage 10000");
+        atPause.push_back(secondsOf(c->ok("get lbsisamundur")));
+    }
+    // Three seconds of pause: no screen's remaining time moves.
+    for (auto& c : clients) {
+        EXPECT_TRUE(c->send("waitchange lbsisamundur 1500").startsWith("error"))
+            << c->log().toStdString();
+    }
+    EXPECT_TRUE(admin.send("waitchange Form1.lbsisamundur 1500").startsWith("error"))
+        << admin.log().toStdString();
+    const int pausedMs = store::scalar(db(),
+                                       "SELECT TIMESTAMPDIFF(MICROSECOND, paused_at, NOW(3)) DIV "
+                                       "1000 FROM t_penyisihan")
+                             .toInt();
+    EXPECT_GE(pausedMs, 3000);
+
+    admin.ok("click frmPaket.cmdresume");
+    for (size_t i = 0; i < clients.size(); ++i) {
+        ProgramProcess& c = *clients[i];
+        c.ok("gone pauseMessage 10000");
+        c.ok("waitchange lbsisamundur 5000");
+        // Goes on from where it stood, the pause not counted: a second or two of ticks, not
+        // the seconds of the pause.
+        const int after = secondsOf(c.ok("get lbsisamundur"));
+        EXPECT_LE(after, atPause[i]);
+        EXPECT_GE(after, atPause[i] - 2) << "the pause was counted as race time";
+    }
+    EXPECT_GE(store::scalar(db(), "SELECT paused_ms FROM t_penyisihan").toLongLong(), 3000);
 }
 
 }  // namespace

@@ -44,6 +44,37 @@ TEST_F(RaceRound, theTicksAfterARoundSendNothingAndTheRemainingTimeGoesWithTheRo
     EXPECT_EQ(store::statementCount() - beforeTicks, 0u);
 }
 
+// Nobody writes the figures: the screen works its remaining time out of the stored clock and
+// the server's time that the round brings, with no statement of its own, and ends the race
+// when it runs out.
+TEST_F(RaceRound, theRemainingTimeComesFromTheStoredClockWithTheRoundAndEndsTheRace) {
+    enrol("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
+    cycle(r);
+    // Written figures that no program moves on any more, and a clock that says 20 s passed.
+    setSession("wkt = 3, sisawkt = 597, clock_start = NOW(3) - INTERVAL 20500000 MICROSECOND");
+    clock.advanceMs(800);
+    r.tickTimerpantau();
+    clock.advanceMs(50);
+    const uint64_t before = store::statementCount();
+    r.tickTimer2();
+    r.tickTimer3();
+    r.tickTimerkendali();
+    EXPECT_EQ(store::statementCount() - before, 0u);
+    EXPECT_TRUE(r.state().lbsisamundur == "00:09:40" || r.state().lbsisamundur == "00:09:39")
+        << r.state().lbsisamundur.toStdString();
+
+    setSession("clock_start = NOW(3) - INTERVAL 601 SECOND");
+    clock.advanceMs(800);
+    r.tickTimerpantau();
+    clock.advanceMs(50);
+    r.tickTimer3();
+    EXPECT_EQ(r.state().lbsisamundur, "00:00:00");
+    EXPECT_EQ(r.state().phase, race::RacePhase::TimeUp);
+    EXPECT_EQ(record("ani").keterangan, "Game Over");
+    EXPECT_EQ(record("ani").sisaWkt, 0);
+}
+
 TEST_F(RaceRound, aTickAtTheMomentOfARoundReadsForItself) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");

@@ -54,7 +54,9 @@ TEST_F(SeedDb, theSessionAndPackageRowsAreThereAndTheSeedAddsNothingTwice) {
 
 TEST_F(SeedDb, theSchemaUpgradesADatabaseOfAnEarlierReleaseInPlace) {
     execute(db(), "UPDATE t_penyisihan SET lama = 33");
-    execute(db(), "ALTER TABLE t_penyisihan DROP COLUMN clock_start, DROP COLUMN paused_at");
+    execute(db(),
+            "ALTER TABLE t_penyisihan DROP COLUMN clock_start, DROP COLUMN paused_at, "
+            "DROP COLUMN paused_ms");
     execute(db(), "ALTER TABLE t_race DROP COLUMN finish_at");
 
     applySqlFile(db(), schemaFile());  // what "zunctl db init" does on an existing database
@@ -67,6 +69,7 @@ TEST_F(SeedDb, theSchemaUpgradesADatabaseOfAnEarlierReleaseInPlace) {
                              "'paused_at', 'finish_at') AND data_type = 'datetime'")
                           .toInt();
     EXPECT_EQ(added, 3);
+    EXPECT_EQ(scalar(db(), "SELECT paused_ms FROM t_penyisihan").toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT lama FROM t_penyisihan").toInt(), 33);  // data kept
 }
 
