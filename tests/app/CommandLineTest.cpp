@@ -165,7 +165,8 @@ TEST(CommandLine, dbCheckSaysWhichServerItTriedAndThatNoneAnswered) {
     config::tulisini("Koneksi", "User", "guru", ini);
     config::tulisini("Koneksi", "Password", "rahasia", ini);
     const ProgramRun r = runProgram(ZUNCTL_PROGRAM, {"db", "check"}, home.path());
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode,
+              3);  // "not answering", as against a refused account (4) or a full server (5)
     EXPECT_TRUE(r.out.contains("database: kelas6 on 127.0.0.1:1, account guru\n"))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("server: not answering\n")) << r.out.toStdString();

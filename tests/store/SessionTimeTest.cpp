@@ -146,10 +146,7 @@ TEST_F(StoredClockDb, noRemainingTimeIsStoredBelowZero) {
     const QString token = store::scalar(db(), "SELECT zun_masuk('ani', 'ani-pw')").toString();
     ASSERT_FALSE(token.isEmpty());
     const auto sisa = [&] { return store::scalar(db(), "SELECT sisa_wkt FROM t_race").toInt(); };
-    store::scalar(db(),
-                  "SELECT zun_catat(?, ?, 'G-0001', NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                  "-21, NULL)",
-                  {token, record});
+    store::scalar(db(), "SELECT zun_catat(?, ?, 'G-0001', NULL, NULL, -21, NULL)", {token, record});
     EXPECT_EQ(sisa(), 0);
     store::execute(db(), "UPDATE t_race SET sisa_wkt = 30");
     store::scalar(db(), "SELECT zun_detak(?, 'G-0001', ?, -5, NULL, 0, '')", {token, record});
