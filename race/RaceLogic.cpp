@@ -344,6 +344,9 @@ void RaceLogic::Text2_KeyDown(int key) {
     if (holding() || watching_ || !state_.Text2Enabled || state_.phase == RacePhase::Paused) {
         return;
     }
+    if (awaited_) {
+        return;  // the last answer's question stays until the server has it
+    }
     if (key == kKeyEnter) {
         submitAnswer();
     } else if (key == kKeyDown) {
@@ -364,7 +367,7 @@ void RaceLogic::submitAnswer() {
         return;
     }
     const questions::MarkResult r = engine_.mark(s(state_.Text2));
-    if (r.nextQuestion) {
+    if (r.nextQuestion && r.outcome != questions::MarkOutcome::Recorded) {
         state_.timers.Timer1 = true;
     }
     switch (r.outcome) {
@@ -376,16 +379,15 @@ void RaceLogic::submitAnswer() {
         case questions::MarkOutcome::Failed:
             return;  // silently, the box keeps its text
         case questions::MarkOutcome::Recorded:
-            if (keep(r.record)) {
-                state_.Text2.clear();
-            }
+            keep(r.record, r.nextQuestion, true);
             return;
     }
 }
 
 void RaceLogic::skipQuestionNow() {
-    // Skips still waiting to be stored count against the limit too.
-    int waitingSkips = 0;
+    // Skips still waiting to be stored count against the limit too, and so do skips the
+    // server refused: a refusal is no free skip.
+    int waitingSkips = refusedOfThisRace(true);
     for (const auto& a : journal_.waiting()) {
         waitingSkips += a.skipped && a.participantId == app_.race.participantId &&
                                 a.raceCode == app_.race.raceRecordCode
@@ -399,12 +401,22 @@ void RaceLogic::skipQuestionNow() {
         }
         return;
     }
-    if (keep(r.record)) {
-        state_.timers.Timer1 = true;
-    }
+    keep(r.record, true, false);
 }
 
-bool RaceLogic::keep(const questions::AnswerRecord& r) {
+int RaceLogic::refusedOfThisRace(bool skips) const {
+    int n = 0;
+    for (const auto& refused : journal_.refused()) {
+        const store::AnswerRecord& a = refused.answer;
+        n += a.participantId == app_.race.participantId && a.raceCode == app_.race.raceRecordCode &&
+                     (skips ? a.skipped : !a.skipped && a.nilai == 0)
+                 ? 1
+                 : 0;
+    }
+    return n;
+}
+
+bool RaceLogic::keep(const questions::AnswerRecord& r, bool nextQuestion, bool clearBox) {
     store::AnswerRecord a;
     a.raceCode = app_.race.raceRecordCode;
     a.participantId = app_.race.participantId;
@@ -417,12 +429,32 @@ bool RaceLogic::keep(const questions::AnswerRecord& r) {
     a.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     a.givenWkt = elapsedNow();
     if (!journal_.append(a)) {
-        // Not on this machine's disk: it would be lost with the program, so it is no answer.
-        say(QStringLiteral("Jawaban tidak dapat disimpan di komputer ini (%1). Jawaban ini tidak "
-                           "dihitung; beri tahu guru.")
-                .arg(journal_.error()),
-            QStringLiteral("Peringatan"), MessageIcon::Critical);
+        // Not on this machine's disk: it would be lost with the program, so it is no answer,
+        // and the question stays to be answered again.
+        if (journal_.diskFull()) {
+            say(QStringLiteral("Disk penuh di komputer ini: jawaban tidak dapat disimpan dan "
+                               "tidak dihitung. Soal tetap sama; jawab lagi setelah guru "
+                               "mengosongkan disk."),
+                QStringLiteral("Peringatan"), MessageIcon::Critical);
+        } else {
+            say(QStringLiteral("Jawaban tidak dapat disimpan di komputer ini (%1). Jawaban ini "
+                               "tidak dihitung; soal tetap sama. Beri tahu guru.")
+                    .arg(journal_.error()),
+                QStringLiteral("Peringatan"), MessageIcon::Critical);
+        }
         return false;
+    }
+    const QString typed = state_.Text2;
+    if (clearBox) {
+        state_.Text2.clear();
+    }
+    if (nextQuestion) {
+        if (down_) {
+            // No server to wait for: the journal keeps the answer and the race goes on.
+            state_.timers.Timer1 = true;
+        } else {
+            awaited_ = AwaitedAnswer{a.uid, typed};
+        }
     }
     if (!down_) {
         flushPending();
@@ -431,8 +463,26 @@ bool RaceLogic::keep(const questions::AnswerRecord& r) {
     return true;
 }
 
-void RaceLogic::refusedByServer(const store::AnswerRecord& a, const QString& reason) {
-    journal_.markRefused(a.uid, reason);
+void RaceLogic::refusedByServer(const store::AnswerRecord& a, const store::Outcome& refusal) {
+    const QString why = refusal.serverDiskFull()
+                            ? QStringLiteral("disk penuh di server (%1)").arg(refusal.reason)
+                            : refusal.reason;
+    if (awaited_ && awaited_->uid == a.uid) {
+        // Told as not stored, so it is no answer: the question and the typed text stay, and
+        // it neither counts nor moves on.
+        journal_.withdraw(a.uid);
+        state_.Text2 = awaited_->typed;
+        awaited_.reset();
+        if (messageOpen_) {
+            return;
+        }
+        say(QStringLiteral("Server menolak menyimpan jawaban Anda: %1\nJawaban ini tidak "
+                           "dihitung dan soal tetap sama; coba lagi. Beri tahu guru.")
+                .arg(why),
+            QStringLiteral("Peringatan"), MessageIcon::Critical);
+        return;
+    }
+    journal_.markRefused(a.uid, refusal.reason);
     if (refusalShown_ || messageOpen_) {
         return;
     }
@@ -440,7 +490,7 @@ void RaceLogic::refusedByServer(const store::AnswerRecord& a, const QString& rea
     say(QStringLiteral("Server menolak menyimpan jawaban Anda: %1\nJawaban tetap tersimpan di "
                        "komputer ini dan dikirim lagi saat program dibuka kembali. Beri tahu "
                        "guru.")
-            .arg(reason),
+            .arg(why),
         QStringLiteral("Peringatan"), MessageIcon::Critical);
 }
 
@@ -462,6 +512,13 @@ void RaceLogic::flushPending() {
                 return store::storeAnswerCounted(db, a, package, bounds, screen);
             },
             [this, a, last, key](const store::Answer<store::CountedAnswer>& r) {
+                const bool awaitedHere = awaited_ && awaited_->uid == a.uid;
+                if (awaitedHere && !r.outcome.refused()) {
+                    // Stored, or the connection is lost and the journal keeps it: on to the
+                    // next question.
+                    awaited_.reset();
+                    state_.timers.Timer1 = true;
+                }
                 if (ok(r.outcome)) {
                     journal_.markStored(a.uid);
                     emit answerStored(a.uid);
@@ -472,7 +529,7 @@ void RaceLogic::flushPending() {
                 } else if (r.outcome.refused()) {
                     // Refused by the server (not a lost connection): it would be refused again
                     // now, so it waits in the journal for the next start and the teacher.
-                    refusedByServer(a, r.outcome.reason);
+                    refusedByServer(a, r.outcome);
                 }
                 state_.answersWaiting = answersWaiting();
                 if (last && storedSinceCount_ && !down_) {
@@ -527,11 +584,15 @@ void RaceLogic::tickTimerjawabotomatis() {
         state_.phase == RacePhase::Paused) {
         return;
     }
-    state_.timers.Timer1 = true;
+    if (awaited_) {
+        return;  // the last answer's question stays until the server has it
+    }
     const questions::AutoAnswer a = engine_.autoAnswer();
     state_.Text2 = q(a.text);
     if (a.result.outcome == questions::MarkOutcome::Recorded) {
-        keep(a.result.record);
+        keep(a.result.record, true, false);
+    } else {
+        state_.timers.Timer1 = true;
     }
     changed();
 }
@@ -647,7 +708,8 @@ void RaceLogic::countWith(const OwnRecord& record, const store::AnswerSums& sums
         return;
     }
     skipCount_ = skipped;
-    wrongCount_ = static_cast<int16_t>(wrong);
+    // Wrong answers the server refused count against the limit as given.
+    wrongCount_ = static_cast<int16_t>(wrong + refusedOfThisRace(false));
     scoreSum_ = scoreSum;
     store::RaceRecordChanges c;
     c.benar = correct;

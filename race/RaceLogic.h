@@ -213,9 +213,16 @@ class RaceLogic : public QObject {
     void showQuestion();
     void submitAnswer();
     void skipQuestionNow();
-    bool keep(const questions::AnswerRecord& r);
+    // Journals the answer and sends it; the next question follows once the server stored it
+    // (or the connection is lost, and the journal keeps it). False when this machine's disk
+    // did not take it: the question stays.
+    bool keep(const questions::AnswerRecord& r, bool nextQuestion, bool clearBox);
     void flushPending();
-    void refusedByServer(const store::AnswerRecord& a, const QString& reason);
+    // The server refused an answer. The one the screen waits for is taken back and its
+    // question stays; one given during an outage stays in the journal for the next start.
+    void refusedByServer(const store::AnswerRecord& a, const store::Outcome& refusal);
+    // Answers the server refused during this run: they count against the limits as given.
+    int refusedOfThisRace(bool skips) const;
     void signPresence(bool leaving = false);
     void stopDisplaced();
     std::optional<int> elapsedNow() const;
@@ -328,6 +335,12 @@ class RaceLogic : public QObject {
     store::AnswerJournal& journal_;
     std::optional<qint64> sessionReadAtMs_;  // when the session's elapsed seconds were read
     bool refusalShown_ = false;              // one message for a series of refused answers
+    // The answer whose question stays until the server stored it: its id and what was typed.
+    struct AwaitedAnswer {
+        QString uid;
+        QString typed;
+    };
+    std::optional<AwaitedAnswer> awaited_;
     bool displaced_ = false;
     bool watching_ = false;
     int presenceTicks_ = 0;

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace zun::store {
 namespace {
@@ -82,7 +84,7 @@ void AnswerJournal::load() {
         const QString uid = o.value(kUid).toString();
         if (op == QStringLiteral("answer") && !uid.isEmpty()) {
             waiting_.push_back(fromJson(o));
-        } else if (op == QStringLiteral("stored")) {
+        } else if (op == QStringLiteral("stored") || op == QStringLiteral("withdrawn")) {
             std::erase_if(waiting_, [&](const AnswerRecord& a) { return a.uid == uid; });
         }
         // "refused" keeps the answer waiting: it is offered to the server again at start.
@@ -111,14 +113,17 @@ bool AnswerJournal::write(const QByteArray& bytes) {
     }
     // Unbuffered: what did not reach the file is not kept to be written later.
     const qint64 before = file_.size();
+    errno = 0;
     if (file_.write(bytes) != bytes.size() || ::fsync(file_.handle()) != 0) {
-        error_ = file_.errorString();
+        diskFull_ = errno == ENOSPC || errno == EDQUOT;
+        error_ = diskFull_ ? QString::fromLocal8Bit(std::strerror(errno)) : file_.errorString();
         // A part of the line may have reached the file: cut it off, so the next line starts
         // on a line of its own.
         file_.resize(before);
         return false;
     }
     error_.clear();
+    diskFull_ = false;
     return true;
 }
 
@@ -153,6 +158,16 @@ void AnswerJournal::markRefused(const QString& uid, const QString& reason) {
     write(line(o));
     refused_.push_back({*it, reason});
     waiting_.erase(it);
+}
+
+void AnswerJournal::withdraw(const QString& uid) {
+    QJsonObject o;
+    o.insert(kOp, QStringLiteral("withdrawn"));
+    o.insert(kUid, uid);
+    // Should this line not reach the disk, the answer is offered again at the next start,
+    // as one refused: the server's refusal is what it was waiting for anyway.
+    write(line(o));
+    std::erase_if(waiting_, [&](const AnswerRecord& a) { return a.uid == uid; });
 }
 
 }  // namespace zun::store

@@ -33,6 +33,9 @@ class AnswerJournal {
     void markStored(const QString& uid);
     // The server refused the row for a reason other than a lost connection.
     void markRefused(const QString& uid, const QString& reason);
+    // The answer is taken back: the screen told the pupil it was not stored and kept the
+    // question, so it is never sent again (the pupil answers the question anew).
+    void withdraw(const QString& uid);
 
     // Answers the database does not have yet, in the order they were given.
     const std::vector<AnswerRecord>& waiting() const { return waiting_; }
@@ -45,6 +48,8 @@ class AnswerJournal {
 
     const QString& path() const { return path_; }
     const QString& error() const { return error_; }
+    // The last failed write failed because this machine's disk is full.
+    bool diskFull() const { return diskFull_; }
 
   private:
     bool write(const QByteArray& line);
@@ -54,6 +59,7 @@ class AnswerJournal {
     QString path_;
     QFile file_;
     QString error_;
+    bool diskFull_ = false;
     std::vector<AnswerRecord> waiting_;
     std::vector<Refusal> refused_;
 };

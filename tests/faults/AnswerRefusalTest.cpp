@@ -62,41 +62,88 @@ TEST_F(AnswerRefusal, anAnswerLongerThanItsColumnIsRefusedWithAMessageBeforeAnyt
     EXPECT_EQ(r.answersWaiting(), 0);
 }
 
-TEST_F(AnswerRefusal, aServerThatRefusesAnswersIsToldOnceAndTheAnswersAreStoredAtTheNextStart) {
-    race::RaceLogic& r = open("ani", "Ani");
-    // What a server with a full disk answers to every new row.
-    store::execute(db(),
-                   "CREATE TRIGGER refuse_answers BEFORE INSERT ON t_det_race FOR EACH ROW "
-                   "SIGNAL SQLSTATE 'HY000' SET MESSAGE_TEXT = 'The table ''t_det_race'' is "
-                   "full', MYSQL_ERRNO = 1114");
-    for (int i = 0; i < 3; ++i) {
-        answerRight(r);
-    }
-    clock.advanceMs(800);
-    r.tickTimer2();
-    ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(" | ").toStdString();
-    EXPECT_TRUE(messages.last().text.contains("menolak")) << messages.last().text.toStdString();
-    EXPECT_TRUE(messages.last().text.contains("is full"));
-    EXPECT_EQ(rowsOf("ani"), 0);
-    EXPECT_EQ(r.state().lbbenar, "0");  // nothing stored, nothing counted
-    EXPECT_EQ(journals.back().refused().size(), 3u);
+// What a server with a full disk answers to every new answer row, by each of the errors
+// MariaDB gives for it.
+void refuseAnswersAsAFullServer(const QSqlDatabase& db, int code, const char* text) {
+    store::execute(db, QStringLiteral("CREATE TRIGGER refuse_answers BEFORE INSERT ON t_det_race "
+                                      "FOR EACH ROW SIGNAL SQLSTATE 'HY000' SET MESSAGE_TEXT = "
+                                      "'%1', MYSQL_ERRNO = %2")
+                           .arg(QString::fromUtf8(text).replace("'", "''"))
+                           .arg(code));
+}
 
-    // Space is freed; the program starts again on the same machine: every answer is stored,
-    // once, and counted.
-    store::execute(db(), "DROP TRIGGER refuse_answers");
-    const QString path = journals.back().path();
-    logics.back()->close();
-    for (int start = 0; start < 2; ++start) {
+QString questionOf(const race::RaceLogic& r) {
+    return r.state().Label1 + r.state().Label2 + r.state().Label3;
+}
+
+// A refused answer is no answer: the question and the typed text stay, nothing moves on, so
+// neither a wrong answer nor a skip goes free of its limit; the message names the server's
+// full disk. Once the server takes rows again the same question is answered and counted, once.
+TEST_F(AnswerRefusal, aServerWithAFullDiskKeepsTheQuestionAndTheLimitsHold) {
+    struct Case {
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1114, "The table 't_det_race' is full"},
+        {1021, "Disk full (/var/lib/mysql); waiting for someone to free some space..."},
+        {3, "Error writing file './zun/t_det_race.ibd' (Errcode: 28 \"No space left on device\")"},
+    };
+    int participant = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString id = QStringLiteral("p%1").arg(++participant);
+        enrol(id, id);
+        race::RaceLogic& r = open(id, id);
+        refuseAnswersAsAFullServer(db(), c.code, c.text);
+        messages.clear();
+        r.tickTimer1();
+        const QString question = questionOf(r);
+        const QString wrong = QString::number(testing::expected(r) + 1);
+
+        // Seven wrong answers against a limit of five, then skips past the limit of three.
+        for (int i = 0; i < 7; ++i) {
+            r.setText2(wrong);
+            r.Text2_KeyDown(race::kKeyEnter);
+            EXPECT_EQ(r.state().Text2, wrong);  // still in the box to give again
+            r.tickTimer1();
+            EXPECT_EQ(questionOf(r), question);
+        }
+        for (int i = 0; i < 5; ++i) {
+            r.Text2_KeyDown(race::kKeyDown);
+            r.tickTimer1();
+            EXPECT_EQ(questionOf(r), question);
+        }
+        ASSERT_FALSE(messages.shown.empty());
+        for (const auto& m : messages.shown) {
+            EXPECT_TRUE(m.text.contains("disk penuh di server")) << m.text.toStdString();
+            EXPECT_FALSE(m.text.contains("Unknown error")) << m.text.toStdString();
+        }
+        EXPECT_EQ(rowsOf(id), 0);
+        EXPECT_EQ(r.answersWaiting(), 0);  // taken back: nothing is sent again later
+        clock.advanceMs(800);
+        r.tickTimer2();
+        EXPECT_EQ(r.state().lbsalah, "0");
+        EXPECT_EQ(r.state().lbskip, "0");
+        EXPECT_EQ(r.state().phase, race::RacePhase::Running);
+
+        // Space again: the same question takes the answer, and the race moves on.
+        store::execute(db(), "DROP TRIGGER refuse_answers");
+        r.setText2(QString::number(testing::expected(r)));
+        r.Text2_KeyDown(race::kKeyEnter);
+        EXPECT_EQ(rowsOf(id), 1);
+        r.tickTimer1();
+        clock.advanceMs(800);
+        r.tickTimer2();
+        EXPECT_EQ(r.state().lbbenar, "1");
+
+        // The program starts again on the same machine: nothing refused comes back.
+        const QString path = journals.back().path();
+        r.close();
         journals.emplace_back(path);
-        logics.push_back(std::make_unique<race::RaceLogic>(*conn, apps.back(), messages, clock,
-                                                           random, '.', journals.back()));
-        logics.back()->load();
-        EXPECT_EQ(rowsOf("ani"), 3);
-        EXPECT_EQ(logics.back()->answersWaiting(), 0);
-        logics.back()->close();
+        EXPECT_TRUE(journals.back().waiting().empty());
+        EXPECT_EQ(rowsOf(id), 1);
     }
-    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(DISTINCT answer_uid) FROM t_det_race").toInt(), 3);
-    EXPECT_EQ(record("ani").skor, 6);
 }
 
 TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAndCountsNothing) {
@@ -135,10 +182,20 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     r->setText2(typed);
     r->Text2_KeyDown(race::kKeyEnter);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().text.contains("tidak dapat disimpan di komputer ini"))
+    EXPECT_TRUE(messages.last().text.startsWith("Disk penuh di komputer ini"))
         << messages.last().text.toStdString();
     EXPECT_EQ(rowsOf("ani"), 0);         // not sent: it would not survive the program
     EXPECT_EQ(r->state().Text2, typed);  // still in the box to give again
+    // Nothing moves on: the question stays, and a skip is as refused as an answer.
+    const QString question = questionOf(*r);
+    r->tickTimer1();
+    EXPECT_EQ(questionOf(*r), question);
+    messages.clear();
+    r->Text2_KeyDown(race::kKeyDown);
+    r->tickTimer1();
+    EXPECT_EQ(questionOf(*r), question);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().text.startsWith("Disk penuh di komputer ini"));
 
     // Space again: the next answer is journaled, stored and counted.
     QFile::remove(filler.fileName());
