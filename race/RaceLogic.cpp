@@ -344,9 +344,6 @@ void RaceLogic::Text2_KeyDown(int key) {
     if (holding() || watching_ || !state_.Text2Enabled || state_.phase == RacePhase::Paused) {
         return;
     }
-    if (awaited_) {
-        return;  // the last answer's question stays until the server has it
-    }
     if (key == kKeyEnter) {
         submitAnswer();
     } else if (key == kKeyDown) {
@@ -444,17 +441,11 @@ bool RaceLogic::keep(const questions::AnswerRecord& r, bool nextQuestion, bool c
         }
         return false;
     }
-    const QString typed = state_.Text2;
     if (clearBox) {
         state_.Text2.clear();
     }
     if (nextQuestion) {
-        if (down_) {
-            // No server to wait for: the journal keeps the answer and the race goes on.
-            state_.timers.Timer1 = true;
-        } else {
-            awaited_ = AwaitedAnswer{a.uid, typed};
-        }
+        state_.timers.Timer1 = true;
     }
     if (!down_) {
         flushPending();
@@ -467,21 +458,6 @@ void RaceLogic::refusedByServer(const store::AnswerRecord& a, const store::Outco
     const QString why = refusal.serverDiskFull()
                             ? QStringLiteral("disk penuh di server (%1)").arg(refusal.reason)
                             : refusal.reason;
-    if (awaited_ && awaited_->uid == a.uid) {
-        // Told as not stored, so it is no answer: the question and the typed text stay, and
-        // it neither counts nor moves on.
-        journal_.withdraw(a.uid);
-        state_.Text2 = awaited_->typed;
-        awaited_.reset();
-        if (messageOpen_) {
-            return;
-        }
-        say(QStringLiteral("Server menolak menyimpan jawaban Anda: %1\nJawaban ini tidak "
-                           "dihitung dan soal tetap sama; coba lagi. Beri tahu guru.")
-                .arg(why),
-            QStringLiteral("Peringatan"), MessageIcon::Critical);
-        return;
-    }
     journal_.markRefused(a.uid, refusal.reason);
     if (refusalShown_ || messageOpen_) {
         return;
@@ -512,13 +488,6 @@ void RaceLogic::flushPending() {
                 return store::storeAnswerCounted(db, a, package, bounds, screen);
             },
             [this, a, last, key](const store::Answer<store::CountedAnswer>& r) {
-                const bool awaitedHere = awaited_ && awaited_->uid == a.uid;
-                if (awaitedHere && !r.outcome.refused()) {
-                    // Stored, or the connection is lost and the journal keeps it: on to the
-                    // next question.
-                    awaited_.reset();
-                    state_.timers.Timer1 = true;
-                }
                 if (ok(r.outcome)) {
                     journal_.markStored(a.uid);
                     emit answerStored(a.uid);
@@ -583,9 +552,6 @@ void RaceLogic::tickTimerjawabotomatis() {
     if (holding() || watching_ || !state_.timers.timerjawabotomatis ||
         state_.phase == RacePhase::Paused) {
         return;
-    }
-    if (awaited_) {
-        return;  // the last answer's question stays until the server has it
     }
     const questions::AutoAnswer a = engine_.autoAnswer();
     state_.Text2 = q(a.text);

@@ -213,13 +213,11 @@ class RaceLogic : public QObject {
     void showQuestion();
     void submitAnswer();
     void skipQuestionNow();
-    // Journals the answer and sends it; the next question follows once the server stored it
-    // (or the connection is lost, and the journal keeps it). False when this machine's disk
-    // did not take it: the question stays.
+    // Journals the answer and sends it, then the next question follows. False when this
+    // machine's disk did not take it: the question stays.
     bool keep(const questions::AnswerRecord& r, bool nextQuestion, bool clearBox);
     void flushPending();
-    // The server refused an answer. The one the screen waits for is taken back and its
-    // question stays; one given during an outage stays in the journal for the next start.
+    // The server refused an answer: it stays in the journal for the next start.
     void refusedByServer(const store::AnswerRecord& a, const store::Outcome& refusal);
     // Answers the server refused during this run: they count against the limits as given.
     int refusedOfThisRace(bool skips) const;
@@ -335,12 +333,7 @@ class RaceLogic : public QObject {
     store::AnswerJournal& journal_;
     std::optional<qint64> sessionReadAtMs_;  // when the session's elapsed seconds were read
     bool refusalShown_ = false;              // one message for a series of refused answers
-    // The answer whose question stays until the server stored it: its id and what was typed.
-    struct AwaitedAnswer {
-        QString uid;
-        QString typed;
-    };
-    std::optional<AwaitedAnswer> awaited_;
+
     bool displaced_ = false;
     bool watching_ = false;
     int presenceTicks_ = 0;

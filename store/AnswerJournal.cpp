@@ -84,7 +84,7 @@ void AnswerJournal::load() {
         const QString uid = o.value(kUid).toString();
         if (op == QStringLiteral("answer") && !uid.isEmpty()) {
             waiting_.push_back(fromJson(o));
-        } else if (op == QStringLiteral("stored") || op == QStringLiteral("withdrawn")) {
+        } else if (op == QStringLiteral("stored")) {
             std::erase_if(waiting_, [&](const AnswerRecord& a) { return a.uid == uid; });
         }
         // "refused" keeps the answer waiting: it is offered to the server again at start.
@@ -158,16 +158,6 @@ void AnswerJournal::markRefused(const QString& uid, const QString& reason) {
     write(line(o));
     refused_.push_back({*it, reason});
     waiting_.erase(it);
-}
-
-void AnswerJournal::withdraw(const QString& uid) {
-    QJsonObject o;
-    o.insert(kOp, QStringLiteral("withdrawn"));
-    o.insert(kUid, uid);
-    // Should this line not reach the disk, the answer is offered again at the next start,
-    // as one refused: the server's refusal is what it was waiting for anyway.
-    write(line(o));
-    std::erase_if(waiting_, [&](const AnswerRecord& a) { return a.uid == uid; });
 }
 
 }  // namespace zun::store

@@ -33,9 +33,6 @@ class AnswerJournal {
     void markStored(const QString& uid);
     // The server refused the row for a reason other than a lost connection.
     void markRefused(const QString& uid, const QString& reason);
-    // The answer is taken back: the screen told the pupil it was not stored and kept the
-    // question, so it is never sent again (the pupil answers the question anew).
-    void withdraw(const QString& uid);
 
     // Answers the database does not have yet, in the order they were given.
     const std::vector<AnswerRecord>& waiting() const { return waiting_; }

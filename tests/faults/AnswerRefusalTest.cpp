@@ -76,10 +76,10 @@ QString questionOf(const race::RaceLogic& r) {
     return r.state().Label1 + r.state().Label2 + r.state().Label3;
 }
 
-// A refused answer is no answer: the question and the typed text stay, nothing moves on, so
-// neither a wrong answer nor a skip goes free of its limit; the message names the server's
-// full disk. Once the server takes rows again the same question is answered and counted, once.
-TEST_F(AnswerRefusal, aServerWithAFullDiskKeepsTheQuestionAndTheLimitsHold) {
+// An answer the server refuses stays in the journal (nothing lost) and counts against the
+// limits as given, so a refusal is neither a free wrong answer nor a free skip; the message
+// names the server's full disk by each of the errors MariaDB gives for it.
+TEST_F(AnswerRefusal, aServerWithAFullDiskIsNamedAndTheLimitsStillHold) {
     struct Case {
         int code;
         const char* text;
@@ -97,52 +97,51 @@ TEST_F(AnswerRefusal, aServerWithAFullDiskKeepsTheQuestionAndTheLimitsHold) {
         race::RaceLogic& r = open(id, id);
         refuseAnswersAsAFullServer(db(), c.code, c.text);
         messages.clear();
+
+        // Three skips (the limit), then a fourth is refused as over the limit.
+        for (int i = 0; i < 3; ++i) {
+            r.tickTimer1();
+            r.Text2_KeyDown(race::kKeyDown);
+        }
         r.tickTimer1();
         const QString question = questionOf(r);
-        const QString wrong = QString::number(testing::expected(r) + 1);
+        r.Text2_KeyDown(race::kKeyDown);
+        r.tickTimer1();
+        EXPECT_EQ(questionOf(r), question) << "a fourth skip with a limit of three";
+        EXPECT_EQ(rowsOf(id), 0);
 
-        // Seven wrong answers against a limit of five, then skips past the limit of three.
-        for (int i = 0; i < 7; ++i) {
-            r.setText2(wrong);
+        // Wrong answers up to the limit of five: the pupil is out.
+        for (int i = 0; i < 7 && r.state().phase == race::RacePhase::Running; ++i) {
+            r.tickTimer1();
+            r.setText2(QString::number(testing::expected(r) + 1));
             r.Text2_KeyDown(race::kKeyEnter);
-            EXPECT_EQ(r.state().Text2, wrong);  // still in the box to give again
-            r.tickTimer1();
-            EXPECT_EQ(questionOf(r), question);
+            clock.advanceMs(800);
+            r.tickTimer2();
+            r.tickTimer3();
         }
-        for (int i = 0; i < 5; ++i) {
-            r.Text2_KeyDown(race::kKeyDown);
-            r.tickTimer1();
-            EXPECT_EQ(questionOf(r), question);
-        }
-        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_EQ(r.state().phase, race::RacePhase::Out);
+        bool named = false;
         for (const auto& m : messages.shown) {
-            EXPECT_TRUE(m.text.contains("disk penuh di server")) << m.text.toStdString();
+            named = named || m.text.contains("disk penuh di server");
             EXPECT_FALSE(m.text.contains("Unknown error")) << m.text.toStdString();
         }
+        EXPECT_TRUE(named) << messages.texts().join(" | ").toStdString();
         EXPECT_EQ(rowsOf(id), 0);
-        EXPECT_EQ(r.answersWaiting(), 0);  // taken back: nothing is sent again later
-        clock.advanceMs(800);
-        r.tickTimer2();
-        EXPECT_EQ(r.state().lbsalah, "0");
-        EXPECT_EQ(r.state().lbskip, "0");
-        EXPECT_EQ(r.state().phase, race::RacePhase::Running);
 
-        // Space again: the same question takes the answer, and the race moves on.
+        // Space again; the program starts again on the same machine: every answer is stored,
+        // once.
         store::execute(db(), "DROP TRIGGER refuse_answers");
-        r.setText2(QString::number(testing::expected(r)));
-        r.Text2_KeyDown(race::kKeyEnter);
-        EXPECT_EQ(rowsOf(id), 1);
-        r.tickTimer1();
-        clock.advanceMs(800);
-        r.tickTimer2();
-        EXPECT_EQ(r.state().lbbenar, "1");
-
-        // The program starts again on the same machine: nothing refused comes back.
         const QString path = journals.back().path();
+        const size_t given = journals.back().refused().size();
+        EXPECT_EQ(given, 8u);
         r.close();
         journals.emplace_back(path);
-        EXPECT_TRUE(journals.back().waiting().empty());
-        EXPECT_EQ(rowsOf(id), 1);
+        logics.push_back(std::make_unique<race::RaceLogic>(*conn, apps.back(), messages, clock,
+                                                           random, '.', journals.back()));
+        logics.back()->load();
+        EXPECT_EQ(rowsOf(id), static_cast<int>(given));
+        EXPECT_EQ(logics.back()->answersWaiting(), 0);
+        logics.back()->close();
     }
 }
 
