@@ -194,8 +194,19 @@ CREATE TABLE IF NOT EXISTS t_klaim (
     KEY ix_klaim_dibuat (dibuat)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
--- What the pupils' account may read: every table but t_klaim, and t_peserta without its
--- passwords. The account has SELECT on these views only (granted by `zunctl db init`).
+-- Failed logins, per participant id ("id:" and the id, compared as participants' ids are) and
+-- per client address ("host:" and the host part of USER()): how many within the window, and
+-- until when further attempts are refused. Only the definer-rights login function reads or writes it; every
+-- time in it is the database server's own.
+CREATE TABLE IF NOT EXISTS t_login_gagal (
+    kunci          VARCHAR(320) NOT NULL PRIMARY KEY,
+    gagal          INT NOT NULL DEFAULT 0,
+    terakhir       DATETIME(3) NOT NULL,
+    tunggu_sampai  DATETIME(3) NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- What the pupils' account may read: every table but t_klaim and t_login_gagal, and t_peserta
+-- without its passwords. The account has SELECT on these views only (granted by `zunctl db init`).
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_peserta AS
     SELECT id, id_peserta, nama, kelas, warna, kategori FROM t_peserta;
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_penyisihan AS SELECT * FROM t_penyisihan;
@@ -246,9 +257,40 @@ BEGIN
     RETURN BINARY SUBSTRING_INDEX(p_stored, '$', -1) = BINARY zun_hash(p_plain, salt, rounds);
 END$$
 
+-- The seconds a key must still wait before its next login attempt (0: none).
+CREATE OR REPLACE FUNCTION zun_login_tunggu(p_kunci VARCHAR(320))
+RETURNS INT NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE sampai DATETIME(3) DEFAULT NULL;
+    SELECT MIN(tunggu_sampai) INTO sampai FROM t_login_gagal WHERE kunci = p_kunci;
+    IF sampai IS NULL OR sampai <= NOW(3) THEN
+        RETURN 0;
+    END IF;
+    RETURN CEIL(TIMESTAMPDIFF(MICROSECOND, NOW(3), sampai) / 1000000);
+END$$
+
+-- Counts one failed attempt of a key. Failures within 15 minutes of the previous one add up;
+-- from the threshold on, each one refuses further attempts for 1, 2, 4, ... seconds, at most 60.
+CREATE OR REPLACE PROCEDURE zun_login_gagal(p_kunci VARCHAR(320), p_batas INT)
+MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    INSERT INTO t_login_gagal (kunci, gagal, terakhir, tunggu_sampai)
+        VALUES (p_kunci, 1, NOW(3), NULL)
+        ON DUPLICATE KEY UPDATE
+            gagal = IF(terakhir < NOW(3) - INTERVAL 15 MINUTE, 1, gagal + 1),
+            terakhir = NOW(3);
+    UPDATE t_login_gagal
+        SET tunggu_sampai = NOW(3) + INTERVAL LEAST(60, POW(2, LEAST(gagal - p_batas, 6))) SECOND
+        WHERE kunci = p_kunci AND gagal >= p_batas;
+END$$
+
 -- The login: a new claim token for the one participant with this id and password; '' for an
 -- unknown id or a wrong password; 'LAMA' for a row still in the argon2id form, which only the
--- teacher's program can check. Only the token's hash is kept.
+-- teacher's program can check; 'TUNGGU:' and the seconds to wait while the id or the client's
+-- address is refused after too many failures (5 for an id, 20 for an address, whose machine
+-- may serve several pupils). A refused attempt checks no password and counts nothing. A
+-- login that succeeds clears its id's failures, not its address's: a pupil's own login would
+-- otherwise reset the count of guesses at others' passwords. Only the token's hash is kept.
 CREATE OR REPLACE FUNCTION zun_masuk(p_id MEDIUMTEXT, p_pass MEDIUMTEXT)
 RETURNS VARCHAR(64) NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
@@ -256,16 +298,28 @@ BEGIN
     DECLARE stored VARCHAR(255);
     DECLARE owner VARCHAR(255);
     DECLARE token CHAR(64);
+    DECLARE kunci_id VARCHAR(320);
+    DECLARE kunci_host VARCHAR(320);
+    DECLARE tunggu INT;
+    SET kunci_id = CONCAT('id:', LEFT(p_id, 255));
+    SET kunci_host = CONCAT('host:', SUBSTRING_INDEX(USER(), '@', -1));
+    SET tunggu = GREATEST(zun_login_tunggu(kunci_id), zun_login_tunggu(kunci_host));
+    IF tunggu > 0 THEN
+        RETURN CONCAT('TUNGGU:', tunggu);
+    END IF;
     SELECT COUNT(*), MIN(pass), MIN(id_peserta) INTO n, stored, owner
         FROM t_peserta WHERE id_peserta = p_id;
-    IF n <> 1 THEN
-        RETURN '';
-    END IF;
-    IF stored LIKE '$argon2%' THEN
+    IF n = 1 AND stored LIKE '$argon2%' THEN
         RETURN 'LAMA';
     END IF;
-    IF zun_cocok(stored, p_pass) = 0 THEN
+    IF n <> 1 OR zun_cocok(stored, p_pass) = 0 THEN
+        CALL zun_login_gagal(kunci_id, 5);
+        CALL zun_login_gagal(kunci_host, 20);
         RETURN '';
+    END IF;
+    -- A plain read first: a delete of a key that is not there would lock the gap around it.
+    IF EXISTS (SELECT 1 FROM t_login_gagal WHERE kunci = kunci_id) THEN
+        DELETE FROM t_login_gagal WHERE kunci = kunci_id;
     END IF;
     SET token = LOWER(HEX(RANDOM_BYTES(32)));
     -- Expired claims are removed by the teacher's session set-up, not here: a range delete in

@@ -3,6 +3,7 @@
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
 #include "entry/ClientAddress.h"
+#include "entry/LoginChecks.h"
 #include "entry/RememberedCredentials.h"
 #include "store/Participants.h"
 #include "store/Schema.h"
@@ -13,6 +14,7 @@ namespace zun::entry {
 struct EntryScreen::Check {
     std::optional<store::Participant> participant;
     store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
+    int waitSeconds = 0;
     bool teacherRights = false;
 };
 
@@ -189,7 +191,7 @@ Route EntryScreen::cmd_masuk_Click() {
         [user = typed.user, password = typed.password,
          teacherRole = typed.teacherRole](const QSqlDatabase& db) {
             Check c;
-            c.participant = store::findByCredentials(db, user, password, &c.why);
+            c.participant = store::findByCredentials(db, user, password, &c.why, &c.waitSeconds);
             c.teacherRights = teacherRole && c.participant && store::mayAdminister(db);
             return c;
         },
@@ -215,6 +217,12 @@ Route EntryScreen::afterCheck(const store::Answer<Check>& answer, const Typed& t
     if (!participant && answer.value.why == store::LoginRefusal::OldPasswordForm) {
         messages_.show(kOldPasswordFormText, QStringLiteral("Login"), MessageIcon::Exclamation);
         state_.focus = Element::Text1;
+        return Route::None;
+    }
+    if (!participant && answer.value.why == store::LoginRefusal::TooManyAttempts) {
+        messages_.show(tooManyAttemptsText(answer.value.waitSeconds), QStringLiteral("Login"),
+                       MessageIcon::Exclamation);
+        state_.focus = Element::Text2;
         return Route::None;
     }
     if (!participant) {

@@ -37,4 +37,9 @@ std::optional<LoginRefusal> refusalForStatus(const QString& status) {
                         MessageIcon::None};
 }
 
+QString tooManyAttemptsText(int waitSeconds) {
+    return QStringLiteral("Terlalu banyak percobaan login. Coba lagi dalam %1 detik.")
+        .arg(waitSeconds);
+}
+
 }  // namespace zun::entry

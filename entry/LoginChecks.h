@@ -23,4 +23,7 @@ std::optional<LoginRefusal> loginPrecheck(const QString& session, const QString&
 // "M" (may race).
 std::optional<LoginRefusal> refusalForStatus(const QString& status);
 
+// The message of a login the server refuses for a while after too many failures.
+QString tooManyAttemptsText(int waitSeconds);
+
 }  // namespace zun::entry

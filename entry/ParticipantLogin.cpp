@@ -283,7 +283,13 @@ ParticipantLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user
     };
     const auto done = [&r, &race] { r.race = race; };
     store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
-    const auto participant = store::findByCredentials(db, user, password, &why);
+    int waitSeconds = 0;
+    const auto participant = store::findByCredentials(db, user, password, &why, &waitSeconds);
+    if (!participant && why == store::LoginRefusal::TooManyAttempts) {
+        done();
+        return refuse(tooManyAttemptsText(waitSeconds), QStringLiteral("Login"),
+                      MessageIcon::Exclamation);
+    }
     if (!participant && why == store::LoginRefusal::OldPasswordForm) {
         done();
         return refuse(EntryScreen::kOldPasswordFormText, QStringLiteral("Login"),

@@ -366,7 +366,7 @@ void RaceLogic::submitAnswer() {
         return;
     }
     const questions::MarkResult r = engine_.mark(s(state_.Text2));
-    if (r.nextQuestion) {
+    if (r.nextQuestion && r.outcome != questions::MarkOutcome::Recorded) {
         state_.timers.Timer1 = true;
     }
     switch (r.outcome) {
@@ -378,16 +378,15 @@ void RaceLogic::submitAnswer() {
         case questions::MarkOutcome::Failed:
             return;  // silently, the box keeps its text
         case questions::MarkOutcome::Recorded:
-            if (keep(r.record)) {
-                state_.Text2.clear();
-            }
+            keep(r.record, r.nextQuestion, true);
             return;
     }
 }
 
 void RaceLogic::skipQuestionNow() {
-    // Skips still waiting to be stored count against the limit too.
-    int waitingSkips = 0;
+    // Skips still waiting to be stored count against the limit too, and so do skips the
+    // server refused: a refusal is no free skip.
+    int waitingSkips = refusedOfThisRace(true);
     for (const auto& a : journal_.waiting()) {
         waitingSkips += a.skipped && a.participantId == app_.race.participantId &&
                                 a.raceCode == app_.race.raceRecordCode
@@ -401,12 +400,22 @@ void RaceLogic::skipQuestionNow() {
         }
         return;
     }
-    if (keep(r.record)) {
-        state_.timers.Timer1 = true;
-    }
+    keep(r.record, true, false);
 }
 
-bool RaceLogic::keep(const questions::AnswerRecord& r) {
+int RaceLogic::refusedOfThisRace(bool skips) const {
+    int n = 0;
+    for (const auto& refused : journal_.refused()) {
+        const store::AnswerRecord& a = refused.answer;
+        n += a.participantId == app_.race.participantId && a.raceCode == app_.race.raceRecordCode &&
+                     (skips ? a.skipped : !a.skipped && a.nilai == 0)
+                 ? 1
+                 : 0;
+    }
+    return n;
+}
+
+bool RaceLogic::keep(const questions::AnswerRecord& r, bool nextQuestion, bool clearBox) {
     store::AnswerRecord a;
     a.raceCode = app_.race.raceRecordCode;
     a.participantId = app_.race.participantId;
@@ -419,12 +428,26 @@ bool RaceLogic::keep(const questions::AnswerRecord& r) {
     a.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     a.givenWkt = elapsedNow();
     if (!journal_.append(a)) {
-        // Not on this machine's disk: it would be lost with the program, so it is no answer.
-        say(QStringLiteral("Jawaban tidak dapat disimpan di komputer ini (%1). Jawaban ini tidak "
-                           "dihitung; beri tahu guru.")
-                .arg(journal_.error()),
-            QStringLiteral("Peringatan"), MessageIcon::Critical);
+        // Not on this machine's disk: it would be lost with the program, so it is no answer,
+        // and the question stays to be answered again.
+        if (journal_.diskFull()) {
+            say(QStringLiteral("Disk penuh di komputer ini: jawaban tidak dapat disimpan dan "
+                               "tidak dihitung. Soal tetap sama; jawab lagi setelah guru "
+                               "mengosongkan disk."),
+                QStringLiteral("Peringatan"), MessageIcon::Critical);
+        } else {
+            say(QStringLiteral("Jawaban tidak dapat disimpan di komputer ini (%1). Jawaban ini "
+                               "tidak dihitung; soal tetap sama. Beri tahu guru.")
+                    .arg(journal_.error()),
+                QStringLiteral("Peringatan"), MessageIcon::Critical);
+        }
         return false;
+    }
+    if (clearBox) {
+        state_.Text2.clear();
+    }
+    if (nextQuestion) {
+        state_.timers.Timer1 = true;
     }
     if (!down_) {
         flushPending();
@@ -433,8 +456,11 @@ bool RaceLogic::keep(const questions::AnswerRecord& r) {
     return true;
 }
 
-void RaceLogic::refusedByServer(const store::AnswerRecord& a, const QString& reason) {
-    journal_.markRefused(a.uid, reason);
+void RaceLogic::refusedByServer(const store::AnswerRecord& a, const store::Outcome& refusal) {
+    const QString why = refusal.serverDiskFull()
+                            ? QStringLiteral("disk penuh di server (%1)").arg(refusal.reason)
+                            : refusal.reason;
+    journal_.markRefused(a.uid, refusal.reason);
     if (refusalShown_ || messageOpen_) {
         return;
     }
@@ -442,7 +468,7 @@ void RaceLogic::refusedByServer(const store::AnswerRecord& a, const QString& rea
     say(QStringLiteral("Server menolak menyimpan jawaban Anda: %1\nJawaban tetap tersimpan di "
                        "komputer ini dan dikirim lagi saat program dibuka kembali. Beri tahu "
                        "guru.")
-            .arg(reason),
+            .arg(why),
         QStringLiteral("Peringatan"), MessageIcon::Critical);
 }
 
@@ -474,7 +500,7 @@ void RaceLogic::flushPending() {
                 } else if (r.outcome.refused()) {
                     // Refused by the server (not a lost connection): it would be refused again
                     // now, so it waits in the journal for the next start and the teacher.
-                    refusedByServer(a, r.outcome.reason);
+                    refusedByServer(a, r.outcome);
                 }
                 state_.answersWaiting = answersWaiting();
                 if (last && storedSinceCount_ && !down_) {
@@ -529,11 +555,12 @@ void RaceLogic::tickTimerjawabotomatis() {
         state_.phase == RacePhase::Paused) {
         return;
     }
-    state_.timers.Timer1 = true;
     const questions::AutoAnswer a = engine_.autoAnswer();
     state_.Text2 = q(a.text);
     if (a.result.outcome == questions::MarkOutcome::Recorded) {
-        keep(a.result.record);
+        keep(a.result.record, true, false);
+    } else {
+        state_.timers.Timer1 = true;
     }
     changed();
 }
@@ -649,7 +676,8 @@ void RaceLogic::countWith(const OwnRecord& record, const store::AnswerSums& sums
         return;
     }
     skipCount_ = skipped;
-    wrongCount_ = static_cast<int16_t>(wrong);
+    // Wrong answers the server refused count against the limit as given.
+    wrongCount_ = static_cast<int16_t>(wrong + refusedOfThisRace(false));
     scoreSum_ = scoreSum;
     store::RaceRecordChanges c;
     c.benar = correct;

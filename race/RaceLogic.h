@@ -213,9 +213,14 @@ class RaceLogic : public QObject {
     void showQuestion();
     void submitAnswer();
     void skipQuestionNow();
-    bool keep(const questions::AnswerRecord& r);
+    // Journals the answer and sends it, then the next question follows. False when this
+    // machine's disk did not take it: the question stays.
+    bool keep(const questions::AnswerRecord& r, bool nextQuestion, bool clearBox);
     void flushPending();
-    void refusedByServer(const store::AnswerRecord& a, const QString& reason);
+    // The server refused an answer: it stays in the journal for the next start.
+    void refusedByServer(const store::AnswerRecord& a, const store::Outcome& refusal);
+    // Answers the server refused during this run: they count against the limits as given.
+    int refusedOfThisRace(bool skips) const;
     void signPresence(bool leaving = false);
     void stopDisplaced();
     std::optional<int> elapsedNow() const;
@@ -329,6 +334,7 @@ class RaceLogic : public QObject {
     std::optional<qint64> sessionReadAtMs_;  // when the session's elapsed seconds were read
     bool sessionPaused_ = false;             // the stored clock held still at that read
     bool refusalShown_ = false;              // one message for a series of refused answers
+
     bool displaced_ = false;
     bool watching_ = false;
     int presenceTicks_ = 0;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/ColourCode.h"
 
@@ -147,7 +148,8 @@ QString problem(int line, const QString& text) {
 
 }  // namespace
 
-ClassList parseClassList(const QString& input, const std::function<QString()>& newPassword) {
+ClassList parseClassList(const QString& input, const std::function<QString()>& newPassword,
+                         int shortestPassword) {
     QString text = input;
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1);  // a byte order mark written by spreadsheets
@@ -266,6 +268,13 @@ ClassList parseClassList(const QString& input, const std::function<QString()>& n
                 row.participant.warna = code;
             }
         }
+        // A generated password is long enough by construction; one the file gives must meet
+        // the same minimum as registration.
+        if (!row.password.isEmpty() && row.password.size() < shortestPassword) {
+            report(rec.line, QStringLiteral("password terlalu pendek, minimal %1 karakter")
+                                 .arg(shortestPassword));
+            bad = true;
+        }
         if (!row.participant.id.isEmpty()) {
             const QString key = row.participant.id.toCaseFolded();
             if (seenAt.contains(key)) {
@@ -292,10 +301,11 @@ ClassList parseClassList(const QString& input, const std::function<QString()>& n
     return out;
 }
 
-QString generatePassword() {
+QString generatePassword(int shortestPassword) {
     static const QString alphabet = QStringLiteral("ABCDEFGHJKMNPQRSTUVWXYZ23456789");
     QString out;
-    for (int i = 0; i < 8; ++i) {
+    const int length = std::max(8, shortestPassword);
+    for (int i = 0; i < length; ++i) {
         out += alphabet.at(
             static_cast<qsizetype>(QRandomGenerator::system()->bounded(alphabet.size())));
     }

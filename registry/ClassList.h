@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "config/PasswordPolicy.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -38,13 +39,16 @@ struct ClassList {
 // their order; without it the order above holds. Blank lines are skipped; blanks around
 // cells are dropped. Reports per line: wrong number of cells, empty id or name, a colour
 // code that is not a whole number or not one of 0 to 9, a value longer than the table holds, an id
-// repeated in the file (as the database compares ids: letter case ignored).
-ClassList parseClassList(const QString& text, const std::function<QString()>& newPassword);
+// repeated in the file (as the database compares ids: letter case ignored), a password the
+// file gives that is shorter than shortestPassword (registration's minimum).
+ClassList parseClassList(const QString& text, const std::function<QString()>& newPassword,
+                         int shortestPassword = config::kDefaultMinimumPasswordLength);
 
-// A new password for a login sheet: 8 letters and digits that cannot be mistaken for one
+// A new password for a login sheet: letters and digits that cannot be mistaken for one
 // another when read from paper, drawn from the system's secure random source. Upper case,
-// since passwords are compared without regard to letter case.
-QString generatePassword();
+// since passwords are compared without regard to letter case. 8 of them, or more when the
+// minimum asks for more.
+QString generatePassword(int shortestPassword = 8);
 
 // The printable sheet of new logins (HTML for a QTextDocument): class, id, name and password
 // per row, in the order of the file.

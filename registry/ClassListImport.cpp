@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "config/PasswordPolicy.h"
 #include "registry/ServerReason.h"
 #include "store/ConnectionLost.h"
 #include "store/Participants.h"
@@ -54,7 +55,11 @@ bool ClassListImport::loadText(const QString& text, const QString& fileName) {
     }
     fileName_ = fileName;
     imported_.clear();
-    list_ = parseClassList(text, newPassword_);
+    // Read from config.ini at every file, as registration reads it at every check.
+    const int shortest = config::minimumPasswordLength(db_.gateway().home());
+    list_ = parseClassList(
+        text, newPassword_ ? newPassword_ : [shortest] { return generatePassword(shortest); },
+        shortest);
     db_.ask<QList<Taken>>(
         QString(), [rows = list_.rows](const QSqlDatabase& db) { return takenIds(db, rows); },
         [this](const store::Answer<QList<Taken>>& a) {

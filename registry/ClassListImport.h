@@ -29,11 +29,11 @@ enum class ImportOutcome {
 class ClassListImport : public QObject {
     Q_OBJECT
   public:
-    // newPassword makes the passwords of rows without one (tests give a fixed sequence).
-    // Asks the program's gateway, or one of its own over a connection.
+    // newPassword makes the passwords of rows without one (tests give a fixed sequence);
+    // without it, generatePassword at registration's minimum length. Asks the program's
+    // gateway, or one of its own over a connection.
     ClassListImport(store::GatewayRef gateway, Messages& messages,
-                    std::function<QString()> newPassword = generatePassword,
-                    QObject* parent = nullptr);
+                    std::function<QString()> newPassword = {}, QObject* parent = nullptr);
     ~ClassListImport() override;
 
     // Reads the file and checks it against the database (the preview follows the answer,

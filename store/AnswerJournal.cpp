@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace zun::store {
 namespace {
@@ -111,14 +113,17 @@ bool AnswerJournal::write(const QByteArray& bytes) {
     }
     // Unbuffered: what did not reach the file is not kept to be written later.
     const qint64 before = file_.size();
+    errno = 0;
     if (file_.write(bytes) != bytes.size() || ::fsync(file_.handle()) != 0) {
-        error_ = file_.errorString();
+        diskFull_ = errno == ENOSPC || errno == EDQUOT;
+        error_ = diskFull_ ? QString::fromLocal8Bit(std::strerror(errno)) : file_.errorString();
         // A part of the line may have reached the file: cut it off, so the next line starts
         // on a line of its own.
         file_.resize(before);
         return false;
     }
     error_.clear();
+    diskFull_ = false;
     return true;
 }
 

@@ -45,6 +45,8 @@ class AnswerJournal {
 
     const QString& path() const { return path_; }
     const QString& error() const { return error_; }
+    // The last failed write failed because this machine's disk is full.
+    bool diskFull() const { return diskFull_; }
 
   private:
     bool write(const QByteArray& line);
@@ -54,6 +56,7 @@ class AnswerJournal {
     QString path_;
     QFile file_;
     QString error_;
+    bool diskFull_ = false;
     std::vector<AnswerRecord> waiting_;
     std::vector<Refusal> refused_;
 };

@@ -112,7 +112,7 @@ struct DbGateway::Core {
                 retryMs = 0;
                 return {OutcomeKind::ConnectionLost, reason};
             }
-            return {OutcomeKind::Refused, reason};
+            return {OutcomeKind::Refused, reason, config::OpenFailure::None, e.serverCode()};
         } catch (const std::exception& e) {
             return {OutcomeKind::Refused, QString::fromUtf8(e.what())};
         }

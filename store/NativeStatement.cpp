@@ -21,7 +21,7 @@ bool isConnectionLossCode(unsigned code) {
     const unsigned code = mysql_stmt_errno(stmt);
     throw DbError(QString::fromUtf8(mysql_stmt_error(stmt)) + QStringLiteral(" [") + sql.left(80) +
                       QStringLiteral("]"),
-                  isConnectionLossCode(code));
+                  isConnectionLossCode(code), static_cast<int>(code));
 }
 
 // Null as Qt's driver sees it: a null variant, or a null text, byte array or date.

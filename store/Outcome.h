@@ -19,10 +19,14 @@ struct Outcome {
     QString reason;
     // When it ended ConnectionLost because the connection could not be opened: why.
     config::OpenFailure openFailure = config::OpenFailure::None;
+    // The server's error number when it refused; 0 when none was given.
+    int serverCode = 0;
 
     bool done() const { return kind == OutcomeKind::Done; }
     bool connectionLost() const { return kind == OutcomeKind::ConnectionLost; }
     bool refused() const { return kind == OutcomeKind::Refused; }
+    // Refused because the database server's disk (or a table's file) is full.
+    bool serverDiskFull() const;
 };
 
 // An outcome and, when Done, the value the statement(s) produced.

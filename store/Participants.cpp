@@ -6,6 +6,7 @@
 #include "store/Passwords.h"
 #include "store/Sql.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zun::store {
@@ -29,6 +30,8 @@ namespace {
 
 // The login function's answer for a row still in the argon2id form.
 const QString kOldForm = QStringLiteral("LAMA");
+// Its answer while the id or the address must wait, followed by the seconds.
+const QString kWait = QStringLiteral("TUNGGU:");
 
 QString loginToken(const QSqlDatabase& db, const QString& id, const QString& password) {
     return text(scalar(db, QStringLiteral("SELECT zun_masuk(?, ?)"), {id, password}));
@@ -52,11 +55,21 @@ bool convertOldForm(const QSqlDatabase& db, const QString& id, const QString& pa
 }  // namespace
 
 std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QString& id,
-                                             const QString& password, LoginRefusal* why) {
+                                             const QString& password, LoginRefusal* why,
+                                             int* waitSeconds) {
     if (why) {
         *why = LoginRefusal::WrongCredentials;
     }
     QString token = loginToken(db, id, password);
+    if (token.startsWith(kWait)) {
+        if (why) {
+            *why = LoginRefusal::TooManyAttempts;
+        }
+        if (waitSeconds) {
+            *waitSeconds = std::max(1, token.mid(kWait.size()).toInt());
+        }
+        return std::nullopt;
+    }
     if (token == kOldForm) {
         bool converted = false;
         try {
@@ -73,7 +86,7 @@ std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QStri
         }
         token = converted ? loginToken(db, id, password) : QString();
     }
-    if (token.isEmpty() || token == kOldForm) {
+    if (token.isEmpty() || token == kOldForm || token.startsWith(kWait)) {
         return std::nullopt;
     }
     std::optional<Participant> found = findParticipant(db, id);

@@ -20,7 +20,8 @@ struct Participant {
 // Why findByCredentials found nobody.
 enum class LoginRefusal {
     WrongCredentials,  // unknown id, wrong password, or a plain-text row
-    OldPasswordForm    // a row in the earlier argon2id form, which only the teacher can convert
+    OldPasswordForm,   // a row in the earlier argon2id form, which only the teacher can convert
+    TooManyAttempts    // too many failures of the id or of this machine's address: wait first
 };
 
 // The login, checked by the database server (zun_masuk): the participant with this user id
@@ -28,10 +29,12 @@ enum class LoginRefusal {
 // (why, when given, tells the reason). The claim token the server issues is remembered
 // (store/Claims.h) for the participant's later writes. A row in the earlier argon2id form is
 // checked here and converted to the server's form when this connection may read passwords
-// (the teacher's account); on the pupils' account it is refused as OldPasswordForm.
-// Throws DbError.
+// (the teacher's account); on the pupils' account it is refused as OldPasswordForm. After too
+// many failures the server refuses every attempt for a while (TooManyAttempts; waitSeconds,
+// when given, tells how long) without checking the password. Throws DbError.
 std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QString& id,
-                                             const QString& password, LoginRefusal* why = nullptr);
+                                             const QString& password, LoginRefusal* why = nullptr,
+                                             int* waitSeconds = nullptr);
 
 // The participant with this user id (database comparison); std::nullopt when none.
 std::optional<Participant> findParticipant(const QSqlDatabase& db, const QString& id);

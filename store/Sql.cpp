@@ -22,7 +22,7 @@ bool isConnectionLoss(const QSqlError& e) {
 
 [[noreturn]] void fail(const QSqlError& e, const QString& sql) {
     throw DbError(e.text() + QStringLiteral(" [") + sql.left(80) + QStringLiteral("]"),
-                  isConnectionLoss(e));
+                  isConnectionLoss(e), e.nativeErrorCode().toInt());
 }
 
 }  // namespace

@@ -19,13 +19,18 @@ namespace zun::store {
 // leaving the screen as it was.
 class DbError : public std::runtime_error {
   public:
-    DbError(const QString& what, bool connectionLost)
-        : std::runtime_error(what.toStdString()), connectionLost_(connectionLost) {}
+    DbError(const QString& what, bool connectionLost, int serverCode = 0)
+        : std::runtime_error(what.toStdString()),
+          connectionLost_(connectionLost),
+          serverCode_(serverCode) {}
     // True when the server went away (as opposed to a refused statement).
     bool connectionLost() const { return connectionLost_; }
+    // The server's (or the client library's) error number; 0 when none was given.
+    int serverCode() const { return serverCode_; }
 
   private:
     bool connectionLost_;
+    int serverCode_;
 };
 
 // Prepares sql, binds values to its "?" placeholders in order and runs it. Values travel

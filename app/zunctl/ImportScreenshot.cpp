@@ -32,7 +32,8 @@ QImage renderImport(const QStringList&) {
         "dodo;Dodo Prasetyo;5A;biru;\n"
         "eko;Eko Wibowo;5A;5;\n"
         "ANI;Ani Rahma;5A;6;\n"
-        "fajar;Fajar Nugroho;5A;;\n");
+        "fajar;Fajar Nugroho;5A;;\n"
+        "gita;Gita Lestari;5A;7;123\n");
     logic.setPreview(registry::parseClassList(file, [] { return QStringLiteral("K7P2QMZX"); }),
                      QStringLiteral("kelas-5a.csv"));
     ui::ClassListImportDialog dialog(logic, messages);

@@ -62,41 +62,87 @@ TEST_F(AnswerRefusal, anAnswerLongerThanItsColumnIsRefusedWithAMessageBeforeAnyt
     EXPECT_EQ(r.answersWaiting(), 0);
 }
 
-TEST_F(AnswerRefusal, aServerThatRefusesAnswersIsToldOnceAndTheAnswersAreStoredAtTheNextStart) {
-    race::RaceLogic& r = open("ani", "Ani");
-    // What a server with a full disk answers to every new row.
-    store::execute(db(),
-                   "CREATE TRIGGER refuse_answers BEFORE INSERT ON t_det_race FOR EACH ROW "
-                   "SIGNAL SQLSTATE 'HY000' SET MESSAGE_TEXT = 'The table ''t_det_race'' is "
-                   "full', MYSQL_ERRNO = 1114");
-    for (int i = 0; i < 3; ++i) {
-        answerRight(r);
-    }
-    clock.advanceMs(800);
-    r.tickTimer2();
-    ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(" | ").toStdString();
-    EXPECT_TRUE(messages.last().text.contains("menolak")) << messages.last().text.toStdString();
-    EXPECT_TRUE(messages.last().text.contains("is full"));
-    EXPECT_EQ(rowsOf("ani"), 0);
-    EXPECT_EQ(r.state().lbbenar, "0");  // nothing stored, nothing counted
-    EXPECT_EQ(journals.back().refused().size(), 3u);
+// What a server with a full disk answers to every new answer row, by each of the errors
+// MariaDB gives for it.
+void refuseAnswersAsAFullServer(const QSqlDatabase& db, int code, const char* text) {
+    store::execute(db, QStringLiteral("CREATE TRIGGER refuse_answers BEFORE INSERT ON t_det_race "
+                                      "FOR EACH ROW SIGNAL SQLSTATE 'HY000' SET MESSAGE_TEXT = "
+                                      "'%1', MYSQL_ERRNO = %2")
+                           .arg(QString::fromUtf8(text).replace("'", "''"))
+                           .arg(code));
+}
 
-    // Space is freed; the program starts again on the same machine: every answer is stored,
-    // once, and counted.
-    store::execute(db(), "DROP TRIGGER refuse_answers");
-    const QString path = journals.back().path();
-    logics.back()->close();
-    for (int start = 0; start < 2; ++start) {
+QString questionOf(const race::RaceLogic& r) {
+    return r.state().Label1 + r.state().Label2 + r.state().Label3;
+}
+
+// An answer the server refuses stays in the journal (nothing lost) and counts against the
+// limits as given, so a refusal is neither a free wrong answer nor a free skip; the message
+// names the server's full disk by each of the errors MariaDB gives for it.
+TEST_F(AnswerRefusal, aServerWithAFullDiskIsNamedAndTheLimitsStillHold) {
+    struct Case {
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1114, "The table 't_det_race' is full"},
+        {1021, "Disk full (/var/lib/mysql); waiting for someone to free some space..."},
+        {3, "Error writing file './zun/t_det_race.ibd' (Errcode: 28 \"No space left on device\")"},
+    };
+    int participant = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString id = QStringLiteral("p%1").arg(++participant);
+        enrol(id, id);
+        race::RaceLogic& r = open(id, id);
+        refuseAnswersAsAFullServer(db(), c.code, c.text);
+        messages.clear();
+
+        // Three skips (the limit), then a fourth is refused as over the limit.
+        for (int i = 0; i < 3; ++i) {
+            r.tickTimer1();
+            r.Text2_KeyDown(race::kKeyDown);
+        }
+        r.tickTimer1();
+        const QString question = questionOf(r);
+        r.Text2_KeyDown(race::kKeyDown);
+        r.tickTimer1();
+        EXPECT_EQ(questionOf(r), question) << "a fourth skip with a limit of three";
+        EXPECT_EQ(rowsOf(id), 0);
+
+        // Wrong answers up to the limit of five: the pupil is out.
+        for (int i = 0; i < 7 && r.state().phase == race::RacePhase::Running; ++i) {
+            r.tickTimer1();
+            r.setText2(QString::number(testing::expected(r) + 1));
+            r.Text2_KeyDown(race::kKeyEnter);
+            clock.advanceMs(800);
+            r.tickTimer2();
+            r.tickTimer3();
+        }
+        EXPECT_EQ(r.state().phase, race::RacePhase::Out);
+        bool named = false;
+        for (const auto& m : messages.shown) {
+            named = named || m.text.contains("disk penuh di server");
+            EXPECT_FALSE(m.text.contains("Unknown error")) << m.text.toStdString();
+        }
+        EXPECT_TRUE(named) << messages.texts().join(" | ").toStdString();
+        EXPECT_EQ(rowsOf(id), 0);
+
+        // Space again; the program starts again on the same machine: every answer is stored,
+        // once.
+        store::execute(db(), "DROP TRIGGER refuse_answers");
+        const QString path = journals.back().path();
+        const size_t given = journals.back().refused().size();
+        EXPECT_EQ(given, 8u);
+        r.close();
         journals.emplace_back(path);
         logics.push_back(std::make_unique<race::RaceLogic>(*conn, apps.back(), messages, clock,
                                                            random, '.', journals.back()));
         logics.back()->load();
-        EXPECT_EQ(rowsOf("ani"), 3);
+        EXPECT_EQ(rowsOf(id), static_cast<int>(given));
         EXPECT_EQ(logics.back()->answersWaiting(), 0);
         logics.back()->close();
     }
-    EXPECT_EQ(store::scalar(db(), "SELECT COUNT(DISTINCT answer_uid) FROM t_det_race").toInt(), 3);
-    EXPECT_EQ(record("ani").skor, 6);
 }
 
 TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAndCountsNothing) {
@@ -135,10 +181,20 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     r->setText2(typed);
     r->Text2_KeyDown(race::kKeyEnter);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().text.contains("tidak dapat disimpan di komputer ini"))
+    EXPECT_TRUE(messages.last().text.startsWith("Disk penuh di komputer ini"))
         << messages.last().text.toStdString();
     EXPECT_EQ(rowsOf("ani"), 0);         // not sent: it would not survive the program
     EXPECT_EQ(r->state().Text2, typed);  // still in the box to give again
+    // Nothing moves on: the question stays, and a skip is as refused as an answer.
+    const QString question = questionOf(*r);
+    r->tickTimer1();
+    EXPECT_EQ(questionOf(*r), question);
+    messages.clear();
+    r->Text2_KeyDown(race::kKeyDown);
+    r->tickTimer1();
+    EXPECT_EQ(questionOf(*r), question);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().text.startsWith("Disk penuh di komputer ini"));
 
     // Space again: the next answer is journaled, stored and counted.
     QFile::remove(filler.fileName());

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include "config/ConnectionSettings.h"
+#include "config/Ini.h"
 #include "registry/ClassList.h"
 #include "registry/ClassListImport.h"
 #include "store/Participants.h"
@@ -95,6 +97,34 @@ TEST(ClassList, anEmptyFileOrUnknownHeadingsAreNotImportable) {
     const ClassList list = parseClassList("id,nama,kelas,pasword\nani,Ani,5A,x\n", counting());
     EXPECT_EQ(problemTexts(list), QStringList{"Baris 1: kolom \"pasword\" tidak dikenal"});
     EXPECT_FALSE(list.importable());
+}
+
+// The same minimum as registration, for every password the file gives; a row below it is a
+// problem of its line, so the whole file is refused.
+TEST(ClassList, aGivenPasswordShorterThanTheMinimumIsAProblemOfItsLine) {
+    struct Case {
+        int shortest;
+        const char* file;
+        QStringList problems;
+    };
+    const Case cases[] = {
+        {4,
+         "ani,Ani,5A,,1\nbudi,Budi,5A,,abcd\ncitra,Citra,5A,,abc\n",
+         {"Baris 1: password terlalu pendek, minimal 4 karakter",
+          "Baris 3: password terlalu pendek, minimal 4 karakter"}},
+        {6,
+         "id;nama;password\nani;Ani;abcde\nbudi;Budi;abcdef\n",
+         {"Baris 2: password terlalu pendek, minimal 6 karakter"}},
+        // No password in the file: one is made, and it is not checked against the file's rule.
+        {4, "ani,Ani,5A\n", {}},
+    };
+    for (const Case& c : cases) {
+        const ClassList list = parseClassList(QString::fromUtf8(c.file), counting(), c.shortest);
+        EXPECT_EQ(problemTexts(list), c.problems) << c.file;
+        EXPECT_EQ(list.importable(), c.problems.isEmpty()) << c.file;
+    }
+    EXPECT_EQ(generatePassword(12).size(), 12);
+    EXPECT_EQ(generatePassword(1).size(), 8);
 }
 
 TEST(ClassList, generatedPasswordsAreUnambiguousAndDiffer) {
@@ -202,6 +232,23 @@ TEST_F(ClassListImportDb, anIdRegisteredAfterThePreviewUndoesTheRowsAlreadyStore
     EXPECT_EQ(problemTexts(import->preview()),
               QStringList{"Baris 3: User ID citra sudah terdaftar (Citra)"});
     EXPECT_TRUE(import->imported().isEmpty());
+}
+
+TEST_F(ClassListImportDb, theMinimumOfTheSettingsHoldsForEveryRowAndMadePasswordsMeetIt) {
+    config::tulisini(QStringLiteral("Pendaftaran"), QStringLiteral("Panjang Password"),
+                     QStringLiteral("10"), config::configIniPath(scratch->home()));
+    ClassListImport real(*conn, messages);  // the program's own password maker
+    ASSERT_TRUE(real.loadText("ani,Ani,5A,,rahasia123\nbudi,Budi,5A\ncitra,Citra,5A,,1\n"));
+    EXPECT_EQ(problemTexts(real.preview()),
+              QStringList{"Baris 3: password terlalu pendek, minimal 10 karakter"});
+    EXPECT_EQ(real.importAll(), ImportOutcome::NotImportable);
+    EXPECT_EQ(participants(), 1);
+
+    ASSERT_TRUE(real.loadText("ani,Ani,5A,,rahasia123\nbudi,Budi,5A\n"));
+    ASSERT_TRUE(real.preview().importable());
+    EXPECT_EQ(real.preview().rows[1].password.size(), 10);
+    EXPECT_EQ(real.importAll(), ImportOutcome::Imported);
+    EXPECT_EQ(participants(), 3);
 }
 
 TEST_F(ClassListImportDb, anUnreadableFileSaysWhichFile) {
