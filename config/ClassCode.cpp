@@ -10,7 +10,7 @@
 namespace zun::config {
 namespace {
 
-constexpr char kAlphabet[] = "ACDEFHJKMNPQRTUVWXY34679";
+constexpr char kAlphabet[] = "ACDEFHJKMNPQRTUVWXY3479";
 constexpr int kGroup = 5;
 
 bool hasClassCodeShape(const QString& s) {
@@ -68,9 +68,9 @@ QString classCodeOf(const QString& home) {
 
 bool storePupilPassword(const QString& home, const QString& password) {
     QDir().mkpath(home);
-    const bool written = tulisini(QString::fromLatin1(kIniSection),
-                                  QString::fromLatin1(kKeyPupilPassword), password,
-                                  configIniPath(home));
+    const bool written =
+        tulisini(QString::fromLatin1(kIniSection), QString::fromLatin1(kKeyPupilPassword), password,
+                 configIniPath(home));
     protectConfigFile(home);
     return written;
 }

@@ -13,11 +13,12 @@ const QString kWhereShown = QStringLiteral(
 bool askForClassCode(Messages& messages, const QString& home, ClassCodeReason reason) {
     const QString why = reason == ClassCodeReason::Missing
                             ? QStringLiteral("Komputer ini belum menyimpan Kode Kelas.")
-                            : QStringLiteral("Server menolak Kode Kelas yang tersimpan di "
-                                             "komputer ini (mungkin guru membuat kode baru).");
-    const std::optional<QString> typed = messages.inputBox(
-        why + u'\n' + kWhereShown + QStringLiteral("\nKetik Kode Kelas:"),
-        QString::fromLatin1(config::kClassCodeName), QString());
+                            : QStringLiteral(
+                                  "Server menolak Kode Kelas yang tersimpan di "
+                                  "komputer ini (mungkin guru membuat kode baru).");
+    const std::optional<QString> typed =
+        messages.inputBox(why + u'\n' + kWhereShown + QStringLiteral("\nKetik Kode Kelas:"),
+                          QString::fromLatin1(config::kClassCodeName), QString());
     if (!typed) {
         return false;
     }

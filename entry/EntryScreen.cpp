@@ -182,13 +182,14 @@ Route EntryScreen::cmd_masuk_Click() {
     }
 
     // A pupil's machine without the class's code asks for it before trying the server.
-    if (client &&
-        config::readConnectionSettings(db_.gateway().home()).pupilPassword.isEmpty() &&
+    const bool codeMissing =
+        client && config::readConnectionSettings(db_.gateway().home()).pupilPassword.isEmpty();
+    if (codeMissing &&
         !askForClassCode(messages_, db_.gateway().home(), ClassCodeReason::Missing)) {
         pending_.finish(Route::None);
         return pending_.returned();
     }
-    checkOnServer(typed, false);
+    checkOnServer(typed, codeMissing);
     return pending_.returned();
 }
 
@@ -213,8 +214,8 @@ void EntryScreen::checkOnServer(const Typed& typed, bool codeJustTyped) {
         });
 }
 
-std::optional<Route> EntryScreen::afterCheck(const store::Answer<Check>& answer,
-                                             const Typed& typed, bool codeJustTyped) {
+std::optional<Route> EntryScreen::afterCheck(const store::Answer<Check>& answer, const Typed& typed,
+                                             bool codeJustTyped) {
     const bool pupilsRefused = answer.outcome.connectionLost() && !typed.teacherRole &&
                                answer.outcome.openFailure == config::OpenFailure::AccountRefused;
     if (pupilsRefused && codeJustTyped) {

@@ -109,15 +109,14 @@ AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     lbalamat_->setAccessibleName(QStringLiteral("IP Komputer Ini"));
     // Beside them the class's code, which each pupil's machine asks for once.
     const QString code = config::classCodeOf(logic_.deps().home);
-    lbkodekelas_ = new QLabel(QString::fromLatin1(config::kClassCodeName) + QStringLiteral(": ") +
-                                  (code.isEmpty() ? QStringLiteral("belum dibuat (\"%1\")")
-                                                        .arg(QString::fromLatin1(
-                                                            config::kSetUpClassServer))
-                                                  : code),
-                              this);
+    lbkodekelas_ =
+        new QLabel(QString::fromLatin1(config::kClassCodeName) + QStringLiteral(": ") +
+                       (code.isEmpty() ? QStringLiteral("belum dibuat (\"%1\")")
+                                             .arg(QString::fromLatin1(config::kSetUpClassServer))
+                                       : code),
+                   this);
     lbkodekelas_->setObjectName(QStringLiteral("lbkodekelas"));
-    lbkodekelas_->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                          Qt::TextSelectableByKeyboard);
+    lbkodekelas_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lbkodekelas_->setAccessibleName(QString::fromLatin1(config::kClassCodeName));
     QFont codeFont = lbkodekelas_->font();
     codeFont.setBold(true);
