@@ -12,6 +12,7 @@
 
 #include "ProgramProcess.h"
 #include "config/Connection.h"
+#include "config/Ini.h"
 #include "questions/Conversions.h"
 #include "questions/Exact.h"
 #include "store/Participants.h"
