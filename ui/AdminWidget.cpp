@@ -118,6 +118,8 @@ AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     lbkodekelas_->setObjectName(QStringLiteral("lbkodekelas"));
     lbkodekelas_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lbkodekelas_->setAccessibleName(QString::fromLatin1(config::kClassCodeName));
+    // A single machine needs no class's code until it is made the class's server.
+    lbkodekelas_->setVisible(!code.isEmpty() || logic_.deps().app.role != Role::Single);
     QFont codeFont = lbkodekelas_->font();
     codeFont.setBold(true);
     lbkodekelas_->setFont(codeFont);

@@ -511,11 +511,17 @@ TEST_F(ClassServerEndToEnd, theSetUpThenATeacherAndThreePupilsRaceToTheEnd) {
         c.ok("wait Form1");
     }
     // Each pupil's program came from "another host" with the class's code it was asked once.
-    EXPECT_EQ(store::scalar(db(),
-                            "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                            "WHERE USER = 'zun_peserta' AND HOST LIKE '127.0.0.2:%'")
+    // (Seen by root: the teacher's account has no right to see other accounts' sessions.)
+    EXPECT_GE(service
+                  ->rootScalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                               "WHERE USER = 'zun_peserta' AND HOST LIKE '127.0.0.2:%'")
                   .toInt(),
               static_cast<int>(pupils.size()));
+    EXPECT_EQ(service
+                  ->rootScalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                               "WHERE USER = 'zun_peserta' AND HOST NOT LIKE '127.0.0.2:%'")
+                  .toInt(),
+              0);
     for (std::size_t i = 0; i < clients.size(); ++i) {
         EXPECT_EQ(clients[i]->boxes().filter("Ketik Kode Kelas").size(), 1)
             << clients[i]->boxes().join(" | ").toStdString();
