@@ -157,11 +157,13 @@ void tellOpenFailure(Messages& messages, const QString& home, DbAccount account,
         // The server runs and answered: telling the user to start it would mislead.
         if (account == DbAccount::Pupils) {
             // The pupils' account lives on the server; a pupil's machine cannot mend it.
-            messages.show(QStringLiteral("Server menolak akun peserta (\"%1\"): akun itu belum "
-                                         "ada di server atau kata kuncinya lain. Perbaiki di "
-                                         "komputer server: pilih \"%2\" (atau jalankan "
-                                         "\"zunctl server setup --lan\"), lalu samakan \"%3\" "
-                                         "di config.ini komputer peserta bila diubah di sana.")
+            messages.show(QStringLiteral("Server menolak akun peserta (\"%1\"): Kode Kelas "
+                                         "komputer ini salah, atau akun itu belum ada di server. "
+                                         "Kode Kelas tertulis di layar \"Kontrol Paket\" komputer "
+                                         "guru; masuk lagi sebagai Client untuk mengetiknya. Akun "
+                                         "yang belum ada diperbaiki di komputer server: pilih "
+                                         "\"%2\" (atau jalankan \"zunctl server setup --lan\"); "
+                                         "kodenya disimpan sebagai \"%3\".")
                               .arg(readConnectionSettings(home).pupilUser,
                                    QString::fromLatin1(kSetUpClassServer),
                                    QString::fromLatin1(kKeyPupilPassword)),

@@ -80,6 +80,10 @@ void writeConnectionSettings(const QString& home, const ConnectionSettings& s) {
     tulisini(section, QString::fromLatin1(kKeyPort), s.port, ini);
     tulisini(section, QString::fromLatin1(kKeyUser), s.user, ini);
     tulisini(section, QString::fromLatin1(kKeyPassword), s.password, ini);
+    if (!s.pupilPassword.isEmpty()) {
+        tulisini(section, QString::fromLatin1(kKeyPupilUser), s.pupilUser, ini);
+        tulisini(section, QString::fromLatin1(kKeyPupilPassword), s.pupilPassword, ini);
+    }
     const QString replicaKey = QString::fromLatin1(kKeyReplica);
     if (!s.replica.isEmpty() || !bacaini(section, replicaKey, ini).isEmpty()) {
         tulisini(section, replicaKey, s.replica, ini);
@@ -147,9 +151,6 @@ ConnectionSettings readConnectionSettings(const QString& home) {
     s.pupilPassword = bacaini(section, QString::fromLatin1(kKeyPupilPassword), path);
     if (s.pupilUser.isEmpty()) {
         s.pupilUser = QString::fromLatin1(kDefaultPupilUser);
-    }
-    if (s.pupilPassword.isEmpty()) {
-        s.pupilPassword = QString::fromLatin1(kDefaultPupilPassword);
     }
     return s;
 }

@@ -41,7 +41,8 @@ struct ConnectionSettings {
     QString user;
     QString password;
     // The pupils' account ("User Peserta", "Password Peserta"): what a client's machine uses.
-    // It may only call the server's race functions and read views without passwords.
+    // It may only call the server's race functions and read views without passwords. Its
+    // password is the class's code, made by the server's set-up.
     QString pupilUser;
     QString pupilPassword;
 
@@ -73,7 +74,9 @@ inline constexpr const char* kDefaultDatabase = "vnkzgwp3561";
 inline constexpr const char* kDefaultServer = "127.0.0.1";
 inline constexpr const char* kDefaultPort = "3306";
 inline constexpr const char* kDefaultPupilUser = "zun_peserta";
-inline constexpr const char* kDefaultPupilPassword = "peserta";
+// The pupils' password earlier releases had built in: recognised only to be replaced (see
+// config/ClassCode.h); never a fallback.
+inline constexpr const char* kBuiltInPupilPassword = "peserta";
 
 // Path of config.ini in the given folder.
 QString configIniPath(const QString& home);
@@ -86,7 +89,8 @@ bool createConfigIfMissing(const QString& home);
 QStringList missingConnectionKeys(const QString& home);
 
 // Writes the five values of the teacher's connection into config.ini of that folder (a test home, a
-// simulated machine), and "Replika" when it is set or was set before.
+// simulated machine), the pupils' account when its password is set, and "Replika" when it is
+// set or was set before.
 void writeConnectionSettings(const QString& home, const ConnectionSettings& s);
 
 // Makes config.ini of that folder readable and writable by its owner only: it may hold the
@@ -101,8 +105,9 @@ struct ReplicaAddress {
 };
 ReplicaAddress parseReplicaAddress(const QString& text, int defaultPort);
 
-// Reads the values; missing keys read as empty text, except the pupils' account, which falls
-// back to its defaults (the teacher's account has none).
+// Reads the values; missing keys read as empty text, except the pupils' user, which falls back
+// to its default name. Neither account has a built-in password: a pupil's machine without
+// "Password Peserta" asks for the class's code.
 ConnectionSettings readConnectionSettings(const QString& home);
 
 }  // namespace zun::config

@@ -2,6 +2,7 @@
 
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
+#include "entry/ClassCodePrompt.h"
 #include "entry/ClientAddress.h"
 #include "entry/LoginChecks.h"
 #include "entry/RememberedCredentials.h"
@@ -182,6 +183,19 @@ Route EntryScreen::cmd_masuk_Click() {
         messages_.show(oneMachineText(typed.server), kOneMachineTitle, MessageIcon::Exclamation);
     }
 
+    // A pupil's machine without the class's code asks for it before trying the server.
+    const bool codeMissing =
+        client && config::readConnectionSettings(db_.gateway().home()).pupilPassword.isEmpty();
+    if (codeMissing &&
+        !askForClassCode(messages_, db_.gateway().home(), ClassCodeReason::Missing)) {
+        pending_.finish(Route::None);
+        return pending_.returned();
+    }
+    checkOnServer(typed, codeMissing);
+    return pending_.returned();
+}
+
+void EntryScreen::checkOnServer(const Typed& typed, bool codeJustTyped) {
     // The address just saved is the one to reach.
     db_.gateway().useAccount(typed.teacherRole ? config::DbAccount::Teacher
                                                : config::DbAccount::Pupils);
@@ -195,11 +209,29 @@ Route EntryScreen::cmd_masuk_Click() {
             c.teacherRights = teacherRole && c.participant && store::mayAdminister(db);
             return c;
         },
-        [this, typed](const store::Answer<Check>& a) { pending_.finish(afterCheck(a, typed)); });
-    return pending_.returned();
+        [this, typed, codeJustTyped](const store::Answer<Check>& a) {
+            if (const std::optional<Route> route = afterCheck(a, typed, codeJustTyped)) {
+                pending_.finish(*route);
+            }
+        });
 }
 
-Route EntryScreen::afterCheck(const store::Answer<Check>& answer, const Typed& typed) {
+std::optional<Route> EntryScreen::afterCheck(const store::Answer<Check>& answer, const Typed& typed,
+                                             bool codeJustTyped) {
+    const bool pupilsRefused = answer.outcome.connectionLost() && !typed.teacherRole &&
+                               answer.outcome.openFailure == config::OpenFailure::AccountRefused;
+    if (pupilsRefused && codeJustTyped) {
+        tellWrongClassCode(messages_);
+        return Route::None;
+    }
+    if (pupilsRefused) {
+        // Asked once per login: a code typed now is tried at once.
+        if (!askForClassCode(messages_, db_.gateway().home(), ClassCodeReason::Refused)) {
+            return Route::None;
+        }
+        checkOnServer(typed, true);
+        return std::nullopt;
+    }
     if (answer.outcome.connectionLost()) {
         tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),
                         answer.outcome.openFailure);

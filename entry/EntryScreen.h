@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "config/Connection.h"
 #include "core/AppState.h"
@@ -135,7 +136,12 @@ class EntryScreen {
     struct Typed;
     void saveTyped(const Typed& typed, bool admitted);
     Typed typedNow() const;
-    Route afterCheck(const store::Answer<Check>& answer, const Typed& typed);
+    // Asks the server about what was typed; codeJustTyped: the class's code was typed for
+    // this login, so a refusal means a wrong code.
+    void checkOnServer(const Typed& typed, bool codeJustTyped);
+    // Where the answer leads; nullopt while a retry with a new class's code is on its way.
+    std::optional<Route> afterCheck(const store::Answer<Check>& answer, const Typed& typed,
+                                    bool codeJustTyped);
 
     store::GatewayRef gateway_;
     store::DbClient db_;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "admin/ReportFolder.h"
+#include "config/ClassCode.h"
 #include "config/ConnectionSettings.h"
 #include "config/ServerAnnouncer.h"
 #include "entry/Rejoin.h"
@@ -106,7 +107,28 @@ AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     lbalamat_->setObjectName(QStringLiteral("lbalamat"));
     lbalamat_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lbalamat_->setAccessibleName(QStringLiteral("IP Komputer Ini"));
-    main->addWidget(lbalamat_);
+    // Beside them the class's code, which each pupil's machine asks for once.
+    const QString code = config::classCodeOf(logic_.deps().home);
+    lbkodekelas_ =
+        new QLabel(QString::fromLatin1(config::kClassCodeName) + QStringLiteral(": ") +
+                       (code.isEmpty() ? QStringLiteral("belum dibuat (\"%1\")")
+                                             .arg(QString::fromLatin1(config::kSetUpClassServer))
+                                       : code),
+                   this);
+    lbkodekelas_->setObjectName(QStringLiteral("lbkodekelas"));
+    lbkodekelas_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lbkodekelas_->setAccessibleName(QString::fromLatin1(config::kClassCodeName));
+    // A single machine needs no class's code until it is made the class's server.
+    lbkodekelas_->setVisible(!code.isEmpty() || logic_.deps().app.role != Role::Single);
+    QFont codeFont = lbkodekelas_->font();
+    codeFont.setBold(true);
+    lbkodekelas_->setFont(codeFont);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lbalamat_);
+    bottom->addSpacing(24);
+    bottom->addWidget(lbkodekelas_);
+    bottom->addStretch(1);
+    main->addLayout(bottom);
     resize(1000, 720);
     nameElements();
     nameForScreenReaders();

@@ -101,6 +101,7 @@ class AdminWidget : public QWidget {
     QPushButton* classResults_ = nullptr;
     QPushButton* reportFolder_ = nullptr;  // where the reports are written
     QLabel* lbalamat_ = nullptr;           // the machine's addresses
+    QLabel* lbkodekelas_ = nullptr;        // the class's code, beside them
     QPushButton* participants_ = nullptr;  // "Daftar Peserta / Impor Kelas..."
 };
 

@@ -6,6 +6,7 @@
 #include "Command.h"
 #include "Screenshots.h"
 #include "admin/AdminLogic.h"
+#include "config/ClassCode.h"
 #include "ui/AdminWidget.h"
 
 namespace zun::ctl {
@@ -58,6 +59,10 @@ QImage renderAdmin(const QStringList& args) {
                           home.filePath(QStringLiteral("Laporan ZUN")),
                           home.filePath(QStringLiteral("Laporan ZUN")),
                           {}};
+    if (app.role == Role::Server) {
+        // A machine made the class's server: its class's code shows beside its addresses.
+        config::storePupilPassword(home.path(), QStringLiteral("KMR7PX3DHA"));
+    }
     ui::AdminHost host(deps);
     admin::AdminLogic& logic = host.logic();
     logic.cekadafilekonfig();

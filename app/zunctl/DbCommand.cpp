@@ -6,6 +6,7 @@
 #include "Command.h"
 #include "ConsoleMessages.h"
 #include "SchemaSteps.h"
+#include "config/ClassCode.h"
 #include "config/Connection.h"
 #include "config/Home.h"
 #include "store/ClassServer.h"
@@ -87,8 +88,18 @@ int dbInit(bool reset, bool yes) {
         }
         applySchemaAndSeed(conn.database(), out);
         int hosts = store::grantPupilRights(conn.database(), s.pupilUser);
+        // No account without a password: a new one gets the class's code, kept here.
+        QString pupilPassword = s.pupilPassword;
+        if (hosts == 0 && config::needsNewClassCode(pupilPassword)) {
+            pupilPassword = config::newClassCode();
+        }
         if (hosts == 0 &&
-            store::createPupilAccount(conn.database(), s.pupilUser, s.pupilPassword, false)) {
+            store::createPupilAccount(conn.database(), s.pupilUser, pupilPassword, false)) {
+            if (pupilPassword != s.pupilPassword) {
+                config::storePupilPassword(home, pupilPassword);
+                out << config::kClassCodeName << " " << config::classCodeShown(pupilPassword)
+                    << " kept in " << config::configIniPath(home) << "\n";
+            }
             out << "pupils' account " << s.pupilUser << " created for this computer\n";
             hosts = store::grantPupilRights(conn.database(), s.pupilUser);
         }

@@ -17,6 +17,7 @@
 #include "Command.h"
 #include "ConsoleMessages.h"
 #include "SchemaSteps.h"
+#include "config/ClassCode.h"
 #include "config/Connection.h"
 #include "config/ConnectionSettings.h"
 #include "config/Home.h"
@@ -135,8 +136,8 @@ void giveToHomeOwner(const QString& home, const QString& file) {
 
 // Writes the settings of this computer's server into config.ini, readable by its owner only.
 void writeTeacherConfig(const QString& home, const QString& database, const QString& port,
-                        const QString& user, const QString& password,
-                        const config::ConnectionSettings& before) {
+                        const QString& user, const QString& password, const QString& pupilUser,
+                        const QString& pupilPassword) {
     const QString ini = config::configIniPath(home);
     const QString section = QString::fromLatin1(config::kIniSection);
     QDir().mkpath(home);
@@ -146,9 +147,8 @@ void writeTeacherConfig(const QString& home, const QString& database, const QStr
     config::tulisini(section, QString::fromLatin1(config::kKeyPort), port, ini);
     config::tulisini(section, QString::fromLatin1(config::kKeyUser), user, ini);
     config::tulisini(section, QString::fromLatin1(config::kKeyPassword), password, ini);
-    config::tulisini(section, QString::fromLatin1(config::kKeyPupilUser), before.pupilUser, ini);
-    config::tulisini(section, QString::fromLatin1(config::kKeyPupilPassword), before.pupilPassword,
-                     ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyPupilUser), pupilUser, ini);
+    config::tulisini(section, QString::fromLatin1(config::kKeyPupilPassword), pupilPassword, ini);
     config::protectConfigFile(home);
     giveToHomeOwner(home, ini);
 }
@@ -205,7 +205,8 @@ void restartService(QTextStream& out) {
 }
 
 // The end of the set-up: what the pupils' machines type or pick.
-void tellPupils(QTextStream& out, const QString& port, bool listensOnNetwork) {
+void tellPupils(QTextStream& out, const QString& port, bool listensOnNetwork,
+                const QString& pupilPassword) {
     if (!listensOnNetwork) {
         out << "The server listens on this computer only. For a group race run again with "
                "--lan (or the teacher's button again with the network option).\n";
@@ -225,6 +226,9 @@ void tellPupils(QTextStream& out, const QString& port, bool listensOnNetwork) {
                                 : addresses.join(QStringLiteral(" or ")))
         << "\nThe database listens on TCP port " << port << "; a firewall must let TCP " << port
         << " and UDP " << config::kDefaultDiscoveryPort << " through.\n";
+    // The pupils' machines ask for it once, at their first login.
+    out << config::kClassCodeName << ": " << config::classCodeShown(pupilPassword)
+        << "   (each pupil's machine asks for it once; also shown on \"Kontrol Paket\")\n";
 }
 
 int runAsRoot(const QStringList& args, const QString& home) {
@@ -292,6 +296,12 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
         password = generatedPassword();
     }
 
+    // The pupils' account is the only one the class reaches: never with a built-in password.
+    const QString pupilUser = before.pupilUser;
+    const QString pupilPassword = config::needsNewClassCode(before.pupilPassword)
+                                      ? config::newClassCode()
+                                      : before.pupilPassword;
+
     const int maxConnections = store::connectionsForClass(o.classSize);
     out << "server setup: database " << database << ", room for " << o.classSize
         << " pupils (max_connections " << maxConnections << ")"
@@ -308,8 +318,8 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
         env.insert(QStringLiteral("ZUN_HOME"), home);
         env.insert(QStringLiteral("ZUN_DB_USER"), teacher);
         env.insert(QStringLiteral("ZUN_DB_PASSWORD"), password);
-        env.insert(QStringLiteral("ZUN_DB_PUPIL_USER"), before.pupilUser);
-        env.insert(QStringLiteral("ZUN_DB_PUPIL_PASSWORD"), before.pupilPassword);
+        env.insert(QStringLiteral("ZUN_DB_PUPIL_USER"), pupilUser);
+        env.insert(QStringLiteral("ZUN_DB_PUPIL_PASSWORD"), pupilPassword);
         env.insert(QStringLiteral("ZUN_DB_MAX_CONNECTIONS"), QString::number(maxConnections));
         if (o.teacherElsewhere) {
             env.insert(QStringLiteral("ZUN_DB_REMOTE_TEACHER"), QStringLiteral("1"));
@@ -368,14 +378,14 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
             plan.teacherUser = teacher;
             plan.teacherPassword = password;
             plan.teacherForOtherHosts = o.teacherElsewhere;
-            plan.pupilUser = before.pupilUser;
-            plan.pupilPassword = before.pupilPassword;
+            plan.pupilUser = pupilUser;
+            plan.pupilPassword = pupilPassword;
             plan.lan = o.lan;
             plan.maxConnections = maxConnections;
             for (const QString& line : store::prepareClassServer(admin, plan)) {
                 out << "  " << line << "\n";
             }
-            writeTeacherConfig(home, database, port, teacher, password, before);
+            writeTeacherConfig(home, database, port, teacher, password, pupilUser, pupilPassword);
             out << "  teacher's account and password written to " << config::configIniPath(home)
                 << " (readable by its owner only)\n";
 
@@ -388,8 +398,8 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                                      false);
             }
             applySchemaAndSeed(conn.database(), out);
-            const int hosts = store::grantPupilRights(admin, database, before.pupilUser);
-            out << "pupils' account " << before.pupilUser << ": views and race functions granted ("
+            const int hosts = store::grantPupilRights(admin, database, pupilUser);
+            out << "pupils' account " << pupilUser << ": views and race functions granted ("
                 << hosts << " host(s))\n";
 
             bool listensOnNetwork = o.lan;
@@ -408,7 +418,7 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                         .toString() == QStringLiteral("0.0.0.0");
             }
             out << "done: this computer is the class's server\n";
-            tellPupils(out, port, listensOnNetwork);
+            tellPupils(out, port, listensOnNetwork, pupilPassword);
         } catch (const store::DbError& e) {
             err << "server setup failed: " << e.what() << "\n";
             rc = 1;

@@ -5,19 +5,24 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "ProgramProcess.h"
 #include "config/Connection.h"
+#include "config/Ini.h"
 #include "questions/Conversions.h"
 #include "questions/Exact.h"
 #include "store/Participants.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "support/FakeMessages.h"
+#include "support/LoopbackRelay.h"
 #include "support/PrivateServer.h"
+#include "support/StockServer.h"
 
 namespace zun::testing {
 namespace {
@@ -59,6 +64,11 @@ class EndToEnd : public ::testing::Test {
         store::applySqlFile(db(), store::seedFile());
         // Clients work with the pupils' account, which scripts/db-server made.
         ASSERT_GT(store::grantPupilRights(db(), config::readConnectionSettings(home).pupilUser), 0);
+        addTestCircuit();
+    }
+
+    // The short circuit "E2E" the races run on.
+    void addTestCircuit() {
         store::execute(db(), "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('E2E', ?)",
                        {kFinishPoints});
         for (int i = 0; i < kFinishPoints; ++i) {
@@ -384,6 +394,152 @@ TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
     EXPECT_FALSE(store::scalar(db(), "SELECT wkt_mulai FROM t_penyisihan").toString().isEmpty());
 
     admin.ok("click Form1.Command1");  // "X" of the administrator's own race view
+    admin.ok("gone Form1");
+    admin.ok("wait frmPaket");
+    const QString grid = admin.ok("waittext DataGrid1 Citra 10000");
+    for (const QString& n : names) {
+        EXPECT_TRUE(grid.contains(n)) << grid.toStdString();
+    }
+}
+
+// The class's server as a teacher makes it: a stock MariaDB service, the one set-up step, then
+// the teacher's program and three pupils' programs race to the end. The pupils' programs reach
+// the server through a relay whose connections come from 127.0.0.2, so the server takes them
+// for machines of the class: only the accounts for other hosts match them. Their machines hold
+// nothing but the server's address; each asks once for the class's code the set-up showed.
+class ClassServerEndToEnd : public EndToEnd {
+  protected:
+    void SetUp() override {
+        service = std::make_unique<StockServer>();
+        ASSERT_TRUE(service->started())
+            << "cannot start a stock MariaDB: " << service->why().toStdString();
+        ASSERT_EQ(service->rootScalar("SELECT @@max_connections"), "151");  // the default
+        teacherHome = folders.filePath("teacher");
+        QDir().mkpath(teacherHome);
+        writeConnectionValues(teacherHome, service->port());
+
+        QProcess setup;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZUN_HOME", teacherHome);
+        env.insert("ZUN_MARIADB_SOCKET", service->socket());
+        env.insert("ZUN_MARIADB_CONF_DIR", service->confFolder());
+        setup.setProcessEnvironment(env);
+        setup.setProcessChannelMode(QProcess::MergedChannels);
+        setup.setStandardInputFile(QProcess::nullDevice());
+        setup.start(ZUN_ZUNCTL, {"server", "setup", "--lan", "--class-size", "3", "--yes"});
+        ASSERT_TRUE(setup.waitForFinished(180000));
+        setupOutput = QString::fromUtf8(setup.readAll());
+        ASSERT_EQ(setup.exitCode(), 0) << setupOutput.toStdString();
+        const QRegularExpressionMatch shown =
+            QRegularExpression("Kode Kelas: ([A-Z0-9]{5}-[A-Z0-9]{5})").match(setupOutput);
+        ASSERT_TRUE(shown.hasMatch()) << setupOutput.toStdString();
+        classCode = shown.captured(1);
+
+        conn = std::make_unique<config::Connection>(quiet, teacherHome);
+        conn->bukakoneksi();
+        ASSERT_TRUE(conn->isConnected()) << "the teacher's account the set-up wrote";
+        addTestCircuit();
+        relay = std::make_unique<LoopbackRelay>(service->port(), "127.0.0.2");
+        ASSERT_NE(relay->port(), 0);
+    }
+    void TearDown() override {
+        conn.reset();
+        relay.reset();
+        service.reset();
+    }
+
+    // config.ini of a machine that knows only where the server is.
+    static void writeConnectionValues(const QString& home, int port) {
+        const QString ini = config::configIniPath(home);
+        config::tulisini("Koneksi", "NAMA DATABASE", kDatabase, ini);
+        config::tulisini("Koneksi", "IPserver", "127.0.0.1", ini);
+        config::tulisini("Koneksi", "Port", QString::number(port), ini);
+    }
+
+    QString pupilsMachine(const QString& id) {
+        const QString home = folders.filePath("pupil-" + id);
+        QDir().mkpath(home);
+        writeConnectionValues(home, relay->port());
+        return home;
+    }
+
+    QTemporaryDir folders;
+    std::unique_ptr<StockServer> service;
+    std::unique_ptr<LoopbackRelay> relay;
+    QString teacherHome;
+    QString setupOutput;
+    QString classCode;
+};
+
+TEST_F(ClassServerEndToEnd, theSetUpThenATeacherAndThreePupilsRaceToTheEnd) {
+    // The stock server's limit was raised for the class.
+    EXPECT_EQ(service->rootScalar("SELECT @@max_connections"), "53");
+    addPupil("guru", "Guru", 9);
+    const QStringList pupils = {"ani", "budi", "citra"};
+    const QStringList names = {"Ani", "Budi", "Citra"};
+    for (int i = 0; i < pupils.size(); ++i) {
+        addPupil(pupils[i], names[i], i);
+    }
+
+    ProgramProcess admin("teacher", teacherHome);
+    enter(admin, "guru", "Berkelompok", "Server");
+    admin.ok("wait frmPaket");
+    EXPECT_EQ(admin.ok("get lbkodekelas"), "Kode Kelas: " + classCode);
+    chooseCircuit(admin);
+    admin.ok("input 3");  // seconds of waiting before the start
+    admin.ok("click Command1");
+    admin.ok("wait frmpesertagrup");
+    for (int i = 0; i < pupils.size(); ++i) {
+        admin.ok("pick List1 " + pupils[i] + "/" + names[i]);
+    }
+    admin.ok("click Command2");
+    ASSERT_TRUE(admin.waitForBox("Update Sebanyak 3 Berhasil Didaftarkan"));
+    admin.ok("wait Form1");
+
+    std::vector<std::unique_ptr<ProgramProcess>> clients;
+    std::vector<QString> homes;
+    for (const QString& id : pupils) {
+        homes.push_back(pupilsMachine(id));
+        clients.push_back(std::make_unique<ProgramProcess>("pupil " + id, homes.back()));
+        ProgramProcess& c = *clients.back();
+        // The first pupil types the code as read out, in small letters; the others as shown.
+        c.ok("input " + (id == "ani" ? classCode.toLower() : classCode));
+        enter(c, id, "Berkelompok", "Client", "LOCALHOST");
+        c.ok("wait frmLogin");
+        c.ok("click cmdconnect");
+        c.ok("waittext cmbpenyisihan G-0001");
+        c.ok("click cmdOK");
+        c.ok("wait Form1");
+    }
+    // Each pupil's program came from "another host" with the class's code it was asked once.
+    // (Seen by root: the teacher's account has no right to see other accounts' sessions.)
+    EXPECT_GE(service
+                  ->rootScalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                               "WHERE USER = 'zun_peserta' AND HOST LIKE '127.0.0.2:%'")
+                  .toInt(),
+              static_cast<int>(pupils.size()));
+    EXPECT_EQ(service
+                  ->rootScalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                               "WHERE USER = 'zun_peserta' AND HOST NOT LIKE '127.0.0.2:%'")
+                  .toInt(),
+              0);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        EXPECT_EQ(clients[i]->boxes().filter("Ketik Kode Kelas").size(), 1)
+            << clients[i]->boxes().join(" | ").toStdString();
+        EXPECT_EQ(config::readConnectionSettings(homes[i]).pupilPassword,
+                  QString(classCode).remove('-'));
+    }
+    for (auto& c : clients) {
+        raceToTheFinish(*c);
+        EXPECT_TRUE(c->waitForExit()) << "a pupil's program ends after the finish";
+    }
+    for (const QString& id : pupils) {
+        EXPECT_EQ(answers("G-0001", id, "Benar"), kFinishPoints / 2) << id.toStdString();
+        EXPECT_EQ(store::scalar(db(), "SELECT keterangan FROM t_race WHERE id_peserta = ?", {id})
+                      .toString(),
+                  "Finish");
+    }
+    admin.ok("click Form1.Command1");
     admin.ok("gone Form1");
     admin.ok("wait frmPaket");
     const QString grid = admin.ok("waittext DataGrid1 Citra 10000");

@@ -45,6 +45,8 @@ as_other() {
 }
 refused_from_other() { ! as_other "$@" >/dev/null; }
 ini() { sed -n "s/^$1=//p" "$2/config.ini" | head -n1; }
+# The class's code as the set-up shows it: two groups of five, no look-alike characters.
+shown_code() { sed -n 's/^Kode Kelas: \([A-Z0-9]\{5\}-[A-Z0-9]\{5\}\).*/\1/p' <<<"$1" | head -n1; }
 
 # --- Debian's service, as its package starts it --------------------------------------------
 mkdir -p "$tmp/svc" "$tmp/conf"
@@ -77,26 +79,31 @@ teacher=$(ini User "$home")
 password=$(ini Password "$home")
 check "the teacher's account is not root" test "$teacher" = zun_guru
 check "its password is generated" test "${#password}" -ge 16
+code=$(ini "Password Peserta" "$home")
+check "the pupils' password is a generated class's code" grep -qE '^[ACDEFHJKMNPQRTUVWXY3479]{10}$' <<<"$code"
+check "the set-up ends with the class's code" test "$(shown_code "$out")" = "${code:0:5}-${code:5}"
 check "config.ini is readable by its owner only" test "$(stat -c %a "$home/config.ini")" = 600
 check "max_connections is set for the class" test "$(root_sql 'SELECT @@max_connections')" = 90
 check "and kept for the next start" grep -q 'max_connections = 90' "$tmp/conf/90-zun.cnf"
 check "the network binding is kept for the next start" grep -q 'bind-address = 0.0.0.0' "$tmp/conf/90-zun.cnf"
 check "db check passes with the teacher's account" env ZUN_HOME="$home" "$zunctl" db check
 start_relay "$port"
-seen=$(as_other zun_peserta peserta "$relay" "SELECT USER(), COUNT(*) FROM vnkzgwp3561.v_paket")
-check "the pupils' account works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$seen"
+seen=$(as_other zun_peserta "$code" "$relay" "SELECT USER(), COUNT(*) FROM vnkzgwp3561.v_paket")
+check "the pupils' account with the class's code works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$seen"
+check "the built-in pupils' password is refused from another host" refused_from_other zun_peserta peserta "$relay"
 check "the built-in teacher's password is refused from another host" refused_from_other root qvzt "$relay"
 check "the teacher's account is not reachable from another host" refused_from_other "$teacher" "$password" "$relay"
 check "the pupils' account reads no password hash" \
-    refused_from_other zun_peserta peserta "$relay" 'SELECT pass FROM vnkzgwp3561.t_peserta'
+    refused_from_other zun_peserta "$code" "$relay" 'SELECT pass FROM vnkzgwp3561.t_peserta'
 
 # A second run repairs and keeps the data.
 mariadb --no-defaults -h127.0.0.1 -P"$port" -u"$teacher" --password="$password" vnkzgwp3561 \
     -e "INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, kategori) VALUES ('ani', 'x', 'Ani', '5A', 1, 'SD')"
 ZUN_HOME="$home" "$zunctl" server setup --yes >/dev/null 2>&1
 check "a second run succeeds and keeps the teacher's password" test "$(ini Password "$home")" = "$password"
+check "and the class's code" test "$(ini "Password Peserta" "$home")" = "$code"
 check "and keeps the participants" test "$(root_sql "SELECT COUNT(*) FROM vnkzgwp3561.t_peserta WHERE id_peserta='ani'")" = 1
-check "and keeps the pupils' account for other hosts" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta peserta "$relay" 'SELECT USER()')"
+check "and keeps the pupils' account for other hosts" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta "$code" "$relay" 'SELECT USER()')"
 
 # simulate races in a throwaway database and refuses the real one.
 out=$(ZUN_HOME="$home" "$zunctl" simulate --participants 3 --seconds 4 --answer-every 500 --threads 1 --fast 2>&1)
@@ -116,7 +123,7 @@ check "and names the database" grep -q 'drop database vnkzgwp3561' <<<"$out"
 # (10 is the least max_connections the server takes.)
 root_sql "SET GLOBAL max_connections = 10"
 for _ in $(seq 1 10); do
-    mariadb --no-defaults -h127.0.0.1 -P"$port" -uzun_peserta --password=peserta -e 'SELECT SLEEP(30)' >/dev/null 2>&1 &
+    mariadb --no-defaults -h127.0.0.1 -P"$port" -uzun_peserta --password="$code" -e 'SELECT SLEEP(30)' >/dev/null 2>&1 &
     sleepers+=($!)
 done
 sleep 1
@@ -139,15 +146,31 @@ out=$(ZUN_HOME="$phome" ZUN_DB_LAN_BIND=127.0.0.1 "$zunctl" server setup --lan -
 check "setup starts the private server" test "$?" -eq 0
 [ -n "$(ini Password "$phome")" ] || echo "$out"
 ppass=$(ini Password "$phome")
+pcode=$(ini "Password Peserta" "$phome")
 check "with a generated teacher's password" test "${#ppass}" -ge 16
+check "and a generated class's code, shown at the end" test "$(shown_code "$out")" = "${pcode:0:5}-${pcode:5}"
 start_relay "$port2"
 relay2=$relay
-check "the pupils' account works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta peserta "$relay2" 'SELECT USER()')"
+check "the pupils' account with the class's code works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta "$pcode" "$relay2" 'SELECT USER()')"
+check "the built-in pupils' password is refused from another host" refused_from_other zun_peserta peserta "$relay2"
 check "the teacher's root is not reachable from another host" refused_from_other root "$ppass" "$relay2"
 check "nor with the built-in password" refused_from_other root qvzt "$relay2"
 out=$(ZUN_HOME="$phome" ZUN_DB_PASSWORD=qvzt ZUN_DB_LAN_BIND=127.0.0.1 "$db_server" start "$phome/mariadb" "$port2" --lan 2>&1)
 check "db-server --lan refuses the built-in password" test "$?" -eq 2
 check "and says why" grep -q 'built into earlier releases' <<<"$out"
+out=$(ZUN_HOME="$phome" ZUN_DB_PUPIL_PASSWORD=peserta ZUN_DB_LAN_BIND=127.0.0.1 "$db_server" start "$phome/mariadb" "$port2" --lan 2>&1)
+check "db-server --lan refuses the built-in pupils' password" test "$?" -eq 2
+check "and says why" grep -q "pupils' password that was built into earlier releases" <<<"$out"
+check "the class's code still works after the refused start" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta "$pcode" "$relay2" 'SELECT USER()')"
+
+# An earlier set-up with the built-in pupils' password: running the set-up again replaces it.
+sed -i 's/^Password Peserta=.*/Password Peserta=peserta/' "$phome/config.ini"
+out=$(ZUN_HOME="$phome" ZUN_DB_LAN_BIND=127.0.0.1 "$zunctl" server setup --lan --yes 2>&1)
+check "the set-up again over a built-in pupils' password succeeds" test "$?" -eq 0
+newcode=$(ini "Password Peserta" "$phome")
+check "and generates a class's code" grep -qE '^[ACDEFHJKMNPQRTUVWXY3479]{10}$' <<<"$newcode"
+check "which works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta "$newcode" "$relay2" 'SELECT USER()')"
+check "where the built-in one is refused" refused_from_other zun_peserta peserta "$relay2"
 
 echo "server setup tests: $failures failed"
 [ "$failures" -eq 0 ]

@@ -21,7 +21,10 @@ sockaddr_in loopback(int port) {
 
 }  // namespace
 
-LoopbackRelay::LoopbackRelay(int targetPort) : target_(targetPort) {
+LoopbackRelay::LoopbackRelay(int targetPort, const char* fromAddress) : target_(targetPort) {
+    if (fromAddress != nullptr) {
+        from_ = ::inet_addr(fromAddress);
+    }
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -66,6 +69,12 @@ void LoopbackRelay::acceptLoop() {
             continue;
         }
         const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (from_ != 0) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            source.sin_addr.s_addr = from_;
+            ::bind(server, reinterpret_cast<sockaddr*>(&source), sizeof source);
+        }
         sockaddr_in a = loopback(target_);
         if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
             ::close(client);

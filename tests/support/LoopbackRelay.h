@@ -1,5 +1,7 @@
 #pragma once
 
+#include <netinet/in.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -12,8 +14,10 @@ namespace zun::testing {
 // as a cable pulled out would (no refusal, no reset); resumed, it forwards again.
 class LoopbackRelay {
   public:
-    // Listens on a free loopback port and forwards to 127.0.0.1:targetPort.
-    explicit LoopbackRelay(int targetPort);
+    // Listens on a free loopback port and forwards to 127.0.0.1:targetPort. fromAddress: the
+    // loopback address its connections to the target come from ("127.0.0.2": the server sees
+    // a client of another host of the class); null: the system's choice.
+    explicit LoopbackRelay(int targetPort, const char* fromAddress = nullptr);
     ~LoopbackRelay();
     LoopbackRelay(const LoopbackRelay&) = delete;
     LoopbackRelay& operator=(const LoopbackRelay&) = delete;
@@ -28,6 +32,7 @@ class LoopbackRelay {
     void pump(int from, int to);
 
     int target_;
+    in_addr_t from_ = 0;  // network order; 0: any
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> paused_{false};

@@ -42,11 +42,14 @@ QString script() {
 
 PrivateServer::PrivateServer(Role role) : role_(role) {
     password_ = QString::number(QRandomGenerator::global()->generate64(), 16);
+    pupilPassword_ = QString::number(QRandomGenerator::global()->generate64(), 16);
     startOnAFreePort();
 }
 
 PrivateServer::PrivateServer(ReplicaOf of)
-    : password_(of.primary.password_), primaryPort_(of.primary.port_) {
+    : password_(of.primary.password_),
+      pupilPassword_(of.primary.pupilPassword_),
+      primaryPort_(of.primary.port_) {
     startOnAFreePort();
 }
 
@@ -74,6 +77,7 @@ bool PrivateServer::run(const QStringList& args) {
     env.insert(QStringLiteral("ZUN_HOME"), dir_.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("ZUN_DB_USER"), QStringLiteral("root"));
     env.insert(QStringLiteral("ZUN_DB_PASSWORD"), password_);
+    env.insert(QStringLiteral("ZUN_DB_PUPIL_PASSWORD"), pupilPassword_);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(script(), args);
@@ -115,6 +119,8 @@ config::ConnectionSettings PrivateServer::settings(const QString& databaseName) 
     s.port = QString::number(port_);
     s.user = QStringLiteral("root");
     s.password = password_;
+    s.pupilUser = QString::fromLatin1(config::kDefaultPupilUser);
+    s.pupilPassword = pupilPassword_;
     return s;
 }
 

@@ -16,7 +16,7 @@ class PrivateServer {
     // A primary keeps a binary log that replicas follow.
     enum class Role { Plain, Primary };
     explicit PrivateServer(Role role = Role::Plain);
-    // A read replica of primary (same account and password), its own folder and port.
+    // A read replica of primary (same accounts and passwords), its own folder and port.
     struct ReplicaOf {
         const PrivateServer& primary;
     };
@@ -47,6 +47,7 @@ class PrivateServer {
     QTemporaryDir dir_;
     int port_ = 0;
     QString password_;
+    QString pupilPassword_;  // the pupils' account's (the class's code on a real server)
     bool started_ = false;
     QString why_;
     int homes_ = 0;

@@ -15,6 +15,8 @@ config::ConnectionSettings testServer() {
     s.port = qEnvironmentVariable("ZUN_TEST_DB_PORT", QStringLiteral("3306"));
     s.user = qEnvironmentVariable("ZUN_TEST_DB_USER", QStringLiteral("root"));
     s.password = qEnvironmentVariable("ZUN_TEST_DB_PASSWORD");
+    s.pupilUser = QString::fromLatin1(config::kDefaultPupilUser);
+    s.pupilPassword = qEnvironmentVariable("ZUN_TEST_DB_PUPIL_PASSWORD");
     return s;
 }
 

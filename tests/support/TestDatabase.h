@@ -11,8 +11,8 @@
 
 namespace zun::testing {
 
-// Where the private test server is: ZUN_TEST_DB_HOST, _PORT, _USER, _PASSWORD (set by
-// scripts/test). Empty host when no server was given.
+// Where the private test server is: ZUN_TEST_DB_HOST, _PORT, _USER, _PASSWORD and the pupils'
+// _PUPIL_PASSWORD (set by scripts/test). Empty host when no server was given.
 config::ConnectionSettings testServer();
 
 // A fresh database with the schema and the seed, and a home folder whose config.ini points
