@@ -139,8 +139,11 @@ int dbCheck() {
             case config::OpenFailure::MissingSettings:
                 out << "server: not tried, config.ini lacks a connection value\n";
                 return kNotAnswering;
-            case config::OpenFailure::AccountRefused:
             case config::OpenFailure::NoTeacherAccount:
+                out << "server: not tried, config.ini names no teacher's account (run \"zunctl "
+                       "server setup\" on the server's computer)\n";
+                return kAccountRefused;
+            case config::OpenFailure::AccountRefused:
                 out << "server: answers, but refused the teacher's account (\"User\" / "
                        "\"Password\" in config.ini)\n";
                 return kAccountRefused;
