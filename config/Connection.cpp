@@ -101,7 +101,7 @@ bool createConfigWhenMissing(Messages& messages, const QString& home) {
 
 void Connection::bukakoneksi() {
     createConfigWhenMissing();
-    settings_ = readConnectionSettings(home_).forAccount(account_);
+    settings_ = readConnectionSettings(home_).forAccount(account_, pupil_);
     connectionString_ = settings_.maskedConnectionString();
     if (!missingConnectionKeys(home_).isEmpty()) {
         // The server is not to blame: say which setting to fill in, and where.
@@ -153,6 +153,10 @@ void tellOpenFailure(Messages& messages, const QString& home, DbAccount account,
                       QStringLiteral("Server Penuh"), MessageIcon::Critical);
         return;
     }
+    if (failure == OpenFailure::AccountBlocked) {
+        messages.show(kAccountBlockedText, QStringLiteral("Login"), MessageIcon::Critical);
+        return;
+    }
     if (failure == OpenFailure::AccountRefused) {
         // The server runs and answered: telling the user to start it would mislead.
         if (account == DbAccount::Pupils) {
@@ -193,7 +197,7 @@ void Connection::tutupkoneksi() {
 
 bool Connection::reopenQuietly() {
     if (settings_.server.isEmpty()) {
-        settings_ = readConnectionSettings(home_).forAccount(account_);
+        settings_ = readConnectionSettings(home_).forAccount(account_, pupil_);
         connectionString_ = settings_.maskedConnectionString();
     }
     QString error;

@@ -34,9 +34,14 @@ class Connection {
     // never starts without "Port". True when the file was created.
     bool createConfigWhenMissing();
 
-    // The account the next bukakoneksi opens with (the teacher's until chosen otherwise).
-    void useAccount(DbAccount account) { account_ = account; }
+    // The account the next bukakoneksi opens with (the teacher's until chosen otherwise); for
+    // the pupils, the own account of the pupil who logged in (see ConnectionSettings).
+    void useAccount(DbAccount account, PupilLogin pupil = {}) {
+        account_ = account;
+        pupil_ = std::move(pupil);
+    }
     DbAccount account() const { return account_; }
+    const PupilLogin& pupil() const { return pupil_; }
 
     // Closes the connection and sets the status "Disconnected".
     void tutupkoneksi();
@@ -66,6 +71,7 @@ class Connection {
     bool open(const ConnectionSettings& settings, QString* error);
     OpenFailure lastFailure_ = OpenFailure::None;
     DbAccount account_ = DbAccount::Teacher;
+    PupilLogin pupil_;
 
     Messages& messages_;
     QString home_;
@@ -89,6 +95,12 @@ void removeConnection(const QString& name);
 // The first start of a machine: writes config.ini in home with the three defaults when it is
 // missing and says so. True when the file was created.
 bool createConfigWhenMissing(Messages& messages, const QString& home);
+
+// What a pupil reads when the server refuses their account after too many wrong passwords in
+// a row (anyone may have typed them): the teacher lets it in again.
+inline const QString kAccountBlockedText = QStringLiteral(
+    "Akun ini ditolak server setelah terlalu banyak password salah berturut-turut. Minta guru "
+    "menekan \"Izinkan Login Ulang\", lalu masuk lagi.");
 
 // Shows the one message for a connection that could not be opened with account, as
 // bukakoneksi does: the keys config.ini in home lacks, "Cek Akun" for a refused account, else

@@ -5,6 +5,7 @@
 
 #include "config/Home.h"
 #include "config/Ini.h"
+#include "config/PupilAccountName.h"
 
 namespace zun::config {
 
@@ -15,9 +16,13 @@ QString ConnectionSettings::maskedConnectionString() const {
            QStringLiteral(";PORT=") + port + QStringLiteral(";OPTION=3");
 }
 
-ConnectionSettings ConnectionSettings::forAccount(DbAccount account) const {
+ConnectionSettings ConnectionSettings::forAccount(DbAccount account,
+                                                  const PupilLogin& pupil) const {
     ConnectionSettings s = *this;
-    if (account == DbAccount::Pupils) {
+    if (account == DbAccount::Pupils && !pupil.empty()) {
+        s.user = pupilAccountName(databaseName, pupil.id);
+        s.password = pupilAccountPassword(pupil.password);
+    } else if (account == DbAccount::Pupils) {
         s.user = pupilUser;
         s.password = pupilPassword;
     }
@@ -39,6 +44,10 @@ OpenFailure openFailureOf(const QString& nativeCode) {
     }
     if (isServerFull(nativeCode)) {
         return OpenFailure::ServerFull;
+    }
+    // ER_USER_IS_BLOCKED: max_password_errors wrong passwords in a row.
+    if (nativeCode == QStringLiteral("4150")) {
+        return OpenFailure::AccountBlocked;
     }
     return OpenFailure::ServerUnreachable;
 }

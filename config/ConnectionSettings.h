@@ -6,8 +6,18 @@
 namespace zun::config {
 
 // Which database account a connection uses: the teacher's ("User"/"Password", for the server
-// and single-machine roles and the operator's commands) or the pupils' (a client's machine).
+// and single-machine roles and the operator's commands) or a pupil's (a client's machine).
 enum class DbAccount { Teacher, Pupils };
+
+// The login a pupil typed: on a client's machine the connection is that pupil's own database
+// account (config/PupilAccountName.h), with the typed password. Held in memory only, to open
+// the connection again after an outage; never written anywhere.
+struct PupilLogin {
+    QString id;
+    QString password;
+    bool empty() const { return id.isEmpty(); }
+    bool operator==(const PupilLogin&) const = default;
+};
 
 // Why a connection could not be opened.
 enum class OpenFailure {
@@ -16,6 +26,7 @@ enum class OpenFailure {
     AccountRefused,     // the server answered and refused the account
     ServerUnreachable,  // no server answered
     ServerFull,         // the server answered but has no connection left (1040, 1203)
+    AccountBlocked,     // the server blocked the account after too many wrong passwords
     NoTeacherAccount,   // config.ini names no teacher's account: this machine is not set up
 };
 
@@ -46,8 +57,10 @@ struct ConnectionSettings {
     QString pupilUser;
     QString pupilPassword;
 
-    // These settings with the account of the given kind in "user" and "password".
-    ConnectionSettings forAccount(DbAccount account) const;
+    // These settings with the account of the given kind in "user" and "password": for the
+    // pupils, the own account of pupil when given, else the shared pupils' account of
+    // config.ini that servers set up before pupils had their own accounts still hold.
+    ConnectionSettings forAccount(DbAccount account, const PupilLogin& pupil = {}) const;
     bool hasTeacherAccount() const { return !user.isEmpty(); }
     QString replica;  // "Replika": "host:port" of a read replica; empty: none
 

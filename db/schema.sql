@@ -126,6 +126,11 @@ ALTER TABLE t_penyisihan ADD COLUMN IF NOT EXISTS paused_at DATETIME(3) NULL;
 ALTER TABLE t_penyisihan ADD COLUMN IF NOT EXISTS paused_ms BIGINT NOT NULL DEFAULT 0;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS finish_at DATETIME(3) NULL;
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS last_seen DATETIME(3) NULL;
+-- The participant's own database account (store/PupilAccounts.h names it); NULL until made.
+-- One account per participant: two ids that the program's naming would fold together are
+-- refused rather than sharing one.
+ALTER TABLE t_peserta ADD COLUMN IF NOT EXISTS akun VARCHAR(80) NULL;
+ALTER TABLE t_peserta ADD UNIQUE KEY IF NOT EXISTS uq_peserta_akun (akun);
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS screen_uid CHAR(36) NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS given_wkt INT NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS stored_at DATETIME(3) NULL;
@@ -329,12 +334,30 @@ BEGIN
     RETURN token;
 END$$
 
--- The participant a claim token was issued to; an error for any other token and for a claim
--- older than two days.
+-- The participant whose own database account runs this session; NULL for every other account.
+-- USER() is the account the client logged in as (in a definer-rights function CURRENT_USER()
+-- is the definer); the server holds no anonymous account, so its name is the account's.
+CREATE OR REPLACE FUNCTION zun_akun_peserta()
+RETURNS VARCHAR(255) NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE v_akun VARCHAR(80) DEFAULT SUBSTRING_INDEX(USER(), '@', 1);
+    DECLARE owner VARCHAR(255) DEFAULT NULL;
+    IF v_akun LIKE 'zp\_%' THEN
+        SELECT MIN(id_peserta) INTO owner FROM t_peserta WHERE akun = v_akun;
+    END IF;
+    RETURN owner;
+END$$
+
+-- Whose record a race function works on: the participant of the session's own account, whatever
+-- token it gives; on any other account the participant a claim token was issued to (a login
+-- through zun_masuk), and an error for any other token and for a claim older than two days.
 CREATE OR REPLACE FUNCTION zun_pemilik(p_token VARCHAR(64))
 RETURNS VARCHAR(255) NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
 BEGIN
-    DECLARE owner VARCHAR(255) DEFAULT NULL;
+    DECLARE owner VARCHAR(255) DEFAULT zun_akun_peserta();
+    IF owner IS NOT NULL THEN
+        RETURN owner;
+    END IF;
     SELECT MIN(id_peserta) INTO owner FROM t_klaim
         WHERE token_hash = SHA2(p_token, 256) AND dibuat >= NOW(3) - INTERVAL 2 DAY;
     IF owner IS NULL THEN

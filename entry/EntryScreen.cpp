@@ -2,7 +2,6 @@
 
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
-#include "entry/ClassCodePrompt.h"
 #include "entry/ClientAddress.h"
 #include "entry/LoginChecks.h"
 #include "entry/RememberedCredentials.h"
@@ -183,22 +182,19 @@ Route EntryScreen::cmd_masuk_Click() {
         messages_.show(oneMachineText(typed.server), kOneMachineTitle, MessageIcon::Exclamation);
     }
 
-    // A pupil's machine without the class's code asks for it before trying the server.
-    const bool codeMissing =
-        client && config::readConnectionSettings(db_.gateway().home()).pupilPassword.isEmpty();
-    if (codeMissing &&
-        !askForClassCode(messages_, db_.gateway().home(), ClassCodeReason::Missing)) {
-        pending_.finish(Route::None);
-        return pending_.returned();
-    }
-    checkOnServer(typed, codeMissing);
+    checkOnServer(typed);
     return pending_.returned();
 }
 
-void EntryScreen::checkOnServer(const Typed& typed, bool codeJustTyped) {
-    // The address just saved is the one to reach.
-    db_.gateway().useAccount(typed.teacherRole ? config::DbAccount::Teacher
-                                               : config::DbAccount::Pupils);
+void EntryScreen::checkOnServer(const Typed& typed) {
+    // The address just saved is the one to reach. A client connects as the pupil's own
+    // database account, with the password typed: the server checks it as it opens.
+    if (typed.teacherRole) {
+        db_.gateway().useAccount(config::DbAccount::Teacher);
+    } else {
+        db_.gateway().useAccount(config::DbAccount::Pupils,
+                                 config::PupilLogin{typed.user, typed.password});
+    }
     db_.gateway().reconnect();
     db_.ask<Check>(
         QString(),
@@ -209,28 +205,26 @@ void EntryScreen::checkOnServer(const Typed& typed, bool codeJustTyped) {
             c.teacherRights = teacherRole && c.participant && store::mayAdminister(db);
             return c;
         },
-        [this, typed, codeJustTyped](const store::Answer<Check>& a) {
-            if (const std::optional<Route> route = afterCheck(a, typed, codeJustTyped)) {
+        [this, typed](const store::Answer<Check>& a) {
+            if (const std::optional<Route> route = afterCheck(a, typed)) {
                 pending_.finish(*route);
             }
         });
 }
 
-std::optional<Route> EntryScreen::afterCheck(const store::Answer<Check>& answer, const Typed& typed,
-                                             bool codeJustTyped) {
-    const bool pupilsRefused = answer.outcome.connectionLost() && !typed.teacherRole &&
-                               answer.outcome.openFailure == config::OpenFailure::AccountRefused;
-    if (pupilsRefused && codeJustTyped) {
-        tellWrongClassCode(messages_);
+std::optional<Route> EntryScreen::afterCheck(const store::Answer<Check>& answer,
+                                             const Typed& typed) {
+    // A pupil's own account refused: MariaDB answers alike for an unknown id and a wrong
+    // password (and so tells a guesser nothing about which ids exist), as this message
+    // always has.
+    const bool pupilRefused = answer.outcome.connectionLost() && !typed.teacherRole &&
+                              answer.outcome.openFailure == config::OpenFailure::AccountRefused;
+    if (pupilRefused) {
+        messages_.show(QStringLiteral("User atau Password Kamu Salah"), QStringLiteral(""),
+                       MessageIcon::Critical);
+        state_.focus = Element::Text1;
+        db_.gateway().reconnect();
         return Route::None;
-    }
-    if (pupilsRefused) {
-        // Asked once per login: a code typed now is tried at once.
-        if (!askForClassCode(messages_, db_.gateway().home(), ClassCodeReason::Refused)) {
-            return Route::None;
-        }
-        checkOnServer(typed, true);
-        return std::nullopt;
     }
     if (answer.outcome.connectionLost()) {
         tellOpenFailure(messages_, db_.gateway().home(), db_.gateway().account(),

@@ -136,12 +136,10 @@ class EntryScreen {
     struct Typed;
     void saveTyped(const Typed& typed, bool admitted);
     Typed typedNow() const;
-    // Asks the server about what was typed; codeJustTyped: the class's code was typed for
-    // this login, so a refusal means a wrong code.
-    void checkOnServer(const Typed& typed, bool codeJustTyped);
-    // Where the answer leads; nullopt while a retry with a new class's code is on its way.
-    std::optional<Route> afterCheck(const store::Answer<Check>& answer, const Typed& typed,
-                                    bool codeJustTyped);
+    // Asks the server about what was typed (a client: as the pupil's own account).
+    void checkOnServer(const Typed& typed);
+    // What the answer leads to; std::nullopt while the login is still on its way.
+    std::optional<Route> afterCheck(const store::Answer<Check>& answer, const Typed& typed);
 
     store::GatewayRef gateway_;
     store::DbClient db_;

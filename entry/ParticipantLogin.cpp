@@ -92,8 +92,8 @@ void ParticipantLogin::bacafileini() {
     state_.txtserver = config::bacaini(section, QString::fromLatin1(config::kKeyServer), path);
     state_.txtport = config::bacaini(section, QString::fromLatin1(config::kKeyPort), path);
     // The participant login is a client's: it shows the pupils' account.
-    const config::ConnectionSettings account =
-        config::readConnectionSettings(home_).forAccount(config::DbAccount::Pupils);
+    const config::ConnectionSettings account = config::readConnectionSettings(home_).forAccount(
+        config::DbAccount::Pupils, config::PupilLogin{state_.txtUserName, state_.txtPassword});
     state_.txtuser = account.user;
     // The database password never reaches a pupil's screen: a fixed mask says whether one is
     // set, without its text or its length.
@@ -391,6 +391,11 @@ Route ParticipantLogin::cmdOK_Click() {
         pending_.finish(refuse(refusal->text, refusal->title, refusal->icon));
         return pending_.returned();
     }
+    // The login typed here is the pupil's own database account: the connection opens as it.
+    app_.loggedUserId = state_.txtUserName;
+    app_.loggedPassword = state_.txtPassword;
+    db_.gateway().useAccount(config::DbAccount::Pupils,
+                             config::PupilLogin{state_.txtUserName, state_.txtPassword});
     db_.ask<Reading>(
         QString(),
         [user = state_.txtUserName, password = state_.txtPassword, session = state_.cmbpenyisihan,
@@ -402,6 +407,13 @@ Route ParticipantLogin::cmdOK_Click() {
 }
 
 Route ParticipantLogin::afterLogin(const store::Answer<Reading>& answer) {
+    // The server refused the pupil's own account: an unknown id and a wrong password read
+    // alike there.
+    if (answer.outcome.connectionLost() &&
+        answer.outcome.openFailure == config::OpenFailure::AccountRefused) {
+        return refuse(QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
+                      MessageIcon::Critical);
+    }
     if (answer.outcome.connectionLost()) {
         store::tellConnectionLost(messages_, db_.gateway(), answer.outcome);
         return Route::None;

@@ -96,20 +96,27 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
         }
     }
 
-    for (const char* host : kLocalHosts) {
-        ensureAccount(admin, plan.pupilUser, QString::fromLatin1(host), plan.pupilPassword);
+    // Each pupil logs in with an own account (store/PupilAccounts.h): the account all pupils
+    // shared in earlier set-ups, which one pupil could lock, flood or kill for everyone, goes.
+    int sharedDropped = 0;
+    {
+        QStringList hosts;
+        Rows q = query(admin, QStringLiteral("SELECT Host FROM mysql.user WHERE User = ?"),
+                       {plan.pupilUser});
+        while (q.next()) {
+            hosts << text(q.value(0));
+        }
+        for (const QString& host : std::as_const(hosts)) {
+            exec(admin, QStringLiteral("DROP USER %1").arg(quotedAccount(plan.pupilUser, host)));
+            ++sharedDropped;
+        }
     }
-    const bool pupilsOutside = plan.lan || scalar(admin,
-                                                  QStringLiteral("SELECT COUNT(*) FROM mysql.user "
-                                                                 "WHERE User = ? AND Host = ?"),
-                                                  {plan.pupilUser, other})
-                                                   .toInt() > 0;
-    if (pupilsOutside) {
-        ensureAccount(admin, plan.pupilUser, other, plan.pupilPassword);
+    if (sharedDropped > 0) {
+        done << QStringLiteral(
+                    "removed the pupils' shared account %1: each pupil logs in with "
+                    "an own account")
+                    .arg(plan.pupilUser);
     }
-    done << QStringLiteral("pupils' account %1 %2")
-                .arg(plan.pupilUser, pupilsOutside ? QStringLiteral("for the class's computers")
-                                                   : QStringLiteral("for this computer only"));
 
     if (plan.maxConnections > 0) {
         const int now = maxConnections(admin);
@@ -119,28 +126,6 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
         done << QStringLiteral("max_connections %1 (was %2)").arg(plan.maxConnections).arg(now);
     }
     return done;
-}
-
-bool createPupilAccount(const QSqlDatabase& db, const QString& pupilUser,
-                        const QString& pupilPassword, bool lan) {
-    try {
-        for (const char* host : kLocalHosts) {
-            exec(db, QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY %2")
-                         .arg(quotedAccount(pupilUser, QString::fromLatin1(host)),
-                              quotedText(pupilPassword)));
-        }
-        if (lan) {
-            exec(db, QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY %2")
-                         .arg(quotedAccount(pupilUser, QString::fromLatin1(kOtherHosts)),
-                              quotedText(pupilPassword)));
-        }
-        return true;
-    } catch (const DbError& e) {
-        if (e.connectionLost()) {
-            throw;
-        }
-        return false;
-    }
 }
 
 int maxConnections(const QSqlDatabase& db) {

@@ -6,8 +6,8 @@
 
 namespace zun::store {
 
-// What makes a MariaDB server the class's server: the race database, the teacher's account,
-// the pupils' least-privilege account and room for the class's connections.
+// What makes a MariaDB server the class's server: the race database, the teacher's account
+// and room for the class's connections (the pupils' own accounts: store/PupilAccounts.h).
 struct ClassServerPlan {
     QString databaseName;
     QString teacherUser;
@@ -15,9 +15,10 @@ struct ClassServerPlan {
     // A teacher's program on another machine than the database: the teacher's account also
     // for other hosts (rights on the race database only). Otherwise no such account remains.
     bool teacherForOtherHosts = false;
+    // The account pupils shared in earlier set-ups: removed (each pupil has an own account,
+    // see store/PupilAccounts.h).
     QString pupilUser;
-    QString pupilPassword;
-    // The pupils' account also for other hosts (the class's machines).
+    // The server opens to other hosts (the class's machines).
     bool lan = false;
     // The server's max_connections; 0 leaves it.
     int maxConnections = 0;
@@ -33,12 +34,6 @@ int connectionsForClass(int classSize);
 // teacher's account "root" is left to whoever runs the server (it is the admin itself on a
 // private server). Returns what was done, one line each. Throws DbError.
 QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan& plan);
-
-// Creates the pupils' account for this machine's hosts (and other hosts when lan) when it
-// does not exist yet, with the given password. Needs the right to create accounts: false when
-// the connection's account lacks it. Throws DbError when the connection is lost.
-bool createPupilAccount(const QSqlDatabase& db, const QString& pupilUser,
-                        const QString& pupilPassword, bool lan);
 
 // The running server's max_connections.
 int maxConnections(const QSqlDatabase& db);

@@ -67,7 +67,7 @@ struct DbGateway::Core {
     virtual void deliver() {}
     virtual bool waitIdle(int) { return true; }
     virtual int pending() const { return 0; }
-    virtual void useAccount(DbAccount) {}
+    virtual void useAccount(DbAccount, const config::PupilLogin&) {}
     virtual DbAccount account() const = 0;
     virtual QString home() const = 0;
     // Lets the connection go (see DbGateway::reconnect); the caller's thread.
@@ -185,9 +185,9 @@ class SynchronousCore final : public DbGateway::Core {
     DbAccount account() const override { return conn_.account(); }
     QString home() const override { return conn_.home(); }
     // The Connection opens with the account it is told; a change reopens it.
-    void useAccount(DbAccount account) override {
-        if (conn_.account() != account) {
-            conn_.useAccount(account);
+    void useAccount(DbAccount account, const config::PupilLogin& pupil) override {
+        if (conn_.account() != account || conn_.pupil() != pupil) {
+            conn_.useAccount(account, pupil);
             letGo();
         }
     }
@@ -250,8 +250,10 @@ class ThreadedCore final : public DbGateway::Core {
         hasReplica_ = !readConnectionSettings(home_).replica.trimmed().isEmpty();
     }
 
-    void useAccount(DbAccount account) override {
-        if (account_.exchange(account) != account) {
+    void useAccount(DbAccount account, const config::PupilLogin& pupil) override {
+        std::lock_guard lock(pupilMutex_);
+        if (account_.exchange(account) != account || pupil_ != pupil) {
+            pupil_ = pupil;
             accountChanged_ = true;
         }
     }
@@ -259,7 +261,10 @@ class ThreadedCore final : public DbGateway::Core {
     bool reopen() override {
         prepared.reset();
         accountChanged_ = false;
-        settings_ = readConnectionSettings(home_).forAccount(account_.load());
+        {
+            std::lock_guard lock(pupilMutex_);
+            settings_ = readConnectionSettings(home_).forAccount(account_.load(), pupil_);
+        }
         const ConnectionSettings& s = settings_;
         if (QSqlDatabase d = QSqlDatabase::database(name_, false); d.isOpen()) {
             d.close();
@@ -407,6 +412,9 @@ class ThreadedCore final : public DbGateway::Core {
     bool hasReplica_ = false;      // config.ini as the gateway was made
     std::atomic<DbAccount> account_{DbAccount::Teacher};
     std::atomic<bool> accountChanged_{false};
+    // The pupil whose own account the worker's connection is (set by the screen's thread).
+    std::mutex pupilMutex_;
+    config::PupilLogin pupil_;
     SystemClock systemClock_;
     QElapsedTimer steady_;
     mutable std::mutex mutex_;
@@ -479,8 +487,8 @@ void DbGateway::reconnect() {
     core_->freshStart = true;
 }
 
-void DbGateway::useAccount(DbAccount account) {
-    core_->useAccount(account);
+void DbGateway::useAccount(DbAccount account, const config::PupilLogin& pupil) {
+    core_->useAccount(account, pupil);
 }
 
 int DbGateway::pending() const {

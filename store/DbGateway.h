@@ -63,9 +63,11 @@ class DbGateway {
 
     bool isSynchronous() const { return synchronous_; }
     // The database account of the connection (the teacher's until told): a client's screens
-    // work with the pupils'. A change opens the connection anew at the next request; the
-    // synchronous gateway tells its Connection.
-    void useAccount(config::DbAccount account);
+    // work with the own account of the pupil who logged in (pupil), so every write of the
+    // race goes through the server's functions as that pupil (store/OwnAccount.h). A change
+    // opens the connection anew at the next request; the synchronous gateway tells its
+    // Connection.
+    void useAccount(config::DbAccount account, const config::PupilLogin& pupil = {});
     // Whether config.ini names a read replica that may serve the reads asked of it.
     bool hasReplica() const;
     config::DbAccount account() const;

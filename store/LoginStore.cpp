@@ -1,6 +1,7 @@
 #include "store/LoginStore.h"
 
-#include "store/Claims.h"
+#include "store/OwnAccount.h"
+#include "store/PupilAccounts.h"
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -61,7 +62,7 @@ std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QStri
 int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
                     const QString& screenUid) {
     const QVariant screen = screenUid.isEmpty() ? QVariant() : QVariant(screenUid);
-    if (const auto token = claimOf(db, participantId)) {
+    if (const auto token = ownAccountToken(db)) {
         return scalar(db, QStringLiteral("SELECT zun_klaim(?, ?, ?)"), {*token, raceCode, screen})
             .toInt();
     }
@@ -75,7 +76,7 @@ int claimRaceRecord(const QSqlDatabase& db, const QString& raceCode, const QStri
 
 int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId,
                   const QString& status) {
-    if (const auto token = claimOf(db, participantId)) {
+    if (const auto token = ownAccountToken(db)) {
         return scalar(db, QStringLiteral("SELECT zun_status(?, ?, ?)"), {*token, raceCode, status})
             .toInt();
     }
@@ -86,7 +87,7 @@ int setRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString
 }
 
 int resetRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QString& participantId) {
-    if (const auto token = claimOf(db, participantId)) {
+    if (const auto token = ownAccountToken(db)) {
         return scalar(db, QStringLiteral("SELECT zun_lepas(?, ?)"), {*token, raceCode}).toInt();
     }
     return execute(db,
@@ -97,6 +98,9 @@ int resetRaceStatus(const QSqlDatabase& db, const QString& raceCode, const QStri
 
 Release releaseStaleRecord(const QSqlDatabase& db, const QString& raceCode,
                            const QString& participantId) {
+    // The teacher letting a pupil in again also lets in every account the server blocked
+    // after too many wrong passwords (a classmate's guesses may have blocked it).
+    unblockPupilAccounts(db);
     const int released = execute(
         db,
         QStringLiteral("update t_race set Status = ? where id_race_det = ? and id_peserta = ? "

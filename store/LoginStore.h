@@ -43,8 +43,8 @@ struct PackageBounds {
 std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QString& participantId,
                                              const QString& raceCode, double packageIndex);
 
-// The writes below go through the server's functions with the participant's claim token when
-// the participant logged in through this program (store/Claims.h), else as plain statements.
+// The writes below go through the server's functions on a pupil's own account (the account
+// names the pupil, store/OwnAccount.h), else as plain statements of the teacher's account.
 
 // Marks the participant's permitted record "Race", only while it is "M": of two machines
 // logging the same participant in at once, exactly one wins. The record then belongs to the
@@ -73,8 +73,10 @@ enum class Release {
     NotRacing    // no record of the participant at "Race" in the session
 };
 
-// resetRaceStatus for the administrator: only a record whose screen is gone (never seen, or
-// not seen for kStaleAfterSeconds) is released, so a pupil can never race on two machines.
+// resetRaceStatus for the administrator ("Izinkan Login Ulang"): only a record whose screen
+// is gone (never seen, or not seen for kStaleAfterSeconds) is released, so a pupil can never
+// race on two machines. It also lets in again every pupil's account the server blocked after
+// too many wrong passwords.
 Release releaseStaleRecord(const QSqlDatabase& db, const QString& raceCode,
                            const QString& participantId);
 

@@ -2,8 +2,11 @@
 
 #include <QSqlQuery>
 
-#include "store/Claims.h"
+#include "config/PupilAccountName.h"
+
+#include "store/OwnAccount.h"
 #include "store/Passwords.h"
+#include "store/PupilAccounts.h"
 #include "store/Sql.h"
 
 #include <algorithm>
@@ -60,6 +63,15 @@ std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QStri
     if (why) {
         *why = LoginRefusal::WrongCredentials;
     }
+    if (isOwnAccount(db)) {
+        // The server checked the password when this pupil's own account logged in; an id
+        // typed for another account is not this one's.
+        const std::optional<QString> owner = participantOfConnection(db);
+        if (!owner || config::pupilAccountName(db.databaseName(), id) != db.userName()) {
+            return std::nullopt;
+        }
+        return findParticipant(db, *owner);
+    }
     QString token = loginToken(db, id, password);
     if (token.startsWith(kWait)) {
         if (why) {
@@ -90,8 +102,10 @@ std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QStri
         return std::nullopt;
     }
     std::optional<Participant> found = findParticipant(db, id);
-    if (found) {
-        rememberClaim(db, found->id, token);
+    if (found && !hasPupilAccount(db, found->id) && mayMakePupilAccounts(db)) {
+        // Registered before pupils had accounts of their own: the password just checked
+        // makes it, so the pupil's machine takes the same login from now on.
+        savePupilAccount(db, found->id, password);
     }
     return found;
 }
@@ -124,10 +138,19 @@ bool participantIdTaken(const QSqlDatabase& db, const QString& id) {
 }
 
 void insertParticipant(const QSqlDatabase& db, const Participant& p, const QString& password) {
-    // Through the registration function, which the pupils' account may call: the server
-    // hashes the password.
+    // Through the registration function: the server hashes the password.
     exec(db, QStringLiteral("SELECT zun_daftar(?, ?, ?, ?, ?, ?)"),
          {p.id, password, p.nama, p.kelas, p.warna, p.kategori});
+    if (!mayMakePupilAccounts(db)) {
+        return;
+    }
+    try {
+        savePupilAccount(db, p.id, password);
+    } catch (const DbError&) {
+        // A participant who cannot log in is no participant: the row goes again.
+        execute(db, QStringLiteral("DELETE FROM t_peserta WHERE id_peserta = ?"), {p.id});
+        throw;
+    }
 }
 
 void insertParticipants(const QSqlDatabase& db,
@@ -150,6 +173,31 @@ void insertParticipants(const QSqlDatabase& db,
     if (!conn.commit()) {
         conn.rollback();
         throw DbError(QStringLiteral("the transaction was not committed"), !conn.isOpen());
+    }
+    if (!mayMakePupilAccounts(db)) {
+        return;
+    }
+    // Accounts are made outside the transaction (the server commits around each account
+    // statement): when one fails, the accounts made so far and the new rows go again, so the
+    // file is still stored whole or not at all.
+    QStringList made;
+    try {
+        for (const auto& [p, password] : rowsWithPasswords) {
+            savePupilAccount(db, p.id, password);
+            made << p.id;
+        }
+    } catch (const DbError&) {
+        for (const auto& [p, password] : rowsWithPasswords) {
+            try {
+                if (made.contains(p.id)) {
+                    dropPupilAccount(db, p.id);
+                }
+                execute(db, QStringLiteral("DELETE FROM t_peserta WHERE id_peserta = ?"), {p.id});
+            } catch (const DbError&) {
+                // The connection went: what is left shows in the list for the teacher.
+            }
+        }
+        throw;
     }
 }
 
@@ -182,6 +230,9 @@ QList<Participant> listParticipantsVisibleToPupils(const QSqlDatabase& db) {
 }
 
 int deleteParticipant(const QSqlDatabase& db, const QString& id) {
+    if (mayMakePupilAccounts(db)) {
+        dropPupilAccount(db, id);
+    }
     return execute(db, QStringLiteral("DELETE FROM t_peserta WHERE id_peserta = ?"), {id});
 }
 

@@ -1,6 +1,6 @@
 #include "store/RaceRound.h"
 
-#include "store/Claims.h"
+#include "store/OwnAccount.h"
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -12,8 +12,8 @@ QVariant optionalInt(const std::optional<int>& v) {
 QVariant optionalDouble(const std::optional<double>& v) {
     return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
 }
-QVariant tokenOf(const QSqlDatabase& db, const QString& participantId) {
-    const auto token = claimOf(db, participantId);
+QVariant tokenOf(const QSqlDatabase& db) {
+    const auto token = ownAccountToken(db);
     return token ? QVariant(*token) : QVariant(QMetaType::fromType<QString>());
 }
 
@@ -51,9 +51,9 @@ RaceRound raceRound(const QSqlDatabase& db, const RoundRequest& r) {
                                    : QVariant(QMetaType::fromType<qlonglong>());
     std::vector<NativeResult::Set> sets =
         resultSets(db, QStringLiteral("CALL zun_putaran(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {tokenOf(db, r.participantId), r.raceCode, r.participantId, after,
-                    r.rest ? 1 : 0, QVariant::fromValue<qlonglong>(r.recordId),
-                    optionalInt(r.sisaWkt), optionalDouble(r.kecepatan), r.presence ? 1 : 0,
+                   {tokenOf(db), r.raceCode, r.participantId, after, r.rest ? 1 : 0,
+                    QVariant::fromValue<qlonglong>(r.recordId), optionalInt(r.sisaWkt),
+                    optionalDouble(r.kecepatan), r.presence ? 1 : 0,
                     r.screenUid.isNull() ? QStringLiteral("") : r.screenUid});
     RaceRound round;
     auto rowsOf = [&sets](size_t k) {
@@ -87,7 +87,6 @@ RaceRound raceRound(const QSqlDatabase& db, const RoundRequest& r) {
     }
     if (Rows q = rowsOf(3); q.next()) {
         round.record = raceRecordOf(q);
-        noteRecordOwner(db, round.record->id, round.record->participantId);
     }
     return round;
 }
@@ -99,10 +98,9 @@ CountedAnswer storeAnswerCounted(const QSqlDatabase& db, const AnswerRecord& a,
         a.givenWkt ? QVariant(*a.givenWkt) : QVariant(QMetaType::fromType<int>());
     std::vector<NativeResult::Set> sets = resultSets(
         db, QStringLiteral("CALL zun_jawab_hitung(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {tokenOf(db, a.participantId), a.raceCode, a.participantId, a.soal, a.jwbsiswa, a.key,
-         a.nilai, a.skipped ? 1 : 0, a.ket, a.uid, given, packageCode, bounds.finishScore,
-         bounds.wrongLimit, bounds.totalSeconds,
-         screenUid.isNull() ? QStringLiteral("") : screenUid});
+        {tokenOf(db), a.raceCode, a.participantId, a.soal, a.jwbsiswa, a.key, a.nilai,
+         a.skipped ? 1 : 0, a.ket, a.uid, given, packageCode, bounds.finishScore, bounds.wrongLimit,
+         bounds.totalSeconds, screenUid.isNull() ? QStringLiteral("") : screenUid});
     if (sets.empty() || sets.front().empty() || sets.front().front().size() < 5) {
         throw DbError(QStringLiteral("an answer stored without its counts"), false);
     }

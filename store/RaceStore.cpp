@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/Claims.h"
+#include "store/OwnAccount.h"
 #include "store/SameText.h"
 #include "store/Sql.h"
 
@@ -89,7 +89,6 @@ std::optional<RaceRecord> raceRecord(const QSqlDatabase& db, const QString& race
         return std::nullopt;
     }
     RaceRecord r = raceRecordOf(q);
-    noteRecordOwner(db, r.id, r.participantId);
     return r;
 }
 
@@ -148,7 +147,7 @@ int updateRaceRecord(const QSqlDatabase& db, int64_t recordId, const RaceRecordC
     if (c.empty()) {
         return 0;
     }
-    if (const auto token = claimOfRecord(db, recordId)) {
+    if (const auto token = ownAccountToken(db)) {
         return scalar(db, kRecordFunction,
                       QVariantList{*token, QVariant::fromValue<qlonglong>(recordId), QString()} +
                           functionArguments(c))
@@ -169,7 +168,7 @@ int updateRaceRecordOf(const QSqlDatabase& db, const QString& raceCode,
     if (c.empty()) {
         return 0;
     }
-    if (const auto token = claimOf(db, participantId)) {
+    if (const auto token = ownAccountToken(db)) {
         return scalar(db, kRecordFunction, QVariantList{*token, 0, raceCode} + functionArguments(c))
             .toInt();
     }
@@ -183,7 +182,7 @@ int updateRaceRecordOf(const QSqlDatabase& db, const QString& raceCode,
 }
 
 int recordFinish(const QSqlDatabase& db, const QString& raceCode, const QString& participantId) {
-    if (const auto token = claimOf(db, participantId)) {
+    if (const auto token = ownAccountToken(db)) {
         return scalar(db, QStringLiteral("SELECT zun_selesai(?, ?)"), {*token, raceCode}).toInt();
     }
     return execute(
@@ -226,7 +225,7 @@ AnswerSums answerSums(const QSqlDatabase& db, const QString& recordCode, const Q
 bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
     const QVariant given =
         a.givenWkt ? QVariant(*a.givenWkt) : QVariant(QMetaType::fromType<int>());
-    if (const auto token = claimOf(db, a.participantId)) {
+    if (const auto token = ownAccountToken(db)) {
         return scalar(db, QStringLiteral("SELECT zun_jawab(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {*token, a.raceCode, a.soal, a.jwbsiswa, a.key, a.nilai, a.skipped ? 1 : 0,
                        a.ket, a.uid, given})
@@ -253,7 +252,7 @@ bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
 Presence refreshPresence(const QSqlDatabase& db, const QString& raceCode,
                          const QString& participantId, const QString& screenUid, bool leaving) {
     const QString seen = leaving ? QStringLiteral("NULL") : QStringLiteral("NOW(3)");
-    const auto token = claimOf(db, participantId);
+    const auto token = ownAccountToken(db);
     const int changed =
         token ? scalar(db, QStringLiteral("SELECT zun_hadir(?, ?, ?, ?)"),
                        {*token, raceCode, screenUid.isNull() ? QStringLiteral("") : screenUid,

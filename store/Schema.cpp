@@ -137,12 +137,29 @@ namespace {
 // What the pupils' account may use: the views without passwords and the race functions.
 const char* const kPupilViews[] = {"v_peserta", "v_penyisihan", "v_race",       "v_det_race",
                                    "v_paket",   "v__sirkuit",   "v_det_sirkuit"};
-const char* const kPupilFunctions[] = {"zun_masuk", "zun_daftar", "zun_klaim",   "zun_status",
-                                       "zun_lepas", "zun_catat",  "zun_selesai", "zun_jawab",
-                                       "zun_hadir", "zun_detak"};
+const char* const kPupilFunctions[] = {"zun_masuk", "zun_daftar", "zun_klaim",       "zun_status",
+                                       "zun_lepas", "zun_catat",  "zun_selesai",     "zun_jawab",
+                                       "zun_hadir", "zun_detak",  "zun_akun_peserta"};
 // The race screens' procedures (invoker's rights: a pupil reaches the tables only through the
 // functions above).
 const char* const kPupilProcedures[] = {"zun_putaran", "zun_jawab_hitung"};
+
+void grantPupilRightsTo(const QSqlDatabase& db, const QString& databaseName,
+                        const QString& grantee) {
+    const QString database = quotedIdentifier(databaseName);
+    for (const char* view : kPupilViews) {
+        exec(db, QStringLiteral("GRANT SELECT ON %1.%2 TO %3")
+                     .arg(database, quotedIdentifier(QString::fromLatin1(view)), grantee));
+    }
+    for (const char* function : kPupilFunctions) {
+        exec(db, QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3")
+                     .arg(database, quotedIdentifier(QString::fromLatin1(function)), grantee));
+    }
+    for (const char* procedure : kPupilProcedures) {
+        exec(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1.%2 TO %3")
+                     .arg(database, quotedIdentifier(QString::fromLatin1(procedure)), grantee));
+    }
+}
 
 }  // namespace
 
@@ -166,23 +183,23 @@ int grantPupilRights(const QSqlDatabase& db, const QString& databaseName,
         }
         return 0;
     }
-    const QString database = quotedIdentifier(databaseName);
     for (const QString& host : std::as_const(hosts)) {
-        const QString account = quotedAccount(pupilUser, host);
-        for (const char* view : kPupilViews) {
-            exec(db, QStringLiteral("GRANT SELECT ON %1.%2 TO %3")
-                         .arg(database, quotedIdentifier(QString::fromLatin1(view)), account));
-        }
-        for (const char* function : kPupilFunctions) {
-            exec(db, QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3")
-                         .arg(database, quotedIdentifier(QString::fromLatin1(function)), account));
-        }
-        for (const char* procedure : kPupilProcedures) {
-            exec(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1.%2 TO %3")
-                         .arg(database, quotedIdentifier(QString::fromLatin1(procedure)), account));
-        }
+        grantPupilRightsTo(db, databaseName, quotedAccount(pupilUser, host));
     }
     return static_cast<int>(hosts.size());
+}
+
+bool grantPupilRoleRights(const QSqlDatabase& db, const QString& databaseName) {
+    try {
+        grantPupilRightsTo(db, databaseName, quotedIdentifier(QStringLiteral("zun_peran_peserta")));
+        return true;
+    } catch (const DbError& e) {
+        // No such role (a server its set-up has not converted yet), or no right to grant.
+        if (e.connectionLost()) {
+            throw;
+        }
+        return false;
+    }
 }
 
 bool mayAdminister(const QSqlDatabase& db) {
@@ -200,6 +217,10 @@ bool mayAdminister(const QSqlDatabase& db) {
 QString schemaFile() {
     return dataFile(QStringLiteral("schema.sql"));
 }
+QString accountsFile() {
+    return dataFile(QStringLiteral("accounts.sql"));
+}
+
 QString seedFile() {
     return dataFile(QStringLiteral("seed.sql"));
 }

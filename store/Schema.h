@@ -31,6 +31,11 @@ int grantPupilRights(const QSqlDatabase& db, const QString& pupilUser);
 // The same on the named database, over a connection that may have chosen none.
 int grantPupilRights(const QSqlDatabase& db, const QString& databaseName, const QString& pupilUser);
 
+// The same rights for the pupils' role (store/PupilAccounts.h), which every pupil's own
+// account holds. False when the role does not exist or this account may not grant (the
+// connection's account is not the set-up's). Throws DbError when the connection is lost.
+bool grantPupilRoleRights(const QSqlDatabase& db, const QString& databaseName);
+
 // True when the connection's account holds the teacher's rights on the race tables (judged
 // by the server: it may read the participants' table). Throws DbError when the connection
 // is lost.
@@ -43,5 +48,7 @@ QStringList missingTables(const QSqlDatabase& db);
 // runs from (share/zun/db beside its bin folder), else in the source tree it was built from.
 QString schemaFile();
 QString seedFile();
+// db/accounts.sql: the procedures that make each pupil's account (see store/PupilAccounts.h).
+QString accountsFile();
 
 }  // namespace zun::store

@@ -1,5 +1,7 @@
 #include "store/SimulationStore.h"
 
+#include "store/PupilAccounts.h"
+
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -70,7 +72,7 @@ void enrolSimulatedParticipant(const QSqlDatabase& db, const QString& raceCode,
             {participantId, packageCode, circuitCode, raceCode});
 }
 
-void setSimulatedLogin(const QSqlDatabase& db, const QString& raceCode,
+bool setSimulatedLogin(const QSqlDatabase& db, const QString& raceCode,
                        const QString& participantId, const QString& password) {
     execute(db,
             QStringLiteral("UPDATE t_peserta SET pass = CONCAT('$sha2i$1$', MD5(id_peserta), '$', "
@@ -81,6 +83,11 @@ void setSimulatedLogin(const QSqlDatabase& db, const QString& raceCode,
         QStringLiteral("UPDATE t_race SET Status = 'M', screen_uid = NULL WHERE id_race_det = ? "
                        "AND id_peserta = ?"),
         {raceCode, participantId});
+    if (!mayMakePupilAccounts(db)) {
+        return false;
+    }
+    savePupilAccount(db, participantId, password);
+    return true;
 }
 
 void ensureCircuit(const QSqlDatabase& db, const QString& circuitCode,

@@ -32,8 +32,10 @@ void enrolSimulatedParticipant(const QSqlDatabase& db, const QString& raceCode,
 // Gives the simulated participant a password and puts the session's record back to "M", so
 // that the participant logs in and claims the record as a pupil's machine does. The password
 // is kept in the server's form with a single round, so that hundreds of logins cost little
-// of the server (a real participant's password has many). Throws DbError.
-void setSimulatedLogin(const QSqlDatabase& db, const QString& raceCode,
+// of the server (a real participant's password has many). Where this account may, the
+// participant gets an own database account with it too (true), which its machine then
+// connects as. Throws DbError.
+bool setSimulatedLogin(const QSqlDatabase& db, const QString& raceCode,
                        const QString& participantId, const QString& password);
 
 // Creates the circuit with the given points when it does not exist. Throws DbError.

@@ -163,8 +163,11 @@ void Navigation::showAdmin() {
 }
 
 void Navigation::showParticipantLogin(std::optional<entry::EntryScreen::ClientHandover> handover) {
-    // A client's machine works with the pupils' database account only.
-    program_.conn.useAccount(config::DbAccount::Pupils);
+    // A client's machine works with the own database account of the pupil who logged in.
+    program_.conn.useAccount(
+        config::DbAccount::Pupils,
+        handover ? config::PupilLogin{handover->user, handover->password}
+                 : config::PupilLogin{program_.app.loggedUserId, program_.app.loggedPassword});
     followAccount();
     auto logic = std::make_unique<entry::ParticipantLogin>(
         program_.messages, store::GatewayRef::either(program_.gateway, program_.conn), program_.app,
@@ -200,8 +203,15 @@ void Navigation::showWaitingRoom() {
 
 void Navigation::followAccount() {
     // The gateway's worker opens its own connection: with the account the login chose.
+    // A pupil's machine: the login the participant login took last (it may differ from the
+    // entry screen's).
+    if (program_.conn.account() == config::DbAccount::Pupils) {
+        program_.conn.useAccount(
+            config::DbAccount::Pupils,
+            config::PupilLogin{program_.app.loggedUserId, program_.app.loggedPassword});
+    }
     if (program_.gateway) {
-        program_.gateway->useAccount(program_.conn.account());
+        program_.gateway->useAccount(program_.conn.account(), program_.conn.pupil());
     }
 }
 
@@ -233,9 +243,13 @@ void Navigation::showRegistration() {
     if (!hooks_.registration) {
         return;
     }
-    // Reached from the entry screen before any role: a pupil registers with the pupils'
-    // account (the entry screen's login chooses the account again).
-    program_.conn.useAccount(config::DbAccount::Pupils);
+    // Reached from the entry screen before any role. Registering makes the pupil's own
+    // database account, which only the teacher's account may: on the teacher's machine it
+    // works with that account; elsewhere with the pupils' (the entry screen's login chooses
+    // the account again).
+    program_.conn.useAccount(config::readConnectionSettings(program_.home).hasTeacherAccount()
+                                 ? config::DbAccount::Teacher
+                                 : config::DbAccount::Pupils);
     followAccount();
     present(hooks_.registration(*this));
 }

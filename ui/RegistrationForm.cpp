@@ -215,7 +215,19 @@ void RegistrationForm::reject() {
 }
 
 void RegistrationForm::openParticipantList() {
-    ParticipantListDialog::showModal(db_.get(), messages_, this);
+    // The list reached from here starts as the pupils see it ("Login Guru..." opens deleting
+    // and importing), even where registration itself works with the teacher's account.
+    store::DbGateway& gateway = db_.get();
+    const config::DbAccount registering = gateway.account();
+    ParticipantListDialog dialog(gateway, messages_, this);
+    dialog.logic().setManage(false);
+    dialog.logic().loaddaftarnama();
+    dialog.exec();
+    // Its "Login Guru..." may have moved the connection to the pupils' account.
+    if (gateway.account() != registering) {
+        gateway.useAccount(registering);
+        gateway.reconnect();
+    }
 }
 
 }  // namespace zun::ui

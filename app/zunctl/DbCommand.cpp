@@ -11,6 +11,7 @@
 #include "config/Home.h"
 #include "store/ClassServer.h"
 #include "store/Participants.h"
+#include "store/PupilAccounts.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 
@@ -87,30 +88,36 @@ int dbInit(bool reset, bool yes) {
             return 1;
         }
         applySchemaAndSeed(conn.database(), out);
-        int hosts = store::grantPupilRights(conn.database(), s.pupilUser);
-        // No account without a password: a new one gets the class's code, kept here.
-        QString pupilPassword = s.pupilPassword;
-        if (hosts == 0 && config::needsNewClassCode(pupilPassword)) {
-            pupilPassword = config::newClassCode();
-        }
-        if (hosts == 0 &&
-            store::createPupilAccount(conn.database(), s.pupilUser, pupilPassword, false)) {
-            if (pupilPassword != s.pupilPassword) {
-                config::storePupilPassword(home, pupilPassword);
-                out << config::kClassCodeName << " " << config::classCodeShown(pupilPassword)
-                    << " kept in " << config::configIniPath(home) << "\n";
+        // Each pupil's own account holds the pupils' role: its rights on this database, and
+        // the procedures that make the accounts where this account may create accounts (root
+        // of a private server; on Debian's service the set-up installs them as its root).
+        const bool role = store::grantPupilRoleRights(conn.database(), s.databaseName);
+        bool procedures = store::mayMakePupilAccounts(conn.database());
+        if (!procedures) {
+            try {
+                store::installPupilAccounts(conn.database(), s.databaseName, {});
+                procedures = true;
+            } catch (const store::DbError& e) {
+                if (e.connectionLost()) {
+                    throw;
+                }
             }
-            out << "pupils' account " << s.pupilUser << " created for this computer\n";
-            hosts = store::grantPupilRights(conn.database(), s.pupilUser);
         }
-        if (hosts > 0) {
-            out << "pupils' account " << s.pupilUser << ": views and race functions granted ("
-                << hosts << " host(s))\n";
+        if (role && procedures) {
+            out << "pupils' own accounts: role " << store::kPupilRole
+                << " granted the views and race functions; registration and the class-list "
+                   "import make each pupil's account\n";
         } else {
-            out << "pupils' account " << s.pupilUser
-                << " does not exist on this server and the teacher's account may not create "
-                   "it; on the server computer run \"zunctl server setup\" (add --lan for the "
+            out << "pupils' own accounts cannot be made through the teacher's account here; "
+                   "on the server computer run \"zunctl server setup\" (add --lan for the "
                    "class's computers)\n";
+        }
+        // The shared pupils' account of an earlier set-up keeps its rights while it exists
+        // (the set-up removes it once every pupil has an own account); none is made.
+        const int hosts = store::grantPupilRights(conn.database(), s.pupilUser);
+        if (hosts > 0) {
+            out << "shared pupils' account " << s.pupilUser << " of an earlier set-up: views "
+                << "and race functions granted (" << hosts << " host(s))\n";
         }
         return 0;
     } catch (const store::DbError& e) {

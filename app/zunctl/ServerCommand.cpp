@@ -24,6 +24,7 @@
 #include "config/Ini.h"
 #include "config/ServerAnnouncement.h"
 #include "store/ClassServer.h"
+#include "store/PupilAccounts.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 
@@ -136,8 +137,7 @@ void giveToHomeOwner(const QString& home, const QString& file) {
 
 // Writes the settings of this computer's server into config.ini, readable by its owner only.
 void writeTeacherConfig(const QString& home, const QString& database, const QString& port,
-                        const QString& user, const QString& password, const QString& pupilUser,
-                        const QString& pupilPassword) {
+                        const QString& user, const QString& password, const QString& pupilUser) {
     const QString ini = config::configIniPath(home);
     const QString section = QString::fromLatin1(config::kIniSection);
     QDir().mkpath(home);
@@ -148,7 +148,8 @@ void writeTeacherConfig(const QString& home, const QString& database, const QStr
     config::tulisini(section, QString::fromLatin1(config::kKeyUser), user, ini);
     config::tulisini(section, QString::fromLatin1(config::kKeyPassword), password, ini);
     config::tulisini(section, QString::fromLatin1(config::kKeyPupilUser), pupilUser, ini);
-    config::tulisini(section, QString::fromLatin1(config::kKeyPupilPassword), pupilPassword, ini);
+    // The shared account is gone, and with it the class's code its password was.
+    config::tulisini(section, QString::fromLatin1(config::kKeyPupilPassword), QString(), ini);
     config::protectConfigFile(home);
     giveToHomeOwner(home, ini);
 }
@@ -171,7 +172,12 @@ bool persistServiceSettings(const QSqlDatabase& admin, int maxConnections, bool 
     }
     QString text = QStringLiteral(
                        "# Written by \"zunctl server setup\": the class's race server.\n"
-                       "[mariadbd]\nmax_connections = %1\n")
+                       "[mariadbd]\nmax_connections = %1\n"
+                       "# A pupil's account is refused after this many wrong passwords in a row\n"
+                       "# until the teacher lets it in again (\"Izinkan Login Ulang\").\n"
+                       "max_password_errors = 10\n"
+                       "# Runs the event that ends pupils' statements after 5 seconds.\n"
+                       "event_scheduler = ON\n")
                        .arg(maxConnections);
     if (listensOnNetwork) {
         text += QStringLiteral("bind-address = 0.0.0.0\n");
@@ -205,8 +211,7 @@ void restartService(QTextStream& out) {
 }
 
 // The end of the set-up: what the pupils' machines type or pick.
-void tellPupils(QTextStream& out, const QString& port, bool listensOnNetwork,
-                const QString& pupilPassword) {
+void tellPupils(QTextStream& out, const QString& port, bool listensOnNetwork) {
     if (!listensOnNetwork) {
         out << "The server listens on this computer only. For a group race run again with "
                "--lan (or the teacher's button again with the network option).\n";
@@ -226,9 +231,8 @@ void tellPupils(QTextStream& out, const QString& port, bool listensOnNetwork,
                                 : addresses.join(QStringLiteral(" or ")))
         << "\nThe database listens on TCP port " << port << "; a firewall must let TCP " << port
         << " and UDP " << config::kDefaultDiscoveryPort << " through.\n";
-    // The pupils' machines ask for it once, at their first login.
-    out << config::kClassCodeName << ": " << config::classCodeShown(pupilPassword)
-        << "   (each pupil's machine asks for it once; also shown on \"Kontrol Paket\")\n";
+    out << "Each pupil logs in with their own id and password (\"Buat User Baru\" on this "
+           "computer or the class-list import makes their database account).\n";
 }
 
 int runAsRoot(const QStringList& args, const QString& home) {
@@ -296,11 +300,8 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
         password = generatedPassword();
     }
 
-    // The pupils' account is the only one the class reaches: never with a built-in password.
+    // The account pupils shared in earlier set-ups is removed: each pupil has an own one.
     const QString pupilUser = before.pupilUser;
-    const QString pupilPassword = config::needsNewClassCode(before.pupilPassword)
-                                      ? config::newClassCode()
-                                      : before.pupilPassword;
 
     const int maxConnections = store::connectionsForClass(o.classSize);
     out << "server setup: database " << database << ", room for " << o.classSize
@@ -313,13 +314,18 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
     }
 
     if (access == Access::Private) {
+        // The private server makes the shared pupils' account only for a password in
+        // config.ini: there is none any more.
+        config::tulisini(QString::fromLatin1(config::kIniSection),
+                         QString::fromLatin1(config::kKeyPupilPassword), QString(),
+                         config::configIniPath(home));
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZUN_HOME"), home);
         env.insert(QStringLiteral("ZUN_DB_USER"), teacher);
         env.insert(QStringLiteral("ZUN_DB_PASSWORD"), password);
         env.insert(QStringLiteral("ZUN_DB_PUPIL_USER"), pupilUser);
-        env.insert(QStringLiteral("ZUN_DB_PUPIL_PASSWORD"), pupilPassword);
+        env.remove(QStringLiteral("ZUN_DB_PUPIL_PASSWORD"));
         env.insert(QStringLiteral("ZUN_DB_MAX_CONNECTIONS"), QString::number(maxConnections));
         if (o.teacherElsewhere) {
             env.insert(QStringLiteral("ZUN_DB_REMOTE_TEACHER"), QStringLiteral("1"));
@@ -379,13 +385,12 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
             plan.teacherPassword = password;
             plan.teacherForOtherHosts = o.teacherElsewhere;
             plan.pupilUser = pupilUser;
-            plan.pupilPassword = pupilPassword;
             plan.lan = o.lan;
             plan.maxConnections = maxConnections;
             for (const QString& line : store::prepareClassServer(admin, plan)) {
                 out << "  " << line << "\n";
             }
-            writeTeacherConfig(home, database, port, teacher, password, pupilUser, pupilPassword);
+            writeTeacherConfig(home, database, port, teacher, password, pupilUser);
             out << "  teacher's account and password written to " << config::configIniPath(home)
                 << " (readable by its owner only)\n";
 
@@ -398,9 +403,34 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                                      false);
             }
             applySchemaAndSeed(conn.database(), out);
-            const int hosts = store::grantPupilRights(admin, database, pupilUser);
-            out << "pupils' account " << pupilUser << ": views and race functions granted ("
-                << hosts << " host(s))\n";
+            // Each pupil's own account: the role, the procedures that make the accounts (run
+            // with this administrator's rights; the teacher's account may only call them).
+            QStringList teacherAccounts;
+            if (teacher != QStringLiteral("root")) {
+                for (const char* host : {"localhost", "127.0.0.1", "::1"}) {
+                    teacherAccounts << store::quotedAccount(teacher, QString::fromLatin1(host));
+                }
+                if (o.teacherElsewhere) {
+                    teacherAccounts << store::quotedAccount(teacher, QStringLiteral("%"));
+                }
+            }
+            for (const QString& line :
+                 store::installPupilAccounts(admin, database, teacherAccounts)) {
+                out << "  " << line << "\n";
+            }
+            // Running the set-up again lets in every account blocked by wrong passwords.
+            store::unblockPupilAccounts(conn.database());
+            const QStringList waiting = store::participantsWithoutAccount(conn.database());
+            if (!waiting.isEmpty()) {
+                // Their passwords are kept only as hashes: the account is made from the
+                // password the pupil types once on this computer.
+                out << "  " << waiting.size()
+                    << " participant(s) registered before pupils had own accounts (first: "
+                    << waiting.first()
+                    << "): each logs in once on this computer (entry screen, any role), which "
+                       "makes the account with the password typed; or delete them and import "
+                       "them again with new passwords\n";
+            }
 
             bool listensOnNetwork = o.lan;
             if (access != Access::Private) {
@@ -418,7 +448,7 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                         .toString() == QStringLiteral("0.0.0.0");
             }
             out << "done: this computer is the class's server\n";
-            tellPupils(out, port, listensOnNetwork, pupilPassword);
+            tellPupils(out, port, listensOnNetwork);
         } catch (const store::DbError& e) {
             err << "server setup failed: " << e.what() << "\n";
             rc = 1;

@@ -13,6 +13,7 @@
 #include "config/Connection.h"
 #include "config/Home.h"
 #include "config/Ini.h"
+#include "store/PupilAccounts.h"
 #include "store/Schema.h"
 #include "store/SimulationStore.h"
 #include "store/Sql.h"
@@ -71,6 +72,15 @@ class SimulationDatabase {
             QTextStream quiet(&ignored);
             applySchemaAndSeed(conn.database(), quiet);
             store::grantPupilRights(conn.database(), settings_.pupilUser);
+            // Simulated pupils get own accounts as real ones do, where the teacher's account
+            // may make them here (root of a private server); otherwise the shared account.
+            try {
+                store::installPupilAccounts(conn.database(), settings_.databaseName, {});
+            } catch (const store::DbError& e) {
+                if (e.connectionLost()) {
+                    throw;
+                }
+            }
         } catch (const store::DbError& e) {
             error_ = QString::fromUtf8(e.what());
         }
@@ -78,6 +88,13 @@ class SimulationDatabase {
     ~SimulationDatabase() {
         if (throwaway_) {
             try {
+                // The simulated pupils' accounts (known passwords) go with their database.
+                ConsoleMessages messages;
+                config::Connection conn(messages, home_.path());
+                conn.bukakoneksi();
+                if (conn.isConnected()) {
+                    store::dropPupilAccountsOf(conn.database());
+                }
                 store::dropDatabase(settings_);
             } catch (const store::DbError&) {
                 // A throwaway database left behind holds nothing of the school's.

@@ -28,7 +28,6 @@
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
 #include "race/RaceTimer.h"
-#include "store/Claims.h"
 #include "store/DbGateway.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
@@ -170,6 +169,9 @@ struct Worker {
 
 // What every worker shares; written before the threads start or guarded as noted.
 struct Shared {
+    // Each simulated pupil has an own database account (the server's account procedures are
+    // there), as real pupils do.
+    bool ownAccounts = false;
     const SimulationOptions* options = nullptr;
     QString raceCode;
     QString circuit;
@@ -199,6 +201,9 @@ QString simulatedPassword(const QString& id) {
 
 std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
     const SimulationOptions& o = *sh.options;
+    // Simulated pupils log in with own accounts where the teacher's account could make them
+    // in the simulation's database; otherwise they race over the teacher's account.
+    const bool pupils = o.pupilsAccount && sh.ownAccounts;
     const QString id =
         QStringLiteral("sim%1-%2").arg(sh.raceCode).arg(i + 1, 4, 10, QLatin1Char('0'));
     auto m = std::make_unique<Machine>();
@@ -218,18 +223,19 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
         r.rangeLimit = sh.package->rangeLimit;
     }
     m->conn = std::make_unique<config::Connection>(m->messages, o.home);
-    if (o.pupilsAccount) {
-        m->conn->useAccount(config::DbAccount::Pupils);
+    if (pupils) {
+        m->conn->useAccount(config::DbAccount::Pupils,
+                            config::PupilLogin{id, simulatedPassword(id)});
     }
     m->conn->bukakoneksi();
     if (!m->conn->isConnected()) {
-        throw store::DbError(o.pupilsAccount
-                                 ? QStringLiteral("the pupils' account cannot connect "
+        throw store::DbError(pupils
+                                 ? QStringLiteral("a simulated pupil's own account cannot connect "
                                                   "(--teacher-account races without it)")
                                  : QStringLiteral("the server does not answer"),
                              true);
     }
-    if (o.pupilsAccount) {
+    if (pupils) {
         // The login and the claim of the record, as the participant's login screen does them.
         const QSqlDatabase db = m->conn->database();
         if (!store::findByCredentials(db, id, simulatedPassword(id))) {
@@ -459,7 +465,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
                                          QStringLiteral("Peserta %1").arg(i + 1), i % 10,
                                          sh.circuit, sh.packageCode);
         if (o.pupilsAccount) {
-            store::setSimulatedLogin(db, sh.raceCode, id, simulatedPassword(id));
+            sh.ownAccounts = store::setSimulatedLogin(db, sh.raceCode, id, simulatedPassword(id));
         }
     }
     sh.machines.resize(static_cast<size_t>(o.participants));

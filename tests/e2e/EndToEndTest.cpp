@@ -406,7 +406,7 @@ TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
 // the teacher's program and three pupils' programs race to the end. The pupils' programs reach
 // the server through a relay whose connections come from 127.0.0.2, so the server takes them
 // for machines of the class: only the accounts for other hosts match them. Their machines hold
-// nothing but the server's address; each asks once for the class's code the set-up showed.
+// nothing but the server's address; each pupil logs in with an own database account.
 class ClassServerEndToEnd : public EndToEnd {
   protected:
     void SetUp() override {
@@ -430,10 +430,6 @@ class ClassServerEndToEnd : public EndToEnd {
         ASSERT_TRUE(setup.waitForFinished(180000));
         setupOutput = QString::fromUtf8(setup.readAll());
         ASSERT_EQ(setup.exitCode(), 0) << setupOutput.toStdString();
-        const QRegularExpressionMatch shown =
-            QRegularExpression("Kode Kelas: ([A-Z0-9]{5}-[A-Z0-9]{5})").match(setupOutput);
-        ASSERT_TRUE(shown.hasMatch()) << setupOutput.toStdString();
-        classCode = shown.captured(1);
 
         conn = std::make_unique<config::Connection>(quiet, teacherHome);
         conn->bukakoneksi();
@@ -468,7 +464,6 @@ class ClassServerEndToEnd : public EndToEnd {
     std::unique_ptr<LoopbackRelay> relay;
     QString teacherHome;
     QString setupOutput;
-    QString classCode;
 };
 
 TEST_F(ClassServerEndToEnd, theSetUpThenATeacherAndThreePupilsRaceToTheEnd) {
@@ -484,7 +479,6 @@ TEST_F(ClassServerEndToEnd, theSetUpThenATeacherAndThreePupilsRaceToTheEnd) {
     ProgramProcess admin("teacher", teacherHome);
     enter(admin, "guru", "Berkelompok", "Server");
     admin.ok("wait frmPaket");
-    EXPECT_EQ(admin.ok("get lbkodekelas"), "Kode Kelas: " + classCode);
     chooseCircuit(admin);
     admin.ok("input 3");  // seconds of waiting before the start
     admin.ok("click Command1");
@@ -502,8 +496,6 @@ TEST_F(ClassServerEndToEnd, theSetUpThenATeacherAndThreePupilsRaceToTheEnd) {
         homes.push_back(pupilsMachine(id));
         clients.push_back(std::make_unique<ProgramProcess>("pupil " + id, homes.back()));
         ProgramProcess& c = *clients.back();
-        // The first pupil types the code as read out, in small letters; the others as shown.
-        c.ok("input " + (id == "ani" ? classCode.toLower() : classCode));
         enter(c, id, "Berkelompok", "Client", "LOCALHOST");
         c.ok("wait frmLogin");
         c.ok("click cmdconnect");
@@ -511,24 +503,16 @@ TEST_F(ClassServerEndToEnd, theSetUpThenATeacherAndThreePupilsRaceToTheEnd) {
         c.ok("click cmdOK");
         c.ok("wait Form1");
     }
-    // Each pupil's program came from "another host" with the class's code it was asked once.
-    // (Seen by root: the teacher's account has no right to see other accounts' sessions.)
+    // Each pupil's program came from "another host" as that pupil's own account; no account
+    // is shared by the pupils. (Seen by root: the teacher's account has no right to see other
+    // accounts' sessions.)
     EXPECT_GE(service
-                  ->rootScalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                               "WHERE USER = 'zun_peserta' AND HOST LIKE '127.0.0.2:%'")
+                  ->rootScalar("SELECT COUNT(DISTINCT USER) FROM information_schema.PROCESSLIST "
+                               "WHERE USER LIKE 'zp\\_%' AND HOST LIKE '127.0.0.2:%'")
                   .toInt(),
               static_cast<int>(pupils.size()));
-    EXPECT_EQ(service
-                  ->rootScalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                               "WHERE USER = 'zun_peserta' AND HOST NOT LIKE '127.0.0.2:%'")
-                  .toInt(),
-              0);
-    for (std::size_t i = 0; i < clients.size(); ++i) {
-        EXPECT_EQ(clients[i]->boxes().filter("Ketik Kode Kelas").size(), 1)
-            << clients[i]->boxes().join(" | ").toStdString();
-        EXPECT_EQ(config::readConnectionSettings(homes[i]).pupilPassword,
-                  QString(classCode).remove('-'));
-    }
+    EXPECT_EQ(service->rootScalar("SELECT COUNT(*) FROM mysql.user WHERE User = 'zun_peserta'"),
+              "0");
     for (auto& c : clients) {
         raceToTheFinish(*c);
         EXPECT_TRUE(c->waitForExit()) << "a pupil's program ends after the finish";

@@ -266,80 +266,43 @@ TEST_F(EntryScreenDb, anUnreachableServerGivesOnlyTheServerMessage) {
     EXPECT_EQ(app.role, Role::None);
 }
 
-// A pupil's machine has no built-in pupils' password: it asks once for the class's code,
-// keeps it for the next logins, and a wrong one is said to be wrong.
-TEST_F(EntryScreenDb, aPupilsMachineAsksOnceForTheClassCodeAndKeepsIt) {
+// A pupil's machine logs in as the pupil's own database account with the typed id and
+// password: no class's code is asked, whatever config.ini holds; an unknown id and a wrong
+// password read alike, as the server answers alike.
+TEST_F(EntryScreenDb, aPupilsMachineLogsInAsThePupilsOwnAccount) {
     databaseHere = true;  // the test's server runs on this machine
-    const QString code = config::readConnectionSettings(scratch->home()).pupilPassword;
-    ASSERT_FALSE(code.isEmpty());
-    const auto setStoredCode = [this](const QString& value) {
-        config::tulisini(QString::fromLatin1(config::kIniSection),
-                         QString::fromLatin1(config::kKeyPupilPassword), value,
-                         config::configIniPath(scratch->home()));
-    };
-    const auto login = [this] {
-        messages.clear();
-        fill(QStringLiteral("budi"), QStringLiteral("rahasia"), EntryScreen::kModeGroup,
-             EntryScreen::kStatusClient, QStringLiteral("127.0.0.1"));
-        return screen->cmd_masuk_Click();
-    };
-    const auto asked = [this] {
-        int n = 0;
-        for (const auto& m : messages.shown) {
-            n += m.kind == QStringLiteral("input") && m.title == QStringLiteral("Kode Kelas");
-        }
-        return n;
-    };
-
     struct Case {
-        const char* name;
-        QString stored;       // "Password Peserta" before the login
-        QStringList typed;    // the answers to the dialog; null: cancelled
-        Route route;          // where the login leads
-        int dialogs;          // how often the code was asked
-        bool wrongSaid;       // "Kode Kelas salah" shown
-        QString storedAfter;  // "Password Peserta" after the login
+        const char* user;
+        const char* password;
+        const char* storedCode;  // "Password Peserta" of config.ini
+        Route route;
     };
     const Case cases[] = {
-        {"none stored, typed with blanks",
-         "",
-         {"  " + code + " "},
-         Route::ParticipantLogin,
-         1,
-         false,
-         code},
-        {"none stored, cancelled", "", {QString()}, Route::None, 1, false, ""},
-        {"a stale code stored, the new one typed",
-         "STALECODE1",
-         {code},
-         Route::ParticipantLogin,
-         1,
-         false,
-         code},
-        {"a stale code stored, a wrong one typed",
-         "STALECODE1",
-         {"SALAH"},
-         Route::None,
-         1,
-         true,
-         "SALAH"},
-        {"none stored, a wrong one typed", "", {"SALAH"}, Route::None, 1, true, "SALAH"},
-        {"the right code stored", code, {}, Route::ParticipantLogin, 0, false, code},
+        {"budi", "rahasia", "", Route::ParticipantLogin},
+        {"BUDI", "RAHASIA", "STALECODE1", Route::ParticipantLogin},
+        {"budi", "salah", "", Route::None},
+        {"nobody", "rahasia", "", Route::None},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        setStoredCode(c.stored);
-        messages.inputAnswers.assign(c.typed.begin(), c.typed.end());
-        EXPECT_EQ(login(), c.route);
-        EXPECT_EQ(asked(), c.dialogs);
-        EXPECT_EQ(messages.texts().filter(QStringLiteral("Kode Kelas salah")).size(),
-                  c.wrongSaid ? 1 : 0)
-            << messages.texts().join(QStringLiteral(" | ")).toStdString();
-        // One plain message at most: never the server's "Cek Server" on top of it.
-        EXPECT_TRUE(messages.texts().filter(QStringLiteral("Ada kesalahan")).isEmpty());
-        EXPECT_EQ(config(config::kKeyPupilPassword), c.storedAfter);
-        EXPECT_FALSE(QFile::permissions(config::configIniPath(scratch->home())) &
-                     (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password);
+        config::tulisini(QString::fromLatin1(config::kIniSection),
+                         QString::fromLatin1(config::kKeyPupilPassword),
+                         QString::fromLatin1(c.storedCode), config::configIniPath(scratch->home()));
+        messages.clear();
+        fill(QString::fromLatin1(c.user), QString::fromLatin1(c.password), EntryScreen::kModeGroup,
+             EntryScreen::kStatusClient, QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(screen->cmd_masuk_Click(), c.route);
+        for (const auto& m : messages.shown) {
+            EXPECT_NE(m.kind, QStringLiteral("input")) << m.title.toStdString();
+        }
+        if (c.route == Route::None) {
+            ASSERT_EQ(messages.shown.size(), 1u)
+                << messages.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(messages.last().text, QStringLiteral("User atau Password Kamu Salah"));
+        } else {
+            EXPECT_TRUE(messages.shown.empty())
+                << messages.texts().join(QStringLiteral(" | ")).toStdString();
+        }
     }
 }
 

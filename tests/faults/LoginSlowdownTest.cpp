@@ -1,9 +1,12 @@
-// Guessing passwords through the pupils' database account: after a few failures the server
-// refuses further attempts for a growing while, per participant id and per client address,
-// and tells how long. Time moves by moving the stored attempt times back, never by waiting.
+// Guessing passwords through the login function (the teacher's machine, the account pupils
+// shared on older servers): after a few failures the server refuses further attempts for a
+// growing while, per participant id and per client address, and tells how long. Time moves by
+// moving the stored attempt times back, never by waiting. Guessing at a pupil's own account
+// is bounded by the server itself (the last test).
 #include <gtest/gtest.h>
 
 #include "entry/ParticipantLogin.h"
+#include "store/LoginStore.h"
 #include "support/LoginFixture.h"
 
 namespace zun {
@@ -100,8 +103,10 @@ TEST_F(LoginSlowdown, oneMachineSprayingManyIdsIsRefusedByItsAddress) {
     EXPECT_THROW(store::exec(pupil->database(), "SELECT * FROM t_login_gagal"), store::DbError);
 }
 
-// What the pupil reads on the participant login after a guessing burst.
-TEST_F(LoginSlowdown, theParticipantLoginTellsHowLongToWait) {
+// On a pupil's machine the login is the pupil's own database account: after 10 wrong
+// passwords in a row (anyone's guesses) the server refuses the account, the pupil reads what
+// to do, and the teacher's "Izinkan Login Ulang" lets it in again.
+TEST_F(LoginSlowdown, guessesAtAPupilsOwnAccountBlockItUntilTheTeacherLetsItIn) {
     enrol(QStringLiteral("budi"));
     testing::FakeMessages shown;
     AppState app;
@@ -114,18 +119,25 @@ TEST_F(LoginSlowdown, theParticipantLoginTellsHowLongToWait) {
     login.setSession(QStringLiteral("G-0001"));
     login.setPackageIndex(QStringLiteral("1"));
     login.setUserName(QStringLiteral("budi"));
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; ++i) {
+        shown.clear();
         login.setPassword(QStringLiteral("tebak"));
-        login.cmdOK_Click();
+        EXPECT_EQ(login.cmdOK_Click(), entry::Route::None);
+        ASSERT_EQ(shown.shown.size(), 1u) << shown.texts().join('|').toStdString();
+        // An unknown id reads the same: the server answers alike for both.
+        EXPECT_EQ(shown.last().text, "Invalid Password, try again!");
     }
     shown.clear();
     login.setPassword(QStringLiteral("rahasia"));
     EXPECT_EQ(login.cmdOK_Click(), entry::Route::None);
     ASSERT_EQ(shown.shown.size(), 1u) << shown.texts().join('|').toStdString();
-    EXPECT_EQ(shown.last().text, "Terlalu banyak percobaan login. Coba lagi dalam 1 detik.");
+    EXPECT_EQ(shown.last().text, config::kAccountBlockedText);
     EXPECT_EQ(statusOf("budi"), "M");
+    // Another pupil's account is not touched by it.
+    EXPECT_TRUE(ownAccountConnection("ani", "kunci-ani")->isConnected());
 
-    later(2);
+    // "Izinkan Login Ulang" on any row lets every blocked account in again.
+    EXPECT_EQ(store::releaseStaleRecord(teacherDb(), "G-0001", "budi"), store::Release::NotRacing);
     shown.clear();
     EXPECT_EQ(login.cmdOK_Click(), entry::Route::RaceScreen)
         << shown.texts().join('|').toStdString();

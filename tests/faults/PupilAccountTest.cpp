@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "DatabaseSnapshot.h"
-#include "store/Claims.h"
+#include "config/PupilAccountName.h"
 #include "store/LoginStore.h"
+#include "store/OwnAccount.h"
 #include "store/Passwords.h"
+#include "store/PupilAccounts.h"
 #include "store/RaceRound.h"
 #include "store/RaceStore.h"
 #include "store/SessionStore.h"
@@ -36,8 +38,8 @@ class PupilAccount : public testing::LoginDb {
         store::insertParticipant(db(), {"ani", "Ani", "5A", 3, "SD"}, "kunci-ani");
         enrol(QStringLiteral("budi"));
         enrol(QStringLiteral("ani"));
-        pupil = pupilConnection();
-        ASSERT_TRUE(pupil->isConnected()) << "the pupils' account cannot connect";
+        pupil = ownAccountConnection("ani", "kunci-ani");
+        ASSERT_TRUE(pupil->isConnected()) << "Ani's own account cannot connect";
         ASSERT_TRUE(store::findByCredentials(pupil->database(), "ani", "kunci-ani"));
     }
 
@@ -63,6 +65,9 @@ class PupilAccount : public testing::LoginDb {
             {participant}));
     }
     QString budiColumn(const QString& column) { return columnOf(QStringLiteral("budi"), column); }
+    QString budiAccount() const {
+        return config::pupilAccountName(scratch->settings().databaseName, QStringLiteral("budi"));
+    }
 
     // A round of Ani's screen in G-0001 that stores a remaining time into recordId.
     static store::RoundRequest aniRound(bool rest, int64_t recordId, int sisa,
@@ -109,29 +114,56 @@ TEST_F(PupilAccount, everyDirectAttackOnTablesIsRefusedByTheDatabase) {
         // the server's helpers that are not the pupils'
         "SELECT zun_pemilik('x')",
         "SELECT zun_hash_baru('x')",
+        // another pupil's account, and accounts at all
+        "CALL zun_akun_simpan('zp_00000000000000000000000000000000', 'x')",
+        "CALL zun_akun_hapus('zp_00000000000000000000000000000000')",
+        "CALL zun_akun_buka()",
+        "SET PASSWORD FOR '" + budiAccount() + "'@'%' = PASSWORD('x')",
+        "ALTER USER '" + budiAccount() + "'@'%' IDENTIFIED BY 'x'",
+        "DROP USER '" + budiAccount() + "'@'%'",
+        "CREATE USER 'zz'@'%' IDENTIFIED BY 'x'",
+        "GRANT zun_peran_peserta TO 'zz'@'%'",
+        "SET GLOBAL max_statement_time = 0",
     };
     for (const QString& sql : attacks) {
         expectRefused(sql);
     }
 }
 
-TEST_F(PupilAccount, theRaceFunctionsTouchOnlyTheRecordTheLoginClaimed) {
+TEST_F(PupilAccount, theRaceFunctionsTouchOnlyTheRecordOfTheConnectionsOwnAccount) {
+    // A forged token, or Budi's own claim token from a login elsewhere, names nobody on Ani's
+    // account: the functions work on Ani's record only.
     const QString forged = QString(64, QLatin1Char('0'));
-    // A token that no login issued.
-    expectRefused("SELECT zun_status(?, 'G-0001', 'S')", {forged});
-    expectRefused(
-        "SELECT zun_jawab(?, 'G-0001', '1+1', '2', '2', 2, 0, 'Benar', "
-        "'00000000-0000-0000-0000-000000000001', 1)",
-        {forged});
+    const QString budisToken =
+        store::text(store::scalar(teacherDb(), "SELECT zun_masuk('budi', 'rahasia')"));
+    ASSERT_EQ(budisToken.size(), 64);
+    for (const QString& token : {forged, budisToken}) {
+        store::exec(pdb(), "SELECT zun_status(?, 'G-0001', 'S')", {token});
+        store::exec(pdb(),
+                    "SELECT zun_jawab(?, 'G-0001', '1+1', '2', '2', 2, 0, 'Benar', "
+                    "UUID(), 1)",
+                    {token});
+    }
+    EXPECT_EQ(budiColumn("Status"), "M");
+    EXPECT_EQ(
+        store::scalar(teacherDb(), "SELECT COUNT(*) FROM t_det_race WHERE id_peserta = 'budi'")
+            .toInt(),
+        0);
 
-    // The store's writes for another participant have no claim here: plain statements, refused.
-    EXPECT_THROW(store::setRaceStatus(pdb(), "G-0001", "budi", "S"), store::DbError);
+    // The store's writes naming another participant reach only Ani's own record here; what
+    // has no function is a plain statement, refused.
+    store::setRaceStatus(pdb(), "G-0001", "budi", "S");
     store::AnswerRecord theirs{"G-0001", "budi", "1+1", "2", "2", 40, false, "Benar", "uid-1", 1};
-    EXPECT_THROW(store::insertAnswer(pdb(), theirs), store::DbError);
+    store::insertAnswer(pdb(), theirs);
+    EXPECT_EQ(budiColumn("Status"), "M");
+    EXPECT_EQ(
+        store::scalar(teacherDb(), "SELECT COUNT(*) FROM t_det_race WHERE id_peserta = 'budi'")
+            .toInt(),
+        0);
     EXPECT_THROW(store::writeKendali(pdb(), "G-0001", "S"), store::DbError);
 
-    // Ani's token with Budi's record id changes nothing of Budi's.
-    const auto token = store::claimOf(pdb(), "ani");
+    // Ani's account with Budi's record id changes nothing of Budi's.
+    const auto token = store::ownAccountToken(pdb());
     ASSERT_TRUE(token);
     const QVariant budiRecord =
         store::scalar(teacherDb(), "SELECT id FROM t_race WHERE id_peserta = 'budi'");
@@ -232,11 +264,8 @@ TEST_F(PupilAccount, aRecordThatEndedKeepsItsStatusAndItsEnding) {
     store::execute(teacherDb(), "UPDATE t_race SET kd_sirkuit = 'K1' WHERE id_peserta = 'ani'");
     store::insertAnswer(pdb(), {"G-0001", "ani", "1+1", "2", "2", 2, false, "Benar", "uid-e1", 1});
     store::execute(teacherDb(), "UPDATE t_penyisihan SET wkt = 600");
-    // First through the claim of the pupil's login, then as the teacher's program writes.
+    // First on the pupil's own account, then as the teacher's program writes.
     for (const bool pupilsPath : {true, false}) {
-        if (!pupilsPath) {
-            store::forgetClaims();
-        }
         const QSqlDatabase d = pupilsPath ? pdb() : teacherDb();
         for (const bool byId : {true, false}) {
             for (const Case& c : cases) {
@@ -320,7 +349,7 @@ class ForgedResult : public PupilAccount {
         if (IsSkipped())
             return;
         ASSERT_EQ(store::claimRaceRecord(pdb(), "G-0001", "ani", kScreen), 1);
-        token = *store::claimOf(pdb(), "ani");
+        token = *store::ownAccountToken(pdb());
         startedSecondsAgo(30);
     }
     void startedSecondsAgo(int seconds) {
@@ -562,15 +591,18 @@ TEST_F(ForgedResult, theRateBoundRefusesABurstButNotAPersonsPace) {
 TEST_F(PupilAccount, aPasswordInTheEarlierFormIsConvertedOnlyByTheTeachersProgram) {
     store::execute(teacherDb(), "UPDATE t_peserta SET pass = ? WHERE id_peserta = 'budi'",
                    {store::hashPassword("rahasia")});
+    // Through the login function, as the account pupils shared on older servers logs in.
+    const auto shared = pupilConnection();
+    const QSqlDatabase sdb = shared->database();
     store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
-    EXPECT_FALSE(store::findByCredentials(pdb(), "budi", "rahasia", &why));
+    EXPECT_FALSE(store::findByCredentials(sdb, "budi", "rahasia", &why));
     EXPECT_EQ(why, store::LoginRefusal::OldPasswordForm);
 
     // The teacher's account checks the old form once and stores the server's form.
     EXPECT_FALSE(store::findByCredentials(teacherDb(), "budi", "salah"));
     EXPECT_TRUE(store::findByCredentials(teacherDb(), "budi", "rahasia"));
-    EXPECT_TRUE(store::findByCredentials(pdb(), "budi", "RAHASIA"));
-    EXPECT_FALSE(store::findByCredentials(pdb(), "budi", "salah", &why));
+    EXPECT_TRUE(store::findByCredentials(sdb, "budi", "RAHASIA"));
+    EXPECT_FALSE(store::findByCredentials(sdb, "budi", "salah", &why));
     EXPECT_EQ(why, store::LoginRefusal::WrongCredentials);
 }
 
@@ -592,7 +624,8 @@ TEST_F(PupilAccount, aWholeClassLoggingInAtOnceOnAFreshServerGetsEveryClaim) {
         threads.emplace_back([&, m] {
             testing::FakeMessages own;
             config::Connection c(own, scratch->home());
-            c.useAccount(config::DbAccount::Pupils);
+            c.useAccount(config::DbAccount::Pupils,
+                         config::PupilLogin{QStringLiteral("murid%1").arg(m), "kunci"});
             c.bukakoneksi();
             for (int day = 0; day < kMornings; ++day) {
                 morning.arrive_and_wait();  // the claims are emptied
@@ -622,18 +655,21 @@ TEST_F(PupilAccount, aWholeClassLoggingInAtOnceOnAFreshServerGetsEveryClaim) {
     EXPECT_EQ(granted.load(), kMachines * kMornings);
 }
 
-// A claim older than two days no longer writes, whoever kept its token.
+// A claim older than two days no longer writes, whoever kept its token (the claims of the
+// login function, which accounts other than a pupil's own still use).
 TEST_F(PupilAccount, aClaimOlderThanTwoDaysIsRefused) {
-    const QSqlDatabase d = pdb();
-    ASSERT_EQ(store::claimRaceRecord(d, "G-0001", "ani", "11111111-1111-1111-1111-111111111111"),
-              1);
+    const auto shared = pupilConnection();
+    const QString token =
+        store::text(store::scalar(shared->database(), "SELECT zun_masuk('budi', 'rahasia')"));
+    ASSERT_EQ(token.size(), 64);
+    ASSERT_EQ(
+        store::scalar(shared->database(), "SELECT zun_klaim(?, 'G-0001', '')", {token}).toInt(), 1);
     store::execute(teacherDb(),
                    "UPDATE t_klaim SET dibuat = NOW(3) - INTERVAL 2 DAY - "
-                   "INTERVAL 1 MINUTE WHERE id_peserta = 'ani'");
-    EXPECT_THROW(store::setRaceStatus(d, "G-0001", "ani", "S"), store::DbError);
-    EXPECT_EQ(store::text(
-                  store::scalar(teacherDb(), "SELECT Status FROM t_race WHERE id_peserta = 'ani'")),
-              "Race");
+                   "INTERVAL 1 MINUTE WHERE id_peserta = 'budi'");
+    EXPECT_THROW(store::exec(shared->database(), "SELECT zun_status(?, 'G-0001', 'S')", {token}),
+                 store::DbError);
+    EXPECT_EQ(budiColumn("Status"), "Race");
 }
 
 }  // namespace

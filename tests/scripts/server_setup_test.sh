@@ -45,8 +45,10 @@ as_other() {
 }
 refused_from_other() { ! as_other "$@" >/dev/null; }
 ini() { sed -n "s/^$1=//p" "$2/config.ini" | head -n1; }
-# The class's code as the set-up shows it: two groups of five, no look-alike characters.
-shown_code() { sed -n 's/^Kode Kelas: \([A-Z0-9]\{5\}-[A-Z0-9]\{5\}\).*/\1/p' <<<"$1" | head -n1; }
+# A pupil's own account as the program names it (config/PupilAccountName.h), for an id of
+# plain letters: "zp_" and 32 hex digits of SHA-256 of the database's name, a newline and the
+# id in upper case.
+pupil_account() { printf 'zp_%s' "$(printf '%s\n%s' "$1" "${2^^}" | sha256sum | cut -c1-32)"; }
 
 # --- Debian's service, as its package starts it --------------------------------------------
 mkdir -p "$tmp/svc" "$tmp/conf"
@@ -79,31 +81,50 @@ teacher=$(ini User "$home")
 password=$(ini Password "$home")
 check "the teacher's account is not root" test "$teacher" = zun_guru
 check "its password is generated" test "${#password}" -ge 16
-code=$(ini "Password Peserta" "$home")
-check "the pupils' password is a generated class's code" grep -qE '^[ACDEFHJKMNPQRTUVWXY3479]{10}$' <<<"$code"
-check "the set-up ends with the class's code" test "$(shown_code "$out")" = "${code:0:5}-${code:5}"
+check "no account is shared by the pupils" \
+    test "$(root_sql "SELECT COUNT(*) FROM mysql.user WHERE User = 'zun_peserta'")" = 0
+check "nor a class's code kept for one" test -z "$(ini "Password Peserta" "$home")"
+check "the pupils' role exists" \
+    test "$(root_sql "SELECT COUNT(*) FROM mysql.user WHERE User = 'zun_peran_peserta' AND is_role = 'Y'")" = 1
+check "guessing at an account is bounded, and kept for the next start" \
+    grep -q 'max_password_errors = 10' "$tmp/conf/90-zun.cnf"
+check "the event scheduler ends pupils' long statements" test "$(root_sql 'SELECT @@event_scheduler')" = ON
 check "config.ini is readable by its owner only" test "$(stat -c %a "$home/config.ini")" = 600
 check "max_connections is set for the class" test "$(root_sql 'SELECT @@max_connections')" = 90
 check "and kept for the next start" grep -q 'max_connections = 90' "$tmp/conf/90-zun.cnf"
 check "the network binding is kept for the next start" grep -q 'bind-address = 0.0.0.0' "$tmp/conf/90-zun.cnf"
 check "db check passes with the teacher's account" env ZUN_HOME="$home" "$zunctl" db check
 start_relay "$port"
-seen=$(as_other zun_peserta "$code" "$relay" "SELECT USER(), COUNT(*) FROM vnkzgwp3561.v_paket")
-check "the pupils' account with the class's code works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$seen"
-check "the built-in pupils' password is refused from another host" refused_from_other zun_peserta peserta "$relay"
+# A pupil registered as the teacher's program registers one: the row, then the account through
+# the set-up's procedure (the teacher's account may not create accounts itself).
+teacher_sql() {
+    mariadb --no-defaults -h127.0.0.1 -P"$port" -u"$teacher" --password="$password" vnkzgwp3561 -N -e "$1"
+}
+budi=$(pupil_account vnkzgwp3561 budi)
+teacher_sql "INSERT INTO t_peserta (id_peserta, pass, nama, akun) VALUES ('budi', zun_hash_baru('kunci'), 'Budi', '$budi'); CALL zun_akun_simpan('$budi', 'KUNCI')"
+seen=$(as_other "$budi" KUNCI "$relay" "SELECT USER(), zun_akun_peserta(), COUNT(*) FROM vnkzgwp3561.v_paket")
+check "a pupil's own account works from another host" grep -q "$budi@127.0.0.2" <<<"$seen"
+check "and the race functions know the pupil by it" grep -q "budi" <<<"$seen"
+check "it holds at most 3 connections and 5 seconds a statement" \
+    test "$(root_sql "SELECT CONCAT(max_user_connections, ' ', max_statement_time) FROM mysql.user WHERE User = '$budi'")" = "3 5.000000"
+check "the pupil's account reads no password hash" \
+    refused_from_other "$budi" KUNCI "$relay" 'SELECT pass FROM vnkzgwp3561.t_peserta'
+check "the teacher's account may not create accounts itself" \
+    bash -c "! mariadb --no-defaults -h127.0.0.1 -P$port -u$teacher --password=$password -e \"CREATE USER 'zz'@'%' IDENTIFIED BY 'x'\" 2>/dev/null"
 check "the built-in teacher's password is refused from another host" refused_from_other root qvzt "$relay"
 check "the teacher's account is not reachable from another host" refused_from_other "$teacher" "$password" "$relay"
-check "the pupils' account reads no password hash" \
-    refused_from_other zun_peserta "$code" "$relay" 'SELECT pass FROM vnkzgwp3561.t_peserta'
 
-# A second run repairs and keeps the data.
-mariadb --no-defaults -h127.0.0.1 -P"$port" -u"$teacher" --password="$password" vnkzgwp3561 \
-    -e "INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, kategori) VALUES ('ani', 'x', 'Ani', '5A', 1, 'SD')"
-ZUN_HOME="$home" "$zunctl" server setup --yes >/dev/null 2>&1
+# A second run repairs and keeps the data; over an earlier set-up's account shared by the
+# pupils (and a pupil registered then, without an own account) it removes the shared one.
+teacher_sql "INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, kategori) VALUES ('ani', zun_hash_baru('x'), 'Ani', '5A', 1, 'SD')"
+root_sql "CREATE USER 'zun_peserta'@'%' IDENTIFIED BY 'KMR7PX3DHA'"
+out=$(ZUN_HOME="$home" "$zunctl" server setup --yes 2>&1)
 check "a second run succeeds and keeps the teacher's password" test "$(ini Password "$home")" = "$password"
-check "and the class's code" test "$(ini "Password Peserta" "$home")" = "$code"
 check "and keeps the participants" test "$(root_sql "SELECT COUNT(*) FROM vnkzgwp3561.t_peserta WHERE id_peserta='ani'")" = 1
-check "and keeps the pupils' account for other hosts" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta "$code" "$relay" 'SELECT USER()')"
+check "and keeps the pupils' own accounts" grep -q "$budi@127.0.0.2" <<<"$(as_other "$budi" KUNCI "$relay" 'SELECT USER()')"
+check "and removes the account the pupils shared" \
+    test "$(root_sql "SELECT COUNT(*) FROM mysql.user WHERE User = 'zun_peserta'")" = 0
+check "and says who still needs an own account" grep -q '1 participant(s) registered before' <<<"$out"
 
 # simulate races in a throwaway database and refuses the real one.
 out=$(ZUN_HOME="$home" "$zunctl" simulate --participants 3 --seconds 4 --answer-every 500 --threads 1 --fast 2>&1)
@@ -123,7 +144,7 @@ check "and names the database" grep -q 'drop database vnkzgwp3561' <<<"$out"
 # (10 is the least max_connections the server takes.)
 root_sql "SET GLOBAL max_connections = 10"
 for _ in $(seq 1 10); do
-    mariadb --no-defaults -h127.0.0.1 -P"$port" -uzun_peserta --password="$code" -e 'SELECT SLEEP(30)' >/dev/null 2>&1 &
+    mariadb --no-defaults -h127.0.0.1 -P"$port" -u"$teacher" --password="$password" -e 'SELECT SLEEP(30)' >/dev/null 2>&1 &
     sleepers+=($!)
 done
 sleep 1
@@ -146,12 +167,15 @@ out=$(ZUN_HOME="$phome" ZUN_DB_LAN_BIND=127.0.0.1 "$zunctl" server setup --lan -
 check "setup starts the private server" test "$?" -eq 0
 [ -n "$(ini Password "$phome")" ] || echo "$out"
 ppass=$(ini Password "$phome")
-pcode=$(ini "Password Peserta" "$phome")
 check "with a generated teacher's password" test "${#ppass}" -ge 16
-check "and a generated class's code, shown at the end" test "$(shown_code "$out")" = "${pcode:0:5}-${pcode:5}"
 start_relay "$port2"
 relay2=$relay
-check "the pupils' account with the class's code works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta "$pcode" "$relay2" 'SELECT USER()')"
+psql() { mariadb --no-defaults -h127.0.0.1 -P"$port2" -uroot --password="$ppass" vnkzgwp3561 -N -e "$1"; }
+check "no account is shared by the pupils there either" \
+    test "$(psql "SELECT COUNT(*) FROM mysql.user WHERE User = 'zun_peserta'")" = 0
+pbudi=$(pupil_account vnkzgwp3561 budi)
+psql "INSERT INTO t_peserta (id_peserta, pass, nama, akun) VALUES ('budi', zun_hash_baru('kunci'), 'Budi', '$pbudi'); CALL zun_akun_simpan('$pbudi', 'KUNCI')"
+check "a pupil's own account works from another host" grep -q "$pbudi@127.0.0.2" <<<"$(as_other "$pbudi" KUNCI "$relay2" 'SELECT USER()')"
 check "the built-in pupils' password is refused from another host" refused_from_other zun_peserta peserta "$relay2"
 check "the teacher's root is not reachable from another host" refused_from_other root "$ppass" "$relay2"
 check "nor with the built-in password" refused_from_other root qvzt "$relay2"
@@ -161,16 +185,17 @@ check "and says why" grep -q 'built into earlier releases' <<<"$out"
 out=$(ZUN_HOME="$phome" ZUN_DB_PUPIL_PASSWORD=peserta ZUN_DB_LAN_BIND=127.0.0.1 "$db_server" start "$phome/mariadb" "$port2" --lan 2>&1)
 check "db-server --lan refuses the built-in pupils' password" test "$?" -eq 2
 check "and says why" grep -q "pupils' password that was built into earlier releases" <<<"$out"
-check "the class's code still works after the refused start" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta "$pcode" "$relay2" 'SELECT USER()')"
+check "the pupil's account still works after the refused start" grep -q "$pbudi@127.0.0.2" <<<"$(as_other "$pbudi" KUNCI "$relay2" 'SELECT USER()')"
 
-# An earlier set-up with the built-in pupils' password: running the set-up again replaces it.
+# An earlier set-up with the built-in pupils' password: running the set-up again removes it.
 sed -i 's/^Password Peserta=.*/Password Peserta=peserta/' "$phome/config.ini"
+grep -q '^Password Peserta=' "$phome/config.ini" || sed -i '/^\[Koneksi\]/a Password Peserta=peserta' "$phome/config.ini"
 out=$(ZUN_HOME="$phome" ZUN_DB_LAN_BIND=127.0.0.1 "$zunctl" server setup --lan --yes 2>&1)
 check "the set-up again over a built-in pupils' password succeeds" test "$?" -eq 0
-newcode=$(ini "Password Peserta" "$phome")
-check "and generates a class's code" grep -qE '^[ACDEFHJKMNPQRTUVWXY3479]{10}$' <<<"$newcode"
-check "which works from another host" grep -q 'zun_peserta@127.0.0.2' <<<"$(as_other zun_peserta "$newcode" "$relay2" 'SELECT USER()')"
+[ -z "$(ini "Password Peserta" "$phome")" ] || echo "$out"
+check "and keeps no pupils' password" test -z "$(ini "Password Peserta" "$phome")"
 check "where the built-in one is refused" refused_from_other zun_peserta peserta "$relay2"
+check "and the pupil's own account still works" grep -q "$pbudi@127.0.0.2" <<<"$(as_other "$pbudi" KUNCI "$relay2" 'SELECT USER()')"
 
 echo "server setup tests: $failures failed"
 [ "$failures" -eq 0 ]

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "config/Ini.h"
+#include "store/PupilAccounts.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 
@@ -39,12 +40,23 @@ ScratchDatabase::ScratchDatabase() {
         store::applySqlFile(c.database(), store::schemaFile());
         store::applySqlFile(c.database(), store::seedFile());
         store::grantPupilRights(c.database(), config::readConnectionSettings(h).pupilUser);
+        // Each pupil's own account, as the server's set-up allows it (the tests' teacher is
+        // root, who may install the procedures).
+        store::installPupilAccounts(c.database(), settings_.databaseName, {});
     }
     home_ = makeHome();
 }
 
 ScratchDatabase::~ScratchDatabase() {
     try {
+        {
+            FakeMessages quiet;
+            config::Connection c(quiet, makeHome());
+            c.bukakoneksi();
+            if (c.isConnected()) {
+                store::dropPupilAccountsOf(c.database());
+            }
+        }
         store::dropDatabase(settings_);
     } catch (const store::DbError&) {
         // The server may have been stopped by the test; nothing left to clean there.
@@ -89,6 +101,14 @@ QSqlDatabase DbTest::teacherDb() {
 std::unique_ptr<config::Connection> DbTest::pupilConnection() {
     auto c = std::make_unique<config::Connection>(messages, scratch->home());
     c->useAccount(config::DbAccount::Pupils);
+    c->bukakoneksi();
+    return c;
+}
+
+std::unique_ptr<config::Connection> DbTest::ownAccountConnection(const QString& id,
+                                                                 const QString& password) {
+    auto c = std::make_unique<config::Connection>(messages, scratch->home());
+    c->useAccount(config::DbAccount::Pupils, config::PupilLogin{id, password});
     c->bukakoneksi();
     return c;
 }

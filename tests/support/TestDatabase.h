@@ -43,8 +43,13 @@ class DbTest : public ::testing::Test {
     QSqlDatabase db() const { return conn->database(); }
     // The teacher's account beside conn, which a client's screen switches to the pupils'.
     QSqlDatabase teacherDb();
-    // A connection of the pupils' account to the scratch database (the account of clients).
+    // A connection of the account pupils shared before each had an own one (the tests'
+    // server still makes it): what it may still read before a login.
     std::unique_ptr<config::Connection> pupilConnection();
+    // A connection of a pupil's own account (registered through the teacher's account, which
+    // made it), as a client's machine opens it after the login.
+    std::unique_ptr<config::Connection> ownAccountConnection(const QString& id,
+                                                             const QString& password);
 
     std::unique_ptr<ScratchDatabase> scratch;
     FakeMessages messages;
