@@ -40,6 +40,10 @@ OpenFailure openFailureOf(const QString& nativeCode) {
     if (isServerFull(nativeCode)) {
         return OpenFailure::ServerFull;
     }
+    // CR_SSL_CONNECTION_ERROR: the handshake, before the account was sent.
+    if (nativeCode == QLatin1String("2026")) {
+        return OpenFailure::CertificateRefused;
+    }
     return OpenFailure::ServerUnreachable;
 }
 
@@ -141,6 +145,7 @@ ConnectionSettings readConnectionSettings(const QString& home) {
     const QString path = configIniPath(home);
     const QString section = QString::fromLatin1(kIniSection);
     ConnectionSettings s;
+    s.home = home;
     s.databaseName = bacaini(section, QString::fromLatin1(kKeyDatabase), path);
     s.server = bacaini(section, QString::fromLatin1(kKeyServer), path);
     s.port = bacaini(section, QString::fromLatin1(kKeyPort), path);

@@ -434,6 +434,9 @@ class ClassServerEndToEnd : public EndToEnd {
             QRegularExpression("Kode Kelas: ([A-Z0-9]{5}-[A-Z0-9]{5})").match(setupOutput);
         ASSERT_TRUE(shown.hasMatch()) << setupOutput.toStdString();
         classCode = shown.captured(1);
+        // The service's restart the set-up asks for: its certificate and TLS-only TCP.
+        ASSERT_TRUE(service->restartWithSettings()) << service->why().toStdString();
+        ASSERT_EQ(service->rootScalar("SELECT @@require_secure_transport"), "1");
 
         conn = std::make_unique<config::Connection>(quiet, teacherHome);
         conn->bukakoneksi();

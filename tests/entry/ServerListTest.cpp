@@ -36,13 +36,27 @@ TEST_F(ServerList, eachServerHeardIsListedOnceAndChoosingOneFillsTheAddress) {
     EXPECT_EQ(screen.state().ipserver, "10.0.0.8");
 }
 
-TEST_F(ServerList, aRenamedMachineKeepsItsPlaceInTheList) {
-    screen.heardServer("10.0.0.2", "lab-1");
-    screen.heardServer("10.0.0.3", "lab-2");
-    screen.heardServer("10.0.0.2", "guru");
-    EXPECT_EQ(screen.state().servers, QStringList({"10.0.0.2 (guru)", "10.0.0.3 (lab-2)"}));
+// A forged announcement for the address of a server already listed (another name, another
+// certificate) never renames that entry: it shows beside it, with its own fingerprint.
+TEST_F(ServerList, anotherAnnouncementForAnAddressNeverRenamesItsEntry) {
+    screen.heardServer("10.0.0.2", "guru", false, 3306, "AB12-CD34-EF56-7890");
+    screen.heardServer("10.0.0.3", "lab-2", false, 3306, "1111-2222-3333-4444");
+    screen.heardServer("10.0.0.2", "SERVER GURU (resmi)", false, 3306, "DEAD-BEEF-0000-0000");
+    screen.heardServer("10.0.0.2", "guru", false, 3306, "AB12-CD34-EF56-7890");  // again
+    EXPECT_EQ(screen.state().servers,
+              QStringList({"10.0.0.2:3306 (guru)  AB12-CD34-EF56-7890",
+                           "10.0.0.3:3306 (lab-2)  1111-2222-3333-4444",
+                           "10.0.0.2:3306 (SERVER GURU (resmi))  DEAD-BEEF-0000-0000"}));
     screen.chooseServer(0);
     EXPECT_EQ(screen.state().ipserver, "10.0.0.2");
+}
+
+TEST_F(ServerList, aFloodOfAnnouncementsStopsAtTheListsLimit) {
+    for (int i = 0; i < 200; ++i) {
+        screen.heardServer("10.0.0.2", QStringLiteral("palsu-%1").arg(i), false, 3306);
+    }
+    EXPECT_EQ(screen.state().servers.size(), EntryScreen::kMaxServersListed);
+    EXPECT_EQ(screen.state().servers.first(), "10.0.0.2:3306 (palsu-0)");
 }
 
 }  // namespace
