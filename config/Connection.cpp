@@ -86,9 +86,9 @@ bool Connection::open(const ConnectionSettings& s, QString* error) {
     }
     QSqlDatabase db =
         mariadbConnection(name_, s.server, port, s, QString::fromLatin1(kConnectOptions));
-    if (!db.open()) {
+    if (const OpenFailure failure = openSecured(db); failure != OpenFailure::None) {
         *error = db.lastError().text();
-        lastFailure_ = openFailureOf(db.lastError().nativeErrorCode());
+        lastFailure_ = failure;
         return false;
     }
     lastFailure_ = OpenFailure::None;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "config/CertificatePin.h"
 #include "config/ServerCertificate.h"
@@ -31,7 +33,26 @@ QString noTlsText(const QString& host, int port) {
 }  // namespace
 
 bool reachedOverNetwork(const QString& host) {
-    return !host.isEmpty() && !host.startsWith(QLatin1Char('/'));
+    return !host.isEmpty() && !host.startsWith(QLatin1Char('/')) &&
+           host != QLatin1String("localhost");
+}
+
+OpenFailure openSecured(QSqlDatabase& db) {
+    if (!db.open()) {
+        return openFailureOf(db.lastError().nativeErrorCode());
+    }
+    if (!reachedOverNetwork(db.hostName())) {
+        return OpenFailure::None;
+    }
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SHOW STATUS LIKE 'Ssl_cipher'")) && q.next() &&
+            !q.value(1).toString().isEmpty()) {
+            return OpenFailure::None;
+        }
+    }
+    db.close();
+    return OpenFailure::CertificateRefused;
 }
 
 QString tlsConnectOptions(const QString& home, const QString& host, int port) {

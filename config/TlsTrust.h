@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
+
+#include "config/ConnectionSettings.h"
 
 namespace zun::config {
 
@@ -15,8 +18,14 @@ namespace zun::config {
 // they name the missing pin file, so the connection fails before any password is sent.
 QString tlsConnectOptions(const QString& home, const QString& host, int port);
 
-// Whether a connection to host needs TLS: everything but a unix socket.
+// Whether a connection to host goes over TCP and so needs TLS: everything but the unix socket
+// (no host, a socket path, or "localhost", which the client library reaches by its socket).
 bool reachedOverNetwork(const QString& host);
+
+// Opens db. A session over the network must be encrypted: one that is not (a server that
+// offered no TLS, which the driver accepts silently) is closed at once and reported as
+// OpenFailure::CertificateRefused. OpenFailure::None when open.
+OpenFailure openSecured(QSqlDatabase& db);
 
 // The one message for a connection refused in the TLS handshake (see OpenFailure), in the
 // words a teacher can act on: the pinned and the offered short fingerprints when the server's

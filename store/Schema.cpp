@@ -32,7 +32,7 @@ void withServer(const ConnectionSettings& s, Fn fn) {
             QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=3;") +
             config::tlsConnectOptions(s.home.isEmpty() ? config::homeFolder() : s.home, s.server,
                                       s.port.toInt()));
-        if (!db.open()) {
+        if (config::openSecured(db) != config::OpenFailure::None) {
             const QString error = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);

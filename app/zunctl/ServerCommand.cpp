@@ -26,6 +26,7 @@
 #include "config/Home.h"
 #include "config/Ini.h"
 #include "config/ServerAnnouncement.h"
+#include "config/TlsTrust.h"
 #include "store/ClassServer.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
@@ -93,7 +94,7 @@ QString dbServerScript() {
 
 // An administrator's connection: over the socket as root (Service) or over TCP.
 QSqlDatabase openAdmin(const QString& name, Access access, const QString& port, const QString& user,
-                       const QString& password, QString* error) {
+                       const QString& password, const QString& home, QString* error) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     if (access == Access::Service) {
         db.setUserName(QStringLiteral("root"));
@@ -104,9 +105,11 @@ QSqlDatabase openAdmin(const QString& name, Access access, const QString& port, 
         db.setPort(port.toInt());
         db.setUserName(user);
         db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;") +
+                             config::tlsConnectOptions(
+                                 home, QString::fromLatin1(config::kDefaultServer), port.toInt()));
     }
-    if (!db.open()) {
+    if (config::openSecured(db) != config::OpenFailure::None) {
         *error = db.lastError().text();
     }
     return db;
@@ -435,6 +438,11 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
         }
     }
 
+    if (access == Access::Private) {
+        // This machine trusts the certificate its private server holds (also one made anew).
+        pinOwnCertificate(home, port, home + QStringLiteral("/mariadb/server-cert.pem"), out);
+    }
+
     QString adminPassword;
     if (access == Access::Admin) {
         QFile f(o.adminPasswordFile);
@@ -450,8 +458,8 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
         QString error;
         QSqlDatabase admin =
             access == Access::Private
-                ? openAdmin(name, access, port, teacher, password, &error)
-                : openAdmin(name, access, port, o.adminUser, adminPassword, &error);
+                ? openAdmin(name, access, port, teacher, password, home, &error)
+                : openAdmin(name, access, port, o.adminUser, adminPassword, home, &error);
         if (!admin.isOpen()) {
             err << "server setup: the server refused its administrator (" << error << ")\n";
             if (access == Access::Service) {
@@ -507,13 +515,10 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                     store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
                         .toString() == QStringLiteral("0.0.0.0");
             }
-            // This machine trusts the certificate it just gave its own server.
-            const QString certFile =
-                access == Access::Service
-                    ? tls.cert
-                    : (access == Access::Private ? home + QStringLiteral("/mariadb/server-cert.pem")
-                                                 : QString());
-            pinOwnCertificate(home, port, certFile, out);
+            if (access == Access::Service) {
+                // This machine trusts the certificate it just gave its own server.
+                pinOwnCertificate(home, port, tls.cert, out);
+            }
 
             // The schema as the teacher's account, which owns the race functions it defines.
             // On the service it goes through the socket, which needs no restart to be secure.

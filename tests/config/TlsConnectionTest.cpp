@@ -13,6 +13,7 @@
 #include "config/ServerCertificate.h"
 #include "config/TlsTrust.h"
 #include "support/FakeDatabaseServer.h"
+#include "support/StockServer.h"
 #include "support/TestDatabase.h"
 
 namespace zun::config {
@@ -125,6 +126,33 @@ TEST_F(TlsConnection, aServerShowingAnotherCertificateIsRefusedWithBothFingerpri
     // Reset: the next connection trusts what it is shown then.
     EXPECT_TRUE(forgetPin(home, rogue.address(), rogue.port()));
     EXPECT_FALSE(pinnedCertificate(home, rogue.address(), rogue.port()).has_value());
+}
+
+// The driver would carry on in the clear with a server that offers no TLS: such a session is
+// closed at once and reported, never used.
+TEST(TlsRequired, aServerWithoutTlsIsRefusedAndSaysToSetItUpAgain) {
+    testing::StockServer plain;  // a stock server has no certificate
+    ASSERT_TRUE(plain.started()) << plain.why().toStdString();
+    ASSERT_EQ(plain.rootScalar("CREATE USER 'guru'@'127.0.0.1' IDENTIFIED BY 'rahasia-guru'; "
+                               "CREATE DATABASE zun_tls; GRANT ALL ON zun_tls.* TO "
+                               "'guru'@'127.0.0.1'; SELECT @@have_ssl"),
+              "DISABLED");
+    QTemporaryDir dir;
+    ConnectionSettings s;
+    s.server = QStringLiteral("127.0.0.1");
+    s.port = QString::number(plain.port());
+    s.databaseName = QStringLiteral("zun_tls");
+    s.user = QStringLiteral("guru");
+    s.password = QStringLiteral("rahasia-guru");
+    writeConnectionSettings(dir.path(), s);
+    FakeMessages shown;
+    Connection c(shown, dir.path());
+    c.bukakoneksi();
+    EXPECT_FALSE(c.isConnected());
+    EXPECT_EQ(c.lastFailure(), OpenFailure::CertificateRefused);
+    ASSERT_FALSE(shown.shown.empty());
+    EXPECT_TRUE(shown.last().text.contains("tidak memakai koneksi terenkripsi"))
+        << shown.last().text.toStdString();
 }
 
 TEST(TlsFirstUse, aServerNotPinnedYetGetsTheLoginThatIsWhyAnnouncementsAreCompared) {
