@@ -68,6 +68,18 @@ QString tlsConnectOptions(const QString& home, const QString& host, int port) {
     return QStringLiteral("SSL_CA=%1").arg(QDir::toNativeSeparators(pin));
 }
 
+QString changedCertificateText(const QString& host, int port, const QString& pinned,
+                               const QString& offered) {
+    return QStringLiteral(
+               "Sertifikat server %1:%2 berubah: komputer ini menolaknya dan tidak "
+               "mengirim kata kunci.\nTersimpan di komputer ini: %3\nDitunjukkan "
+               "server: %4\nBisa jadi ini bukan server guru. ")
+               .arg(host)
+               .arg(port)
+               .arg(pinned, offered) +
+           resetHint(host, port);
+}
+
 QString certificateRefusalText(const QString& home, const QString& host, int port) {
     const auto pinned = pinnedCertificate(home, host, port);
     const ServerCertificate shown = fetchServerCertificate(host, port);
@@ -78,14 +90,7 @@ QString certificateRefusalText(const QString& home, const QString& host, int por
                                 ? shortFingerprint(shown.certificate)
                                 : QStringLiteral("(tidak terbaca)");
     if (pinned && shortFingerprint(*pinned) != offered) {
-        return QStringLiteral(
-                   "Sertifikat server %1:%2 berubah: komputer ini menolaknya dan "
-                   "tidak mengirim kata kunci.\nTersimpan di komputer ini: %3\n"
-                   "Ditunjukkan server: %4\nBisa jadi ini bukan server guru. ")
-                   .arg(host)
-                   .arg(port)
-                   .arg(shortFingerprint(*pinned), offered) +
-               resetHint(host, port);
+        return changedCertificateText(host, port, shortFingerprint(*pinned), offered);
     }
     return QStringLiteral("Koneksi terenkripsi (TLS) ke server %1:%2 gagal: %3")
         .arg(host)

@@ -32,6 +32,9 @@ OpenFailure openSecured(QSqlDatabase& db);
 // certificate changed, or that the server offers no TLS.
 QString certificateRefusalText(const QString& home, const QString& host, int port);
 inline constexpr const char* kCertificateRefusalTitle = "Sertifikat Server";
+// The words for a server at host:port whose certificate (offered) is not the pinned one.
+QString changedCertificateText(const QString& host, int port, const QString& pinned,
+                               const QString& offered);
 
 // What a pupil compares before choosing a server heard on the network: the certificate at
 // host:port must be the announced one (short fingerprint), and the pinned one when this

@@ -53,6 +53,8 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     ipserver_ = named(new QLineEdit, "ipserver");
     lb_cmbserver_ = named(new QLabel(QStringLiteral("Server di Jaringan")), "lb_cmbserver");
     cmbserver_ = named(new QComboBox, "cmbserver");
+    // Each entry shows its address, machine and fingerprint whole: the pupil compares them.
+    cmbserver_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmbserver_->setPlaceholderText(QStringLiteral("Mencari server..."));
     cmbserver_->setToolTip(
         QStringLiteral("Server yang terdengar di jaringan; memilih satu mengisi IP Server"));
