@@ -90,8 +90,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # The shared libraries come from dpkg-shlibdeps; the plugins Qt loads at run time (the MySQL
-# driver, the window system) do not show in the programs' links, so they are named here.
+# driver, the window system) do not show in the programs' links, so they are named here;
+# openssl makes the class server's certificate.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-mysql, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-mysql, qt6-qpa-plugins, openssl")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mariadb-server")
 include(CPack)

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QSqlError>
 
+#include "config/Home.h"
+#include "config/TlsTrust.h"
+
 namespace zun::config {
 namespace {
 
@@ -29,7 +32,13 @@ QSqlDatabase mariadbConnection(const QString& name, const QString& host, int por
     db.setDatabaseName(settings.databaseName);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
-    db.setConnectOptions(options);
+    QString all = options;
+    if (reachedOverNetwork(host)) {
+        const QString home = settings.home.isEmpty() ? homeFolder() : settings.home;
+        all +=
+            (all.isEmpty() ? QString() : QStringLiteral(";")) + tlsConnectOptions(home, host, port);
+    }
+    db.setConnectOptions(all);
     return db;
 }
 
@@ -77,9 +86,9 @@ bool Connection::open(const ConnectionSettings& s, QString* error) {
     }
     QSqlDatabase db =
         mariadbConnection(name_, s.server, port, s, QString::fromLatin1(kConnectOptions));
-    if (!db.open()) {
+    if (const OpenFailure failure = openSecured(db); failure != OpenFailure::None) {
         *error = db.lastError().text();
-        lastFailure_ = openFailureOf(db.lastError().nativeErrorCode());
+        lastFailure_ = failure;
         return false;
     }
     lastFailure_ = OpenFailure::None;
@@ -142,6 +151,12 @@ void tellOpenFailure(Messages& messages, const QString& home, DbAccount account,
                                QDir::toNativeSeparators(configIniPath(home)),
                                QString::fromLatin1(kSetUpClassServer)),
                       QStringLiteral("Cek Akun"), MessageIcon::Critical);
+        return;
+    }
+    if (failure == OpenFailure::CertificateRefused) {
+        const ConnectionSettings s = readConnectionSettings(home);
+        messages.show(certificateRefusalText(home, s.server, s.port.toInt()),
+                      QString::fromLatin1(kCertificateRefusalTitle), MessageIcon::Critical);
         return;
     }
     if (failure == OpenFailure::ServerFull) {

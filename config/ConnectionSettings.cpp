@@ -49,6 +49,10 @@ OpenFailure openFailureOf(const QString& nativeCode) {
     if (nativeCode == QStringLiteral("4150")) {
         return OpenFailure::AccountBlocked;
     }
+    // CR_SSL_CONNECTION_ERROR: the handshake, before the account was sent.
+    if (nativeCode == QLatin1String("2026")) {
+        return OpenFailure::CertificateRefused;
+    }
     return OpenFailure::ServerUnreachable;
 }
 
@@ -150,6 +154,7 @@ ConnectionSettings readConnectionSettings(const QString& home) {
     const QString path = configIniPath(home);
     const QString section = QString::fromLatin1(kIniSection);
     ConnectionSettings s;
+    s.home = home;
     s.databaseName = bacaini(section, QString::fromLatin1(kKeyDatabase), path);
     s.server = bacaini(section, QString::fromLatin1(kKeyServer), path);
     s.port = bacaini(section, QString::fromLatin1(kKeyPort), path);

@@ -28,6 +28,9 @@ enum class OpenFailure {
     ServerFull,         // the server answered but has no connection left (1040, 1203)
     AccountBlocked,     // the server blocked the account after too many wrong passwords
     NoTeacherAccount,   // config.ini names no teacher's account: this machine is not set up
+    // The TLS handshake failed: the server's certificate is not the one pinned here, or it
+    // offers no TLS. Nothing of the login was sent.
+    CertificateRefused,
 };
 
 // The server's error codes for a refused account (wrong user or password, no right on the
@@ -63,6 +66,9 @@ struct ConnectionSettings {
     ConnectionSettings forAccount(DbAccount account, const PupilLogin& pupil = {}) const;
     bool hasTeacherAccount() const { return !user.isEmpty(); }
     QString replica;  // "Replika": "host:port" of a read replica; empty: none
+    // The folder these values were read from: the servers' pinned certificates are kept
+    // beside config.ini. Empty: the program's home folder.
+    QString home;
 
     // The connection string as the system has always described it, with the password masked
     // so that it can be shown and logged.

@@ -27,6 +27,12 @@ bool validDatabase(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
+bool validFingerprint(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^([0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4})?$"));
+    return pattern.match(text).hasMatch();
+}
+
 bool validName(const QString& name) {
     if (name.size() > kMaxName) {
         return false;
@@ -58,6 +64,9 @@ QByteArray encodeAnnouncement(const ServerAnnouncement& a) {
     out += "port=" + QByteArray::number(a.port) + '\n';
     out += "database=" + a.database.left(kMaxDatabase).toUtf8() + '\n';
     out += "name=" + cleanName(a.name).toUtf8() + '\n';
+    if (!a.fingerprint.isEmpty() && validFingerprint(a.fingerprint)) {
+        out += "fingerprint=" + a.fingerprint.toUtf8() + '\n';
+    }
     return out;
 }
 
@@ -113,6 +122,11 @@ std::optional<ServerAnnouncement> parseAnnouncement(const QByteArray& datagram) 
                 return std::nullopt;
             }
             a.name = value;
+        } else if (key == QLatin1String("fingerprint")) {
+            if (!validFingerprint(value)) {
+                return std::nullopt;
+            }
+            a.fingerprint = value;
         }
     }
     if (a.port == 0 || a.database.isEmpty()) {

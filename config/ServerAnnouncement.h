@@ -15,6 +15,7 @@ namespace zun::config {
 //   port=<the database's port>
 //   database=<the database's name>
 //   name=<the machine's name, for people>
+//   fingerprint=<the short fingerprint of the database server's certificate, "AB12-CD34-...">
 //
 // The first line names the format and its version; unknown keys are ignored so that later
 // versions can add lines. Anything else (too long, not UTF-8, a bad value, a key twice) is
@@ -24,6 +25,9 @@ struct ServerAnnouncement {
     quint16 port = 0;
     QString database;
     QString name;
+    // What the teacher's screen shows too: a pupil compares them, and a client refuses a
+    // server at this address whose certificate is another one. Empty: not announced.
+    QString fingerprint;
 };
 
 inline constexpr const char* kAnnouncementHeader = "ZUN-SERVER 1";

@@ -1,5 +1,8 @@
 #include "entry/EntryScreen.h"
 
+#include "config/CertificatePin.h"
+#include "config/TlsTrust.h"
+
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
 #include "entry/ClientAddress.h"
@@ -99,23 +102,77 @@ QString EntryScreen::oneMachineText(const QString& address) {
 }
 
 void EntryScreen::heardServer(const QString& address, const QString& machineName,
-                              bool fromThisMachine) {
+                              bool fromThisMachine, quint16 port, const QString& fingerprint) {
     serverHeardHere_ = serverHeardHere_ || fromThisMachine;
-    const QString shown =
-        machineName.isEmpty() ? address : address + QStringLiteral(" (") + machineName + u')';
-    const qsizetype at = serverAddresses_.indexOf(address);
-    if (at >= 0) {
-        state_.servers[at] = shown;  // the machine may have been renamed
+    const Heard heard{address, port, machineName, fingerprint};
+    if (heard_.contains(heard) || heard_.size() >= kMaxServersListed) {
         return;
     }
-    serverAddresses_ << address;
+    QString shown = port == 0 ? address : address + u':' + QString::number(port);
+    if (!machineName.isEmpty()) {
+        shown += QStringLiteral(" (") + machineName + u')';
+    }
+    if (!fingerprint.isEmpty()) {
+        shown += QStringLiteral("  ") + fingerprint;
+    }
+    heard_ << heard;
     state_.servers << shown;
 }
 
 void EntryScreen::chooseServer(int index) {
-    if (index >= 0 && index < serverAddresses_.size()) {
-        state_.ipserver = serverAddresses_.at(index);
+    if (index >= 0 && index < heard_.size()) {
+        chosen_ = heard_.at(index);
+        state_.ipserver = chosen_->address;
     }
+}
+
+bool EntryScreen::serverCertificateAccepted(const QString& address) {
+    const QString announced =
+        chosen_ && chosen_->address == address.trimmed() ? chosen_->fingerprint : QString();
+    const int port = config::readConnectionSettings(home_).port.toInt();
+    const QString refusal =
+        config::checkAnnouncedCertificate(home_, address.trimmed(), port, announced);
+    if (refusal.isEmpty()) {
+        return true;
+    }
+    messages_.show(refusal, QString::fromLatin1(config::kCertificateRefusalTitle),
+                   MessageIcon::Critical);
+    return false;
+}
+
+void EntryScreen::forgetServerCertificate() {
+    const QString title = QString::fromLatin1(config::kCertificateRefusalTitle);
+    const QString address = state_.ipserver.trimmed();
+    if (address.isEmpty()) {
+        messages_.show(QStringLiteral("Isi dulu IP Server yang sertifikatnya akan dilupakan."),
+                       title, MessageIcon::Information);
+        state_.focus = Element::ipserver;
+        return;
+    }
+    const int port = config::readConnectionSettings(home_).port.toInt();
+    const auto pinned = config::pinnedCertificate(home_, address, port);
+    if (!pinned) {
+        messages_.show(QStringLiteral("Belum ada sertifikat tersimpan untuk server %1:%2.")
+                           .arg(address)
+                           .arg(port),
+                       title, MessageIcon::Information);
+        return;
+    }
+    if (!messages_.askYesNo(
+            QStringLiteral("Lupakan sertifikat server %1:%2 (sidik jari %3)?\nLakukan hanya "
+                           "jika guru membuat ulang server kelas: koneksi berikutnya "
+                           "mempercayai sertifikat yang ditunjukkan server saat itu. Cocokkan "
+                           "sidik jarinya dengan layar \"Kontrol Paket\" komputer guru.")
+                .arg(address)
+                .arg(port)
+                .arg(config::shortFingerprint(*pinned)),
+            title, MessageIcon::Question)) {
+        return;
+    }
+    config::forgetPin(home_, address, port);
+    messages_.show(
+        QStringLiteral("Sertifikat server %1:%2 sudah dilupakan.").arg(address).arg(port), title,
+        MessageIcon::Information);
 }
 
 void EntryScreen::cmbmode_Click(const QString& mode) {
@@ -182,6 +239,13 @@ Route EntryScreen::cmd_masuk_Click() {
         messages_.show(oneMachineText(typed.server), kOneMachineTitle, MessageIcon::Exclamation);
     }
 
+    // Nothing of the login leaves before the server showed the certificate this machine
+    // trusts for it.
+    if (client && !serverCertificateAccepted(typed.server)) {
+        state_.focus = Element::ipserver;
+        pending_.finish(Route::None);
+        return pending_.returned();
+    }
     checkOnServer(typed);
     return pending_.returned();
 }

@@ -88,12 +88,23 @@ class EntryScreen {
     void setKeepId(bool on) { state_.chkingat = on; }
     void setFocus(Element e) { state_.focus = e; }
 
-    // A server announced itself on the network: listed once per address. fromThisMachine:
-    // the announcement came from this very machine.
+    // A server announced itself on the network. Each announcement is its own entry, listed
+    // with its address (and port when given) and the short fingerprint of its certificate:
+    // an entry is never renamed, so a machine announcing another name or certificate for the
+    // same address shows beside it instead of replacing it. The same announcement again
+    // changes nothing. fromThisMachine: the announcement came from this very machine.
     void heardServer(const QString& address, const QString& machineName,
-                     bool fromThisMachine = false);
-    // A server of the list chosen: its address goes into the address box.
+                     bool fromThisMachine = false, quint16 port = 0,
+                     const QString& fingerprint = QString());
+    // A server of the list chosen: its address goes into the address box. A client's login
+    // to that address then requires the announced certificate.
     void chooseServer(int index);
+    // The most entries the list keeps: a flood of announcements cannot grow it further.
+    static constexpr int kMaxServersListed = 32;
+
+    // "Lupakan Sertifikat": after a yes, forgets the certificate pinned for the address in
+    // the box (and the port of config.ini), for a class's server the teacher made anew.
+    void forgetServerCertificate();
 
     // cmbmode changed: the status box shows only in group mode; the address box hides.
     void cmbmode_Click(const QString& mode);
@@ -149,7 +160,18 @@ class EntryScreen {
     QString home_;
     Options options_;
     State state_;
-    QStringList serverAddresses_;   // parallel to state_.servers
+    struct Heard {
+        QString address;
+        quint16 port = 0;
+        QString name;
+        QString fingerprint;
+        bool operator==(const Heard&) const = default;
+    };
+    QList<Heard> heard_;           // parallel to state_.servers
+    std::optional<Heard> chosen_;  // the entry chosen last
+    // Before a client's login: the certificate at the address must be the announced one (when
+    // chosen from the list) and the pinned one. False (after saying why) when it is not.
+    bool serverCertificateAccepted(const QString& address);
     bool serverHeardHere_ = false;  // a server announced itself from this machine
     ClientHandover handover_;
 };

@@ -15,6 +15,7 @@
 
 #include "config/Connection.h"
 #include "config/ConnectionSettings.h"
+#include "config/TlsTrust.h"
 #include "core/Clock.h"
 #include "store/ReadReplica.h"
 #include "store/Sql.h"
@@ -281,8 +282,8 @@ class ThreadedCore final : public DbGateway::Core {
         }
         QSqlDatabase d =
             mariadbConnection(name_, s.server, port, s, QString::fromLatin1(kWorkerOptions));
-        if (!d.open()) {
-            lastFailure = openFailureOf(d.lastError().nativeErrorCode());
+        lastFailure = config::openSecured(d);
+        if (lastFailure != OpenFailure::None) {
             return false;
         }
         prepared.emplace(d);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "config/Connection.h"
+#include "config/TlsTrust.h"
 
 namespace zun::store {
 
@@ -83,7 +84,7 @@ void ReadReplica::close() {
 bool ReadReplica::open(const ConnectionSettings& s, const ReplicaAddress& at) {
     QSqlDatabase db =
         mariadbConnection(name_, at.host, at.port, s, QString::fromLatin1(kConnectOptions));
-    if (!db.open()) {
+    if (config::openSecured(db) != config::OpenFailure::None) {
         qWarning().noquote() << "read replica" << s.replica << "not used:" << db.lastError().text();
         return false;
     }

@@ -7,6 +7,8 @@
 #include <QSqlError>
 
 #include "config/Connection.h"
+#include "config/Home.h"
+#include "config/TlsTrust.h"
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -26,8 +28,11 @@ void withServer(const ConnectionSettings& s, Fn fn) {
         db.setPort(s.port.toInt());
         db.setUserName(s.user);
         db.setPassword(s.password);
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=3"));
-        if (!db.open()) {
+        db.setConnectOptions(
+            QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=3;") +
+            config::tlsConnectOptions(s.home.isEmpty() ? config::homeFolder() : s.home, s.server,
+                                      s.port.toInt()));
+        if (config::openSecured(db) != config::OpenFailure::None) {
             const QString error = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSysInfo>
 
+#include "config/CertificatePin.h"
 #include "config/ConnectionSettings.h"
 #include "config/ServerAnnouncer.h"
 #include "ui/AdminWidget.h"
@@ -33,6 +34,10 @@ void announceDatabase(const QString& home, QObject* owner) {
     what.port = ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : 3306;
     what.database = settings.databaseName;
     what.name = QSysInfo::machineHostName();
+    // The certificate this program's own connection pinned: the one pupils must meet.
+    if (const auto pinned = config::pinnedCertificate(home, settings.server, what.port)) {
+        what.fingerprint = config::shortFingerprint(*pinned);
+    }
     auto* announcer =
         new config::ServerAnnouncer(what, config::discoveryPort(), config::announceTarget(), owner);
     announcer->start();

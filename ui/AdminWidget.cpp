@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "admin/ReportFolder.h"
+#include "config/CertificatePin.h"
 #include "config/ClassCode.h"
 #include "config/ConnectionSettings.h"
 #include "config/ServerAnnouncer.h"
@@ -123,10 +124,26 @@ AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     QFont codeFont = lbkodekelas_->font();
     codeFont.setBold(true);
     lbkodekelas_->setFont(codeFont);
+    // And the fingerprint of the server's certificate, which the pupils' list of servers shows
+    // too: they compare it before choosing.
+    const config::ConnectionSettings server = config::readConnectionSettings(logic_.deps().home);
+    const auto pinned =
+        config::pinnedCertificate(logic_.deps().home, server.server, server.port.toInt());
+    lbsidikjari_ = new QLabel(
+        QString::fromLatin1(config::kServerFingerprintName) + QStringLiteral(": ") +
+            (pinned ? config::shortFingerprint(*pinned) : QStringLiteral("belum diketahui")),
+        this);
+    lbsidikjari_->setObjectName(QStringLiteral("lbsidikjari"));
+    lbsidikjari_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lbsidikjari_->setAccessibleName(QString::fromLatin1(config::kServerFingerprintName));
+    lbsidikjari_->setVisible(!code.isEmpty() || logic_.deps().app.role != Role::Single);
+    lbsidikjari_->setFont(codeFont);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lbalamat_);
     bottom->addSpacing(24);
     bottom->addWidget(lbkodekelas_);
+    bottom->addSpacing(24);
+    bottom->addWidget(lbsidikjari_);
     bottom->addStretch(1);
     main->addLayout(bottom);
     resize(1000, 720);

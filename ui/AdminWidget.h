@@ -102,6 +102,7 @@ class AdminWidget : public QWidget {
     QPushButton* reportFolder_ = nullptr;  // where the reports are written
     QLabel* lbalamat_ = nullptr;           // the machine's addresses
     QLabel* lbkodekelas_ = nullptr;        // the class's code, beside them
+    QLabel* lbsidikjari_ = nullptr;        // the server certificate's short fingerprint
     QPushButton* participants_ = nullptr;  // "Daftar Peserta / Impor Kelas..."
 };
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "config/ServerListener.h"
+#include "config/TlsTrust.h"
 #include "ui/QuietRendering.h"
 
 namespace zun::ui {
@@ -52,6 +53,8 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     ipserver_ = named(new QLineEdit, "ipserver");
     lb_cmbserver_ = named(new QLabel(QStringLiteral("Server di Jaringan")), "lb_cmbserver");
     cmbserver_ = named(new QComboBox, "cmbserver");
+    // Each entry shows its address, machine and fingerprint whole: the pupil compares them.
+    cmbserver_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmbserver_->setPlaceholderText(QStringLiteral("Mencari server..."));
     cmbserver_->setToolTip(
         QStringLiteral("Server yang terdengar di jaringan; memilih satu mengisi IP Server"));
@@ -62,6 +65,9 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     cmd_masuk_->setDefault(false);
     cmd_masuk_->setAutoDefault(false);
     cmd_batal_ = named(new QPushButton(QStringLiteral("&Batal")), "cmd_batal");
+    cmd_lupakan_ =
+        named(new QPushButton(QString::fromLatin1(config::kForgetPinButton)), "cmd_lupakan");
+    cmd_lupakan_->setAutoDefault(false);
     cmd_batal_->setAutoDefault(false);
     Label3_ = named(new QLabel(QStringLiteral("<a href=\"#\">Buat User Baru</a>")), "Label3");
     Label3_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -82,6 +88,7 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     // The servers heard come first: choosing one is what a pupil should do.
     form->addRow(lb_cmbserver_, cmbserver_);
     form->addRow(lb_ipserver_, ipserver_);
+    form->addRow(QString(), cmd_lupakan_);
     form->addRow(QString(), chkingat_);
 
     auto* buttons = new QHBoxLayout;
@@ -139,21 +146,31 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     });
     connect(cmd_masuk_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_masuk_Click()); });
     connect(cmd_batal_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_batal_Click()); });
+    connect(cmd_lupakan_, &QPushButton::clicked, this, [this] {
+        logic_.forgetServerCertificate();
+        render();
+    });
     connect(Label3_, &QLabel::linkActivated, this, [this] { follow(logic_.Label3_Click()); });
     cmbmode_->installEventFilter(this);
 
     // The order of the form, top to bottom and left to right, for Tab.
-    const QList<QWidget*> order = {Text1_,    Text2_,    cmbmode_, cmbstatus_, cmbserver_,
-                                   ipserver_, chkingat_, Label3_,  cmd_masuk_, cmd_batal_};
+    const QList<QWidget*> order = {Text1_,     Text2_,     cmbmode_,     cmbstatus_,
+                                   cmbserver_, ipserver_,  cmd_lupakan_, chkingat_,
+                                   Label3_,    cmd_masuk_, cmd_batal_};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order.at(i - 1), order.at(i));
     }
-    const std::pair<QWidget*, const char*> spoken[] = {
-        {Text1_, "Nama Pengguna"},    {Text2_, "Kata Kunci"},
-        {cmbmode_, "Mode Race"},      {cmbstatus_, "Status Sebagai"},
-        {ipserver_, "IP Server"},     {cmbserver_, "Server di Jaringan"},
-        {chkingat_, "Ingat ID saya"}, {Label3_, "Buat User Baru"},
-        {cmd_masuk_, "Masuk"},        {cmd_batal_, "Batal"}};
+    const std::pair<QWidget*, const char*> spoken[] = {{Text1_, "Nama Pengguna"},
+                                                       {Text2_, "Kata Kunci"},
+                                                       {cmbmode_, "Mode Race"},
+                                                       {cmbstatus_, "Status Sebagai"},
+                                                       {ipserver_, "IP Server"},
+                                                       {cmbserver_, "Server di Jaringan"},
+                                                       {cmd_lupakan_, "Lupakan Sertifikat"},
+                                                       {chkingat_, "Ingat ID saya"},
+                                                       {Label3_, "Buat User Baru"},
+                                                       {cmd_masuk_, "Masuk"},
+                                                       {cmd_batal_, "Batal"}};
     for (const auto& [widget, name] : spoken) {
         widget->setAccessibleName(QString::fromUtf8(name));
     }
@@ -167,7 +184,7 @@ bool EntryScreenWidget::listenForServers(quint16 port) {
     auto* listener = new config::ServerListener(this);
     connect(listener, &config::ServerListener::heard, this,
             [this](const QString& address, const config::ServerAnnouncement& a, bool here) {
-                logic_.heardServer(address, a.name, here);
+                logic_.heardServer(address, a.name, here, a.port, a.fingerprint);
                 render();
             });
     return listener->listen(port);
@@ -211,6 +228,7 @@ void EntryScreenWidget::render() {
     form_->setRowVisible(ipserver_, s.ipserverVisible);
     form_->setRowVisible(cmbserver_, s.ipserverVisible);
     form_->setRowVisible(chkingat_, s.ipserverVisible);
+    form_->setRowVisible(cmd_lupakan_, s.ipserverVisible);
     chkingat_->setChecked(s.chkingat);
     QStringList listed;
     for (int i = 0; i < cmbserver_->count(); ++i) {
@@ -227,7 +245,8 @@ void EntryScreenWidget::render() {
     for (int i = 0; i < s.servers.size(); ++i) {
         const QString& entry = s.servers.at(i);
         if (!s.ipserver.isEmpty() &&
-            (entry == s.ipserver || entry.startsWith(s.ipserver + QStringLiteral(" (")))) {
+            (entry == s.ipserver || entry.startsWith(s.ipserver + QStringLiteral(" ")) ||
+             entry.startsWith(s.ipserver + QStringLiteral(":")))) {
             chosen = i;
         }
     }

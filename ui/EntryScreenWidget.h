@@ -50,7 +50,8 @@ class EntryScreenWidget : public QWidget {
     QLineEdit* ipserver_;
     QLabel* lb_cmbserver_;
     QComboBox* cmbserver_;
-    QCheckBox* chkingat_;  // "Ingat ID saya"
+    QCheckBox* chkingat_;       // "Ingat ID saya"
+    QPushButton* cmd_lupakan_;  // "Lupakan Sertifikat" of the address in the box
     QPushButton* cmd_masuk_;
     QPushButton* cmd_batal_;
     QLabel* Label3_;

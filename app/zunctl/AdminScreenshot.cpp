@@ -4,9 +4,12 @@
 #include <QTemporaryDir>
 
 #include "Command.h"
+#include "SampleCertificate.h"
 #include "Screenshots.h"
 #include "admin/AdminLogic.h"
+#include "config/CertificatePin.h"
 #include "config/ClassCode.h"
+#include "config/Ini.h"
 #include "ui/AdminWidget.h"
 
 namespace zun::ctl {
@@ -62,6 +65,16 @@ QImage renderAdmin(const QStringList& args) {
     if (app.role == Role::Server) {
         // A machine made the class's server: its class's code shows beside its addresses.
         config::storePupilPassword(home.path(), QStringLiteral("KMR7PX3DHA"));
+        // And the fingerprint of the certificate its own connection pinned.
+        const QString ini = config::configIniPath(home.path());
+        const QString section = QString::fromLatin1(config::kIniSection);
+        config::tulisini(section, QString::fromLatin1(config::kKeyServer),
+                         QString::fromLatin1(config::kDefaultServer), ini);
+        config::tulisini(section, QString::fromLatin1(config::kKeyPort),
+                         QString::fromLatin1(config::kDefaultPort), ini);
+        config::pinCertificate(home.path(), QString::fromLatin1(config::kDefaultServer),
+                               QString::fromLatin1(config::kDefaultPort).toInt(),
+                               sampleServerCertificate());
     }
     ui::AdminHost host(deps);
     admin::AdminLogic& logic = host.logic();

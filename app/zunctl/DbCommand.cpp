@@ -157,6 +157,12 @@ int dbCheck() {
             case config::OpenFailure::ServerFull:
                 out << "server: full (max_connections reached)\n";
                 return kServerFull;
+            case config::OpenFailure::CertificateRefused:
+                // Like a refused account, the set-up of this computer's own server mends it
+                // (it pins the certificate it gives the server).
+                out << "server: refused in the TLS handshake (not the pinned certificate, or no "
+                       "TLS; \"zunctl pin show\" compares them)\n";
+                return kAccountRefused;
             default:
                 out << "server: not answering\n";
                 return kNotAnswering;

@@ -1,10 +1,16 @@
 // zunctl screenshot entry|login|wait: the screens between starting the program and the race.
 // They render from a throwaway home folder, so no setting of this machine is touched.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include "Command.h"
+#include "SampleCertificate.h"
 #include "Screenshots.h"
+#include "config/CertificatePin.h"
 #include "config/Connection.h"
 #include "config/ConnectionSettings.h"
 #include "core/AppState.h"
@@ -42,7 +48,13 @@ QImage renderEntry(const QStringList& args) {
         logic.cmbstatus_Click(status);
         // A teacher's machine heard on the network; the address box shows how a client
         // starts (empty) unless an address is given.
-        logic.heardServer(QStringLiteral("192.168.1.10"), QStringLiteral("guru-pc"));
+        logic.heardServer(QStringLiteral("192.168.1.10"), QStringLiteral("guru-pc"), false, 3306,
+                          config::shortFingerprint(sampleServerCertificate()));
+        if (hasFlag(args, QStringLiteral("--forged"))) {
+            // Another machine announcing the same address under another name: its own entry.
+            logic.heardServer(QStringLiteral("192.168.1.10"), QStringLiteral("SERVER GURU (resmi)"),
+                              false, 3306, QStringLiteral("5C1E-07A2-99B4-E013"));
+        }
         const QString address = option(args, QStringLiteral("--address"));
         if (!address.isEmpty()) {
             logic.setServerAddress(address);
@@ -50,7 +62,25 @@ QImage renderEntry(const QStringList& args) {
         logic.setKeepId(hasFlag(args, QStringLiteral("--keep-id")));
     }
     ui::EntryScreenWidget widget(logic);
-    return renderWidget(widget);
+    QImage picture = renderWidget(widget);
+    auto* list = widget.findChild<QComboBox*>(QStringLiteral("cmbserver"));
+    if (hasFlag(args, QStringLiteral("--open-list")) && list != nullptr && list->count() > 0) {
+        // The list of servers as a pupil sees it opened, drawn over the screen below its box.
+        list->showPopup();
+        QCoreApplication::processEvents();
+        const QPixmap popup = list->view()->window()->grab();
+        const QPoint at = list->mapTo(&widget, QPoint(0, list->height()));
+        QImage larger(std::max(picture.width(), at.x() + popup.width() + 8),
+                      std::max(picture.height(), at.y() + popup.height()), picture.format());
+        larger.fill(Qt::white);
+        QPainter painter(&larger);
+        painter.drawImage(0, 0, picture);
+        painter.drawPixmap(at, popup);
+        painter.end();
+        picture = larger;
+        list->hidePopup();
+    }
+    return picture;
 }
 
 QImage renderLogin(const QStringList& args) {
@@ -89,7 +119,8 @@ QImage renderWait(const QStringList& args) {
 
 const ScreenshotRegistrar entry(QStringLiteral("entry"),
                                 QStringLiteral("[--user ID] [--status Client|Server] "
-                                               "[--address IP] [--keep-id]"),
+                                               "[--address IP] [--keep-id] [--forged] "
+                                               "[--open-list]"),
                                 renderEntry);
 const ScreenshotRegistrar login(QStringLiteral("login"),
                                 QStringLiteral("[--user ID] [--address IP] [--settings]"),

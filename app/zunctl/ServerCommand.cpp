@@ -1,4 +1,5 @@
 // zunctl server setup: makes this computer the class's database server in one step.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -11,18 +12,21 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSslCertificate>
 #include <QStandardPaths>
 #include <QTextStream>
 
 #include "Command.h"
 #include "ConsoleMessages.h"
 #include "SchemaSteps.h"
+#include "config/CertificatePin.h"
 #include "config/ClassCode.h"
 #include "config/Connection.h"
 #include "config/ConnectionSettings.h"
 #include "config/Home.h"
 #include "config/Ini.h"
 #include "config/ServerAnnouncement.h"
+#include "config/TlsTrust.h"
 #include "store/ClassServer.h"
 #include "store/PupilAccounts.h"
 #include "store/Schema.h"
@@ -91,7 +95,7 @@ QString dbServerScript() {
 
 // An administrator's connection: over the socket as root (Service) or over TCP.
 QSqlDatabase openAdmin(const QString& name, Access access, const QString& port, const QString& user,
-                       const QString& password, QString* error) {
+                       const QString& password, const QString& home, QString* error) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     if (access == Access::Service) {
         db.setUserName(QStringLiteral("root"));
@@ -102,9 +106,11 @@ QSqlDatabase openAdmin(const QString& name, Access access, const QString& port, 
         db.setPort(port.toInt());
         db.setUserName(user);
         db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;") +
+                             config::tlsConnectOptions(
+                                 home, QString::fromLatin1(config::kDefaultServer), port.toInt()));
     }
-    if (!db.open()) {
+    if (config::openSecured(db) != config::OpenFailure::None) {
         *error = db.lastError().text();
     }
     return db;
@@ -154,11 +160,64 @@ void writeTeacherConfig(const QString& home, const QString& database, const QStr
     giveToHomeOwner(home, ini);
 }
 
+// The class server's certificate and key on Debian's service: beside its settings folder.
+struct ServiceCertificate {
+    QString cert;
+    QString key;
+};
+ServiceCertificate serviceCertificatePaths() {
+    const QString folder = QDir::cleanPath(debianConfFolder() + QStringLiteral("/../zun-tls"));
+    return {folder + QStringLiteral("/server-cert.pem"),
+            folder + QStringLiteral("/server-key.pem")};
+}
+
+// Makes the server's self-signed certificate once (kept at later set-ups, so the machines
+// that pinned it keep trusting it); the key belongs to the server's user and only it may read
+// it. False (after saying why) when it could not be made.
+bool ensureServiceCertificate(const ServiceCertificate& at, QTextStream& out, QTextStream& err) {
+    if (QFileInfo(at.cert).size() > 0 && QFileInfo(at.key).size() > 0) {
+        return true;
+    }
+    const QString folder = QFileInfo(at.cert).path();
+    QDir().mkpath(folder);
+    const mode_t old = ::umask(077);
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("3650"), QStringLiteral("-sha256"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=zun-server"), QStringLiteral("-keyout"), at.key,
+                   QStringLiteral("-out"), at.cert});
+    const bool made = openssl.waitForFinished(60000) &&
+                      openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+    ::umask(old);
+    if (!made) {
+        err << "server setup: could not make the server's certificate with openssl: "
+            << QString::fromUtf8(openssl.readAll()) << "\n";
+        return false;
+    }
+    QFile::setPermissions(at.cert, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther);
+    // Debian's server runs as "mysql": the key is its own.
+    if (const passwd* pw = ::getpwnam("mysql"); pw != nullptr && geteuid() == 0) {
+        if (::chown(QFile::encodeName(at.key).constData(), pw->pw_uid, pw->pw_gid) != 0) {
+            err << "server setup: could not give " << at.key << " to the server's user\n";
+        }
+    }
+    out << "made the server's certificate " << at.cert << "\n";
+    return true;
+}
+
 // Debian's server keeps the class's settings in a file of its own configuration folder, so
 // that they outlive a restart. Returns true when the server must restart to listen on the
 // network.
 bool persistServiceSettings(const QSqlDatabase& admin, int maxConnections, bool lan,
-                            QTextStream& out) {
+                            const ServiceCertificate& tls, QTextStream& out) {
     const QString folder = debianConfFolder();
     const QString path = folder + QStringLiteral("/90-zun.cnf");
     bool listensOnNetwork = lan;
@@ -182,6 +241,11 @@ bool persistServiceSettings(const QSqlDatabase& admin, int maxConnections, bool 
     if (listensOnNetwork) {
         text += QStringLiteral("bind-address = 0.0.0.0\n");
     }
+    // TLS on every TCP connection, with the class server's own certificate.
+    if (!tls.cert.isEmpty()) {
+        text += QStringLiteral("ssl-cert = %1\nssl-key = %2\nrequire_secure_transport = ON\n")
+                    .arg(tls.cert, tls.key);
+    }
     QFile file(path);
     if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         out << "could not write " << path << "; add these lines to the server's settings "
@@ -193,21 +257,31 @@ bool persistServiceSettings(const QSqlDatabase& admin, int maxConnections, bool 
     }
     const QString bind =
         store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address")).toString();
-    return listensOnNetwork && bind != QStringLiteral("0.0.0.0") && bind != QStringLiteral("*") &&
-           bind != QStringLiteral("::");
+    const bool tlsNow =
+        tls.cert.isEmpty() ||
+        (store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.have_ssl")).toString() ==
+             QStringLiteral("YES") &&
+         store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.ssl_cert")).toString() == tls.cert);
+    if (tlsNow && !tls.cert.isEmpty()) {
+        store::exec(admin, QStringLiteral("SET GLOBAL require_secure_transport = ON"));
+    }
+    return !tlsNow || (listensOnNetwork && bind != QStringLiteral("0.0.0.0") &&
+                       bind != QStringLiteral("*") && bind != QStringLiteral("::"));
 }
 
-void restartService(QTextStream& out) {
+bool restartService(QTextStream& out) {
     const bool systemService =
         debianConfFolder() == QStringLiteral("/etc/mysql/mariadb.conf.d") &&
         !QStandardPaths::findExecutable(QStringLiteral("systemctl")).isEmpty();
     if (systemService &&
         QProcess::execute(QStringLiteral("systemctl"),
                           {QStringLiteral("restart"), QStringLiteral("mariadb")}) == 0) {
-        out << "restarted MariaDB to listen on the network\n";
-        return;
+        out << "restarted MariaDB with its settings (certificate, network)\n";
+        return true;
     }
-    out << "restart MariaDB (systemctl restart mariadb) so that it listens on the network\n";
+    out << "restart MariaDB (systemctl restart mariadb) so that it uses its certificate and "
+           "listens on the network: until then the class's programs cannot connect\n";
+    return false;
 }
 
 // The end of the set-up: what the pupils' machines type or pick.
@@ -233,6 +307,26 @@ void tellPupils(QTextStream& out, const QString& port, bool listensOnNetwork) {
         << " and UDP " << config::kDefaultDiscoveryPort << " through.\n";
     out << "Each pupil logs in with their own id and password (\"Buat User Baru\" on this "
            "computer or the class-list import makes their database account).\n";
+}
+
+// Pins certFile (the certificate this set-up gave its server) for 127.0.0.1:port in home, so
+// the teacher's own programs trust it, also after a server made anew. Nothing without a file.
+void pinOwnCertificate(const QString& home, const QString& port, const QString& certFile,
+                       QTextStream& out) {
+    QFile file(certFile);
+    if (certFile.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QSslCertificate cert(file.readAll(), QSsl::Pem);
+    const QString host = QString::fromLatin1(config::kDefaultServer);
+    if (cert.isNull() || !config::pinCertificate(home, host, port.toInt(), cert)) {
+        return;
+    }
+    giveToHomeOwner(home, config::pinFolder(home));
+    giveToHomeOwner(home, config::pinPath(home, host, port.toInt()));
+    out << "  the server's certificate: " << config::kServerFingerprintName << " "
+        << config::shortFingerprint(cert) << " (shown on \"Kontrol Paket\" and in every "
+        << "pupil's list of servers)\n";
 }
 
 int runAsRoot(const QStringList& args, const QString& home) {
@@ -350,6 +444,11 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
         }
     }
 
+    if (access == Access::Private) {
+        // This machine trusts the certificate its private server holds (also one made anew).
+        pinOwnCertificate(home, port, home + QStringLiteral("/mariadb/server-cert.pem"), out);
+    }
+
     QString adminPassword;
     if (access == Access::Admin) {
         QFile f(o.adminPasswordFile);
@@ -365,8 +464,8 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
         QString error;
         QSqlDatabase admin =
             access == Access::Private
-                ? openAdmin(name, access, port, teacher, password, &error)
-                : openAdmin(name, access, port, o.adminUser, adminPassword, &error);
+                ? openAdmin(name, access, port, teacher, password, home, &error)
+                : openAdmin(name, access, port, o.adminUser, adminPassword, home, &error);
         if (!admin.isOpen()) {
             err << "server setup: the server refused its administrator (" << error << ")\n";
             if (access == Access::Service) {
@@ -394,15 +493,66 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
             out << "  teacher's account and password written to " << config::configIniPath(home)
                 << " (readable by its owner only)\n";
 
+            // The server's settings (and its certificate) first: a restart they need comes
+            // before anybody connects over TCP.
+            bool listensOnNetwork = o.lan;
+            ServiceCertificate tls;
+            if (access == Access::Service) {
+                tls = serviceCertificatePaths();
+                if (!ensureServiceCertificate(tls, out, err)) {
+                    throw store::DbError(QStringLiteral("no certificate for the server"), false);
+                }
+            }
+            if (access != Access::Private) {
+                const bool restart = persistServiceSettings(admin, maxConnections, o.lan, tls, out);
+                listensOnNetwork =
+                    listensOnNetwork ||
+                    store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
+                            .toString() == QStringLiteral("0.0.0.0");
+                if (restart && restartService(out)) {
+                    admin.close();
+                    if (!admin.open()) {
+                        throw store::DbError(admin.lastError().text(), true);
+                    }
+                }
+            } else if (!o.lan) {
+                listensOnNetwork =
+                    store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
+                        .toString() == QStringLiteral("0.0.0.0");
+            }
+            if (access == Access::Service) {
+                // This machine trusts the certificate it just gave its own server.
+                pinOwnCertificate(home, port, tls.cert, out);
+            }
+
             // The schema as the teacher's account, which owns the race functions it defines.
+            // On the service it goes through the socket, which needs no restart to be secure.
             ConsoleMessages messages;
             config::Connection conn(messages, home);
-            conn.bukakoneksi();
-            if (!conn.isConnected()) {
+            const QString socketName = config::uniqueConnectionName(QStringLiteral("zun-teacher"));
+            QSqlDatabase teacherDb;
+            if (access == Access::Service) {
+                teacherDb = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), socketName);
+                teacherDb.setUserName(teacher);
+                teacherDb.setPassword(password);
+                teacherDb.setDatabaseName(database);
+                teacherDb.setConnectOptions(
+                    QStringLiteral("UNIX_SOCKET=%1;MYSQL_OPT_CONNECT_TIMEOUT=5")
+                        .arg(debianSocket()));
+                teacherDb.open();
+            } else {
+                conn.bukakoneksi();
+                if (conn.isConnected()) {
+                    teacherDb = conn.database();
+                }
+            }
+            if (!teacherDb.isOpen()) {
+                teacherDb = QSqlDatabase();
+                QSqlDatabase::removeDatabase(socketName);
                 throw store::DbError(QStringLiteral("the teacher's new account cannot connect"),
                                      false);
             }
-            applySchemaAndSeed(conn.database(), out);
+            applySchemaAndSeed(teacherDb, out);
             // Each pupil's own account: the role, the procedures that make the accounts (run
             // with this administrator's rights; the teacher's account may only call them).
             QStringList teacherAccounts;
@@ -419,8 +569,8 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                 out << "  " << line << "\n";
             }
             // Running the set-up again lets in every account blocked by wrong passwords.
-            store::unblockPupilAccounts(conn.database());
-            const QStringList waiting = store::participantsWithoutAccount(conn.database());
+            store::unblockPupilAccounts(teacherDb);
+            const QStringList waiting = store::participantsWithoutAccount(teacherDb);
             if (!waiting.isEmpty()) {
                 // Their passwords are kept only as hashes: the account is made from the
                 // password the pupil types once on this computer.
@@ -431,22 +581,9 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                        "makes the account with the password typed; or delete them and import "
                        "them again with new passwords\n";
             }
+            teacherDb = QSqlDatabase();
+            QSqlDatabase::removeDatabase(socketName);
 
-            bool listensOnNetwork = o.lan;
-            if (access != Access::Private) {
-                const bool restart = persistServiceSettings(admin, maxConnections, o.lan, out);
-                listensOnNetwork =
-                    listensOnNetwork ||
-                    store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
-                            .toString() == QStringLiteral("0.0.0.0");
-                if (restart) {
-                    restartService(out);
-                }
-            } else if (!o.lan) {
-                listensOnNetwork =
-                    store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
-                        .toString() == QStringLiteral("0.0.0.0");
-            }
             out << "done: this computer is the class's server\n";
             tellPupils(out, port, listensOnNetwork);
         } catch (const store::DbError& e) {

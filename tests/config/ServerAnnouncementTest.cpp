@@ -33,6 +33,23 @@ TEST(ServerAnnouncement, anEncodedAnnouncementReadsBackTheSame) {
                          "name=guru-pc\n"));
 }
 
+TEST(ServerAnnouncement, theCertificatesShortFingerprintTravelsWithIt) {
+    ServerAnnouncement a = sample();
+    a.fingerprint = QStringLiteral("AB12-CD34-EF56-7890");
+    const auto back = parseAnnouncement(encodeAnnouncement(a));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->fingerprint, a.fingerprint);
+    // Anything but four groups of four upper-case hex digits is no announcement.
+    for (const char* bad : {"ab12-cd34-ef56-7890", "AB12-CD34-EF56", "AB12CD34EF567890",
+                            "AB12-CD34-EF56-7890-1234", "XY12-CD34-EF56-7890"}) {
+        EXPECT_FALSE(parseAnnouncement(QByteArray("ZUN-SERVER 1\nport=3306\ndatabase=d\n"
+                                                  "fingerprint=") +
+                                       bad + '\n')
+                         .has_value())
+            << bad;
+    }
+}
+
 TEST(ServerAnnouncement, aMachineNameIsSentOnOneLineAndCutToItsLength) {
     ServerAnnouncement a = sample();
     a.name = QStringLiteral("kelas\nhost=10.0.0.9 ") + QString(100, QLatin1Char('x'));

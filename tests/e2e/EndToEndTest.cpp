@@ -430,6 +430,9 @@ class ClassServerEndToEnd : public EndToEnd {
         ASSERT_TRUE(setup.waitForFinished(180000));
         setupOutput = QString::fromUtf8(setup.readAll());
         ASSERT_EQ(setup.exitCode(), 0) << setupOutput.toStdString();
+        // The service's restart the set-up asks for: its certificate and TLS-only TCP.
+        ASSERT_TRUE(service->restartWithSettings()) << service->why().toStdString();
+        ASSERT_EQ(service->rootScalar("SELECT @@require_secure_transport"), "1");
 
         conn = std::make_unique<config::Connection>(quiet, teacherHome);
         conn->bukakoneksi();

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "ProgramProcess.h"
+#include "config/CertificatePin.h"
 #include "config/Connection.h"
+#include "config/ServerCertificate.h"
 #include "store/Participants.h"
 #include "store/Schema.h"
 #include "support/FakeMessages.h"
@@ -54,9 +56,18 @@ TEST(ServerDiscovery, aClientHearsTheServerOnLoopbackAndChoosesItsAddress) {
     admin.ok("wait frmPaket");
     EXPECT_TRUE(admin.ok("get lbalamat").startsWith("IP Komputer Ini: "));
 
-    // The server's machine is this one: the announcement comes from 127.0.0.1.
+    // The teacher's screen shows the certificate's short fingerprint the pupils compare.
+    const config::ServerCertificate shown =
+        config::fetchServerCertificate("127.0.0.1", server.port());
+    ASSERT_EQ(shown.outcome, config::ServerCertificate::Outcome::Fetched);
+    const QString fingerprint = config::shortFingerprint(shown.certificate);
+    EXPECT_EQ(admin.ok("get lbsidikjari"), "Sidik Jari Server: " + fingerprint);
+
+    // The server's machine is this one: the announcement comes from 127.0.0.1, with the
+    // database's port and the same fingerprint.
     const QString name = QSysInfo::machineHostName();
-    const QString entry = name.isEmpty() ? "127.0.0.1" : "127.0.0.1 (" + name + ")";
+    const QString at = "127.0.0.1:" + QString::number(server.port());
+    const QString entry = (name.isEmpty() ? at : at + " (" + name + ")") + "  " + fingerprint;
     QString answer;
     for (int tries = 0; tries < 20; ++tries) {
         answer = client.send("select cmbserver " + entry);

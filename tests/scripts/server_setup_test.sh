@@ -77,8 +77,34 @@ check "setup on the service succeeds" test "$rc" -eq 0
 check "it ends with what pupils type or pick" grep -q 'Server di Jaringan' <<<"$out"
 check "it names the database's port and the announcements' UDP port" \
     grep -q "TCP port $port.*UDP 47815" <<<"$out"
+# The service's restart the set-up asks for: it reads the certificate and TLS-only TCP from
+# the settings the set-up kept (the bind address stays loopback here).
+check "the set-up asks for the restart that turns TLS on" grep -q 'restart MariaDB' <<<"$out"
+svc_pid=$(cat "$tmp/svc/mariadbd.pid")
+kill "$svc_pid"
+for _ in $(seq 1 100); do kill -0 "$svc_pid" 2>/dev/null || break; sleep 0.2; done
+mapfile -t tls_args < <(sed -n 's/^\(ssl-cert\|ssl-key\|require_secure_transport\|max_connections\) = \(.*\)$/--\1=\2/p' "$tmp/conf/90-zun.cnf")
+setsid mariadbd --no-defaults --datadir="$tmp/svc/data" --socket="$sock" --port="$port" \
+    --bind-address=127.0.0.1 --pid-file="$tmp/svc/mariadbd.pid" --user=root \
+    --log-error="$tmp/svc/error.log" "${tls_args[@]}" &
+for _ in $(seq 1 100); do
+    mariadb --no-defaults --socket="$sock" -uroot -e 'SELECT 1' >/dev/null 2>&1 && break
+    sleep 0.2
+done
+cert="$tmp/zun-tls/server-cert.pem"
+check "the certificate is kept beside the server's settings" test -s "$cert"
+check "its key is readable by its owner only" test "$(stat -c %a "$tmp/zun-tls/server-key.pem")" = 600
+check "the server refuses TCP without TLS" test "$(root_sql 'SELECT @@require_secure_transport')" = 1
 teacher=$(ini User "$home")
 password=$(ini Password "$home")
+check "a client checking the set-up's certificate gets an encrypted session" \
+    test -n "$(mariadb --no-defaults -h127.0.0.1 -P"$port" -u"$teacher" --password="$password" \
+        --ssl-ca="$cert" -N -e "SHOW STATUS LIKE 'Ssl_cipher'" | cut -f2)"
+plain_refused() {
+    ! mariadb --no-defaults -h127.0.0.1 -P"$port" -u"$teacher" --password="$password" \
+        --skip-ssl -e 'SELECT 1' >/dev/null 2>&1
+}
+check "and a plain one is refused" plain_refused
 check "the teacher's account is not root" test "$teacher" = zun_guru
 check "its password is generated" test "${#password}" -ge 16
 check "no account is shared by the pupils" \

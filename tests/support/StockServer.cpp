@@ -50,15 +50,22 @@ StockServer::StockServer() {
         why_ = QStringLiteral("mariadb-install-db: ") + QString::fromUtf8(install.readAll());
         return;
     }
-    server_.setProcessChannelMode(QProcess::MergedChannels);
-    server_.setStandardOutputFile(dir_.filePath(QStringLiteral("server.out")));
-    server_.start(
-        QStringLiteral("mariadbd"),
-        QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-                    QStringLiteral("--socket=") + socket(), QStringLiteral("--port=%1").arg(port_),
+    args_ =
+        QStringList{QStringLiteral("--no-defaults"),
+                    QStringLiteral("--datadir=") + data,
+                    QStringLiteral("--socket=") + socket(),
+                    QStringLiteral("--port=%1").arg(port_),
                     QStringLiteral("--bind-address=127.0.0.1"),
                     QStringLiteral("--log-error=") + dir_.filePath(QStringLiteral("error.log"))} +
-            asUser);
+        asUser;
+    launch({});
+}
+
+void StockServer::launch(const QStringList& extra) {
+    started_ = false;
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    server_.setStandardOutputFile(dir_.filePath(QStringLiteral("server.out")));
+    server_.start(QStringLiteral("mariadbd"), args_ + extra);
     // Bounded: a server that has not answered after a minute is reported, not waited for.
     for (int i = 0; i < 600 && !started_; ++i) {
         started_ = rootScalar(QStringLiteral("SELECT 1")) == QStringLiteral("1");
@@ -73,7 +80,7 @@ StockServer::StockServer() {
     }
 }
 
-StockServer::~StockServer() {
+void StockServer::stop() {
     if (server_.state() != QProcess::NotRunning) {
         server_.terminate();
         if (!server_.waitForFinished(30000)) {
@@ -81,6 +88,37 @@ StockServer::~StockServer() {
             server_.waitForFinished(5000);
         }
     }
+}
+
+bool StockServer::restartWithSettings() {
+    stop();
+    // Each "key = value" of the [mariadbd] sections in the settings folder, as the service
+    // reads them at its start; the bind address stays loopback.
+    QStringList extra;
+    const QDir conf(confFolder());
+    for (const QString& name : conf.entryList({QStringLiteral("*.cnf")}, QDir::Files, QDir::Name)) {
+        QFile file(conf.filePath(name));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            continue;
+        }
+        for (const QString& raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const QString line = raw.trimmed();
+            const qsizetype eq = line.indexOf(u'=');
+            if (line.startsWith(u'#') || line.startsWith(u'[') || eq <= 0) {
+                continue;
+            }
+            const QString key = line.left(eq).trimmed();
+            if (key != QStringLiteral("bind-address")) {
+                extra << QStringLiteral("--%1=%2").arg(key, line.mid(eq + 1).trimmed());
+            }
+        }
+    }
+    launch(extra);
+    return started_;
+}
+
+StockServer::~StockServer() {
+    stop();
 }
 
 QString StockServer::rootScalar(const QString& sql) const {

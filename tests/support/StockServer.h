@@ -24,11 +24,19 @@ class StockServer {
     QString socket() const { return dir_.filePath(QStringLiteral("mysqld.sock")); }
     // Where the set-up writes the settings Debian's server would read at its next start.
     QString confFolder() const { return dir_.filePath(QStringLiteral("conf")); }
+    // Stops the server and starts it again with the settings the set-up wrote into
+    // confFolder(), as the service's restart would (the bind address stays 127.0.0.1).
+    // True once it answers.
+    bool restartWithSettings();
     // Runs SQL as root through the socket; the first column of the first row.
     QString rootScalar(const QString& sql) const;
 
   private:
+    void launch(const QStringList& extra);
+    void stop();
+
     QTemporaryDir dir_;
+    QStringList args_;
     QProcess server_;
     int port_ = 0;
     bool started_ = false;
