@@ -3,11 +3,6 @@
 
 #include "admin/AdminLogic.h"
 #include "admin/Enrolment.h"
-#include "store/AdminStore.h"
-#include "store/Participants.h"
-#include "store/RaceStore.h"
-#include "store/RaceViewStore.h"
-#include "store/SessionStore.h"
 
 namespace zun::admin {
 namespace {
@@ -62,48 +57,41 @@ void AdminLogic::setTimelimit(const QString& text) {
 }
 
 void AdminLogic::loadkodesirkuit() {
-    request<QStringList>(
-        QStringLiteral("circuits"), [](const QSqlDatabase& db) { return store::circuitCodes(db); },
-        [this](const store::Answer<QStringList>& a) {
-            s_.sirkuitItems = a.outcome.done() ? a.value : QStringList();
-            if (s_.sirkuitItems.size() >= 2) {
-                s_.txt_sirkuit = s_.sirkuitItems.at(1);
-            } else if (s_.sirkuitItems.size() == 1) {
-                s_.txt_sirkuit = s_.sirkuitItems.front();
-            } else {
-                s_.txt_sirkuit.clear();
-            }
-            emit stateChanged();
-        });
+    request(QStringLiteral("circuits"), store::readCircuits(),
+            [this](const store::Answer<QStringList>& a) {
+                s_.sirkuitItems = a.outcome.done() ? a.value : QStringList();
+                if (s_.sirkuitItems.size() >= 2) {
+                    s_.txt_sirkuit = s_.sirkuitItems.at(1);
+                } else if (s_.sirkuitItems.size() == 1) {
+                    s_.txt_sirkuit = s_.sirkuitItems.front();
+                } else {
+                    s_.txt_sirkuit.clear();
+                }
+                emit stateChanged();
+            });
 }
 
 void AdminLogic::autokoderace() {
-    request<QString>(
-        QStringLiteral("racecode"),
-        [user = deps_.app.loggedUserId](const QSqlDatabase& db) {
-            return store::greatestRaceCode(db, QStringLiteral("R"), user);
-        },
-        [this](const store::Answer<QString>& a) {
-            if (a.outcome.done()) {
-                s_.txt_koderace = nextRaceCode(QStringLiteral("R"), a.value);
-            }
-            // Otherwise the previous code stays; the next call tries again.
-            emit stateChanged();
-        });
+    request(QStringLiteral("racecode"),
+            store::readLatestRaceCode(QStringLiteral("R"), deps_.app.loggedUserId),
+            [this](const store::Answer<QString>& a) {
+                if (a.outcome.done()) {
+                    s_.txt_koderace = nextRaceCode(QStringLiteral("R"), a.value);
+                }
+                // Otherwise the previous code stays; the next call tries again.
+                emit stateChanged();
+            });
 }
 
 void AdminLogic::autokoderacegroup() {
-    request<QString>(
-        QStringLiteral("racecode"),
-        [](const QSqlDatabase& db) {
-            return store::greatestRaceCode(db, QStringLiteral("G"), std::nullopt);
-        },
-        [this](const store::Answer<QString>& a) {
-            if (a.outcome.done()) {
-                s_.txt_koderace = nextRaceCode(QStringLiteral("G"), a.value);
-            }
-            emit stateChanged();
-        });
+    request(QStringLiteral("racecode"),
+            store::readLatestRaceCode(QStringLiteral("G"), std::nullopt),
+            [this](const store::Answer<QString>& a) {
+                if (a.outcome.done()) {
+                    s_.txt_koderace = nextRaceCode(QStringLiteral("G"), a.value);
+                }
+                emit stateChanged();
+            });
 }
 
 void AdminLogic::freshRaceCode() {
@@ -137,17 +125,16 @@ bool AdminLogic::validasi() {
 }
 
 void AdminLogic::loadActiveSession(std::function<void()> done) {
-    const bool asked = request<std::optional<store::ActiveSession>>(
-        QStringLiteral("active"),
-        [](const QSqlDatabase& db) { return store::lookupActiveSession(db); },
-        [this, done](const store::Answer<std::optional<store::ActiveSession>>& a) {
-            if (a.outcome.done()) {
-                applyActiveSession(a.value);
-            }
-            if (done) {
-                done();
-            }
-        });
+    const bool asked =
+        request(QStringLiteral("active"), store::findActiveSession(),
+                [this, done](const store::Answer<std::optional<store::ActiveSession>>& a) {
+                    if (a.outcome.done()) {
+                        applyActiveSession(a.value);
+                    }
+                    if (done) {
+                        done();
+                    }
+                });
     if (!asked && done) {
         done();  // the lookup on its way brings the same row
     }
@@ -246,96 +233,39 @@ void AdminLogic::enrolGroup(const std::optional<QString>& replacing) {
     const std::vector<store::Enrolment> enrolments = groupEnrolments(
         setupOf(s_), deps_.app.currentPackageCode, deps_.clock.today(), s_.lstgrup, deps_.random);
     const int count = static_cast<int>(enrolments.size());
-    // Stopping the old race, the session row, every record and the lookup of the session
-    // they made: one transaction, so a failure leaves everything as it was.
-    request<std::optional<store::ActiveSession>>(
-        QStringLiteral("enrol"),
-        [replacing, session = sessionOf(setupOf(s_)), enrolments](const QSqlDatabase& db) {
-            std::optional<store::ActiveSession> active;
-            store::inTransaction(db, [&] {
-                if (replacing) {
-                    store::stopSession(db, *replacing);
+    // One transaction: a failure leaves the old race and every record as they were.
+    request(QStringLiteral("enrol"),
+            store::enrolGroup(replacing, sessionOf(setupOf(s_)), enrolments),
+            [this, count](const store::Answer<std::optional<store::ActiveSession>>& a) {
+                if (!a.outcome.done()) {
+                    stepFailed(QStringLiteral("Pendaftaran Peserta Gagal, Tidak Ada Peserta yang "
+                                              "Didaftarkan."),
+                               a.outcome);
+                    return;
                 }
-                store::writeSessionRow(db, session);
-                for (const store::Enrolment& e : enrolments) {
-                    store::insertRaceRecord(db, e);
-                }
-                active = store::lookupActiveSession(db);
+                deps_.messages.show(QStringLiteral("Update Sebanyak ") + QString::number(count) +
+                                        QStringLiteral(" Berhasil Didaftarkan"),
+                                    kEmptyTitle, MessageIcon::Information);
+                emit hideRequested();
+                applyActiveSession(a.value);
+                const auto answer = deps_.messages.inputBox(
+                    QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
+                clock_.start(-waitingSeconds(answer));
+                s_.Timer2 = true;
+                s_.clockRaceCode = s_.txt_koderace;
+                emit stateChanged();
+                openRaceScreen(s_.txt_koderace, s_.txt_sirkuit);
             });
-            return active;
-        },
-        [this, count](const store::Answer<std::optional<store::ActiveSession>>& a) {
-            if (!a.outcome.done()) {
-                stepFailed(QStringLiteral("Pendaftaran Peserta Gagal, Tidak Ada Peserta yang "
-                                          "Didaftarkan."),
-                           a.outcome);
-                return;
-            }
-            deps_.messages.show(QStringLiteral("Update Sebanyak ") + QString::number(count) +
-                                    QStringLiteral(" Berhasil Didaftarkan"),
-                                kEmptyTitle, MessageIcon::Information);
-            emit hideRequested();
-            applyActiveSession(a.value);
-            const auto answer = deps_.messages.inputBox(
-                QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
-            clock_.start(-waitingSeconds(answer));
-            s_.Timer2 = true;
-            s_.clockRaceCode = s_.txt_koderace;
-            emit stateChanged();
-            openRaceScreen(s_.txt_koderace, s_.txt_sirkuit);
-        });
 }
-
-namespace {
-
-struct SingleEnrolment {
-    bool unknownManualCode = false;
-    std::optional<store::ActiveSession> active;
-};
-
-// What the race screen of this machine needs from the database besides the session.
-struct RaceContextRead {
-    std::optional<store::Participant> participant;
-    std::optional<store::CurrentPackage> package;
-    std::optional<QString> circuit;
-};
-
-}  // namespace
 
 void AdminLogic::enrolSingle(const std::optional<QString>& replacing) {
     const store::Enrolment e =
         enrolmentOf(setupOf(s_), deps_.app.currentPackageCode, deps_.clock.today(),
                     deps_.app.loggedUserId, deps_.random());
-    request<SingleEnrolment>(
+    request(
         QStringLiteral("enrol"),
-        [replacing, session = sessionOf(setupOf(s_)), e,
-         autoCode = s_.Check3](const QSqlDatabase& db) {
-            SingleEnrolment done;
-            store::inTransaction(db, [&] {
-                if (replacing) {
-                    store::stopSession(db, *replacing);
-                }
-                const int records = store::raceRecordCount(db);
-                store::writeSessionRow(db, session);
-                const SingleRecordChoice choice = singleRecord(records, autoCode, [&] {
-                    return store::findRaceRecord(db, e.raceCode, e.participantId);
-                });
-                switch (choice.kind) {
-                    case SingleRecord::New:
-                        store::insertRaceRecord(db, e);
-                        break;
-                    case SingleRecord::RepeatEarlier:
-                        store::rewriteRaceRecord(db, *choice.earlier, e);
-                        break;
-                    case SingleRecord::UnknownCode:
-                        done.unknownManualCode = true;  // the session row stays written
-                        break;
-                }
-                done.active = store::lookupActiveSession(db);
-            });
-            return done;
-        },
-        [this](const store::Answer<SingleEnrolment>& a) {
+        store::enrolSingle(replacing, sessionOf(setupOf(s_)), e, s_.Check3),
+        [this](const store::Answer<store::SingleEnrolment>& a) {
             if (!a.outcome.done()) {
                 stepFailed(QStringLiteral("Pendaftaran Lomba Gagal, Data Tidak Disimpan."),
                            a.outcome);
@@ -361,18 +291,9 @@ void AdminLogic::enrolSingle(const std::optional<QString>& replacing) {
 
 void AdminLogic::openRaceScreen(const QString& raceCode,
                                 const std::optional<QString>& circuitCode) {
-    db_.ask<RaceContextRead>(
-        QString(),
-        [raceCode, circuitCode, id = deps_.app.loggedUserId](const QSqlDatabase& db) {
-            RaceContextRead read;
-            read.participant = store::findParticipant(db, id);
-            read.package = store::currentPackage(db);
-            if (!circuitCode) {
-                read.circuit = store::circuitOfRace(db, raceCode);
-            }
-            return read;
-        },
-        [this, raceCode, circuitCode](const store::Answer<RaceContextRead>& a) {
+    db_.ask<store::RaceContextRead>(
+        QString(), store::readRaceContext(deps_.app.loggedUserId, raceCode, !circuitCode),
+        [this, raceCode, circuitCode](const store::Answer<store::RaceContextRead>& a) {
             RaceContext& race = deps_.app.race;
             race.participantId = deps_.app.loggedUserId;
             // The name finds the participant's own line in the standings, as after a

@@ -90,10 +90,8 @@ void AdminLogic::simpan() {
     // The latest selection is what counts: a newer one replaces an older still waiting.
     db_.ask<store::PackageResult>(
         QStringLiteral("package"),
-        [code = fields[0], negatives = config::leadingNumberWithExponent(fields[1]),
-         upper = config::leadingNumberWithExponent(fields[2])](const QSqlDatabase& db) {
-            return store::storeCurrentPackage(db, code, negatives, upper);
-        },
+        store::selectPackage(fields[0], config::leadingNumberWithExponent(fields[1]),
+                             config::leadingNumberWithExponent(fields[2])),
         [this, code = fields[0]](const store::Answer<store::PackageResult>& a) {
             if (!a.outcome.done()) {
                 return;  // silent: the next selection or rotation tries again
