@@ -3,9 +3,7 @@
 #include <cstdlib>
 
 #include "config/Long2Time.h"
-#include "store/LoginStore.h"
-#include "store/RaceStore.h"
-#include "store/SessionStore.h"
+#include "store/EntryOperations.h"
 
 namespace zun::entry {
 
@@ -32,10 +30,7 @@ Route WaitingRoom::tickTimer1() {
     db_.gateway().deliver();
     if (route_ == Route::None && state_.Timer1Enabled) {
         db_.ask<std::optional<store::SessionRow>>(
-            QStringLiteral("session"),
-            [code = app_.activeSessionId](const QSqlDatabase& db) {
-                return store::activeSessionRow(db, code);
-            },
+            QStringLiteral("session"), store::readWaitingSession(app_.activeSessionId),
             [this](const store::Answer<std::optional<store::SessionRow>>& a) {
                 if (!a.outcome.done() || !state_.Timer1Enabled) {
                     return;  // the next tick reads again
@@ -47,10 +42,8 @@ Route WaitingRoom::tickTimer1() {
         if (presenceTicks_++ % 4 == 0) {
             db_.ask<store::Presence>(
                 QStringLiteral("presence"),
-                [session = app_.race.chosenSessionId, id = app_.race.participantId,
-                 uid = app_.race.screenUid](const QSqlDatabase& db) {
-                    return store::refreshPresence(db, session, id, uid);
-                },
+                store::signWaitingPresence(app_.race.chosenSessionId, app_.race.participantId,
+                                           app_.race.screenUid),
                 [](const store::Answer<store::Presence>&) {});
         }
     }
@@ -91,11 +84,9 @@ void WaitingRoom::leave() {
     state_.Timer1Enabled = false;
     // When it does not reach the database, the administrator can still let the participant
     // in again.
-    db_.ask<int>(
-        QStringLiteral("leave"),
-        [session = app_.race.chosenSessionId, id = app_.race.participantId](
-            const QSqlDatabase& db) { return store::resetRaceStatus(db, session, id); },
-        [](const store::Answer<int>&) {});
+    db_.ask<int>(QStringLiteral("leave"),
+                 store::leaveWaitingRoom(app_.race.chosenSessionId, app_.race.participantId),
+                 [](const store::Answer<int>&) {});
 }
 
 }  // namespace zun::entry

@@ -1,5 +1,7 @@
 #include "registry/GroupPicking.h"
 
+#include "store/RegistryOperations.h"
+
 namespace zun::registry {
 
 GroupPicking::GroupPicking(store::GatewayRef gateway, Messages& messages, GroupSink lstgrup,
@@ -38,8 +40,7 @@ bool GroupPicking::read(const QStringList& keep, bool counted) {
         return true;  // the list asked before is still on its way
     }
     db_.ask<QList<store::Participant>>(
-        QStringLiteral("participants"),
-        [](const QSqlDatabase& db) { return store::listParticipants(db); },
+        QStringLiteral("participants"), store::readParticipants(true),
         [this, keep, counted](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
             if (!a.outcome.done()) {

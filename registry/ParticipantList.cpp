@@ -2,7 +2,7 @@
 
 #include "registry/ServerReason.h"
 #include "store/ConnectionLost.h"
-#include "store/Schema.h"
+#include "store/RegistryOperations.h"
 
 namespace zun::registry {
 namespace {
@@ -36,25 +36,11 @@ bool ParticipantList::loginGuru(const QString& userId, const QString& password) 
     if (state_.manage || !pending_.start()) {
         return state_.manage;
     }
-    struct Check {
-        bool known = false;
-        bool rights = false;
-        QList<store::Participant> rows;  // the table itself, as the teacher sees it
-    };
     db_.gateway().useAccount(config::DbAccount::Teacher);
     db_.gateway().reconnect();
-    db_.ask<Check>(
-        QString(),
-        [userId, password](const QSqlDatabase& db) {
-            Check c;
-            c.known = store::findByCredentials(db, userId, password).has_value();
-            c.rights = c.known && store::mayAdminister(db);
-            if (c.rights) {
-                c.rows = store::listParticipants(db);
-            }
-            return c;
-        },
-        [this](const store::Answer<Check>& a) {
+    db_.ask<store::TeacherListCheck>(
+        QString(), store::openParticipantList(userId, password),
+        [this](const store::Answer<store::TeacherListCheck>& a) {
             const bool in = a.outcome.done() && a.value.rights;
             pending_.finish(in);
             if (in) {
@@ -103,11 +89,7 @@ bool ParticipantList::loaddaftarnama() {
         return true;  // the grid asked before is still on its way
     }
     db_.ask<QList<store::Participant>>(
-        QStringLiteral("participants"),
-        [manage = state_.manage](const QSqlDatabase& db) {
-            return manage ? store::listParticipants(db)
-                          : store::listParticipantsVisibleToPupils(db);
-        },
+        QStringLiteral("participants"), store::readParticipants(state_.manage),
         [this](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
             if (a.outcome.done()) {
@@ -158,11 +140,7 @@ bool ParticipantList::hapus() {
     const int keep = state_.currentRow;
     pending_.start();
     db_.ask<QList<store::Participant>>(
-        QString(),
-        [id](const QSqlDatabase& db) {
-            store::deleteParticipant(db, id);
-            return store::listParticipants(db);
-        },
+        QString(), store::removeParticipant(id),
         [this, keep](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
             if (a.outcome.connectionLost()) {
