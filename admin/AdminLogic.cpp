@@ -15,8 +15,7 @@ AdminLogic::AdminLogic(AdminDeps deps, QObject* parent)
     : QObject(parent),
       deps_(std::move(deps)),
       results_(this),
-      gateway_(store::GatewayRef::either(deps_.gateway, deps_.connection, deps_.clock)),
-      db_(gateway_.get()),
+      db_(deps_.gateway),
       clock_(deps_.app, deps_.clock, db_.gateway()) {}
 
 void AdminLogic::open() {

@@ -16,12 +16,10 @@
 #include "admin/RaceControls.h"
 #include "admin/ResultsTableModel.h"
 #include "admin/SessionClock.h"
-#include "config/Connection.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "store/AdminOperations.h"
-#include "store/GatewayRef.h"
 #include "store/ResultsStore.h"
 #include "store/SessionOperations.h"
 #include "store/SessionStore.h"
@@ -32,7 +30,9 @@ namespace zun::admin {
 struct AdminDeps {
     Messages& messages;
     const Clock& clock;
-    config::Connection& connection;
+    // The program's database gateway (threaded, so the screen never waits on the network;
+    // tests, screenshots and simulations build a synchronous one).
+    store::DbGateway& gateway;
     AppState& app;
     QString home;                    // settingpaket.txt and paket/ live here
     std::function<double()> random;  // uniform in [0, 1)
@@ -48,9 +48,6 @@ struct AdminDeps {
     std::function<void(const QString& raceCode, const QString& participantId,
                        std::function<void()> released)>
         rejoin;
-    // The program's database gateway (threaded, so the screen never waits on the network);
-    // null: a synchronous one over connection (tests, screenshots).
-    store::DbGateway* gateway = nullptr;
 };
 
 // FrmPaket: the administrator's screen "Kontrol Paket": session setup and enrolment, the package
@@ -253,7 +250,6 @@ class AdminLogic : public QObject {
     AdminDeps deps_;
     AdminState s_;
     ResultsTableModel results_;
-    store::GatewayRef gateway_;
     store::DbClient db_;
     SessionClock clock_;
     QSet<QString> busy_;         // commands with a request on its way

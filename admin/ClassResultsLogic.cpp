@@ -10,10 +10,7 @@
 namespace zun::admin {
 
 ClassResultsLogic::ClassResultsLogic(ClassResultsDeps deps, QObject* parent)
-    : QObject(parent),
-      deps_(std::move(deps)),
-      gateway_(store::GatewayRef::either(deps_.gateway, deps_.connection, deps_.clock)),
-      db_(gateway_.get()) {}
+    : QObject(parent), deps_(std::move(deps)), db_(deps_.gateway) {}
 
 void ClassResultsLogic::open(const QString& raceCode) {
     db_.ask<QStringList>(QStringLiteral("codes"), store::readClassRaceCodes(deps_.prefix),

@@ -9,19 +9,7 @@ namespace zun::entry {
 
 WaitingRoom::WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app,
                          const Clock& clock)
-    : WaitingRoom(store::GatewayRef(gateway), messages, app, clock) {}
-
-WaitingRoom::WaitingRoom(Messages& messages, config::Connection& conn, AppState& app,
-                         const Clock& clock)
-    : WaitingRoom(store::GatewayRef(conn, clock), messages, app, clock) {}
-
-WaitingRoom::WaitingRoom(store::GatewayRef gateway, Messages& messages, AppState& app,
-                         const Clock& clock)
-    : gateway_(std::move(gateway)),
-      db_(gateway_.get()),
-      messages_(messages),
-      app_(app),
-      clock_(clock) {}
+    : db_(gateway), messages_(messages), app_(app), clock_(clock) {}
 
 Route WaitingRoom::tickTimer1() {
     if (route_ == Route::None && !state_.Timer1Enabled) {

@@ -10,7 +10,6 @@
 #include "core/Messages.h"
 #include "entry/Route.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
 
 namespace zun::entry {
 
@@ -28,8 +27,6 @@ class WaitingRoom {
 
     // Reads and writes through the program's gateway.
     WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app, const Clock& clock);
-    // Over conn (opened by the caller) through a synchronous gateway of its own.
-    WaitingRoom(Messages& messages, config::Connection& conn, AppState& app, const Clock& clock);
 
     const State& state() const { return state_; }
 
@@ -50,10 +47,8 @@ class WaitingRoom {
     void leave();
 
   private:
-    WaitingRoom(store::GatewayRef gateway, Messages& messages, AppState& app, const Clock& clock);
     void apply(const std::optional<int32_t>& wkt);
 
-    store::GatewayRef gateway_;
     store::DbClient db_;
     Messages& messages_;
     AppState& app_;

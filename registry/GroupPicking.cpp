@@ -4,20 +4,16 @@
 
 namespace zun::registry {
 
-GroupPicking::GroupPicking(store::GatewayRef gateway, Messages& messages, GroupSink lstgrup,
+GroupPicking::GroupPicking(store::DbGateway& gateway, Messages& messages, GroupSink lstgrup,
                            QObject* parent)
-    : QObject(parent),
-      gateway_(std::move(gateway)),
-      db_(gateway_.get()),
-      messages_(messages),
-      lstgrup_(std::move(lstgrup)) {
+    : QObject(parent), db_(gateway), messages_(messages), lstgrup_(std::move(lstgrup)) {
     db_.forDialog();  // its screen is a modal dialog
 }
 
-GroupPicking::GroupPicking(config::Connection& connection, Messages& messages, QStringList& lstgrup,
+GroupPicking::GroupPicking(store::DbGateway& gateway, Messages& messages, QStringList& lstgrup,
                            QObject* parent)
     : GroupPicking(
-          connection, messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, parent) {}
+          gateway, messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, parent) {}
 
 GroupPicking::~GroupPicking() = default;
 

@@ -15,8 +15,8 @@ const QString ParticipantList::kTeacherOnly = QStringLiteral(
     "(di komputer guru), atau masuk sebagai guru lalu pilih \"Daftar Peserta / Impor "
     "Kelas...\" di Kontrol Paket.");
 
-ParticipantList::ParticipantList(store::GatewayRef gateway, Messages& messages, QObject* parent)
-    : QObject(parent), gateway_(std::move(gateway)), db_(gateway_.get()), messages_(messages) {
+ParticipantList::ParticipantList(store::DbGateway& gateway, Messages& messages, QObject* parent)
+    : QObject(parent), db_(gateway), messages_(messages) {
     db_.forDialog();  // its screen is a modal dialog
     // The account the program works with decides: the pupils' account may neither read the
     // table nor change it, so the list reads its view and offers no change there.

@@ -9,7 +9,6 @@
 #include "core/Messages.h"
 #include "core/PendingCommand.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -36,8 +35,8 @@ struct ParticipantListState {
 class ParticipantList : public QObject {
     Q_OBJECT
   public:
-    // Asks the program's gateway, or one of its own over a connection.
-    ParticipantList(store::GatewayRef gateway, Messages& messages, QObject* parent = nullptr);
+    // Asks the program's gateway (tests build a synchronous one).
+    ParticipantList(store::DbGateway& gateway, Messages& messages, QObject* parent = nullptr);
     ~ParticipantList() override;
 
     // "USER ID" 1300, "NAMA PENGGUNA" 4000, "KODE WARNA" 1000 twips.
@@ -88,7 +87,6 @@ class ParticipantList : public QObject {
     // Leaves the teacher's account again after a refused teacher's login.
     void backToPupils();
 
-    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<bool> pending_;
     Messages& messages_;

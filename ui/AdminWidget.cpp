@@ -32,16 +32,15 @@
 
 namespace zun::ui {
 
-admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock,
-                                  config::Connection& connection, AppState& app,
-                                  const QString& home, std::function<double()> random,
-                                  QWidget* dialogParent, store::DbGateway* gateway) {
+admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock, store::DbGateway& gateway,
+                                  AppState& app, const QString& home,
+                                  std::function<double()> random, QWidget* dialogParent) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString reports = QStringLiteral("Laporan ZUN");
     return admin::AdminDeps{
         messages,
         clock,
-        connection,
+        gateway,
         app,
         home,
         std::move(random),
@@ -53,14 +52,11 @@ admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock,
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
         documents.isEmpty() ? QString() : QDir(documents).filePath(reports),
         QDir(home).filePath(reports),
-        [&messages, &connection, gateway](const QString& raceCode, const QString& participantId,
-                                          std::function<void()> released) {
-            // Without the program's gateway (tests, screenshots): one over the connection.
-            const store::GatewayRef db = store::GatewayRef::either(gateway, connection);
-            entry::letParticipantRejoin(db.get(), messages, raceCode, participantId,
+        [&messages, &gateway](const QString& raceCode, const QString& participantId,
+                              std::function<void()> released) {
+            entry::letParticipantRejoin(gateway, messages, raceCode, participantId,
                                         std::move(released));
-        },
-        gateway};
+        }};
 }
 
 namespace {
@@ -258,8 +254,7 @@ QWidget* AdminWidget::buildSession() {
     g->addWidget(participants_, row++, 0, 1, 3);
     connect(participants_, &QPushButton::clicked, this, [this] {
         const admin::AdminDeps& d = logic_.deps();
-        ParticipantListDialog::showBeside(store::GatewayRef::either(d.gateway, d.connection),
-                                          d.messages, this);
+        ParticipantListDialog::showBeside(d.gateway, d.messages, this);
     });
     // Makes (or repairs, or opens to the class's network) this computer's database server.
     auto* setUpServer = new QPushButton(QString::fromLatin1(config::kSetUpClassServer), Frame2_);
@@ -477,9 +472,9 @@ void AdminWidget::openClassResultsOf(const QString& code) {
     // modal window.
     auto* dialog = new ClassResultsDialog(
         admin::ClassResultsDeps{
-            d.messages, d.clock, d.connection, logic_.racePrefix(),
+            d.messages, d.clock, d.gateway, logic_.racePrefix(),
             admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder),
-            classResultsPdfWriter(), d.gateway},
+            classResultsPdfWriter()},
         code, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();

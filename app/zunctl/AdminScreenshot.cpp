@@ -7,6 +7,8 @@
 #include "Screenshots.h"
 #include "admin/AdminLogic.h"
 #include "config/ClassCode.h"
+#include "config/Connection.h"
+#include "store/DbGateway.h"
 #include "ui/AdminWidget.h"
 
 namespace zun::ctl {
@@ -48,9 +50,10 @@ QImage renderAdmin(const QStringList& args) {
     // --role tunggal: a single machine, its group controls off.
     app.role = roleFromText(option(args, QStringLiteral("--role"), QStringLiteral("server")));
     app.loggedUserId = app.role == Role::Single ? QStringLiteral("ani") : QStringLiteral("guru");
+    const auto gateway = store::DbGateway::synchronous(connection, clock);
     admin::AdminDeps deps{messages,
                           clock,
-                          connection,
+                          *gateway,
                           app,
                           home.path(),
                           [] { return 0.0; },

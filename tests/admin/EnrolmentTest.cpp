@@ -196,8 +196,9 @@ TEST_F(AdminTest, aGroupOfThreeIsEnrolledAndTheClockWaitsTheTypedSeconds) {
 
 TEST_F(AdminTest, aSecondClickOnTheStartWhileItsRequestIsOnItsWayEnrolsTheGroupOnce) {
     // As in the program: the statements run on the gateway's worker, the answers come later.
-    const auto threaded = store::DbGateway::threaded(home);
-    gateway = threaded.get();
+    logic.reset();
+    gateway = store::DbGateway::threaded(home);
+    store::DbGateway* const threaded = gateway.get();
     app.role = Role::Server;
     makeLogic();
     logic->open();

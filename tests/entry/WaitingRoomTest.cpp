@@ -18,13 +18,15 @@ class WaitingRoomDb : public testing::LoginDb {
         app.activeSessionId = QStringLiteral("G-0001");
         app.race.chosenSessionId = QStringLiteral("G-0001");
         app.race.participantId = QStringLiteral("budi");
-        room = std::make_unique<WaitingRoom>(messages, *conn, app, clock);
+        gateway = store::DbGateway::synchronous(*conn, clock);
+        room = std::make_unique<WaitingRoom>(messages, *gateway, app, clock);
     }
     void counter(int wkt) {
         setSession(QStringLiteral("yes"), 600, QString(QLatin1String("")), wkt);
     }
     AppState app;
     ManualClock clock{QDateTime(QDate(2026, 1, 5), QTime(8, 59, 58))};
+    std::unique_ptr<store::DbGateway> gateway;
     std::unique_ptr<WaitingRoom> room;
 };
 

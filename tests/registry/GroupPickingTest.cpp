@@ -19,7 +19,8 @@ class GroupPickingDb : public testing::DbTest {
         for (const char* id : {"p1", "p2", "p3", "p4", "kls5/p5", "p6", "p7"}) {
             store::insertParticipant(db(), {id, QString("Nama ") + id, "", {}, ""}, "pw");
         }
-        picking = std::make_unique<GroupPicking>(*conn, messages, lstgrup);
+        gateway = store::DbGateway::synchronous(*conn);
+        picking = std::make_unique<GroupPicking>(*gateway, messages, lstgrup);
         ASSERT_TRUE(picking->load());
     }
     void click(const QList<int>& rows) {
@@ -28,6 +29,7 @@ class GroupPickingDb : public testing::DbTest {
     }
 
     QStringList lstgrup;
+    std::unique_ptr<store::DbGateway> gateway;
     std::unique_ptr<GroupPicking> picking;
 };
 
@@ -75,7 +77,7 @@ TEST_F(GroupPickingDb, deselectingEverythingEmptiesTheGroupAndShowsZero) {
 TEST_F(GroupPickingDb, reopeningWithoutAClickKeepsThePreviousGroupAndListsNewcomers) {
     click({0, 1});
     store::insertParticipant(db(), {"baru", "Anak Baru", "", {}, ""}, "pw");
-    GroupPicking again(*conn, messages, lstgrup);
+    GroupPicking again(*gateway, messages, lstgrup);
     ASSERT_TRUE(again.load());
     EXPECT_EQ(again.state().List1.size(), 8);
     EXPECT_EQ(again.state().List1.last().text, "baru/Anak Baru");

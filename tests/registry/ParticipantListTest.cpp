@@ -22,7 +22,8 @@ class ParticipantListDb : public testing::DbTest {
         // A race record of budi's, which deleting budi must leave alone.
         store::execute(db(), "INSERT INTO t_race (id_race_det, id_peserta, ijin) VALUES (?, ?, 1)",
                        {"G-0001", "budi"});
-        list = std::make_unique<ParticipantList>(*conn, messages);
+        gateway = store::DbGateway::synchronous(*conn);
+        list = std::make_unique<ParticipantList>(*gateway, messages);
         ASSERT_TRUE(list->loaddaftarnama());
     }
     QStringList ids() const {
@@ -37,6 +38,7 @@ class ParticipantListDb : public testing::DbTest {
             .toInt();
     }
 
+    std::unique_ptr<store::DbGateway> gateway;
     std::unique_ptr<ParticipantList> list;
 };
 
@@ -104,7 +106,8 @@ TEST_F(ParticipantListDb, deletingTheLastRowLeavesAnEmptyGridAndNothingToDelete)
 TEST_F(ParticipantListDb, onThePupilsAccountTheListShowsTheViewAndOffersNoChange) {
     EXPECT_TRUE(list->state().manage);
     auto pupils = pupilConnection();
-    ParticipantList readOnly(*pupils, messages);
+    auto pupilsGateway = store::DbGateway::synchronous(*pupils);
+    ParticipantList readOnly(*pupilsGateway, messages);
     EXPECT_FALSE(readOnly.state().manage);
     messages.clear();
     ASSERT_TRUE(readOnly.loaddaftarnama());
@@ -145,8 +148,9 @@ TEST_F(ParticipantListDb, aRefusedDeleteShowsTheServersReason) {
 // account is not the teacher's (a pupil's machine), lets nobody in and says why.
 TEST_F(ParticipantListDb, aTeachersLoginOnTheListManagesTheTableUntilItCloses) {
     auto pupils = pupilConnection();
+    auto pupilsGateway = store::DbGateway::synchronous(*pupils);
     {
-        ParticipantList onEntry(*pupils, messages);
+        ParticipantList onEntry(*pupilsGateway, messages);
         ASSERT_TRUE(onEntry.loaddaftarnama());
         messages.clear();
         EXPECT_FALSE(onEntry.loginGuru("ani", "salah"));
@@ -174,7 +178,8 @@ TEST_F(ParticipantListDb, aTeachersLoginOnTheListManagesTheTableUntilItCloses) {
     config::writeConnectionSettings(pupilsHome, s);
     config::Connection machine(messages, pupilsHome);
     machine.useAccount(config::DbAccount::Pupils);
-    ParticipantList onPupilsMachine(machine, messages);
+    auto machineGateway = store::DbGateway::synchronous(machine);
+    ParticipantList onPupilsMachine(*machineGateway, messages);
     messages.clear();
     EXPECT_FALSE(onPupilsMachine.loginGuru("ani", "pw"));
     ASSERT_EQ(messages.shown.size(), 1u);

@@ -4,9 +4,11 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "config/Connection.h"
 #include "config/ConnectionSettings.h"
+#include "store/DbGateway.h"
 #include "support/FakeMessages.h"
 
 namespace zun::testing {
@@ -45,11 +47,19 @@ class DbTest : public ::testing::Test {
     QSqlDatabase teacherDb();
     // A connection of the pupils' account to the scratch database (the account of clients).
     std::unique_ptr<config::Connection> pupilConnection();
+    // A synchronous gateway over c (conn or teacher) for the screens under test, kept until
+    // the connections close at the end of the test. Its reconnection backoff follows clock
+    // (the system's when none is given).
+    store::DbGateway& gatewayOver(config::Connection& c, const Clock& clock);
+    store::DbGateway& gatewayOver(config::Connection& c);
 
     std::unique_ptr<ScratchDatabase> scratch;
     FakeMessages messages;
     std::unique_ptr<config::Connection> conn;
     std::unique_ptr<config::Connection> teacher;
+
+  private:
+    std::vector<std::unique_ptr<store::DbGateway>> gateways_;
 };
 
 }  // namespace zun::testing

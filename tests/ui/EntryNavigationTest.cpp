@@ -68,7 +68,8 @@ class EntryNavigation : public testing::DbTest {
         options.quit = [this] { ++quits; };
         options.fullScreenWaitingRoom = false;
         nav = std::make_unique<Navigation>(
-            Program{messages, *conn, app, clock, scratch->home(), nullptr}, options);
+            Program{messages, *conn, app, clock, scratch->home(), gatewayOver(*conn), nullptr},
+            options);
         installPlaceholders(*nav);
         nav->showEntry();
     }
