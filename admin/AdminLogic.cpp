@@ -24,7 +24,7 @@ void AdminLogic::open() {
     db_.gateway().reconnect();
     cekadafilekonfig();
     loadkodesirkuit();
-    s_.Text2 = deps_.clock.today().toString(QStringLiteral("dd/MM/yyyy"));
+    s_.raceDate = deps_.clock.today().toString(QStringLiteral("dd/MM/yyyy"));
     describeSelected();
     emit stateChanged();
     offerTakeover();
@@ -52,19 +52,19 @@ bool AdminLogic::acceptNumberKey(int code) {
 }
 
 void AdminLogic::setTimelimit(const QString& text) {
-    s_.timelimit = text.isEmpty() ? QStringLiteral("1") : text;
+    s_.modelMinutesText = text.isEmpty() ? QStringLiteral("1") : text;
 }
 
 void AdminLogic::loadkodesirkuit() {
     request(QStringLiteral("circuits"), store::readCircuits(),
             [this](const store::Answer<QStringList>& a) {
-                s_.sirkuitItems = a.outcome.done() ? a.value : QStringList();
-                if (s_.sirkuitItems.size() >= 2) {
-                    s_.txt_sirkuit = s_.sirkuitItems.at(1);
-                } else if (s_.sirkuitItems.size() == 1) {
-                    s_.txt_sirkuit = s_.sirkuitItems.front();
+                s_.circuitCodes = a.outcome.done() ? a.value : QStringList();
+                if (s_.circuitCodes.size() >= 2) {
+                    s_.circuitCode = s_.circuitCodes.at(1);
+                } else if (s_.circuitCodes.size() == 1) {
+                    s_.circuitCode = s_.circuitCodes.front();
                 } else {
-                    s_.txt_sirkuit.clear();
+                    s_.circuitCode.clear();
                 }
                 emit stateChanged();
             });
@@ -75,7 +75,7 @@ void AdminLogic::autokoderace() {
             store::readLatestRaceCode(QStringLiteral("R"), deps_.app.loggedUserId),
             [this](const store::Answer<QString>& a) {
                 if (a.outcome.done()) {
-                    s_.txt_koderace = nextRaceCode(QStringLiteral("R"), a.value);
+                    s_.raceCode = nextRaceCode(QStringLiteral("R"), a.value);
                 }
                 // Otherwise the previous code stays; the next call tries again.
                 emit stateChanged();
@@ -87,7 +87,7 @@ void AdminLogic::autokoderacegroup() {
             store::readLatestRaceCode(QStringLiteral("G"), std::nullopt),
             [this](const store::Answer<QString>& a) {
                 if (a.outcome.done()) {
-                    s_.txt_koderace = nextRaceCode(QStringLiteral("G"), a.value);
+                    s_.raceCode = nextRaceCode(QStringLiteral("G"), a.value);
                 }
                 emit stateChanged();
             });
@@ -102,8 +102,8 @@ void AdminLogic::freshRaceCode() {
 }
 
 bool AdminLogic::validasi() {
-    if (s_.txt_sirkuit.isEmpty() || s_.txt_durasi.isEmpty() || s_.txt_maxsalah.isEmpty() ||
-        s_.txt_maxbypass.isEmpty() || s_.timelimit.isEmpty()) {
+    if (s_.circuitCode.isEmpty() || s_.minutesText.isEmpty() || s_.maxWrongText.isEmpty() ||
+        s_.maxSkipText.isEmpty() || s_.modelMinutesText.isEmpty()) {
         deps_.messages.show(QStringLiteral("Terdapat Isian yang Masing Kosong Periksa Kembali"),
                             QStringLiteral("Peringatan"), MessageIcon::Critical);
         return false;
@@ -111,7 +111,7 @@ bool AdminLogic::validasi() {
     // The number boxes filter typed keys, but a pasted text or a hand-edited
     // settingpaket.txt can still hold something else: refuse it here, before anything is
     // written, rather than as a failed database write.
-    for (const QString* box : {&s_.txt_durasi, &s_.txt_maxsalah, &s_.txt_maxbypass}) {
+    for (const QString* box : {&s_.minutesText, &s_.maxWrongText, &s_.maxSkipText}) {
         bool whole = false;
         box->trimmed().toInt(&whole);
         if (!whole) {
@@ -142,14 +142,14 @@ void AdminLogic::loadActiveSession(std::function<void()> done) {
 void AdminLogic::applyActiveSession(const std::optional<store::ActiveSession>& active) {
     // Without an active row the clock has nothing to write to.
     deps_.app.activeSessionId = active ? active->raceCode : QString();
-    if (active && !s_.Check3) {
+    if (active && !s_.autoRaceCode) {
         deps_.app.elapsedSeconds = active->wkt;
     }
 }
 
 void AdminLogic::setCheck3(bool checked) {
-    s_.Check3 = checked;
-    s_.koderaceReadOnly = checked;
+    s_.autoRaceCode = checked;
+    s_.raceCodeReadOnly = checked;
     if (checked) {
         freshRaceCode();
     } else {
@@ -169,11 +169,11 @@ QString AdminLogic::nextFocus(const QString& element) {
 }
 
 bool AdminLogic::setText(const QString& element, const QString& text) {
-    QString* const field = element == u"txt_sirkuit"     ? &s_.txt_sirkuit
-                           : element == u"txt_koderace"  ? &s_.txt_koderace
-                           : element == u"txt_durasi"    ? &s_.txt_durasi
-                           : element == u"txt_maxsalah"  ? &s_.txt_maxsalah
-                           : element == u"txt_maxbypass" ? &s_.txt_maxbypass
+    QString* const field = element == u"txt_sirkuit"     ? &s_.circuitCode
+                           : element == u"txt_koderace"  ? &s_.raceCode
+                           : element == u"txt_durasi"    ? &s_.minutesText
+                           : element == u"txt_maxsalah"  ? &s_.maxWrongText
+                           : element == u"txt_maxbypass" ? &s_.maxSkipText
                                                          : nullptr;
     if (field == nullptr) {
         return false;
@@ -214,7 +214,7 @@ void AdminLogic::mulaiMain() {
 namespace {
 
 RaceSetup setupOf(const AdminState& s) {
-    return {s.txt_koderace, s.txt_sirkuit, s.txt_durasi, s.txt_maxsalah, s.txt_maxbypass};
+    return {s.raceCode, s.circuitCode, s.minutesText, s.maxWrongText, s.maxSkipText};
 }
 
 }  // namespace
@@ -250,10 +250,10 @@ void AdminLogic::enrolGroup(const std::optional<QString>& replacing) {
                 const auto answer = deps_.messages.inputBox(
                     QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
                 clock_.start(-waitingSeconds(answer));
-                s_.Timer2 = true;
-                s_.clockRaceCode = s_.txt_koderace;
+                s_.clockTicking = true;
+                s_.clockRaceCode = s_.raceCode;
                 emit stateChanged();
-                openRaceScreen(s_.txt_koderace, s_.txt_sirkuit);
+                openRaceScreen(s_.raceCode, s_.circuitCode);
             });
 }
 
@@ -263,7 +263,7 @@ void AdminLogic::enrolSingle(const std::optional<QString>& replacing) {
                     deps_.app.loggedUserId, deps_.random());
     request(
         QStringLiteral("enrol"),
-        store::enrolSingle(replacing, sessionOf(setupOf(s_)), e, s_.Check3),
+        store::enrolSingle(replacing, sessionOf(setupOf(s_)), e, s_.autoRaceCode),
         [this](const store::Answer<store::SingleEnrolment>& a) {
             if (!a.outcome.done()) {
                 stepFailed(QStringLiteral("Pendaftaran Lomba Gagal, Data Tidak Disimpan."),
@@ -281,10 +281,10 @@ void AdminLogic::enrolSingle(const std::optional<QString>& replacing) {
             applyActiveSession(a.value.active);
             emit hideRequested();
             clock_.start(0);
-            s_.Timer2 = true;
-            s_.clockRaceCode = s_.txt_koderace;
+            s_.clockTicking = true;
+            s_.clockRaceCode = s_.raceCode;
             emit stateChanged();
-            openRaceScreen(s_.txt_koderace, s_.txt_sirkuit);
+            openRaceScreen(s_.raceCode, s_.circuitCode);
         });
 }
 
@@ -300,7 +300,7 @@ void AdminLogic::openRaceScreen(const QString& raceCode,
             race.participantName = a.value.participant ? a.value.participant->nama : QString();
             race.chosenSessionId = raceCode;
             race.raceRecordCode = raceCode;
-            race.circuitCode = circuitCode.value_or(a.value.circuit.value_or(s_.txt_sirkuit));
+            race.circuitCode = circuitCode.value_or(a.value.circuit.value_or(s_.circuitCode));
             race.packageCode = deps_.app.currentPackageCode;
             // Without the package row the race screen rereads it on its own timer.
             if (const auto& package = a.value.package) {
@@ -328,9 +328,9 @@ void AdminLogic::logout() {
         return;
     }
     // The screen closes, and its timers with it.
-    s_.Timer1 = false;
-    s_.Timer3 = false;
-    s_.Timer2 = false;
+    s_.rotationTicking = false;
+    s_.watchTicking = false;
+    s_.clockTicking = false;
     clock_.stop();
     emit logoutRequested();
 }

@@ -119,7 +119,7 @@ class AdminLogic : public QObject {
     void cmdload();
     void setCheck1(bool checked);
     void setChkserentak(bool checked);
-    void setChkacak(bool checked) { s_.chkacak = checked && s_.rotationOptionsEnabled; }
+    void setChkacak(bool checked) { s_.shuffledRotation = checked && s_.rotationOptionsEnabled; }
     void tickTimer1();
 
     // --- supervision ---
@@ -145,7 +145,7 @@ class AdminLogic : public QObject {
     // --- results, reports and history ---
     void tampilkanhasil();
     // "Hapus History Tertentu" checked or cleared.
-    void setCheck2(bool checked) { s_.Check2 = checked; }
+    void setCheck2(bool checked) { s_.deleteChosenRow = checked; }
     // A results row chosen: report, or deletion while "Hapus History Tertentu" is checked.
     void chooseRow(int row);
     // Reads the answers, writes the report and opens it (a message when nothing was written).

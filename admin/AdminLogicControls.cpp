@@ -72,9 +72,9 @@ GroupControls AdminLogic::groupControls() const {
 }
 
 bool AdminLogic::deleteAllEnabled() const {
-    return s_.cmdHAPUSEnabled &&
+    return s_.deleteAllButtonEnabled &&
            deleteAllAllowed(isSingleRole() ? QStringLiteral("R") : QStringLiteral("G"),
-                            s_.chkpantau, runningRace());
+                            s_.watchingGroup, runningRace());
 }
 
 void AdminLogic::showRaceView() {

@@ -44,7 +44,7 @@ void AdminLogic::chooseRow(int row) {
     s_.chosenRaceCode = r.raceCode;
     s_.chosenName = r.name;
     s_.chosenParticipantId = r.participantId;
-    if (!s_.Check2) {
+    if (!s_.deleteChosenRow) {
         const QString folder =
             reportFolder(deps_.preferredReportFolder, deps_.fallbackReportFolder);
         s_.reportPath = reportFilePath(folder, r.raceCode, r.name);
@@ -119,9 +119,9 @@ bool AdminLogic::writeReport(QList<store::AnswerRow> rows, const QString& path,
                             MessageIcon::Critical);
         return false;
     }
-    s_.List2.clear();
+    s_.reportLines.clear();
     for (int i = 0; i < rows.size(); ++i) {
-        s_.List2 << reportAnswerLine(i + 1, rows[i]);
+        s_.reportLines << reportAnswerLine(i + 1, rows[i]);
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
@@ -172,7 +172,7 @@ void AdminLogic::hapus(const QString& raceCode, const QString& participantId) {
 }
 
 void AdminLogic::cmdHAPUS() {
-    if (!s_.cmdHAPUSEnabled) {
+    if (!s_.deleteAllButtonEnabled) {
         return;
     }
     if (busy_.contains(QStringLiteral("deleteAll"))) {

@@ -9,7 +9,7 @@ namespace zun::admin {
 
 void AdminLogic::tickTimer2() {
     if (!clock_.running()) {
-        s_.Timer2 = false;
+        s_.clockTicking = false;
         return;
     }
     // A server that went away and came back: the clock's gateway reopens the connection
@@ -17,9 +17,9 @@ void AdminLogic::tickTimer2() {
     clock_.tick();
     s_.title = clock_.title();
     if (!clock_.frameCaption().isEmpty()) {
-        s_.Frame2 = clock_.frameCaption();
+        s_.sessionCaption = clock_.frameCaption();
     }
-    s_.Timer2 = clock_.running();
+    s_.clockTicking = clock_.running();
     emit stateChanged();
 }
 
@@ -31,21 +31,21 @@ void AdminLogic::setChkpantau(bool checked) {
                 QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
             deps_.messages.show(QStringLiteral("Terjadi Pembatalan"), QStringLiteral("Konfirmasi"),
                                 MessageIcon::Information);
-            s_.chkpantau = false;
+            s_.watchingGroup = false;
             emit stateChanged();
             return;
         }
-        s_.chkpantau = true;
+        s_.watchingGroup = true;
         // History cannot be deleted while it is being watched.
-        s_.cmdHAPUSEnabled = false;
-        s_.Check2Enabled = false;
-        s_.Check2 = false;
-        s_.Timer3 = true;
+        s_.deleteAllButtonEnabled = false;
+        s_.deleteChosenRowEnabled = false;
+        s_.deleteChosenRow = false;
+        s_.watchTicking = true;
     } else {
-        s_.chkpantau = false;
-        s_.Timer3 = false;
-        s_.cmdHAPUSEnabled = true;
-        s_.Check2Enabled = true;
+        s_.watchingGroup = false;
+        s_.watchTicking = false;
+        s_.deleteAllButtonEnabled = true;
+        s_.deleteChosenRowEnabled = true;
     }
     emit stateChanged();
 }
@@ -98,7 +98,7 @@ void AdminLogic::stopRace() {
     controlSession(QStringLiteral("stop"), store::stopRace(deps_.app.activeSessionId), [this] {
         // A stopped race has no time left to count.
         clock_.stop();
-        s_.Timer2 = false;
+        s_.clockTicking = false;
         tampilkanhasil();
         emit stateChanged();
     });
@@ -138,8 +138,8 @@ void AdminLogic::offerTakeover() {
             }
             deps_.app.activeSessionId = raceCode;
             clock_.resume(counter);
-            s_.Timer2 = true;
-            s_.Frame2 =
+            s_.clockTicking = true;
+            s_.sessionCaption =
                 QString::number(counter) + QLatin1Char('/') + config::Long2Time(std::abs(counter));
             emit stateChanged();
         });
