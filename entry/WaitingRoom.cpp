@@ -12,15 +12,15 @@ WaitingRoom::WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState
     : db_(gateway), messages_(messages), app_(app), clock_(clock) {}
 
 Route WaitingRoom::tickTimer1() {
-    if (route_ == Route::None && !state_.Timer1Enabled) {
+    if (route_ == Route::None && !state_.ticking) {
         return Route::None;
     }
     db_.gateway().deliver();
-    if (route_ == Route::None && state_.Timer1Enabled) {
+    if (route_ == Route::None && state_.ticking) {
         db_.ask<std::optional<store::SessionRow>>(
             QStringLiteral("session"), store::readWaitingSession(app_.activeSessionId),
             [this](const store::Answer<std::optional<store::SessionRow>>& a) {
-                if (!a.outcome.done() || !state_.Timer1Enabled) {
+                if (!a.outcome.done() || !state_.ticking) {
                     return;  // the next tick reads again
                 }
                 apply(a.value ? std::optional<int32_t>(a.value->wkt) : std::nullopt);
@@ -42,7 +42,7 @@ Route WaitingRoom::tickTimer1() {
 
 void WaitingRoom::apply(const std::optional<int32_t>& wkt) {
     if (!wkt) {
-        state_.Timer1Enabled = false;
+        state_.ticking = false;
         state_.sessionGone = true;
         messages_.show(QStringLiteral("Race %1 tidak aktif lagi: admin telah menghentikan "
                                       "atau mengganti sesi race.\nSilakan login kembali.")
@@ -56,20 +56,20 @@ void WaitingRoom::apply(const std::optional<int32_t>& wkt) {
 }
 
 Route WaitingRoom::applyCounter(int32_t wkt) {
-    state_.lbwkt = config::Long2Time(wkt == INT32_MIN ? INT32_MAX : std::abs(wkt));
+    state_.timeToStart = config::Long2Time(wkt == INT32_MIN ? INT32_MAX : std::abs(wkt));
     if (wkt <= 0) {
         if (wkt >= -5 && wkt <= -1) {
-            state_.Shape1[static_cast<size_t>(wkt + 5)] = true;
+            state_.lamps[static_cast<size_t>(wkt + 5)] = true;
         }
         return Route::None;
     }
     app_.race.startTime = clockText(clock_.timeOfDay());
-    state_.Timer1Enabled = false;
+    state_.ticking = false;
     return Route::RaceScreen;
 }
 
 void WaitingRoom::leave() {
-    state_.Timer1Enabled = false;
+    state_.ticking = false;
     // When it does not reach the database, the administrator can still let the participant
     // in again.
     db_.ask<int>(QStringLiteral("leave"),

@@ -19,10 +19,12 @@ namespace zun::entry {
 class WaitingRoom {
   public:
     struct State {
-        QString lbwkt = QStringLiteral("00:00:00");  // time until the start
-        std::array<bool, 5> Shape1{};  // lamp k is lit (green) once the counter was k - 5
-        bool Timer1Enabled = true;     // the one-second countdown tick
-        bool sessionGone = false;      // the session is no longer active: only a way back remains
+        // Named for what they show; the widget's elements keep the system's names (lbwkt,
+        // Shape1, Timer1) as object names.
+        QString timeToStart = QStringLiteral("00:00:00");  // lbwkt: time until the start
+        std::array<bool, 5> lamps{};  // Shape1: lamp k is lit (green) once the counter was k - 5
+        bool ticking = true;          // Timer1: the one-second countdown tick runs
+        bool sessionGone = false;     // the session is no longer active: only a way back remains
     };
 
     // Reads and writes through the program's gateway.

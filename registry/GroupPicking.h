@@ -24,8 +24,8 @@ struct GroupEntry {
 
 // What the group picking dialog shows.
 struct GroupPickingState {
-    QList<GroupEntry> List1;
-    QString Label1 = QStringLiteral("0");  // number of selected entries
+    QList<GroupEntry> entries;                      // List1: every participant
+    QString pickedCountText = QStringLiteral("0");  // Label1: number of selected entries
 };
 
 // The logic of frmpesertagrup ("Daftar Grup"): the administrator picks the participants of

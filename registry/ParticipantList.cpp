@@ -107,13 +107,13 @@ bool ParticipantList::loaddaftarnama() {
 }
 
 void ParticipantList::setRows(const QList<store::Participant>& rows) {
-    state_.DataGrid1 = rows;
+    state_.rows = rows;
     state_.currentRow = rows.isEmpty() ? -1 : 0;
     emit stateChanged();
 }
 
 void ParticipantList::setCurrentRow(int row) {
-    state_.currentRow = (row >= 0 && row < state_.DataGrid1.size()) ? row : -1;
+    state_.currentRow = (row >= 0 && row < state_.rows.size()) ? row : -1;
 }
 
 bool ParticipantList::hapus() {
@@ -130,7 +130,7 @@ bool ParticipantList::hapus() {
         return false;
     }
     // The row is fixed before the question, so what was asked about is what goes.
-    const QString id = state_.DataGrid1.at(state_.currentRow).id;
+    const QString id = state_.rows.at(state_.currentRow).id;
     if (!messages_.askYesNo(QStringLiteral("Apakah ingin menghapus data yang terpilih"),
                             QStringLiteral("Pertanyaaan"), MessageIcon::Question)) {
         messages_.show(QStringLiteral("Batal Menghapus Data"), kTitleConfirm,
@@ -154,7 +154,7 @@ bool ParticipantList::hapus() {
                 return;
             }
             setRows(a.value);
-            setCurrentRow(std::min(keep, static_cast<int>(state_.DataGrid1.size()) - 1));
+            setCurrentRow(std::min(keep, static_cast<int>(state_.rows.size()) - 1));
             emit stateChanged();
             messages_.show(QStringLiteral("Data Berhasil Dihapus"), kTitleConfirm,
                            MessageIcon::Information);

@@ -23,8 +23,8 @@ struct GridColumn {
 
 // What the participant list shows.
 struct ParticipantListState {
-    QList<store::Participant> DataGrid1;  // rows in the order the database returns them
-    int currentRow = -1;                  // the grid's current row; -1 when there is none
+    QList<store::Participant> rows;  // DataGrid1, in the order the database returns them
+    int currentRow = -1;             // the grid's current row; -1 when there is none
     // On the teacher's account: "HAPUS" and "Impor Daftar Kelas..." are offered. On the
     // pupils' account (the entry screen's registration) the list only shows what that account
     // may read, and tells where the teacher imports.

@@ -77,7 +77,7 @@ void GroupPickingDialog::pickGroup(store::DbGateway& gateway, Messages& messages
 
 void GroupPickingDialog::render() {
     QuietRendering quiet(rendering_);
-    const auto& entries = logic_.state().List1;
+    const auto& entries = logic_.state().entries;
     if (List1_->count() != entries.size()) {
         List1_->clear();
         for (const auto& e : entries) {
@@ -89,7 +89,7 @@ void GroupPickingDialog::render() {
         item->setText(entries.at(i).text);
         item->setSelected(entries.at(i).selected);
     }
-    Label1_->setText(logic_.state().Label1);
+    Label1_->setText(logic_.state().pickedCountText);
 }
 
 void GroupPickingDialog::selectionClicked() {

@@ -33,25 +33,25 @@ class WaitingRoomDb : public testing::LoginDb {
 TEST_F(WaitingRoomDb, theClockCountsDownAndEachOfTheLastFiveSecondsLightsItsLamp) {
     counter(-7);
     EXPECT_EQ(room->tickTimer1(), Route::None);
-    EXPECT_EQ(room->state().lbwkt, QStringLiteral("00:00:07"));
-    EXPECT_EQ(room->state().Shape1, (std::array<bool, 5>{}));
+    EXPECT_EQ(room->state().timeToStart, QStringLiteral("00:00:07"));
+    EXPECT_EQ(room->state().lamps, (std::array<bool, 5>{}));
 
     counter(-3);
     room->tickTimer1();
     counter(-1);
     room->tickTimer1();
-    EXPECT_EQ(room->state().Shape1, (std::array<bool, 5>{false, false, true, false, true}));
-    EXPECT_EQ(room->state().lbwkt, QStringLiteral("00:00:01"));
+    EXPECT_EQ(room->state().lamps, (std::array<bool, 5>{false, false, true, false, true}));
+    EXPECT_EQ(room->state().timeToStart, QStringLiteral("00:00:01"));
 
     counter(0);
     EXPECT_EQ(room->tickTimer1(), Route::None);  // exactly 0 still waits
-    EXPECT_TRUE(room->state().Timer1Enabled);
+    EXPECT_TRUE(room->state().ticking);
 
     counter(2);
     clock.advanceSeconds(3);
     EXPECT_EQ(room->tickTimer1(), Route::RaceScreen);
     EXPECT_EQ(app.race.startTime, QStringLiteral("09:00:01"));
-    EXPECT_FALSE(room->state().Timer1Enabled);
+    EXPECT_FALSE(room->state().ticking);
     EXPECT_EQ(room->tickTimer1(), Route::None);  // stopped: no second start
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(statusOf(QStringLiteral("budi")), QStringLiteral("Race"));

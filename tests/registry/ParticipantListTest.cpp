@@ -28,7 +28,7 @@ class ParticipantListDb : public testing::DbTest {
     }
     QStringList ids() const {
         QStringList out;
-        for (const auto& p : list->state().DataGrid1)
+        for (const auto& p : list->state().rows)
             out << p.id;
         return out;
     }
@@ -44,8 +44,8 @@ class ParticipantListDb : public testing::DbTest {
 
 TEST_F(ParticipantListDb, theGridListsEveryParticipantInRegistrationOrderUnderItsHeadings) {
     EXPECT_EQ(ids(), QStringList({"ani", "budi", "citra"}));
-    EXPECT_EQ(list->state().DataGrid1.at(1).nama, "Nama budi");
-    EXPECT_EQ(list->state().DataGrid1.at(1).warna.toInt(), 2);
+    EXPECT_EQ(list->state().rows.at(1).nama, "Nama budi");
+    EXPECT_EQ(list->state().rows.at(1).warna.toInt(), 2);
     const auto cols = ParticipantList::columns();
     ASSERT_EQ(cols.size(), 3);
     EXPECT_EQ(cols[0].heading, "USER ID");
@@ -93,7 +93,7 @@ TEST_F(ParticipantListDb, deletingTheLastRowLeavesAnEmptyGridAndNothingToDelete)
         list->setCurrentRow(0);
         EXPECT_TRUE(list->hapus());
     }
-    EXPECT_TRUE(list->state().DataGrid1.isEmpty());
+    EXPECT_TRUE(list->state().rows.isEmpty());
     EXPECT_EQ(list->state().currentRow, -1);
     messages.clear();
     EXPECT_FALSE(list->hapus());
@@ -112,9 +112,9 @@ TEST_F(ParticipantListDb, onThePupilsAccountTheListShowsTheViewAndOffersNoChange
     messages.clear();
     ASSERT_TRUE(readOnly.loaddaftarnama());
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
-    ASSERT_EQ(readOnly.state().DataGrid1.size(), 3);
-    EXPECT_EQ(readOnly.state().DataGrid1.at(2).id, "citra");
-    EXPECT_EQ(readOnly.state().DataGrid1.at(2).nama, "Nama citra");
+    ASSERT_EQ(readOnly.state().rows.size(), 3);
+    EXPECT_EQ(readOnly.state().rows.at(2).id, "citra");
+    EXPECT_EQ(readOnly.state().rows.at(2).nama, "Nama citra");
 
     readOnly.setCurrentRow(0);
     messages.yesNoAnswers = {true};
@@ -162,7 +162,7 @@ TEST_F(ParticipantListDb, aTeachersLoginOnTheListManagesTheTableUntilItCloses) {
         EXPECT_TRUE(onEntry.loginGuru("ani", "pw"));
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
         EXPECT_TRUE(onEntry.state().manage);
-        EXPECT_EQ(onEntry.state().DataGrid1.size(), 3);
+        EXPECT_EQ(onEntry.state().rows.size(), 3);
         onEntry.setCurrentRow(2);
         messages.yesNoAnswers = {true};
         EXPECT_TRUE(onEntry.hapus());
