@@ -3,11 +3,6 @@
 
 #include "admin/AdminLogic.h"
 #include "admin/Enrolment.h"
-#include "store/AdminStore.h"
-#include "store/Participants.h"
-#include "store/RaceStore.h"
-#include "store/RaceViewStore.h"
-#include "store/SessionStore.h"
 
 namespace zun::admin {
 namespace {
@@ -20,8 +15,7 @@ AdminLogic::AdminLogic(AdminDeps deps, QObject* parent)
     : QObject(parent),
       deps_(std::move(deps)),
       results_(this),
-      gateway_(store::GatewayRef::either(deps_.gateway, deps_.connection, deps_.clock)),
-      db_(gateway_.get()),
+      db_(deps_.gateway),
       clock_(deps_.app, deps_.clock, db_.gateway()) {}
 
 void AdminLogic::open() {
@@ -30,7 +24,7 @@ void AdminLogic::open() {
     db_.gateway().reconnect();
     cekadafilekonfig();
     loadkodesirkuit();
-    s_.Text2 = deps_.clock.today().toString(QStringLiteral("dd/MM/yyyy"));
+    s_.raceDate = deps_.clock.today().toString(QStringLiteral("dd/MM/yyyy"));
     describeSelected();
     emit stateChanged();
     offerTakeover();
@@ -58,52 +52,45 @@ bool AdminLogic::acceptNumberKey(int code) {
 }
 
 void AdminLogic::setTimelimit(const QString& text) {
-    s_.timelimit = text.isEmpty() ? QStringLiteral("1") : text;
+    s_.modelMinutesText = text.isEmpty() ? QStringLiteral("1") : text;
 }
 
 void AdminLogic::loadkodesirkuit() {
-    request<QStringList>(
-        QStringLiteral("circuits"), [](const QSqlDatabase& db) { return store::circuitCodes(db); },
-        [this](const store::Answer<QStringList>& a) {
-            s_.sirkuitItems = a.outcome.done() ? a.value : QStringList();
-            if (s_.sirkuitItems.size() >= 2) {
-                s_.txt_sirkuit = s_.sirkuitItems.at(1);
-            } else if (s_.sirkuitItems.size() == 1) {
-                s_.txt_sirkuit = s_.sirkuitItems.front();
-            } else {
-                s_.txt_sirkuit.clear();
-            }
-            emit stateChanged();
-        });
+    request(QStringLiteral("circuits"), store::readCircuits(),
+            [this](const store::Answer<QStringList>& a) {
+                s_.circuitCodes = a.outcome.done() ? a.value : QStringList();
+                if (s_.circuitCodes.size() >= 2) {
+                    s_.circuitCode = s_.circuitCodes.at(1);
+                } else if (s_.circuitCodes.size() == 1) {
+                    s_.circuitCode = s_.circuitCodes.front();
+                } else {
+                    s_.circuitCode.clear();
+                }
+                emit stateChanged();
+            });
 }
 
 void AdminLogic::autokoderace() {
-    request<QString>(
-        QStringLiteral("racecode"),
-        [user = deps_.app.loggedUserId](const QSqlDatabase& db) {
-            return store::greatestRaceCode(db, QStringLiteral("R"), user);
-        },
-        [this](const store::Answer<QString>& a) {
-            if (a.outcome.done()) {
-                s_.txt_koderace = nextRaceCode(QStringLiteral("R"), a.value);
-            }
-            // Otherwise the previous code stays; the next call tries again.
-            emit stateChanged();
-        });
+    request(QStringLiteral("racecode"),
+            store::readLatestRaceCode(QStringLiteral("R"), deps_.app.loggedUserId),
+            [this](const store::Answer<QString>& a) {
+                if (a.outcome.done()) {
+                    s_.raceCode = nextRaceCode(QStringLiteral("R"), a.value);
+                }
+                // Otherwise the previous code stays; the next call tries again.
+                emit stateChanged();
+            });
 }
 
 void AdminLogic::autokoderacegroup() {
-    request<QString>(
-        QStringLiteral("racecode"),
-        [](const QSqlDatabase& db) {
-            return store::greatestRaceCode(db, QStringLiteral("G"), std::nullopt);
-        },
-        [this](const store::Answer<QString>& a) {
-            if (a.outcome.done()) {
-                s_.txt_koderace = nextRaceCode(QStringLiteral("G"), a.value);
-            }
-            emit stateChanged();
-        });
+    request(QStringLiteral("racecode"),
+            store::readLatestRaceCode(QStringLiteral("G"), std::nullopt),
+            [this](const store::Answer<QString>& a) {
+                if (a.outcome.done()) {
+                    s_.raceCode = nextRaceCode(QStringLiteral("G"), a.value);
+                }
+                emit stateChanged();
+            });
 }
 
 void AdminLogic::freshRaceCode() {
@@ -115,8 +102,8 @@ void AdminLogic::freshRaceCode() {
 }
 
 bool AdminLogic::validasi() {
-    if (s_.txt_sirkuit.isEmpty() || s_.txt_durasi.isEmpty() || s_.txt_maxsalah.isEmpty() ||
-        s_.txt_maxbypass.isEmpty() || s_.timelimit.isEmpty()) {
+    if (s_.circuitCode.isEmpty() || s_.minutesText.isEmpty() || s_.maxWrongText.isEmpty() ||
+        s_.maxSkipText.isEmpty() || s_.modelMinutesText.isEmpty()) {
         deps_.messages.show(QStringLiteral("Terdapat Isian yang Masing Kosong Periksa Kembali"),
                             QStringLiteral("Peringatan"), MessageIcon::Critical);
         return false;
@@ -124,7 +111,7 @@ bool AdminLogic::validasi() {
     // The number boxes filter typed keys, but a pasted text or a hand-edited
     // settingpaket.txt can still hold something else: refuse it here, before anything is
     // written, rather than as a failed database write.
-    for (const QString* box : {&s_.txt_durasi, &s_.txt_maxsalah, &s_.txt_maxbypass}) {
+    for (const QString* box : {&s_.minutesText, &s_.maxWrongText, &s_.maxSkipText}) {
         bool whole = false;
         box->trimmed().toInt(&whole);
         if (!whole) {
@@ -137,17 +124,16 @@ bool AdminLogic::validasi() {
 }
 
 void AdminLogic::loadActiveSession(std::function<void()> done) {
-    const bool asked = request<std::optional<store::ActiveSession>>(
-        QStringLiteral("active"),
-        [](const QSqlDatabase& db) { return store::lookupActiveSession(db); },
-        [this, done](const store::Answer<std::optional<store::ActiveSession>>& a) {
-            if (a.outcome.done()) {
-                applyActiveSession(a.value);
-            }
-            if (done) {
-                done();
-            }
-        });
+    const bool asked =
+        request(QStringLiteral("active"), store::findActiveSession(),
+                [this, done](const store::Answer<std::optional<store::ActiveSession>>& a) {
+                    if (a.outcome.done()) {
+                        applyActiveSession(a.value);
+                    }
+                    if (done) {
+                        done();
+                    }
+                });
     if (!asked && done) {
         done();  // the lookup on its way brings the same row
     }
@@ -156,14 +142,14 @@ void AdminLogic::loadActiveSession(std::function<void()> done) {
 void AdminLogic::applyActiveSession(const std::optional<store::ActiveSession>& active) {
     // Without an active row the clock has nothing to write to.
     deps_.app.activeSessionId = active ? active->raceCode : QString();
-    if (active && !s_.Check3) {
+    if (active && !s_.autoRaceCode) {
         deps_.app.elapsedSeconds = active->wkt;
     }
 }
 
 void AdminLogic::setCheck3(bool checked) {
-    s_.Check3 = checked;
-    s_.koderaceReadOnly = checked;
+    s_.autoRaceCode = checked;
+    s_.raceCodeReadOnly = checked;
     if (checked) {
         freshRaceCode();
     } else {
@@ -183,11 +169,11 @@ QString AdminLogic::nextFocus(const QString& element) {
 }
 
 bool AdminLogic::setText(const QString& element, const QString& text) {
-    QString* const field = element == u"txt_sirkuit"     ? &s_.txt_sirkuit
-                           : element == u"txt_koderace"  ? &s_.txt_koderace
-                           : element == u"txt_durasi"    ? &s_.txt_durasi
-                           : element == u"txt_maxsalah"  ? &s_.txt_maxsalah
-                           : element == u"txt_maxbypass" ? &s_.txt_maxbypass
+    QString* const field = element == u"txt_sirkuit"     ? &s_.circuitCode
+                           : element == u"txt_koderace"  ? &s_.raceCode
+                           : element == u"txt_durasi"    ? &s_.minutesText
+                           : element == u"txt_maxsalah"  ? &s_.maxWrongText
+                           : element == u"txt_maxbypass" ? &s_.maxSkipText
                                                          : nullptr;
     if (field == nullptr) {
         return false;
@@ -228,7 +214,7 @@ void AdminLogic::mulaiMain() {
 namespace {
 
 RaceSetup setupOf(const AdminState& s) {
-    return {s.txt_koderace, s.txt_sirkuit, s.txt_durasi, s.txt_maxsalah, s.txt_maxbypass};
+    return {s.raceCode, s.circuitCode, s.minutesText, s.maxWrongText, s.maxSkipText};
 }
 
 }  // namespace
@@ -246,96 +232,39 @@ void AdminLogic::enrolGroup(const std::optional<QString>& replacing) {
     const std::vector<store::Enrolment> enrolments = groupEnrolments(
         setupOf(s_), deps_.app.currentPackageCode, deps_.clock.today(), s_.lstgrup, deps_.random);
     const int count = static_cast<int>(enrolments.size());
-    // Stopping the old race, the session row, every record and the lookup of the session
-    // they made: one transaction, so a failure leaves everything as it was.
-    request<std::optional<store::ActiveSession>>(
-        QStringLiteral("enrol"),
-        [replacing, session = sessionOf(setupOf(s_)), enrolments](const QSqlDatabase& db) {
-            std::optional<store::ActiveSession> active;
-            store::inTransaction(db, [&] {
-                if (replacing) {
-                    store::stopSession(db, *replacing);
+    // One transaction: a failure leaves the old race and every record as they were.
+    request(QStringLiteral("enrol"),
+            store::enrolGroup(replacing, sessionOf(setupOf(s_)), enrolments),
+            [this, count](const store::Answer<std::optional<store::ActiveSession>>& a) {
+                if (!a.outcome.done()) {
+                    stepFailed(QStringLiteral("Pendaftaran Peserta Gagal, Tidak Ada Peserta yang "
+                                              "Didaftarkan."),
+                               a.outcome);
+                    return;
                 }
-                store::writeSessionRow(db, session);
-                for (const store::Enrolment& e : enrolments) {
-                    store::insertRaceRecord(db, e);
-                }
-                active = store::lookupActiveSession(db);
+                deps_.messages.show(QStringLiteral("Update Sebanyak ") + QString::number(count) +
+                                        QStringLiteral(" Berhasil Didaftarkan"),
+                                    kEmptyTitle, MessageIcon::Information);
+                emit hideRequested();
+                applyActiveSession(a.value);
+                const auto answer = deps_.messages.inputBox(
+                    QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
+                clock_.start(-waitingSeconds(answer));
+                s_.clockTicking = true;
+                s_.clockRaceCode = s_.raceCode;
+                emit stateChanged();
+                openRaceScreen(s_.raceCode, s_.circuitCode);
             });
-            return active;
-        },
-        [this, count](const store::Answer<std::optional<store::ActiveSession>>& a) {
-            if (!a.outcome.done()) {
-                stepFailed(QStringLiteral("Pendaftaran Peserta Gagal, Tidak Ada Peserta yang "
-                                          "Didaftarkan."),
-                           a.outcome);
-                return;
-            }
-            deps_.messages.show(QStringLiteral("Update Sebanyak ") + QString::number(count) +
-                                    QStringLiteral(" Berhasil Didaftarkan"),
-                                kEmptyTitle, MessageIcon::Information);
-            emit hideRequested();
-            applyActiveSession(a.value);
-            const auto answer = deps_.messages.inputBox(
-                QStringLiteral("Berapa detik waktu tunggu?"), kEmptyTitle, {});
-            clock_.start(-waitingSeconds(answer));
-            s_.Timer2 = true;
-            s_.clockRaceCode = s_.txt_koderace;
-            emit stateChanged();
-            openRaceScreen(s_.txt_koderace, s_.txt_sirkuit);
-        });
 }
-
-namespace {
-
-struct SingleEnrolment {
-    bool unknownManualCode = false;
-    std::optional<store::ActiveSession> active;
-};
-
-// What the race screen of this machine needs from the database besides the session.
-struct RaceContextRead {
-    std::optional<store::Participant> participant;
-    std::optional<store::CurrentPackage> package;
-    std::optional<QString> circuit;
-};
-
-}  // namespace
 
 void AdminLogic::enrolSingle(const std::optional<QString>& replacing) {
     const store::Enrolment e =
         enrolmentOf(setupOf(s_), deps_.app.currentPackageCode, deps_.clock.today(),
                     deps_.app.loggedUserId, deps_.random());
-    request<SingleEnrolment>(
+    request(
         QStringLiteral("enrol"),
-        [replacing, session = sessionOf(setupOf(s_)), e,
-         autoCode = s_.Check3](const QSqlDatabase& db) {
-            SingleEnrolment done;
-            store::inTransaction(db, [&] {
-                if (replacing) {
-                    store::stopSession(db, *replacing);
-                }
-                const int records = store::raceRecordCount(db);
-                store::writeSessionRow(db, session);
-                const SingleRecordChoice choice = singleRecord(records, autoCode, [&] {
-                    return store::findRaceRecord(db, e.raceCode, e.participantId);
-                });
-                switch (choice.kind) {
-                    case SingleRecord::New:
-                        store::insertRaceRecord(db, e);
-                        break;
-                    case SingleRecord::RepeatEarlier:
-                        store::rewriteRaceRecord(db, *choice.earlier, e);
-                        break;
-                    case SingleRecord::UnknownCode:
-                        done.unknownManualCode = true;  // the session row stays written
-                        break;
-                }
-                done.active = store::lookupActiveSession(db);
-            });
-            return done;
-        },
-        [this](const store::Answer<SingleEnrolment>& a) {
+        store::enrolSingle(replacing, sessionOf(setupOf(s_)), e, s_.autoRaceCode),
+        [this](const store::Answer<store::SingleEnrolment>& a) {
             if (!a.outcome.done()) {
                 stepFailed(QStringLiteral("Pendaftaran Lomba Gagal, Data Tidak Disimpan."),
                            a.outcome);
@@ -352,27 +281,18 @@ void AdminLogic::enrolSingle(const std::optional<QString>& replacing) {
             applyActiveSession(a.value.active);
             emit hideRequested();
             clock_.start(0);
-            s_.Timer2 = true;
-            s_.clockRaceCode = s_.txt_koderace;
+            s_.clockTicking = true;
+            s_.clockRaceCode = s_.raceCode;
             emit stateChanged();
-            openRaceScreen(s_.txt_koderace, s_.txt_sirkuit);
+            openRaceScreen(s_.raceCode, s_.circuitCode);
         });
 }
 
 void AdminLogic::openRaceScreen(const QString& raceCode,
                                 const std::optional<QString>& circuitCode) {
-    db_.ask<RaceContextRead>(
-        QString(),
-        [raceCode, circuitCode, id = deps_.app.loggedUserId](const QSqlDatabase& db) {
-            RaceContextRead read;
-            read.participant = store::findParticipant(db, id);
-            read.package = store::currentPackage(db);
-            if (!circuitCode) {
-                read.circuit = store::circuitOfRace(db, raceCode);
-            }
-            return read;
-        },
-        [this, raceCode, circuitCode](const store::Answer<RaceContextRead>& a) {
+    db_.ask<store::RaceContextRead>(
+        QString(), store::readRaceContext(deps_.app.loggedUserId, raceCode, !circuitCode),
+        [this, raceCode, circuitCode](const store::Answer<store::RaceContextRead>& a) {
             RaceContext& race = deps_.app.race;
             race.participantId = deps_.app.loggedUserId;
             // The name finds the participant's own line in the standings, as after a
@@ -380,7 +300,7 @@ void AdminLogic::openRaceScreen(const QString& raceCode,
             race.participantName = a.value.participant ? a.value.participant->nama : QString();
             race.chosenSessionId = raceCode;
             race.raceRecordCode = raceCode;
-            race.circuitCode = circuitCode.value_or(a.value.circuit.value_or(s_.txt_sirkuit));
+            race.circuitCode = circuitCode.value_or(a.value.circuit.value_or(s_.circuitCode));
             race.packageCode = deps_.app.currentPackageCode;
             // Without the package row the race screen rereads it on its own timer.
             if (const auto& package = a.value.package) {
@@ -408,9 +328,9 @@ void AdminLogic::logout() {
         return;
     }
     // The screen closes, and its timers with it.
-    s_.Timer1 = false;
-    s_.Timer3 = false;
-    s_.Timer2 = false;
+    s_.rotationTicking = false;
+    s_.watchTicking = false;
+    s_.clockTicking = false;
     clock_.stop();
     emit logoutRequested();
 }

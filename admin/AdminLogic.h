@@ -16,12 +16,12 @@
 #include "admin/RaceControls.h"
 #include "admin/ResultsTableModel.h"
 #include "admin/SessionClock.h"
-#include "config/Connection.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
-#include "store/GatewayRef.h"
+#include "store/AdminOperations.h"
 #include "store/ResultsStore.h"
+#include "store/SessionOperations.h"
 #include "store/SessionStore.h"
 
 namespace zun::admin {
@@ -30,7 +30,9 @@ namespace zun::admin {
 struct AdminDeps {
     Messages& messages;
     const Clock& clock;
-    config::Connection& connection;
+    // The program's database gateway (threaded, so the screen never waits on the network;
+    // tests, screenshots and simulations build a synchronous one).
+    store::DbGateway& gateway;
     AppState& app;
     QString home;                    // settingpaket.txt and paket/ live here
     std::function<double()> random;  // uniform in [0, 1)
@@ -46,9 +48,6 @@ struct AdminDeps {
     std::function<void(const QString& raceCode, const QString& participantId,
                        std::function<void()> released)>
         rejoin;
-    // The program's database gateway (threaded, so the screen never waits on the network);
-    // null: a synchronous one over connection (tests, screenshots).
-    store::DbGateway* gateway = nullptr;
 };
 
 // FrmPaket: the administrator's screen "Kontrol Paket": session setup and enrolment, the package
@@ -120,7 +119,7 @@ class AdminLogic : public QObject {
     void cmdload();
     void setCheck1(bool checked);
     void setChkserentak(bool checked);
-    void setChkacak(bool checked) { s_.chkacak = checked && s_.rotationOptionsEnabled; }
+    void setChkacak(bool checked) { s_.shuffledRotation = checked && s_.rotationOptionsEnabled; }
     void tickTimer1();
 
     // --- supervision ---
@@ -146,7 +145,7 @@ class AdminLogic : public QObject {
     // --- results, reports and history ---
     void tampilkanhasil();
     // "Hapus History Tertentu" checked or cleared.
-    void setCheck2(bool checked) { s_.Check2 = checked; }
+    void setCheck2(bool checked) { s_.deleteChosenRow = checked; }
     // A results row chosen: report, or deletion while "Hapus History Tertentu" is checked.
     void chooseRow(int row);
     // Reads the answers, writes the report and opens it (a message when nothing was written).
@@ -199,13 +198,13 @@ class AdminLogic : public QObject {
   private:
     // Asks the gateway for one step of `command`; false (nothing asked) while an earlier
     // request of the same command is on its way. `then` gets the answer on this thread.
-    template <typename T, typename Work, typename Then>
-    bool request(const QString& command, Work work, Then then) {
+    template <typename T, typename Then>
+    bool request(const QString& command, store::Operation<T> operation, Then then) {
         if (busy_.contains(command)) {
             return false;
         }
         busy_.insert(command);
-        db_.ask<T>(QString(), std::move(work),
+        db_.ask<T>(QString(), std::move(operation),
                    [this, command, then = std::move(then)](const store::Answer<T>& a) {
                        busy_.remove(command);
                        then(a);
@@ -219,7 +218,7 @@ class AdminLogic : public QObject {
     // replacing: the running session to end as a stop in the same transaction.
     // Runs a deletion; on success the message doneText (none when empty), the results anew
     // and a fresh race code.
-    void deleteThen(const QString& command, std::function<void(const QSqlDatabase&)> remove,
+    void deleteThen(const QString& command, store::Operation<store::Done> remove,
                     const QString& doneText, const QString& doneTitle);
     // Writes the report of the answers read (of participantId when given) and opens it;
     // false (after a message) when nothing was written.
@@ -229,11 +228,11 @@ class AdminLogic : public QObject {
     void enrolSingle(const std::optional<QString>& replacing);
     // Takes the active session found by a lookup (nullopt: the caller keeps what it had).
     void applyActiveSession(const std::optional<store::ActiveSession>& active);
-    // Runs a control write on the active session (looked up first when not known), in one
-    // request; then `done` when it was written. A message when there is no active session or
-    // the write failed.
-    using SessionWrite = std::function<void(const QSqlDatabase& db, const QString& raceCode)>;
-    void controlSession(const QString& command, SessionWrite write, std::function<void()> done);
+    // Asks for a control of the active session (`control` is built for the session this
+    // screen knows, empty when it knows none); then `done` when it was written. A message
+    // when there is no active session or the write failed.
+    void controlSession(const QString& command, store::Operation<store::SessionControl> control,
+                        std::function<void()> done);
     // Asks what a group race under way would be replaced by "Mulai Main": the race code of
     // the active session while it still runs (counting down, racing or paused); nullopt when
     // none runs or the database does not answer.
@@ -243,15 +242,14 @@ class AdminLogic : public QObject {
     // race screen is requested. circuitCode nullopt: the circuit of the race is read too.
     void openRaceScreen(const QString& raceCode, const std::optional<QString>& circuitCode);
     void describeSelected();
-    // The session row that says whether a group race is under way; nullopt when none is
-    // active. Runs on the gateway's side.
-    static std::optional<SessionSnapshot> readSnapshot(const QSqlDatabase& db);
+    // What the row of the active session says about the race it holds; nullopt when none is
+    // active.
+    static std::optional<SessionSnapshot> snapshotOf(const std::optional<store::SessionRow>& row);
     void applySnapshot(const std::optional<SessionSnapshot>& snapshot);
 
     AdminDeps deps_;
     AdminState s_;
     ResultsTableModel results_;
-    store::GatewayRef gateway_;
     store::DbClient db_;
     SessionClock clock_;
     QSet<QString> busy_;         // commands with a request on its way

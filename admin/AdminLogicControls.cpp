@@ -1,7 +1,5 @@
 // The controls of the administrator's screen during a race.
 #include "admin/AdminLogic.h"
-#include "store/RaceViewStore.h"
-#include "store/SessionStore.h"
 
 namespace zun::admin {
 
@@ -13,12 +11,7 @@ bool AdminLogic::hidesDuringRace() const {
     return !raceBesideAdministration(deps_.app.role);
 }
 
-std::optional<SessionSnapshot> AdminLogic::readSnapshot(const QSqlDatabase& db) {
-    const auto active = store::lookupActiveSession(db);
-    std::optional<store::SessionRow> row;
-    if (active) {
-        row = store::activeSessionRow(db, active->raceCode);
-    }
+std::optional<SessionSnapshot> AdminLogic::snapshotOf(const std::optional<store::SessionRow>& row) {
     if (!row) {
         return std::nullopt;
     }
@@ -44,13 +37,13 @@ void AdminLogic::refreshRunningRace(std::function<void()> done) {
         }
         return;
     }
-    db_.ask<std::optional<SessionSnapshot>>(
-        QString(), [](const QSqlDatabase& db) { return readSnapshot(db); },
-        [this, done = std::move(done)](const store::Answer<std::optional<SessionSnapshot>>& a) {
+    db_.ask<std::optional<store::SessionRow>>(
+        QString(), store::readRunningSession(),
+        [this, done = std::move(done)](const store::Answer<std::optional<store::SessionRow>>& a) {
             // Not read: the last reading stays; the clock of this program still counts for
             // its own race.
             if (a.outcome.done()) {
-                applySnapshot(a.value);
+                applySnapshot(snapshotOf(a.value));
             }
             if (done) {
                 done();
@@ -79,9 +72,9 @@ GroupControls AdminLogic::groupControls() const {
 }
 
 bool AdminLogic::deleteAllEnabled() const {
-    return s_.cmdHAPUSEnabled &&
+    return s_.deleteAllButtonEnabled &&
            deleteAllAllowed(isSingleRole() ? QStringLiteral("R") : QStringLiteral("G"),
-                            s_.chkpantau, runningRace());
+                            s_.watchingGroup, runningRace());
 }
 
 void AdminLogic::showRaceView() {

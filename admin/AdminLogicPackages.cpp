@@ -41,48 +41,50 @@ bool AdminLogic::tulistxt() {
 
 void AdminLogic::simpanfilekonfig() {
     writePackageSettings(settingsFilePath(deps_.home),
-                         {defaultModelListPath(deps_.home), s_.txt_durasi, s_.txt_maxsalah,
-                          s_.txt_maxbypass, s_.timelimit});
+                         {defaultModelListPath(deps_.home), s_.minutesText, s_.maxWrongText,
+                          s_.maxSkipText, s_.modelMinutesText});
 }
 
 void AdminLogic::simpanfilekonfigmanual() {
-    writePackageSettings(settingsFilePath(deps_.home), {s_.Text1, s_.txt_durasi, s_.txt_maxsalah,
-                                                        s_.txt_maxbypass, s_.timelimit});
+    writePackageSettings(
+        settingsFilePath(deps_.home),
+        {s_.modelListFile, s_.minutesText, s_.maxWrongText, s_.maxSkipText, s_.modelMinutesText});
 }
 
 void AdminLogic::bacasettingpaket() {
     const PackageSettings settings = readPackageSettings(settingsFilePath(deps_.home));
-    s_.Text1 = settings.listPath;
+    s_.modelListFile = settings.listPath;
     loadtxt();
-    s_.txt_durasi = settings.minutes;
-    s_.txt_maxsalah = settings.maxWrong;
-    s_.txt_maxbypass = settings.maxBypass;
+    s_.minutesText = settings.minutes;
+    s_.maxWrongText = settings.maxWrong;
+    s_.maxSkipText = settings.maxBypass;
     setTimelimit(settings.rotationMinutes);
     emit stateChanged();
 }
 
 bool AdminLogic::loadtxt() {
-    const auto codes = readModelList(s_.Text1);
+    const auto codes = readModelList(s_.modelListFile);
     if (!codes) {
-        deps_.messages.show(QStringLiteral("File Model Soal Tidak Dapat Dibuka: ") + s_.Text1,
-                            QStringLiteral("Perhatian"), MessageIcon::Critical);
+        deps_.messages.show(
+            QStringLiteral("File Model Soal Tidak Dapat Dibuka: ") + s_.modelListFile,
+            QStringLiteral("Perhatian"), MessageIcon::Critical);
         return false;
     }
-    s_.List1 = *codes;
-    s_.List1Index = -1;
-    if (!s_.List1.isEmpty()) {
+    s_.modelCodes = *codes;
+    s_.chosenModel = -1;
+    if (!s_.modelCodes.isEmpty()) {
         selectModel(0);
     }
-    s_.Text3 = QString::number(s_.List1.size());
+    s_.modelCountText = QString::number(s_.modelCodes.size());
     emit stateChanged();
     return true;
 }
 
 void AdminLogic::simpan() {
-    if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size()) {
+    if (s_.chosenModel < 0 || s_.chosenModel >= s_.modelCodes.size()) {
         return;
     }
-    const QStringList fields = s_.List1.at(s_.List1Index).split(QLatin1Char('#'));
+    const QStringList fields = s_.modelCodes.at(s_.chosenModel).split(QLatin1Char('#'));
     // A malformed code leaves the stored package as it was.
     if (fields.size() < 4) {
         return;
@@ -90,10 +92,8 @@ void AdminLogic::simpan() {
     // The latest selection is what counts: a newer one replaces an older still waiting.
     db_.ask<store::PackageResult>(
         QStringLiteral("package"),
-        [code = fields[0], negatives = config::leadingNumberWithExponent(fields[1]),
-         upper = config::leadingNumberWithExponent(fields[2])](const QSqlDatabase& db) {
-            return store::storeCurrentPackage(db, code, negatives, upper);
-        },
+        store::selectPackage(fields[0], config::leadingNumberWithExponent(fields[1]),
+                             config::leadingNumberWithExponent(fields[2])),
         [this, code = fields[0]](const store::Answer<store::PackageResult>& a) {
             if (!a.outcome.done()) {
                 return;  // silent: the next selection or rotation tries again
@@ -108,7 +108,7 @@ void AdminLogic::simpan() {
 }
 
 void AdminLogic::describeSelected() {
-    if (s_.List1Index < 0 || s_.List1Index >= s_.List1.size()) {
+    if (s_.chosenModel < 0 || s_.chosenModel >= s_.modelCodes.size()) {
         return;
     }
     questions::Description previous;
@@ -116,7 +116,7 @@ void AdminLogic::describeSelected() {
         previous.texts[i] = s_.info[i].toStdString();
     }
     const questions::DescriptionResult described =
-        questions::konversiku(s_.List1.at(s_.List1Index).toStdString(), previous);
+        questions::konversiku(s_.modelCodes.at(s_.chosenModel).toStdString(), previous);
     for (size_t i = 0; i < s_.info.size(); ++i) {
         s_.info[i] = QString::fromStdString(described.description.texts[i]);
     }
@@ -129,17 +129,17 @@ void AdminLogic::describeSelected() {
 }
 
 void AdminLogic::selectModel(int index) {
-    if (index < 0 || index >= s_.List1.size()) {
+    if (index < 0 || index >= s_.modelCodes.size()) {
         return;
     }
-    s_.List1Index = index;
+    s_.chosenModel = index;
     simpan();
     describeSelected();
     emit stateChanged();
 }
 
 void AdminLogic::pickModel(int index) {
-    if (s_.List1Locked) {
+    if (s_.modelListLocked) {
         emit stateChanged();  // the widget puts the selection back
         return;
     }
@@ -153,68 +153,68 @@ void AdminLogic::cmdload() {
                                ? deps_.chooseFile(hasFiles ? folder : deps_.home,
                                                   QStringLiteral("Text Files(*.txt)|*.txt"))
                                : QString();
-    const QString previous = s_.Text1;
+    const QString previous = s_.modelListFile;
     if (chosen.trimmed().isEmpty()) {
-        s_.Text1 = readPackageSettings(settingsFilePath(deps_.home)).listPath;
+        s_.modelListFile = readPackageSettings(settingsFilePath(deps_.home)).listPath;
         loadtxt();
     } else {
-        s_.Text1 = chosen;
+        s_.modelListFile = chosen;
         if (loadtxt()) {
             simpanfilekonfigmanual();
         } else {
-            s_.Text1 = previous;  // an unreadable file is not remembered
+            s_.modelListFile = previous;  // an unreadable file is not remembered
         }
     }
-    s_.Text3 = QString::number(s_.List1.size());
+    s_.modelCountText = QString::number(s_.modelCodes.size());
     emit stateChanged();
 }
 
 void AdminLogic::setCheck1(bool checked) {
     if (checked) {
         s_.rotationOptionsEnabled = true;
-        if (s_.List1.isEmpty()) {
+        if (s_.modelCodes.isEmpty()) {
             deps_.messages.show(QStringLiteral("Loading File Soal Terlebih Dahulu"),
                                 QStringLiteral("Perhatian"), MessageIcon::Critical);
-            s_.Check1 = false;
+            s_.autoRotation = false;
             emit stateChanged();
             return;
         }
-        s_.Check1 = true;
-        s_.Timer1 = true;
-        s_.List1Locked = true;
+        s_.autoRotation = true;
+        s_.rotationTicking = true;
+        s_.modelListLocked = true;
     } else {
-        s_.Check1 = false;
-        s_.chkserentak = false;
-        s_.chkacak = false;
+        s_.autoRotation = false;
+        s_.sameTimeForAll = false;
+        s_.shuffledRotation = false;
         s_.rotationOptionsEnabled = false;
-        s_.timelimitGreen = false;
+        s_.modelMinutesForAll = false;
         // The minutes box was locked by the rotation; give it back to the administrator.
-        s_.timelimitLocked = false;
-        s_.Timer1 = false;
-        s_.List1Locked = false;
+        s_.modelMinutesLocked = false;
+        s_.rotationTicking = false;
+        s_.modelListLocked = false;
     }
     emit stateChanged();
 }
 
 void AdminLogic::setChkserentak(bool checked) {
-    s_.chkserentak = checked && s_.rotationOptionsEnabled;
-    s_.timelimitGreen = s_.chkserentak;
+    s_.sameTimeForAll = checked && s_.rotationOptionsEnabled;
+    s_.modelMinutesForAll = s_.sameTimeForAll;
     emit stateChanged();
 }
 
 void AdminLogic::tickTimer1() {
-    if (!s_.Timer1) {
+    if (!s_.rotationTicking) {
         return;
     }
     const RotationStep step =
-        rotationStep({s_.rotationTicks, s_.rotationIndex, s_.List1, s_.List1Index, s_.chkserentak,
-                      s_.chkacak, s_.timelimit},
+        rotationStep({s_.rotationTicks, s_.rotationIndex, s_.modelCodes, s_.chosenModel,
+                      s_.sameTimeForAll, s_.shuffledRotation, s_.modelMinutesText},
                      deps_.random);
     s_.rotationTicks = step.ticks;
     s_.title = QString::number(s_.rotationTicks) + QStringLiteral(" acak:") +
                QString::number(s_.rotationIndex);
-    s_.timelimit = step.minutes;
-    s_.timelimitLocked = step.minutesLocked;
+    s_.modelMinutesText = step.minutes;
+    s_.modelMinutesLocked = step.minutesLocked;
     if (step.select) {
         s_.rotationIndex = step.index;
         selectModel(*step.select);

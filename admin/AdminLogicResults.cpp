@@ -8,20 +8,8 @@
 #include "admin/AdminLogic.h"
 #include "admin/ReportFolder.h"
 #include "admin/ReportText.h"
-#include "store/ResultsStore.h"
-#include "store/Sql.h"
 
 namespace zun::admin {
-
-namespace {
-
-// The results grid and, for the teacher's role, the session row it is judged against.
-struct ResultsRead {
-    std::optional<SessionSnapshot> snapshot;
-    QList<store::ResultRow> rows;
-};
-
-}  // namespace
 
 void AdminLogic::tampilkanhasil() {
     if (busy_.contains(QStringLiteral("results"))) {
@@ -32,28 +20,20 @@ void AdminLogic::tampilkanhasil() {
     }
     resultsAgain_ = false;
     const bool server = deps_.app.role == Role::Server;
-    request<ResultsRead>(
-        QStringLiteral("results"),
-        [server, prefix = racePrefix()](const QSqlDatabase& db) {
-            ResultsRead read;
-            if (server) {
-                read.snapshot = readSnapshot(db);
-            }
-            read.rows = store::listResults(db, prefix);
-            return read;
-        },
-        [this, server](const store::Answer<ResultsRead>& a) {
-            // Not read: the grid keeps the last rows; the next refresh tries again.
-            if (a.outcome.done()) {
-                if (server) {
-                    applySnapshot(a.value.snapshot);
+    // The teacher's role judges the grid against the running session's row.
+    request(QStringLiteral("results"), store::readResultsBoard(racePrefix(), server),
+            [this, server](const store::Answer<store::ResultsBoard>& a) {
+                // Not read: the grid keeps the last rows; the next refresh tries again.
+                if (a.outcome.done()) {
+                    if (server) {
+                        applySnapshot(snapshotOf(a.value.session));
+                    }
+                    results_.setRows(a.value.rows);
                 }
-                results_.setRows(a.value.rows);
-            }
-            if (resultsAgain_) {
-                tampilkanhasil();
-            }
-        });
+                if (resultsAgain_) {
+                    tampilkanhasil();
+                }
+            });
 }
 
 void AdminLogic::chooseRow(int row) {
@@ -64,7 +44,7 @@ void AdminLogic::chooseRow(int row) {
     s_.chosenRaceCode = r.raceCode;
     s_.chosenName = r.name;
     s_.chosenParticipantId = r.participantId;
-    if (!s_.Check2) {
+    if (!s_.deleteChosenRow) {
         const QString folder =
             reportFolder(deps_.preferredReportFolder, deps_.fallbackReportFolder);
         s_.reportPath = reportFilePath(folder, r.raceCode, r.name);
@@ -92,51 +72,38 @@ void AdminLogic::chooseRow(int row) {
                                 QStringLiteral("Tanya"), MessageIcon::Information);
             return;
         }
-        deleteThen(
-            QStringLiteral("delete"),
-            [code, participant](const QSqlDatabase& db) {
-                store::deleteRace(db, code, participant);
-            },
-            QStringLiteral("Proses Penghapusan Berhasil"), QStringLiteral("Informasi"));
+        deleteThen(QStringLiteral("delete"), store::deleteRaceResult(code, participant),
+                   QStringLiteral("Proses Penghapusan Berhasil"), QStringLiteral("Informasi"));
     });
 }
 
-void AdminLogic::deleteThen(const QString& command, std::function<void(const QSqlDatabase&)> remove,
+void AdminLogic::deleteThen(const QString& command, store::Operation<store::Done> remove,
                             const QString& doneText, const QString& doneTitle) {
-    request<int>(
-        command,
-        [remove = std::move(remove)](const QSqlDatabase& db) {
-            remove(db);
-            return 0;
-        },
-        [this, doneText, doneTitle](const store::Answer<int>& a) {
-            if (!a.outcome.done()) {
-                stepFailed(QStringLiteral("Penghapusan Gagal, Tidak Ada Data yang Dihapus."),
-                           a.outcome);
-                return;
-            }
-            if (!doneText.isEmpty()) {
-                deps_.messages.show(doneText, doneTitle, MessageIcon::Information);
-                tampilkanhasil();
-                freshRaceCode();
-            }
-        });
+    request(command, std::move(remove),
+            [this, doneText, doneTitle](const store::Answer<store::Done>& a) {
+                if (!a.outcome.done()) {
+                    stepFailed(QStringLiteral("Penghapusan Gagal, Tidak Ada Data yang Dihapus."),
+                               a.outcome);
+                    return;
+                }
+                if (!doneText.isEmpty()) {
+                    deps_.messages.show(doneText, doneTitle, MessageIcon::Information);
+                    tampilkanhasil();
+                    freshRaceCode();
+                }
+            });
 }
 
 void AdminLogic::cetaklaporan(const QString& raceCode, const QString& name, const QString& path,
                               const QString& participantId) {
-    request<QList<store::AnswerRow>>(
-        QStringLiteral("report"),
-        [raceCode, name](const QSqlDatabase& db) {
-            return store::reportAnswers(db, name, raceCode);
-        },
-        [this, path, participantId](const store::Answer<QList<store::AnswerRow>>& a) {
-            if (!a.outcome.done()) {
-                stepFailed(QStringLiteral("Laporan Tidak Dapat Dibuat."), a.outcome);
-                return;
-            }
-            writeReport(a.value, path, participantId);
-        });
+    request(QStringLiteral("report"), store::readReportAnswers(name, raceCode),
+            [this, path, participantId](const store::Answer<QList<store::AnswerRow>>& a) {
+                if (!a.outcome.done()) {
+                    stepFailed(QStringLiteral("Laporan Tidak Dapat Dibuat."), a.outcome);
+                    return;
+                }
+                writeReport(a.value, path, participantId);
+            });
 }
 
 bool AdminLogic::writeReport(QList<store::AnswerRow> rows, const QString& path,
@@ -152,9 +119,9 @@ bool AdminLogic::writeReport(QList<store::AnswerRow> rows, const QString& path,
                             MessageIcon::Critical);
         return false;
     }
-    s_.List2.clear();
+    s_.reportLines.clear();
     for (int i = 0; i < rows.size(); ++i) {
-        s_.List2 << reportAnswerLine(i + 1, rows[i]);
+        s_.reportLines << reportAnswerLine(i + 1, rows[i]);
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
@@ -200,16 +167,12 @@ void AdminLogic::tpreview(const QString& path) {
 }
 
 void AdminLogic::hapus(const QString& raceCode, const QString& participantId) {
-    deleteThen(
-        QStringLiteral("hapus"),
-        [raceCode, participantId](const QSqlDatabase& db) {
-            store::deleteRace(db, raceCode, participantId);
-        },
-        QString(), QString());
+    deleteThen(QStringLiteral("hapus"), store::deleteRaceResult(raceCode, participantId), QString(),
+               QString());
 }
 
 void AdminLogic::cmdHAPUS() {
-    if (!s_.cmdHAPUSEnabled) {
+    if (!s_.deleteAllButtonEnabled) {
         return;
     }
     if (busy_.contains(QStringLiteral("deleteAll"))) {
@@ -232,10 +195,8 @@ void AdminLogic::cmdHAPUS() {
                                 MessageIcon::Exclamation);
             return;
         }
-        deleteThen(
-            QStringLiteral("deleteAll"),
-            [prefix = racePrefix()](const QSqlDatabase& db) { store::deleteHistory(db, prefix); },
-            QStringLiteral("Hapus Data Berhasil"), QStringLiteral(""));
+        deleteThen(QStringLiteral("deleteAll"), store::deleteRaceHistory(racePrefix()),
+                   QStringLiteral("Hapus Data Berhasil"), QStringLiteral(""));
     });
 }
 

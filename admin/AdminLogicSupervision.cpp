@@ -4,14 +4,12 @@
 
 #include "admin/AdminLogic.h"
 #include "config/Long2Time.h"
-#include "store/AdminStore.h"
-#include "store/SessionStore.h"
 
 namespace zun::admin {
 
 void AdminLogic::tickTimer2() {
     if (!clock_.running()) {
-        s_.Timer2 = false;
+        s_.clockTicking = false;
         return;
     }
     // A server that went away and came back: the clock's gateway reopens the connection
@@ -19,9 +17,9 @@ void AdminLogic::tickTimer2() {
     clock_.tick();
     s_.title = clock_.title();
     if (!clock_.frameCaption().isEmpty()) {
-        s_.Frame2 = clock_.frameCaption();
+        s_.sessionCaption = clock_.frameCaption();
     }
-    s_.Timer2 = clock_.running();
+    s_.clockTicking = clock_.running();
     emit stateChanged();
 }
 
@@ -33,95 +31,60 @@ void AdminLogic::setChkpantau(bool checked) {
                 QStringLiteral("Pertanyaan"), MessageIcon::Question)) {
             deps_.messages.show(QStringLiteral("Terjadi Pembatalan"), QStringLiteral("Konfirmasi"),
                                 MessageIcon::Information);
-            s_.chkpantau = false;
+            s_.watchingGroup = false;
             emit stateChanged();
             return;
         }
-        s_.chkpantau = true;
+        s_.watchingGroup = true;
         // History cannot be deleted while it is being watched.
-        s_.cmdHAPUSEnabled = false;
-        s_.Check2Enabled = false;
-        s_.Check2 = false;
-        s_.Timer3 = true;
+        s_.deleteAllButtonEnabled = false;
+        s_.deleteChosenRowEnabled = false;
+        s_.deleteChosenRow = false;
+        s_.watchTicking = true;
     } else {
-        s_.chkpantau = false;
-        s_.Timer3 = false;
-        s_.cmdHAPUSEnabled = true;
-        s_.Check2Enabled = true;
+        s_.watchingGroup = false;
+        s_.watchTicking = false;
+        s_.deleteAllButtonEnabled = true;
+        s_.deleteChosenRowEnabled = true;
     }
     emit stateChanged();
 }
 
-namespace {
-
-// What a control command found and did.
-struct ControlResult {
-    std::optional<store::ActiveSession> looked;  // the lookup, when the session was not known
-    QString raceCode;                            // empty: no active session, nothing written
-};
-
-// What a takeover would continue.
-struct StoredClock {
-    std::optional<store::ActiveSession> active;
-    std::optional<store::SessionClockRow> row;
-};
-
-}  // namespace
-
 void AdminLogic::kontrollomba(const QString& code) {
     controlSession(QStringLiteral("kontrollomba"),
-                   [code](const QSqlDatabase& db, const QString& raceCode) {
-                       store::writeKendali(db, raceCode, code);
-                   },
-                   {});
+                   store::sendControlLetter(deps_.app.activeSessionId, code), {});
 }
 
-void AdminLogic::controlSession(const QString& command, SessionWrite write,
+void AdminLogic::controlSession(const QString& command,
+                                store::Operation<store::SessionControl> control,
                                 std::function<void()> done) {
     // The lookup and the write go as one request: a known session is written at once.
-    request<ControlResult>(
-        command,
-        [known = deps_.app.activeSessionId, write = std::move(write)](const QSqlDatabase& db) {
-            ControlResult r;
-            r.raceCode = known;
-            if (r.raceCode.isEmpty()) {
-                r.looked = store::lookupActiveSession(db);
-                r.raceCode = r.looked ? r.looked->raceCode : QString();
-            }
-            if (!r.raceCode.isEmpty()) {
-                write(db, r.raceCode);
-            }
-            return r;
-        },
-        [this, done = std::move(done)](const store::Answer<ControlResult>& a) {
-            if (!a.outcome.done()) {
-                stepFailed(QStringLiteral("Perintah Kontrol Lomba Gagal Dikirim."), a.outcome);
-                return;
-            }
-            if (a.value.looked) {
-                applyActiveSession(a.value.looked);
-            }
-            if (a.value.raceCode.isEmpty()) {
-                deps_.messages.show(QStringLiteral("Tidak Ada Sesi Lomba yang Aktif"),
-                                    QStringLiteral("Informasi"), MessageIcon::Exclamation);
-                return;
-            }
-            if (done) {
-                done();
-            }
-        });
+    request(command, std::move(control),
+            [this, done = std::move(done)](const store::Answer<store::SessionControl>& a) {
+                if (!a.outcome.done()) {
+                    stepFailed(QStringLiteral("Perintah Kontrol Lomba Gagal Dikirim."), a.outcome);
+                    return;
+                }
+                if (a.value.looked) {
+                    applyActiveSession(a.value.looked);
+                }
+                if (a.value.raceCode.isEmpty()) {
+                    deps_.messages.show(QStringLiteral("Tidak Ada Sesi Lomba yang Aktif"),
+                                        QStringLiteral("Informasi"), MessageIcon::Exclamation);
+                    return;
+                }
+                if (done) {
+                    done();
+                }
+            });
 }
 
 void AdminLogic::pauseRace() {
-    controlSession(
-        QStringLiteral("pause"),
-        [](const QSqlDatabase& db, const QString& code) { store::pauseSession(db, code); }, {});
+    controlSession(QStringLiteral("pause"), store::pauseRace(deps_.app.activeSessionId), {});
 }
 
 void AdminLogic::resumeRace() {
-    controlSession(
-        QStringLiteral("resume"),
-        [](const QSqlDatabase& db, const QString& code) { store::resumeSession(db, code); }, {});
+    controlSession(QStringLiteral("resume"), store::resumeRace(deps_.app.activeSessionId), {});
 }
 
 void AdminLogic::stopRace() {
@@ -132,35 +95,22 @@ void AdminLogic::stopRace() {
                                  QStringLiteral("Tanya"), MessageIcon::Question)) {
         return;
     }
-    controlSession(
-        QStringLiteral("stop"),
-        [](const QSqlDatabase& db, const QString& code) {
-            store::inTransaction(db, [&] { store::stopSession(db, code); });
-        },
-        [this] {
-            // A stopped race has no time left to count.
-            clock_.stop();
-            s_.Timer2 = false;
-            tampilkanhasil();
-            emit stateChanged();
-        });
+    controlSession(QStringLiteral("stop"), store::stopRace(deps_.app.activeSessionId), [this] {
+        // A stopped race has no time left to count.
+        clock_.stop();
+        s_.clockTicking = false;
+        tampilkanhasil();
+        emit stateChanged();
+    });
 }
 
 void AdminLogic::offerTakeover() {
     if (deps_.app.role != Role::Server || clock_.running()) {
         return;
     }
-    request<StoredClock>(
-        QStringLiteral("takeover"),
-        [](const QSqlDatabase& db) {
-            StoredClock stored;
-            stored.active = store::lookupActiveSession(db);
-            if (stored.active) {
-                stored.row = store::readSessionClock(db, stored.active->raceCode);
-            }
-            return stored;
-        },
-        [this](const store::Answer<StoredClock>& a) {
+    request(
+        QStringLiteral("takeover"), store::readActiveClock(),
+        [this](const store::Answer<store::StoredClock>& a) {
             // Not read: nothing known to take over; the screen stays as it opened.
             // A single machine's race has no pupils elsewhere whose clock would need a counter.
             const auto& row = a.value.row;
@@ -188,31 +138,24 @@ void AdminLogic::offerTakeover() {
             }
             deps_.app.activeSessionId = raceCode;
             clock_.resume(counter);
-            s_.Timer2 = true;
-            s_.Frame2 =
+            s_.clockTicking = true;
+            s_.sessionCaption =
                 QString::number(counter) + QLatin1Char('/') + config::Long2Time(std::abs(counter));
             emit stateChanged();
         });
 }
 
 void AdminLogic::askRunningSession(std::function<void(const std::optional<QString>&)> then) {
-    request<std::optional<QString>>(
-        QStringLiteral("mulaiMain"),
-        [](const QSqlDatabase& db) -> std::optional<QString> {
-            const auto active = store::lookupActiveSession(db);
-            if (!active || !isGroupRaceCode(active->raceCode)) {
-                return std::nullopt;
-            }
-            const auto row = store::readSessionClock(db, active->raceCode);
-            if (row && sessionRunning(*row)) {
-                return active->raceCode;
-            }
-            return std::nullopt;
-        },
-        [then = std::move(then)](const store::Answer<std::optional<QString>>& a) {
-            // Not read: nothing known to replace, as when none runs.
-            then(a.outcome.done() ? a.value : std::nullopt);
-        });
+    request(QStringLiteral("mulaiMain"), store::readActiveClock(),
+            [then = std::move(then)](const store::Answer<store::StoredClock>& a) {
+                // Not read: nothing known to replace, as when none runs.
+                const auto& active = a.value.active;
+                const auto& row = a.value.row;
+                const bool running = a.outcome.done() && active &&
+                                     isGroupRaceCode(active->raceCode) && row &&
+                                     sessionRunning(*row);
+                then(running ? std::optional<QString>(active->raceCode) : std::nullopt);
+            });
 }
 
 }  // namespace zun::admin

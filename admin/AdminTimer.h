@@ -22,9 +22,9 @@ using AdminTimerSpec = TimerSpec<AdminTimer, AdminState, AdminLogic>;
 
 // Every timer of the administrator's screen, in the order of AdminTimer.
 inline constexpr std::array<AdminTimerSpec, 3> kAdminTimers{{
-    {AdminTimer::Timer1, "Timer1", 1000, &AdminState::Timer1, &AdminLogic::tickTimer1},
-    {AdminTimer::Timer2, "Timer2", 1000, &AdminState::Timer2, &AdminLogic::tickTimer2},
-    {AdminTimer::Timer3, "Timer3", 1000, &AdminState::Timer3, &AdminLogic::tickTimer3},
+    {AdminTimer::Timer1, "Timer1", 1000, &AdminState::rotationTicking, &AdminLogic::tickTimer1},
+    {AdminTimer::Timer2, "Timer2", 1000, &AdminState::clockTicking, &AdminLogic::tickTimer2},
+    {AdminTimer::Timer3, "Timer3", 1000, &AdminState::watchTicking, &AdminLogic::tickTimer3},
 }};
 
 constexpr const AdminTimerSpec& adminTimer(AdminTimer t) {

@@ -5,44 +5,38 @@
 #include <QSaveFile>
 
 #include "admin/ReportFolder.h"
+#include "store/AdminOperations.h"
 
 namespace zun::admin {
 
 ClassResultsLogic::ClassResultsLogic(ClassResultsDeps deps, QObject* parent)
-    : QObject(parent),
-      deps_(std::move(deps)),
-      gateway_(store::GatewayRef::either(deps_.gateway, deps_.connection, deps_.clock)),
-      db_(gateway_.get()) {}
+    : QObject(parent), deps_(std::move(deps)), db_(deps_.gateway) {}
 
 void ClassResultsLogic::open(const QString& raceCode) {
-    db_.ask<QStringList>(
-        QStringLiteral("codes"),
-        [prefix = deps_.prefix](const QSqlDatabase& db) { return store::raceCodesOf(db, prefix); },
-        [this, raceCode](const store::Answer<QStringList>& a) {
-            if (!a.outcome.done()) {
-                notRead(a.outcome);
-                return;
-            }
-            codes_ = a.value;
-            chosen_ = codes_.contains(raceCode) ? raceCode : codes_.value(0);
-            emit codesChanged();
-            if (!chosen_.isEmpty()) {
-                load(chosen_);
-            }
-        });
+    db_.ask<QStringList>(QStringLiteral("codes"), store::readClassRaceCodes(deps_.prefix),
+                         [this, raceCode](const store::Answer<QStringList>& a) {
+                             if (!a.outcome.done()) {
+                                 notRead(a.outcome);
+                                 return;
+                             }
+                             codes_ = a.value;
+                             chosen_ = codes_.contains(raceCode) ? raceCode : codes_.value(0);
+                             emit codesChanged();
+                             if (!chosen_.isEmpty()) {
+                                 load(chosen_);
+                             }
+                         });
 }
 
 void ClassResultsLogic::load(const QString& raceCode) {
-    db_.ask<store::ClassRaceData>(
-        QStringLiteral("race"),
-        [raceCode](const QSqlDatabase& db) { return store::classRaceData(db, raceCode); },
-        [this](const store::Answer<store::ClassRaceData>& a) {
-            if (!a.outcome.done()) {
-                notRead(a.outcome);
-                return;
-            }
-            show(a.value);
-        });
+    db_.ask<store::ClassRaceData>(QStringLiteral("race"), store::readClassRace(raceCode),
+                                  [this](const store::Answer<store::ClassRaceData>& a) {
+                                      if (!a.outcome.done()) {
+                                          notRead(a.outcome);
+                                          return;
+                                      }
+                                      show(a.value);
+                                  });
 }
 
 void ClassResultsLogic::notRead(const store::Outcome& outcome) {

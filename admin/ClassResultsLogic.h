@@ -7,11 +7,9 @@
 #include <memory>
 
 #include "admin/ClassResults.h"
-#include "config/Connection.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
 
 namespace zun::admin {
 
@@ -19,13 +17,12 @@ namespace zun::admin {
 struct ClassResultsDeps {
     Messages& messages;
     const Clock& clock;
-    config::Connection& connection;
+    // The program's database gateway (tests build a synchronous one).
+    store::DbGateway& gateway;
     QString prefix;         // "R" single races, "G" group races
     QString defaultFolder;  // where the save dialogs start
     // Writes the HTML document as a PDF file; false when the file could not be written.
     std::function<bool(const QString& html, const QString& path)> writePdf;
-    // The program's database gateway; null: a synchronous one over connection.
-    store::DbGateway* gateway = nullptr;
 };
 
 // The class results document of one race, opened from the administrator's screen: which
@@ -71,7 +68,6 @@ class ClassResultsLogic : public QObject {
     void notRead(const store::Outcome& outcome);
 
     ClassResultsDeps deps_;
-    store::GatewayRef gateway_;
     store::DbClient db_;
     QStringList codes_;
     QString chosen_;

@@ -35,17 +35,6 @@ std::vector<store::Enrolment> groupEnrolments(const RaceSetup& setup, const QStr
     return enrolments;
 }
 
-SingleRecordChoice singleRecord(int existingRecords, bool autoCode,
-                                const std::function<std::optional<qint64>()>& findEarlier) {
-    if (existingRecords == 0 || autoCode) {
-        return {SingleRecord::New, std::nullopt};
-    }
-    if (const auto earlier = findEarlier()) {
-        return {SingleRecord::RepeatEarlier, earlier};
-    }
-    return {SingleRecord::UnknownCode, std::nullopt};
-}
-
 QString nextRaceCode(const QString& prefix, const QString& greatest) {
     if (greatest.isEmpty()) {
         return prefix + QStringLiteral("-0001");

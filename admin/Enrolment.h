@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "store/AdminStore.h"
+#include "store/AdminOperations.h"
 
 namespace zun::admin {
 
@@ -35,21 +35,11 @@ std::vector<store::Enrolment> groupEnrolments(const RaceSetup& setup, const QStr
                                               QDate date, const QStringList& participantIds,
                                               const std::function<double()>& random);
 
-// What a single start does with its race record.
-enum class SingleRecord {
-    New,            // a record of its own
-    RepeatEarlier,  // rewrites the participant's earlier record of the hand-typed code
-    UnknownCode,    // refused: the hand-typed code was never used (the session row stays)
-};
-struct SingleRecordChoice {
-    SingleRecord kind = SingleRecord::New;
-    std::optional<qint64> earlier;  // the record to rewrite, for RepeatEarlier
-};
-// The rule of a single start: an automatic code, or the very first record, makes a new
-// record; a hand-typed code repeats the participant's earlier race with that code, found by
-// `findEarlier` (asked only then), or is refused.
-SingleRecordChoice singleRecord(int existingRecords, bool autoCode,
-                                const std::function<std::optional<qint64>()>& findEarlier);
+// The rule of a single start lives with the store's enrolment, which applies it inside its
+// transaction.
+using store::SingleRecord;
+using store::singleRecord;
+using store::SingleRecordChoice;
 
 // The next race code after the greatest stored one of the prefix ("R-0001" when none). After
 // 9999 the four-digit number wraps to 0000.

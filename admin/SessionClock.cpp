@@ -7,7 +7,7 @@
 
 #include "config/Long2Time.h"
 #include "core/SessionTime.h"
-#include "store/SessionStore.h"
+#include "store/SessionOperations.h"
 
 namespace zun::admin {
 namespace {
@@ -61,12 +61,8 @@ void SessionClock::start(int32_t counter) {
         return;
     }
     // When it fails, the first tick without a stored start stores it.
-    db_.ask<int>(
-        QStringLiteral("start"),
-        [session = app_.activeSessionId, counter](const QSqlDatabase& db) {
-            return store::startSessionClock(db, session, counter);
-        },
-        [](const store::Answer<int>&) {});
+    db_.ask<int>(QStringLiteral("start"), store::startRaceClock(app_.activeSessionId, counter),
+                 [](const store::Answer<int>&) {});
 }
 
 void SessionClock::resume(int32_t counter) {
@@ -85,10 +81,7 @@ void SessionClock::tick() {
     }
     const int32_t previous = app_.elapsedSeconds;
     db_.ask<std::optional<store::SessionClockRow>>(
-        QStringLiteral("read"),
-        [session = app_.activeSessionId](const QSqlDatabase& db) {
-            return store::readSessionClock(db, session);
-        },
+        QStringLiteral("read"), store::readRaceClock(app_.activeSessionId),
         [this, previous](const store::Answer<std::optional<store::SessionClockRow>>& a) {
             connectionLost_ = a.outcome.connectionLost();
             apply(a.outcome.done() ? a.value : std::nullopt, previous);
@@ -110,29 +103,22 @@ void SessionClock::apply(const std::optional<store::SessionClockRow>& row, int32
     minutes_ = row->lama;
     frameCaption_ = QString::number(step.counter) + QLatin1Char('/') + timeText;
     const QString now = clockText(clock_.timeOfDay());
-    const bool startOnServer = !row->elapsedUs && !counting_;
-    db_.ask<int>(
-        QStringLiteral("write"),
-        [session = app_.activeSessionId, step, startOnServer,
-         start = step.writeStart ? std::optional<QString>(now) : std::nullopt,
-         current = step.writeCurrent ? std::optional<QString>(now)
-                                     : std::nullopt](const QSqlDatabase& db) {
-            if (startOnServer) {
-                // A row started by a clock that counted on its own: from now on it counts
-                // from a start on the server's time.
-                store::startSessionClock(db, session, step.counter);
-            }
-            // One statement per tick, so a reader never sees the new wkt with the old sisawkt.
-            return store::writeSessionClock(db, session, step.counter, step.sisawkt, start,
-                                            current);
-        },
-        [this, stop = step.stop](const store::Answer<int>& a) {
-            // Not written: the next tick tries again.
-            connectionLost_ = a.outcome.connectionLost();
-            if (a.outcome.done() && stop) {
-                running_ = false;
-            }
-        });
+    store::ClockTick tick;
+    tick.counter = step.counter;
+    tick.sisawkt = step.sisawkt;
+    tick.start = step.writeStart ? std::optional<QString>(now) : std::nullopt;
+    tick.current = step.writeCurrent ? std::optional<QString>(now) : std::nullopt;
+    // A row started by a clock that counted on its own: from now on it counts from a start
+    // on the server's time.
+    tick.startOnServer = !row->elapsedUs && !counting_;
+    db_.ask<int>(QStringLiteral("write"), store::writeClockTick(app_.activeSessionId, tick),
+                 [this, stop = step.stop](const store::Answer<int>& a) {
+                     // Not written: the next tick tries again.
+                     connectionLost_ = a.outcome.connectionLost();
+                     if (a.outcome.done() && stop) {
+                         running_ = false;
+                     }
+                 });
 }
 
 }  // namespace zun::admin

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "store/LoginStore.h"
+#include "store/EntryOperations.h"
 
 namespace zun::entry {
 
@@ -19,10 +19,7 @@ bool letParticipantRejoin(store::DbGateway& gateway, Messages& messages, const Q
     auto client = std::make_shared<store::DbClient>(gateway);
     auto done = std::make_shared<bool>(false);
     client->ask<store::Release>(
-        QString(),
-        [raceCode, participantId](const QSqlDatabase& db) {
-            return store::releaseStaleRecord(db, raceCode, participantId);
-        },
+        QString(), store::allowRelogin(raceCode, participantId),
         [client, done, &messages, title, raceCode, participantId,
          released = std::move(released)](const store::Answer<store::Release>& a) {
             (void)client;  // kept alive by this answer, freed with it

@@ -3,41 +3,24 @@
 #include <cstdlib>
 
 #include "config/Long2Time.h"
-#include "store/LoginStore.h"
-#include "store/RaceStore.h"
-#include "store/SessionStore.h"
+#include "store/EntryOperations.h"
 
 namespace zun::entry {
 
 WaitingRoom::WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app,
                          const Clock& clock)
-    : WaitingRoom(store::GatewayRef(gateway), messages, app, clock) {}
-
-WaitingRoom::WaitingRoom(Messages& messages, config::Connection& conn, AppState& app,
-                         const Clock& clock)
-    : WaitingRoom(store::GatewayRef(conn, clock), messages, app, clock) {}
-
-WaitingRoom::WaitingRoom(store::GatewayRef gateway, Messages& messages, AppState& app,
-                         const Clock& clock)
-    : gateway_(std::move(gateway)),
-      db_(gateway_.get()),
-      messages_(messages),
-      app_(app),
-      clock_(clock) {}
+    : db_(gateway), messages_(messages), app_(app), clock_(clock) {}
 
 Route WaitingRoom::tickTimer1() {
-    if (route_ == Route::None && !state_.Timer1Enabled) {
+    if (route_ == Route::None && !state_.ticking) {
         return Route::None;
     }
     db_.gateway().deliver();
-    if (route_ == Route::None && state_.Timer1Enabled) {
+    if (route_ == Route::None && state_.ticking) {
         db_.ask<std::optional<store::SessionRow>>(
-            QStringLiteral("session"),
-            [code = app_.activeSessionId](const QSqlDatabase& db) {
-                return store::activeSessionRow(db, code);
-            },
+            QStringLiteral("session"), store::readWaitingSession(app_.activeSessionId),
             [this](const store::Answer<std::optional<store::SessionRow>>& a) {
-                if (!a.outcome.done() || !state_.Timer1Enabled) {
+                if (!a.outcome.done() || !state_.ticking) {
                     return;  // the next tick reads again
                 }
                 apply(a.value ? std::optional<int32_t>(a.value->wkt) : std::nullopt);
@@ -47,10 +30,8 @@ Route WaitingRoom::tickTimer1() {
         if (presenceTicks_++ % 4 == 0) {
             db_.ask<store::Presence>(
                 QStringLiteral("presence"),
-                [session = app_.race.chosenSessionId, id = app_.race.participantId,
-                 uid = app_.race.screenUid](const QSqlDatabase& db) {
-                    return store::refreshPresence(db, session, id, uid);
-                },
+                store::signWaitingPresence(app_.race.chosenSessionId, app_.race.participantId,
+                                           app_.race.screenUid),
                 [](const store::Answer<store::Presence>&) {});
         }
     }
@@ -61,7 +42,7 @@ Route WaitingRoom::tickTimer1() {
 
 void WaitingRoom::apply(const std::optional<int32_t>& wkt) {
     if (!wkt) {
-        state_.Timer1Enabled = false;
+        state_.ticking = false;
         state_.sessionGone = true;
         messages_.show(QStringLiteral("Race %1 tidak aktif lagi: admin telah menghentikan "
                                       "atau mengganti sesi race.\nSilakan login kembali.")
@@ -75,27 +56,25 @@ void WaitingRoom::apply(const std::optional<int32_t>& wkt) {
 }
 
 Route WaitingRoom::applyCounter(int32_t wkt) {
-    state_.lbwkt = config::Long2Time(wkt == INT32_MIN ? INT32_MAX : std::abs(wkt));
+    state_.timeToStart = config::Long2Time(wkt == INT32_MIN ? INT32_MAX : std::abs(wkt));
     if (wkt <= 0) {
         if (wkt >= -5 && wkt <= -1) {
-            state_.Shape1[static_cast<size_t>(wkt + 5)] = true;
+            state_.lamps[static_cast<size_t>(wkt + 5)] = true;
         }
         return Route::None;
     }
     app_.race.startTime = clockText(clock_.timeOfDay());
-    state_.Timer1Enabled = false;
+    state_.ticking = false;
     return Route::RaceScreen;
 }
 
 void WaitingRoom::leave() {
-    state_.Timer1Enabled = false;
+    state_.ticking = false;
     // When it does not reach the database, the administrator can still let the participant
     // in again.
-    db_.ask<int>(
-        QStringLiteral("leave"),
-        [session = app_.race.chosenSessionId, id = app_.race.participantId](
-            const QSqlDatabase& db) { return store::resetRaceStatus(db, session, id); },
-        [](const store::Answer<int>&) {});
+    db_.ask<int>(QStringLiteral("leave"),
+                 store::leaveWaitingRoom(app_.race.chosenSessionId, app_.race.participantId),
+                 [](const store::Answer<int>&) {});
 }
 
 }  // namespace zun::entry

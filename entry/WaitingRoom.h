@@ -10,7 +10,6 @@
 #include "core/Messages.h"
 #include "entry/Route.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
 
 namespace zun::entry {
 
@@ -20,16 +19,16 @@ namespace zun::entry {
 class WaitingRoom {
   public:
     struct State {
-        QString lbwkt = QStringLiteral("00:00:00");  // time until the start
-        std::array<bool, 5> Shape1{};  // lamp k is lit (green) once the counter was k - 5
-        bool Timer1Enabled = true;     // the one-second countdown tick
-        bool sessionGone = false;      // the session is no longer active: only a way back remains
+        // Named for what they show; the widget's elements keep the system's names (lbwkt,
+        // Shape1, Timer1) as object names.
+        QString timeToStart = QStringLiteral("00:00:00");  // lbwkt: time until the start
+        std::array<bool, 5> lamps{};  // Shape1: lamp k is lit (green) once the counter was k - 5
+        bool ticking = true;          // Timer1: the one-second countdown tick runs
+        bool sessionGone = false;     // the session is no longer active: only a way back remains
     };
 
     // Reads and writes through the program's gateway.
     WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app, const Clock& clock);
-    // Over conn (opened by the caller) through a synchronous gateway of its own.
-    WaitingRoom(Messages& messages, config::Connection& conn, AppState& app, const Clock& clock);
 
     const State& state() const { return state_; }
 
@@ -50,10 +49,8 @@ class WaitingRoom {
     void leave();
 
   private:
-    WaitingRoom(store::GatewayRef gateway, Messages& messages, AppState& app, const Clock& clock);
     void apply(const std::optional<int32_t>& wkt);
 
-    store::GatewayRef gateway_;
     store::DbClient db_;
     Messages& messages_;
     AppState& app_;

@@ -1,21 +1,19 @@
 #include "registry/GroupPicking.h"
 
+#include "store/RegistryOperations.h"
+
 namespace zun::registry {
 
-GroupPicking::GroupPicking(store::GatewayRef gateway, Messages& messages, GroupSink lstgrup,
+GroupPicking::GroupPicking(store::DbGateway& gateway, Messages& messages, GroupSink lstgrup,
                            QObject* parent)
-    : QObject(parent),
-      gateway_(std::move(gateway)),
-      db_(gateway_.get()),
-      messages_(messages),
-      lstgrup_(std::move(lstgrup)) {
+    : QObject(parent), db_(gateway), messages_(messages), lstgrup_(std::move(lstgrup)) {
     db_.forDialog();  // its screen is a modal dialog
 }
 
-GroupPicking::GroupPicking(config::Connection& connection, Messages& messages, QStringList& lstgrup,
+GroupPicking::GroupPicking(store::DbGateway& gateway, Messages& messages, QStringList& lstgrup,
                            QObject* parent)
     : GroupPicking(
-          connection, messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, parent) {}
+          gateway, messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, parent) {}
 
 GroupPicking::~GroupPicking() = default;
 
@@ -25,7 +23,7 @@ bool GroupPicking::load() {
 
 bool GroupPicking::reload() {
     QStringList selectedIds;
-    for (const auto& e : state_.List1) {
+    for (const auto& e : state_.entries) {
         if (e.selected) {
             selectedIds << e.id;
         }
@@ -38,8 +36,7 @@ bool GroupPicking::read(const QStringList& keep, bool counted) {
         return true;  // the list asked before is still on its way
     }
     db_.ask<QList<store::Participant>>(
-        QStringLiteral("participants"),
-        [](const QSqlDatabase& db) { return store::listParticipants(db); },
+        QStringLiteral("participants"), store::readParticipants(true),
         [this, keep, counted](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
             if (!a.outcome.done()) {
@@ -52,11 +49,11 @@ bool GroupPicking::read(const QStringList& keep, bool counted) {
             setParticipants(a.value);
             if (counted) {
                 int count = 0;
-                for (auto& e : state_.List1) {
+                for (auto& e : state_.entries) {
                     e.selected = keep.contains(e.id);
                     count += e.selected ? 1 : 0;
                 }
-                state_.Label1 = QString::number(count);
+                state_.pickedCountText = QString::number(count);
                 emit stateChanged();
             }
         });
@@ -64,22 +61,22 @@ bool GroupPicking::read(const QStringList& keep, bool counted) {
 }
 
 void GroupPicking::setParticipants(const QList<store::Participant>& rows) {
-    state_.List1.clear();
+    state_.entries.clear();
     for (const auto& p : rows) {
-        state_.List1.append({p.id, p.id + QLatin1Char('/') + p.nama, false});
+        state_.entries.append({p.id, p.id + QLatin1Char('/') + p.nama, false});
     }
-    state_.Label1 = QStringLiteral("0");
+    state_.pickedCountText = QStringLiteral("0");
     emit stateChanged();
 }
 
 void GroupPicking::setSelected(int index, bool selected) {
-    if (index >= 0 && index < state_.List1.size()) {
-        state_.List1[index].selected = selected;
+    if (index >= 0 && index < state_.entries.size()) {
+        state_.entries[index].selected = selected;
     }
 }
 
 void GroupPicking::setSelectedRows(const QList<int>& rows) {
-    for (auto& e : state_.List1) {
+    for (auto& e : state_.entries) {
         e.selected = false;
     }
     for (int r : rows) {
@@ -91,13 +88,13 @@ void GroupPicking::klikList1() {
     // The full id is kept beside the shown text: an id that itself holds "/" must not be cut
     // at it, or the enrolment would write a participant who does not exist.
     QStringList ids;
-    for (const auto& e : state_.List1) {
+    for (const auto& e : state_.entries) {
         if (e.selected) {
             ids << e.id;
         }
     }
     lstgrup_(ids);
-    state_.Label1 = QString::number(ids.size());
+    state_.pickedCountText = QString::number(ids.size());
     emit stateChanged();
     if (ids.size() >= kAnnouncedGroupSize) {
         messages_.show(QStringLiteral("Untuk Saat ini dibatasi Maksumum 5 Peserta Per Kelompok"),

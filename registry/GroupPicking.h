@@ -11,7 +11,6 @@
 #include "core/Messages.h"
 #include "core/PendingCommand.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -25,8 +24,8 @@ struct GroupEntry {
 
 // What the group picking dialog shows.
 struct GroupPickingState {
-    QList<GroupEntry> List1;
-    QString Label1 = QStringLiteral("0");  // number of selected entries
+    QList<GroupEntry> entries;                      // List1: every participant
+    QString pickedCountText = QStringLiteral("0");  // Label1: number of selected entries
 };
 
 // The logic of frmpesertagrup ("Daftar Grup"): the administrator picks the participants of
@@ -41,11 +40,11 @@ class GroupPicking : public QObject {
     // Receives the picked ids at each click (the administration screen's lstgrup).
     using GroupSink = std::function<void(const QStringList& ids)>;
 
-    // Asks the program's gateway, or one of its own over a connection.
-    GroupPicking(store::GatewayRef gateway, Messages& messages, GroupSink lstgrup,
+    // Asks the program's gateway (tests build a synchronous one).
+    GroupPicking(store::DbGateway& gateway, Messages& messages, GroupSink lstgrup,
                  QObject* parent = nullptr);
     // Convenience: lstgrup must outlive this object.
-    GroupPicking(config::Connection& connection, Messages& messages, QStringList& lstgrup,
+    GroupPicking(store::DbGateway& gateway, Messages& messages, QStringList& lstgrup,
                  QObject* parent = nullptr);
     ~GroupPicking() override;
 
@@ -87,7 +86,6 @@ class GroupPicking : public QObject {
     // Reads the list; keep: the ids whose selection stays.
     bool read(const QStringList& keep, bool counted);
 
-    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<bool> pending_;
     Messages& messages_;

@@ -2,7 +2,7 @@
 
 #include "registry/ServerReason.h"
 #include "store/ConnectionLost.h"
-#include "store/Schema.h"
+#include "store/RegistryOperations.h"
 
 namespace zun::registry {
 namespace {
@@ -15,8 +15,8 @@ const QString ParticipantList::kTeacherOnly = QStringLiteral(
     "(di komputer guru), atau masuk sebagai guru lalu pilih \"Daftar Peserta / Impor "
     "Kelas...\" di Kontrol Paket.");
 
-ParticipantList::ParticipantList(store::GatewayRef gateway, Messages& messages, QObject* parent)
-    : QObject(parent), gateway_(std::move(gateway)), db_(gateway_.get()), messages_(messages) {
+ParticipantList::ParticipantList(store::DbGateway& gateway, Messages& messages, QObject* parent)
+    : QObject(parent), db_(gateway), messages_(messages) {
     db_.forDialog();  // its screen is a modal dialog
     // The account the program works with decides: the pupils' account may neither read the
     // table nor change it, so the list reads its view and offers no change there.
@@ -36,25 +36,11 @@ bool ParticipantList::loginGuru(const QString& userId, const QString& password) 
     if (state_.manage || !pending_.start()) {
         return state_.manage;
     }
-    struct Check {
-        bool known = false;
-        bool rights = false;
-        QList<store::Participant> rows;  // the table itself, as the teacher sees it
-    };
     db_.gateway().useAccount(config::DbAccount::Teacher);
     db_.gateway().reconnect();
-    db_.ask<Check>(
-        QString(),
-        [userId, password](const QSqlDatabase& db) {
-            Check c;
-            c.known = store::findByCredentials(db, userId, password).has_value();
-            c.rights = c.known && store::mayAdminister(db);
-            if (c.rights) {
-                c.rows = store::listParticipants(db);
-            }
-            return c;
-        },
-        [this](const store::Answer<Check>& a) {
+    db_.ask<store::TeacherListCheck>(
+        QString(), store::openParticipantList(userId, password),
+        [this](const store::Answer<store::TeacherListCheck>& a) {
             const bool in = a.outcome.done() && a.value.rights;
             pending_.finish(in);
             if (in) {
@@ -103,11 +89,7 @@ bool ParticipantList::loaddaftarnama() {
         return true;  // the grid asked before is still on its way
     }
     db_.ask<QList<store::Participant>>(
-        QStringLiteral("participants"),
-        [manage = state_.manage](const QSqlDatabase& db) {
-            return manage ? store::listParticipants(db)
-                          : store::listParticipantsVisibleToPupils(db);
-        },
+        QStringLiteral("participants"), store::readParticipants(state_.manage),
         [this](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
             if (a.outcome.done()) {
@@ -125,13 +107,13 @@ bool ParticipantList::loaddaftarnama() {
 }
 
 void ParticipantList::setRows(const QList<store::Participant>& rows) {
-    state_.DataGrid1 = rows;
+    state_.rows = rows;
     state_.currentRow = rows.isEmpty() ? -1 : 0;
     emit stateChanged();
 }
 
 void ParticipantList::setCurrentRow(int row) {
-    state_.currentRow = (row >= 0 && row < state_.DataGrid1.size()) ? row : -1;
+    state_.currentRow = (row >= 0 && row < state_.rows.size()) ? row : -1;
 }
 
 bool ParticipantList::hapus() {
@@ -148,7 +130,7 @@ bool ParticipantList::hapus() {
         return false;
     }
     // The row is fixed before the question, so what was asked about is what goes.
-    const QString id = state_.DataGrid1.at(state_.currentRow).id;
+    const QString id = state_.rows.at(state_.currentRow).id;
     if (!messages_.askYesNo(QStringLiteral("Apakah ingin menghapus data yang terpilih"),
                             QStringLiteral("Pertanyaaan"), MessageIcon::Question)) {
         messages_.show(QStringLiteral("Batal Menghapus Data"), kTitleConfirm,
@@ -158,11 +140,7 @@ bool ParticipantList::hapus() {
     const int keep = state_.currentRow;
     pending_.start();
     db_.ask<QList<store::Participant>>(
-        QString(),
-        [id](const QSqlDatabase& db) {
-            store::deleteParticipant(db, id);
-            return store::listParticipants(db);
-        },
+        QString(), store::removeParticipant(id),
         [this, keep](const store::Answer<QList<store::Participant>>& a) {
             pending_.finish(a.outcome.done());
             if (a.outcome.connectionLost()) {
@@ -176,7 +154,7 @@ bool ParticipantList::hapus() {
                 return;
             }
             setRows(a.value);
-            setCurrentRow(std::min(keep, static_cast<int>(state_.DataGrid1.size()) - 1));
+            setCurrentRow(std::min(keep, static_cast<int>(state_.rows.size()) - 1));
             emit stateChanged();
             messages_.show(QStringLiteral("Data Berhasil Dihapus"), kTitleConfirm,
                            MessageIcon::Information);

@@ -9,7 +9,6 @@
 #include "core/Messages.h"
 #include "core/PendingCommand.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
 #include "store/Participants.h"
 
 namespace zun::registry {
@@ -24,8 +23,8 @@ struct GridColumn {
 
 // What the participant list shows.
 struct ParticipantListState {
-    QList<store::Participant> DataGrid1;  // rows in the order the database returns them
-    int currentRow = -1;                  // the grid's current row; -1 when there is none
+    QList<store::Participant> rows;  // DataGrid1, in the order the database returns them
+    int currentRow = -1;             // the grid's current row; -1 when there is none
     // On the teacher's account: "HAPUS" and "Impor Daftar Kelas..." are offered. On the
     // pupils' account (the entry screen's registration) the list only shows what that account
     // may read, and tells where the teacher imports.
@@ -36,8 +35,8 @@ struct ParticipantListState {
 class ParticipantList : public QObject {
     Q_OBJECT
   public:
-    // Asks the program's gateway, or one of its own over a connection.
-    ParticipantList(store::GatewayRef gateway, Messages& messages, QObject* parent = nullptr);
+    // Asks the program's gateway (tests build a synchronous one).
+    ParticipantList(store::DbGateway& gateway, Messages& messages, QObject* parent = nullptr);
     ~ParticipantList() override;
 
     // "USER ID" 1300, "NAMA PENGGUNA" 4000, "KODE WARNA" 1000 twips.
@@ -88,7 +87,6 @@ class ParticipantList : public QObject {
     // Leaves the teacher's account again after a refused teacher's login.
     void backToPupils();
 
-    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<bool> pending_;
     Messages& messages_;

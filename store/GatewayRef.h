@@ -19,18 +19,6 @@ class GatewayRef {
     GatewayRef(config::Connection& connection, const Clock& clock)
         : own_(DbGateway::synchronous(connection, clock)), gateway_(own_.get()) {}
 
-    // The program's gateway when there is one (not null), else a synchronous one over
-    // connection.
-    static GatewayRef either(DbGateway* gateway, config::Connection& connection,
-                             const Clock& clock) {
-        return gateway ? GatewayRef(*gateway) : GatewayRef(connection, clock);
-    }
-
-    // The same, a synchronous one's backoff following the system's clock.
-    static GatewayRef either(DbGateway* gateway, config::Connection& connection) {
-        return gateway ? GatewayRef(*gateway) : GatewayRef(connection);
-    }
-
     DbGateway& get() const { return *gateway_; }
 
   private:

@@ -48,17 +48,15 @@ void announceDatabase(const QString& home, QObject* owner) {
 AdminHost* makeHost(Navigation& nav) {
     Program& p = nav.program();
     auto random = std::make_shared<SeededRandom>();
-    auto* host = new AdminHost(desktopAdminDeps(p.messages, p.clock, p.conn, p.app, p.home,
-                                                randomFunction(random), nullptr, p.gateway),
-                               &nav);
+    auto* host = new AdminHost(
+        desktopAdminDeps(p.messages, p.clock, p.gateway, p.app, p.home, randomFunction(random)),
+        &nav);
     host->setObjectName(QString::fromLatin1(kHostName));
     admin::AdminLogic& logic = host->logic();
     QObject::connect(&logic, &admin::AdminLogic::groupPickRequested, host, [&nav, host, random] {
         Program& p = nav.program();
         QStringList picked = host->logic().state().lstgrup;
-        GroupPickingDialog::pickGroup(
-            p.gateway ? store::GatewayRef(*p.gateway) : store::GatewayRef(p.conn), p.messages,
-            picked, nav.current(), random.get());
+        GroupPickingDialog::pickGroup(p.gateway, p.messages, picked, nav.current(), random.get());
         host->logic().setLstgrup(picked);
     });
     QObject::connect(&logic, &admin::AdminLogic::raceScreenRequested, host,

@@ -33,16 +33,15 @@
 
 namespace zun::ui {
 
-admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock,
-                                  config::Connection& connection, AppState& app,
-                                  const QString& home, std::function<double()> random,
-                                  QWidget* dialogParent, store::DbGateway* gateway) {
+admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock, store::DbGateway& gateway,
+                                  AppState& app, const QString& home,
+                                  std::function<double()> random, QWidget* dialogParent) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString reports = QStringLiteral("Laporan ZUN");
     return admin::AdminDeps{
         messages,
         clock,
-        connection,
+        gateway,
         app,
         home,
         std::move(random),
@@ -54,32 +53,17 @@ admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock,
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
         documents.isEmpty() ? QString() : QDir(documents).filePath(reports),
         QDir(home).filePath(reports),
-        [&messages, &connection, gateway](const QString& raceCode, const QString& participantId,
-                                          std::function<void()> released) {
-            // Without the program's gateway (tests, screenshots): one over the connection.
-            const store::GatewayRef db = store::GatewayRef::either(gateway, connection);
-            entry::letParticipantRejoin(db.get(), messages, raceCode, participantId,
+        [&messages, &gateway](const QString& raceCode, const QString& participantId,
+                              std::function<void()> released) {
+            entry::letParticipantRejoin(gateway, messages, raceCode, participantId,
                                         std::move(released));
-        },
-        gateway};
+        }};
 }
 
 namespace {
 
 QLabel* caption(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
-}
-
-void setChecked(QCheckBox* box, bool checked) {
-    const QSignalBlocker block(box);
-    box->setChecked(checked);
-}
-
-void setText(QLineEdit* box, const QString& text) {
-    if (box->text() != text) {
-        const QSignalBlocker block(box);
-        box->setText(text);
-    }
 }
 
 }  // namespace
@@ -275,8 +259,7 @@ QWidget* AdminWidget::buildSession() {
     g->addWidget(participants_, row++, 0, 1, 3);
     connect(participants_, &QPushButton::clicked, this, [this] {
         const admin::AdminDeps& d = logic_.deps();
-        ParticipantListDialog::showBeside(store::GatewayRef::either(d.gateway, d.connection),
-                                          d.messages, this);
+        ParticipantListDialog::showBeside(d.gateway, d.messages, this);
     });
     // Makes (or repairs, or opens to the class's network) this computer's database server.
     auto* setUpServer = new QPushButton(QString::fromLatin1(config::kSetUpClassServer), Frame2_);
@@ -494,9 +477,9 @@ void AdminWidget::openClassResultsOf(const QString& code) {
     // modal window.
     auto* dialog = new ClassResultsDialog(
         admin::ClassResultsDeps{
-            d.messages, d.clock, d.connection, logic_.racePrefix(),
+            d.messages, d.clock, d.gateway, logic_.racePrefix(),
             admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder),
-            classResultsPdfWriter(), d.gateway},
+            classResultsPdfWriter()},
         code, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
@@ -520,72 +503,6 @@ bool AdminWidget::eventFilter(QObject* watched, QEvent* event) {
         return true;  // refused
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void AdminWidget::render() {
-    QuietRendering quiet(rendering_);
-    const auto& s = logic_.state();
-    setWindowTitle(s.title.isEmpty() ? QStringLiteral("Kontrol Paket") : s.title);
-    Frame2_->setTitle(s.Frame2.isEmpty() ? QStringLiteral("Sesi Lomba")
-                                         : QStringLiteral("Sesi Lomba  ") + s.Frame2);
-    setText(Text2_, s.Text2);
-    {
-        const QSignalBlocker block(txt_sirkuit_);
-        QStringList shown;
-        for (int i = 0; i < txt_sirkuit_->count(); ++i)
-            shown << txt_sirkuit_->itemText(i);
-        if (shown != s.sirkuitItems) {
-            txt_sirkuit_->clear();
-            txt_sirkuit_->addItems(s.sirkuitItems);
-        }
-        txt_sirkuit_->setCurrentIndex(static_cast<int>(s.sirkuitItems.indexOf(s.txt_sirkuit)));
-    }
-    setText(txt_koderace_, s.txt_koderace);
-    txt_koderace_->setReadOnly(s.koderaceReadOnly);
-    setChecked(Check3_, s.Check3);
-    setText(txt_durasi_, s.txt_durasi);
-    setText(txt_maxsalah_, s.txt_maxsalah);
-    setText(txt_maxbypass_, s.txt_maxbypass);
-
-    setText(Text1_, QDir::toNativeSeparators(s.Text1));
-    {
-        const QSignalBlocker block(List1_);
-        QStringList shown;
-        for (int i = 0; i < List1_->count(); ++i)
-            shown << List1_->item(i)->text();
-        if (shown != s.List1) {
-            List1_->clear();
-            List1_->addItems(s.List1);
-        }
-        List1_->setCurrentRow(s.List1Index);
-    }
-    setText(Text3_, s.Text3);
-    setChecked(Check1_, s.Check1);
-    setChecked(chkserentak_, s.chkserentak);
-    setChecked(chkacak_, s.chkacak);
-    chkserentak_->setEnabled(s.rotationOptionsEnabled);
-    chkacak_->setEnabled(s.rotationOptionsEnabled);
-    setText(timelimit_, s.timelimit);
-    timelimit_->setReadOnly(s.timelimitLocked);
-    timelimit_->setStyleSheet(
-        s.timelimitGreen ? QStringLiteral("QLineEdit { background: rgb(0, 255, 0); }") : QString());
-    for (size_t i = 0; i < info_.size(); ++i) {
-        info_[i]->setText(QStringLiteral(": ") + s.info[i]);
-    }
-
-    lbl_pengguna_->setText(logic_.greeting());
-    setChecked(chkpantau_, s.chkpantau);
-    const admin::GroupControls group = logic_.groupControls();
-    chkpantau_->setEnabled(group.watching);
-    pause_->setEnabled(group.raceControl);
-    resume_->setEnabled(group.raceControl);
-    stop_->setEnabled(group.raceControl);
-    rejoin_->setEnabled(group.rejoin);
-    showRace_->setEnabled(group.showRace);
-    setChecked(Check2_, s.Check2);
-    Check2_->setEnabled(s.Check2Enabled);
-    cmdHAPUS_->setEnabled(logic_.deleteAllEnabled());
-    syncTimers();
 }
 
 }  // namespace zun::ui

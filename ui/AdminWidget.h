@@ -19,10 +19,9 @@ namespace zun::ui {
 // The desktop's services for the administrator's screen: the file dialog, the desktop's file
 // opener, the report folders (the user's documents, else the program's home) and the
 // rejoin question. The other members are the caller's.
-admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock,
-                                  config::Connection& connection, AppState& app,
-                                  const QString& home, std::function<double()> random,
-                                  QWidget* dialogParent, store::DbGateway* gateway = nullptr);
+admin::AdminDeps desktopAdminDeps(Messages& messages, const Clock& clock, store::DbGateway& gateway,
+                                  AppState& app, const QString& home,
+                                  std::function<double()> random, QWidget* dialogParent = nullptr);
 
 // FrmPaket: the administrator's screen "Kontrol Paket" (object name "frmPaket"): renders the
 // logic's state and forwards the user's actions to it; the host runs the timers.

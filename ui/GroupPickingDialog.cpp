@@ -13,15 +13,15 @@ namespace zun::ui {
 
 using registry::GroupPicking;
 
-GroupPickingDialog::GroupPickingDialog(store::GatewayRef db, Messages& messages,
+GroupPickingDialog::GroupPickingDialog(store::DbGateway& gateway, Messages& messages,
                                        QStringList& lstgrup, QWidget* parent, Random* random)
     : QDialog(parent),
-      db_(std::move(db)),
+      gateway_(gateway),
       messages_(messages),
       ownRandom_(random ? nullptr : std::make_unique<SeededRandom>()),
       random_(random ? *random : *ownRandom_),
       logic_(
-          db_.get(), messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, nullptr) {
+          gateway, messages, [&lstgrup](const QStringList& ids) { lstgrup = ids; }, nullptr) {
     setWindowTitle(GroupPicking::kTitle);
 
     setObjectName(QStringLiteral("frmpesertagrup"));
@@ -68,16 +68,16 @@ GroupPickingDialog::GroupPickingDialog(store::GatewayRef db, Messages& messages,
     render();
 }
 
-void GroupPickingDialog::pickGroup(store::GatewayRef db, Messages& messages, QStringList& lstgrup,
-                                   QWidget* parent, Random* random) {
-    GroupPickingDialog dialog(std::move(db), messages, lstgrup, parent, random);
+void GroupPickingDialog::pickGroup(store::DbGateway& gateway, Messages& messages,
+                                   QStringList& lstgrup, QWidget* parent, Random* random) {
+    GroupPickingDialog dialog(gateway, messages, lstgrup, parent, random);
     dialog.logic().load();
     dialog.exec();
 }
 
 void GroupPickingDialog::render() {
     QuietRendering quiet(rendering_);
-    const auto& entries = logic_.state().List1;
+    const auto& entries = logic_.state().entries;
     if (List1_->count() != entries.size()) {
         List1_->clear();
         for (const auto& e : entries) {
@@ -89,7 +89,7 @@ void GroupPickingDialog::render() {
         item->setText(entries.at(i).text);
         item->setSelected(entries.at(i).selected);
     }
-    Label1_->setText(logic_.state().Label1);
+    Label1_->setText(logic_.state().pickedCountText);
 }
 
 void GroupPickingDialog::selectionClicked() {
@@ -109,7 +109,7 @@ void GroupPickingDialog::selectionClicked() {
 void GroupPickingDialog::openRegistration() {
     // The registration screen opens over this dialog and comes back to it ("KEMBALI"); the
     // list is read again so the newcomers can be picked at once.
-    RegistrationForm form(db_.get(), messages_, random_,
+    RegistrationForm form(gateway_, messages_, random_,
                           registry::RegistrationMode::FromGroupPicking, this);
     connect(&form.logic(), &registry::Registration::registered, this,
             &GroupPickingDialog::registered);

@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "registry/GroupPicking.h"
-#include "store/GatewayRef.h"
+#include "store/DbGateway.h"
 
 class QLabel;
 class QListWidget;
@@ -22,16 +22,16 @@ class GroupPickingDialog : public QDialog {
     // lstgrup must outlive the dialog. random gives the registration's initial colour code
     // (seeded by the dialog when null). Does not touch the database; call logic().load() (or
     // pickGroup) to fill the list.
-    GroupPickingDialog(store::GatewayRef db, Messages& messages, QStringList& lstgrup,
+    GroupPickingDialog(store::DbGateway& gateway, Messages& messages, QStringList& lstgrup,
                        QWidget* parent = nullptr, Random* random = nullptr);
 
     // Lists every participant and lets the administrator pick, modally, until "Pilih";
     // lstgrup then holds the selection of the last click (untouched when nothing was clicked).
-    static void pickGroup(store::GatewayRef db, Messages& messages, QStringList& lstgrup,
+    static void pickGroup(store::DbGateway& gateway, Messages& messages, QStringList& lstgrup,
                           QWidget* parent = nullptr, Random* random = nullptr);
-    static void pickGroup(store::GatewayRef db, Messages& messages, Random& random,
+    static void pickGroup(store::DbGateway& gateway, Messages& messages, Random& random,
                           QStringList& lstgrup, QWidget* parent) {
-        pickGroup(std::move(db), messages, lstgrup, parent, &random);
+        pickGroup(gateway, messages, lstgrup, parent, &random);
     }
 
     registry::GroupPicking& logic() { return logic_; }
@@ -46,7 +46,7 @@ class GroupPickingDialog : public QDialog {
     void selectionClicked();
     void openRegistration();
 
-    store::GatewayRef db_;
+    store::DbGateway& gateway_;
     Messages& messages_;
     std::unique_ptr<Random> ownRandom_;  // set when no random source was given
     Random& random_;

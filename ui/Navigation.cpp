@@ -129,9 +129,8 @@ void Navigation::showEntry(const QString& userId, const QString& password) {
     options.databaseOnThisMachine = [home = program_.home] {
         return config::databaseListensOnThisMachine(home);
     };
-    auto logic = std::make_unique<entry::EntryScreen>(
-        program_.messages, store::GatewayRef::either(program_.gateway, program_.conn), program_.app,
-        program_.home, options);
+    auto logic = std::make_unique<entry::EntryScreen>(program_.messages, program_.gateway,
+                                                      program_.app, program_.home, options);
     logic->load();
     if (!userId.isNull()) {
         logic->setUserId(userId);
@@ -169,9 +168,8 @@ void Navigation::showParticipantLogin(std::optional<entry::EntryScreen::ClientHa
         handover ? config::PupilLogin{handover->user, handover->password}
                  : config::PupilLogin{program_.app.loggedUserId, program_.app.loggedPassword});
     followAccount();
-    auto logic = std::make_unique<entry::ParticipantLogin>(
-        program_.messages, store::GatewayRef::either(program_.gateway, program_.conn), program_.app,
-        program_.home);
+    auto logic = std::make_unique<entry::ParticipantLogin>(program_.messages, program_.gateway,
+                                                           program_.app, program_.home);
     logic->load();
     if (handover) {
         logic->fillFromEntry(handover->user, handover->password, handover->server);
@@ -187,11 +185,8 @@ void Navigation::showParticipantLogin(std::optional<entry::EntryScreen::ClientHa
 
 void Navigation::showWaitingRoom() {
     followAccount();
-    auto logic = program_.gateway
-                     ? std::make_unique<entry::WaitingRoom>(program_.messages, *program_.gateway,
-                                                            program_.app, program_.clock)
-                     : std::make_unique<entry::WaitingRoom>(program_.messages, program_.conn,
-                                                            program_.app, program_.clock);
+    auto logic = std::make_unique<entry::WaitingRoom>(program_.messages, program_.gateway,
+                                                      program_.app, program_.clock);
     auto* widget = new WaitingRoomWidget(*logic, program_.boxes);
     keepWith(widget, std::move(logic));
     connect(widget, &WaitingRoomWidget::routed, this, [this](entry::Route route) { go(route); });
@@ -210,9 +205,7 @@ void Navigation::followAccount() {
             config::DbAccount::Pupils,
             config::PupilLogin{program_.app.loggedUserId, program_.app.loggedPassword});
     }
-    if (program_.gateway) {
-        program_.gateway->useAccount(program_.conn.account(), program_.conn.pupil());
-    }
+    program_.gateway.useAccount(program_.conn.account(), program_.conn.pupil());
 }
 
 void Navigation::showRace() {

@@ -25,13 +25,12 @@ struct Program {
     AppState& app;
     const Clock& clock;
     QString home;  // config.ini, temp.ini, settingpaket.txt, paket/
+    // The program's database gateway (threaded): every screen asks it. Tests build a
+    // synchronous one.
+    store::DbGateway& gateway;
     // The message boxes when messages are shown as boxes: screen timers hold still while one
     // is open, and boxes centre on the screen on show. Null in tests.
     BoxMessages* boxes = nullptr;
-    // The program's database gateway (threaded): the race screen, the waiting room and the
-    // administrator's screens (with the session clock) ask it.
-    // Null in tests: those screens then run a synchronous one over conn.
-    store::DbGateway* gateway = nullptr;
 };
 
 // Moves the user between the program's screens: one top-level screen at a time; the screen

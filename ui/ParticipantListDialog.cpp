@@ -16,9 +16,9 @@ namespace zun::ui {
 
 using registry::ParticipantList;
 
-ParticipantListDialog::ParticipantListDialog(store::GatewayRef db, Messages& messages,
+ParticipantListDialog::ParticipantListDialog(store::DbGateway& gateway, Messages& messages,
                                              QWidget* parent)
-    : QDialog(parent), db_(std::move(db)), logic_(db_.get(), messages), model_(logic_) {
+    : QDialog(parent), gateway_(gateway), logic_(gateway, messages), model_(logic_) {
     setWindowTitle(kTitle);
 
     setObjectName(QStringLiteral("frmRegistrasix"));
@@ -69,7 +69,7 @@ ParticipantListDialog::ParticipantListDialog(store::GatewayRef db, Messages& mes
     lbguru_->setObjectName(QStringLiteral("lbguru"));
     lbguru_->setWordWrap(true);
     connect(cmdimpor, &QPushButton::clicked, this, [this, &messages] {
-        if (ClassListImportDialog::run(db_.get(), messages, this)) {
+        if (ClassListImportDialog::run(gateway_, messages, this)) {
             logic_.loaddaftarnama();
         }
     });
@@ -98,9 +98,9 @@ void ParticipantListDialog::showModal(store::DbGateway& gateway, Messages& messa
     dialog.exec();
 }
 
-ParticipantListDialog* ParticipantListDialog::showBeside(store::GatewayRef gateway,
+ParticipantListDialog* ParticipantListDialog::showBeside(store::DbGateway& gateway,
                                                          Messages& messages, QWidget* parent) {
-    auto* dialog = new ParticipantListDialog(std::move(gateway), messages, parent);
+    auto* dialog = new ParticipantListDialog(gateway, messages, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->logic().loaddaftarnama();
     dialog->show();

@@ -4,7 +4,7 @@
 
 #include "core/Messages.h"
 #include "registry/ParticipantList.h"
-#include "store/GatewayRef.h"
+#include "store/DbGateway.h"
 #include "ui/ParticipantTableModel.h"
 
 class QLabel;
@@ -20,13 +20,13 @@ class ParticipantListDialog : public QDialog {
     static inline const QString kTitle = QStringLiteral("Daftar Pengguna");
 
     // Does not touch the database; call logic().loaddaftarnama() (or showModal) to fill it.
-    ParticipantListDialog(store::GatewayRef db, Messages& messages, QWidget* parent = nullptr);
+    ParticipantListDialog(store::DbGateway& gateway, Messages& messages, QWidget* parent = nullptr);
 
     // Loads every participant and shows the list modally until "TUTUP".
     static void showModal(store::DbGateway& gateway, Messages& messages, QWidget* parent);
     // The same without holding the parent's timers (the teacher's screen keeps its session
     // clock running): the window closes itself and goes away at "TUTUP".
-    static ParticipantListDialog* showBeside(store::GatewayRef gateway, Messages& messages,
+    static ParticipantListDialog* showBeside(store::DbGateway& gateway, Messages& messages,
                                              QWidget* parent);
 
     registry::ParticipantList& logic() { return logic_; }
@@ -37,7 +37,7 @@ class ParticipantListDialog : public QDialog {
     // "Login Guru...": asks the teacher's user id and password for the logic.
     void askTeachersLogin();
 
-    store::GatewayRef db_;
+    store::DbGateway& gateway_;
     registry::ParticipantList logic_;
     ParticipantTableModel model_;
     QTableView* DataGrid1_;

@@ -8,7 +8,7 @@ ParticipantTableModel::ParticipantTableModel(const registry::ParticipantList& li
     : QAbstractTableModel(parent), list_(list) {}
 
 int ParticipantTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(list_.state().DataGrid1.size());
+    return parent.isValid() ? 0 : static_cast<int>(list_.state().rows.size());
 }
 
 int ParticipantTableModel::columnCount(const QModelIndex& parent) const {
@@ -19,7 +19,7 @@ QVariant ParticipantTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    const auto& p = list_.state().DataGrid1.at(index.row());
+    const auto& p = list_.state().rows.at(index.row());
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
             case 0:

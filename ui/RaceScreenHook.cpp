@@ -20,11 +20,8 @@ class RaceScreenParts : public QObject {
     RaceScreenParts(Program& p, char separator)
         : random(std::nullopt),
           journal(store::AnswerJournal::fileIn(p.home)),
-          logicOwned(p.gateway
-                         ? std::make_unique<race::RaceLogic>(*p.gateway, p.app, p.messages, p.clock,
-                                                             random, separator, journal)
-                         : std::make_unique<race::RaceLogic>(p.conn, p.app, p.messages, p.clock,
-                                                             random, separator, journal)),
+          logicOwned(std::make_unique<race::RaceLogic>(p.gateway, p.app, p.messages, p.clock,
+                                                       random, separator, journal)),
           logic(*logicOwned),
           port(logic) {}
 

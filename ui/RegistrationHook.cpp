@@ -8,9 +8,8 @@ namespace zun::ui {
 void installRegistrationScreen(Navigation& navigation) {
     navigation.hooks().registration = [](Navigation& nav) -> QWidget* {
         Program& p = nav.program();
-        auto* form = new RegistrationForm(
-            p.gateway ? store::GatewayRef(*p.gateway) : store::GatewayRef(p.conn), p.messages,
-            registry::RegistrationMode::FromEntry);
+        auto* form =
+            new RegistrationForm(p.gateway, p.messages, registry::RegistrationMode::FromEntry);
         QObject::connect(form, &RegistrationForm::returnToEntry, &nav,
                          [&nav](const QString& userId, const QString& password) {
                              nav.showEntry();

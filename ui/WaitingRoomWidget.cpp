@@ -90,7 +90,7 @@ void WaitingRoomWidget::tick() {
         return;  // a box is open: hold still
     }
     const entry::Route route = logic_.tickTimer1();
-    if (!logic_.state().Timer1Enabled) {
+    if (!logic_.state().ticking) {
         Timer1_.stop();
     }
     update();
@@ -104,7 +104,7 @@ void WaitingRoomWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setWindow(0, 0, kW, kH);
     drawBackground(p);
-    drawGantry(p, logic_.state().Shape1);
+    drawGantry(p, logic_.state().lamps);
 
     QFont title(QStringLiteral("DejaVu Sans"));
     title.setPixelSize(64);
@@ -132,7 +132,7 @@ void WaitingRoomWidget::paintEvent(QPaintEvent*) {
     digits.setBold(true);
     p.setFont(digits);
     p.setPen(QColor(255, 214, 10));
-    p.drawText(clock, Qt::AlignCenter, logic_.state().lbwkt);
+    p.drawText(clock, Qt::AlignCenter, logic_.state().timeToStart);
 }
 
 void WaitingRoomWidget::mouseDoubleClickEvent(QMouseEvent*) {

@@ -146,10 +146,9 @@ int main(int argc, char** argv) {
 
     zun::ui::Navigation::Options options;
     options.killZUN = [] { zun::entry::endOtherCopiesOfThisProgram(); };
-    zun::ui::Navigation navigation(
-        zun::ui::Program{messages, conn, state, clock, home, automation ? nullptr : &boxMessages,
-                         gateway.get()},
-        options);
+    zun::ui::Navigation navigation(zun::ui::Program{messages, conn, state, clock, home, *gateway,
+                                                    automation ? nullptr : &boxMessages},
+                                   options);
     zun::ui::installScreens(navigation);
     // A termination signal closes the windows first (the race screen stores its record's
     // closing status as when its window is closed), on every screen, "Kontrol Paket" included.

@@ -10,6 +10,8 @@
 #include "config/CertificatePin.h"
 #include "config/ClassCode.h"
 #include "config/Ini.h"
+#include "config/Connection.h"
+#include "store/DbGateway.h"
 #include "ui/AdminWidget.h"
 
 namespace zun::ctl {
@@ -51,9 +53,10 @@ QImage renderAdmin(const QStringList& args) {
     // --role tunggal: a single machine, its group controls off.
     app.role = roleFromText(option(args, QStringLiteral("--role"), QStringLiteral("server")));
     app.loggedUserId = app.role == Role::Single ? QStringLiteral("ani") : QStringLiteral("guru");
+    const auto gateway = store::DbGateway::synchronous(connection, clock);
     admin::AdminDeps deps{messages,
                           clock,
-                          connection,
+                          *gateway,
                           app,
                           home.path(),
                           [] { return 0.0; },
@@ -81,12 +84,12 @@ QImage renderAdmin(const QStringList& args) {
     logic.cekadafilekonfig();
     logic.selectModel(1);
     admin::AdminState s = logic.state();
-    s.Text2 = QStringLiteral("05/01/2026");
-    s.sirkuitItems = {QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S03")};
-    s.txt_sirkuit = QStringLiteral("S02");
-    s.txt_koderace = QStringLiteral("G-0002");
+    s.raceDate = QStringLiteral("05/01/2026");
+    s.circuitCodes = {QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S03")};
+    s.circuitCode = QStringLiteral("S02");
+    s.raceCode = QStringLiteral("G-0002");
     s.title = QStringLiteral("00:03:25");
-    s.Frame2 = QStringLiteral("205/00:03:25");
+    s.sessionCaption = QStringLiteral("205/00:03:25");
     // The group race G-0002 is under way: its history stays, its view can be reopened.
     s.storedSession = admin::SessionSnapshot{QStringLiteral("G-0002"), QString(), 395};
     logic.stage(s);

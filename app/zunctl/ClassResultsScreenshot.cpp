@@ -6,6 +6,8 @@
 
 #include "Command.h"
 #include "Screenshots.h"
+#include "config/Connection.h"
+#include "store/DbGateway.h"
 #include "ui/ClassResultsDialog.h"
 #include "ui/ClassResultsPrinting.h"
 
@@ -73,8 +75,9 @@ QImage renderClassResults(const QStringList& args) {
     SilentMessages messages;
     ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 42, 10)));
     config::Connection connection(messages, home.path());  // never opened
+    const auto gateway = store::DbGateway::synchronous(connection, clock);
     ui::ClassResultsDialog dialog(
-        admin::ClassResultsDeps{messages, clock, connection, QStringLiteral("G"), home.path(),
+        admin::ClassResultsDeps{messages, clock, *gateway, QStringLiteral("G"), home.path(),
                                 ui::classResultsPdfWriter()},
         sampleRace());
     const QString pdf = option(args, QStringLiteral("--pdf"));

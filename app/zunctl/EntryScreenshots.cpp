@@ -18,6 +18,7 @@
 #include "entry/EntryScreen.h"
 #include "entry/ParticipantLogin.h"
 #include "entry/WaitingRoom.h"
+#include "store/DbGateway.h"
 #include "ui/BoxMessages.h"
 #include "ui/EntryScreenWidget.h"
 #include "ui/ParticipantLoginWidget.h"
@@ -34,6 +35,7 @@ struct Scene {
     config::Connection conn{messages, home.path()};
     AppState app;
     ManualClock clock;
+    std::unique_ptr<store::DbGateway> gateway = store::DbGateway::synchronous(conn, clock);
 };
 
 QImage renderEntry(const QStringList& args) {
@@ -105,7 +107,7 @@ QImage renderWait(const QStringList& args) {
         return {};
     }
     Scene scene;
-    entry::WaitingRoom logic(scene.messages, scene.conn, scene.app, scene.clock);
+    entry::WaitingRoom logic(scene.messages, *scene.gateway, scene.app, scene.clock);
     // The lamps of every second already passed stay lit.
     for (int wkt = -5; wkt <= counter; ++wkt) {
         logic.applyCounter(wkt);

@@ -8,6 +8,7 @@
 #include "Screenshots.h"
 #include "config/Connection.h"
 #include "core/Random.h"
+#include "store/DbGateway.h"
 #include "ui/GroupPickingDialog.h"
 #include "ui/ParticipantListDialog.h"
 #include "ui/RegistrationForm.h"
@@ -55,13 +56,14 @@ QList<store::Participant> sampleParticipants() {
 struct Preview {
     SilentMessages messages;
     config::Connection connection{messages, QString()};
+    std::unique_ptr<store::DbGateway> gateway = store::DbGateway::synchronous(connection);
     SeededRandom random{4};
 };
 
 QImage renderRegister(const QStringList& args) {
     Preview pv;
     const bool fromGroup = option(args, QStringLiteral("--mode")) == QStringLiteral("group");
-    ui::RegistrationForm form(pv.connection, pv.messages, pv.random,
+    ui::RegistrationForm form(*pv.gateway, pv.messages, pv.random,
                               fromGroup ? registry::RegistrationMode::FromGroupPicking
                                         : registry::RegistrationMode::FromEntry);
     if (!hasFlag(args, QStringLiteral("--empty"))) {
@@ -78,7 +80,7 @@ QImage renderRegister(const QStringList& args) {
 
 QImage renderParticipants(const QStringList& args) {
     Preview pv;
-    ui::ParticipantListDialog dialog(pv.connection, pv.messages);
+    ui::ParticipantListDialog dialog(*pv.gateway, pv.messages);
     // As reached from the entry screen's registration, on the pupils' account.
     dialog.logic().setManage(!hasFlag(args, QStringLiteral("--pupils")));
     dialog.logic().setRows(sampleParticipants());
@@ -90,7 +92,7 @@ QImage renderParticipants(const QStringList& args) {
 QImage renderGroup(const QStringList&) {
     Preview pv;
     QStringList lstgrup;
-    ui::GroupPickingDialog dialog(pv.connection, pv.messages, lstgrup, nullptr, &pv.random);
+    ui::GroupPickingDialog dialog(*pv.gateway, pv.messages, lstgrup, nullptr, &pv.random);
     dialog.logic().setParticipants(sampleParticipants());
     dialog.logic().setSelectedRows({0, 2, 5});
     dialog.logic().klikList1();

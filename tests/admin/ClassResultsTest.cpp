@@ -171,8 +171,9 @@ TEST_F(ClassResultsTest, theDocumentSavesAsCsvWithRankKindsAndParticipantId) {
     addRace("G-0001", "u9", 8);
     store::execute(db(), "UPDATE t_race SET sisa_wkt = 10 WHERE id_peserta = 'u9'");
     addRace("G-0001", "gone", 2);  // a participant deleted since keeps the result
-    admin::ClassResultsLogic logic(admin::ClassResultsDeps{
-        messages, clock, *conn, "G", home, [](const QString&, const QString&) { return false; }});
+    admin::ClassResultsLogic logic(
+        admin::ClassResultsDeps{messages, clock, *gateway, "G", home,
+                                [](const QString&, const QString&) { return false; }});
     logic.open("G-0002");
     EXPECT_EQ(logic.raceCodes(), (QStringList{"G-0001", "G-0002"}));
     EXPECT_EQ(logic.results().raceCode, "G-0002");

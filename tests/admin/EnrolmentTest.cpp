@@ -14,46 +14,46 @@ TEST_F(AdminTest, theCircuitListShowsTheSecondCodeOfSeveral) {
                        {QString::fromLatin1(c)});
     }
     logic->loadkodesirkuit();
-    EXPECT_EQ(logic->state().sirkuitItems, (QStringList{"A", "B", "C"}));
-    EXPECT_EQ(logic->state().txt_sirkuit, "B");
+    EXPECT_EQ(logic->state().circuitCodes, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(logic->state().circuitCode, "B");
     store::execute(db(), QStringLiteral("DELETE FROM t_det_sirkuit WHERE kd_sirkuit <> 'C'"));
     logic->loadkodesirkuit();
-    EXPECT_EQ(logic->state().txt_sirkuit, "C");
+    EXPECT_EQ(logic->state().circuitCode, "C");
     store::execute(db(), QStringLiteral("DELETE FROM t_det_sirkuit"));
     logic->loadkodesirkuit();
-    EXPECT_EQ(logic->state().txt_sirkuit, "");
+    EXPECT_EQ(logic->state().circuitCode, "");
 }
 
 TEST_F(AdminTest, singleRaceCodesCountPerParticipantAndGroupCodesForEverybody) {
     logic->autokoderace();
-    EXPECT_EQ(logic->state().txt_koderace, "R-0001");
+    EXPECT_EQ(logic->state().raceCode, "R-0001");
     for (int i = 1; i <= 9; ++i) {
         addRace(QStringLiteral("R-%1").arg(i, 4, 10, QLatin1Char('0')), "u1");
     }
     addRace("R-0042", "u2");
     logic->autokoderace();
-    EXPECT_EQ(logic->state().txt_koderace, "R-0010");
+    EXPECT_EQ(logic->state().raceCode, "R-0010");
     app.loggedUserId = "u2";
     logic->autokoderace();
-    EXPECT_EQ(logic->state().txt_koderace, "R-0043");
+    EXPECT_EQ(logic->state().raceCode, "R-0043");
     app.loggedUserId = "u3";
     logic->autokoderace();
-    EXPECT_EQ(logic->state().txt_koderace, "R-0001");
+    EXPECT_EQ(logic->state().raceCode, "R-0001");
 
     // Group codes: one sequence over all participants; hand-typed codes without four final
     // digits are skipped.
     logic->autokoderacegroup();
-    EXPECT_EQ(logic->state().txt_koderace, "G-0001");
+    EXPECT_EQ(logic->state().raceCode, "G-0001");
     addRace("G-0007", "u1");
     addRace("G-0002", "u2");
     addRace("G-final", "u3");
     logic->autokoderacegroup();
-    EXPECT_EQ(logic->state().txt_koderace, "G-0008");
+    EXPECT_EQ(logic->state().raceCode, "G-0008");
 
     // The four digits wrap after 9999 and stay there.
     addRace("R-9999", "u3");
     logic->autokoderace();
-    EXPECT_EQ(logic->state().txt_koderace, "R-0000");
+    EXPECT_EQ(logic->state().raceCode, "R-0000");
 }
 
 TEST_F(AdminTest, theKeyFilterRefusesEverythingButDigitsAndControlKeys) {
@@ -75,7 +75,7 @@ TEST_F(AdminTest, theKeyFilterRefusesEverythingButDigitsAndControlKeys) {
         }
     }
     logic->setTimelimit("");
-    EXPECT_EQ(logic->state().timelimit, "1");
+    EXPECT_EQ(logic->state().modelMinutesText, "1");
 }
 
 TEST_F(AdminTest, anEmptyFieldStopsTheStartBeforeAnythingIsWritten) {
@@ -110,7 +110,7 @@ TEST_F(AdminTest, aSingleRaceIsEnrolledAndItsClockStartsAtZero) {
     EXPECT_EQ(q.value(0).toDate(), QDate(2026, 1, 5));
     EXPECT_EQ(q.value(1).toString(), "R-0001");
     EXPECT_EQ(q.value(2).toString(), "T-B-S");
-    EXPECT_EQ(q.value(3).toString(), logic->state().txt_sirkuit);
+    EXPECT_EQ(q.value(3).toString(), logic->state().circuitCode);
     EXPECT_EQ(q.value(4).toString(), "u1");
     EXPECT_EQ(q.value(5).toInt(), 10);
     EXPECT_EQ(q.value(6).toInt(), 10);
@@ -123,13 +123,13 @@ TEST_F(AdminTest, aSingleRaceIsEnrolledAndItsClockStartsAtZero) {
     EXPECT_EQ(value("SELECT id_race_det FROM t_penyisihan").toString(), "R-0001");
     EXPECT_EQ(app.activeSessionId, "R-0001");
     EXPECT_EQ(app.elapsedSeconds, 0);
-    EXPECT_TRUE(logic->state().Timer2);
+    EXPECT_TRUE(logic->state().clockTicking);
     EXPECT_EQ(raceScreens, QStringList{"R-0001"});
     // The race screen of this machine gets its participant, code, circuit and package.
     EXPECT_EQ(app.race.participantId, "u1");
     EXPECT_EQ(app.race.raceRecordCode, "R-0001");
     EXPECT_EQ(app.race.chosenSessionId, "R-0001");
-    EXPECT_EQ(app.race.circuitCode, logic->state().txt_sirkuit);
+    EXPECT_EQ(app.race.circuitCode, logic->state().circuitCode);
     EXPECT_EQ(app.race.packageCode, "T-B-S");
     EXPECT_EQ(app.race.rangeLimit.toDouble(), 20.0);
 }
@@ -139,7 +139,7 @@ TEST_F(AdminTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     addRace("R-0004", "u1", 12);
     store::execute(db(), "UPDATE t_penyisihan SET wkt = 77");
     logic->setCheck3(false);
-    EXPECT_FALSE(logic->state().koderaceReadOnly);
+    EXPECT_FALSE(logic->state().raceCodeReadOnly);
     EXPECT_EQ(app.elapsedSeconds, 77);  // taken from the active session
 
     logic->setText("txt_koderace", "R-0005");
@@ -159,8 +159,8 @@ TEST_F(AdminTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     EXPECT_EQ(value("SELECT skor FROM t_race").toInt(), 12);  // other columns kept
 
     logic->setCheck3(true);
-    EXPECT_TRUE(logic->state().koderaceReadOnly);
-    EXPECT_EQ(logic->state().txt_koderace, "R-0005");
+    EXPECT_TRUE(logic->state().raceCodeReadOnly);
+    EXPECT_EQ(logic->state().raceCode, "R-0005");
 }
 
 TEST_F(AdminTest, aGroupOfThreeIsEnrolledAndTheClockWaitsTheTypedSeconds) {
@@ -196,14 +196,15 @@ TEST_F(AdminTest, aGroupOfThreeIsEnrolledAndTheClockWaitsTheTypedSeconds) {
 
 TEST_F(AdminTest, aSecondClickOnTheStartWhileItsRequestIsOnItsWayEnrolsTheGroupOnce) {
     // As in the program: the statements run on the gateway's worker, the answers come later.
-    const auto threaded = store::DbGateway::threaded(home);
-    gateway = threaded.get();
+    logic.reset();
+    gateway = store::DbGateway::threaded(home);
+    store::DbGateway* const threaded = gateway.get();
     app.role = Role::Server;
     makeLogic();
     logic->open();
     logic->autokoderacegroup();
     ASSERT_TRUE(threaded->waitIdle(10000));
-    EXPECT_EQ(logic->state().txt_koderace, "G-0001");
+    EXPECT_EQ(logic->state().raceCode, "G-0001");
     picked = {"a1", "a2", "a3"};
     messages.clear();
     messages.inputAnswers = {"15", "15"};
@@ -268,7 +269,7 @@ TEST_F(AdminTest, aDatabaseFailureDuringGroupEnrolmentEnrolsNobody) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM t_race").toInt(), 0);
     EXPECT_EQ(value("SELECT id_race_det FROM t_penyisihan").toString(), "R-0000");
     EXPECT_TRUE(raceScreens.isEmpty());
-    EXPECT_FALSE(logic->state().Timer2);
+    EXPECT_FALSE(logic->state().clockTicking);
 
     // The screen stays usable: the next try succeeds.
     picked = {"a1", "a2"};

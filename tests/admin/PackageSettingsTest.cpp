@@ -35,11 +35,11 @@ TEST_F(AdminTest, aFreshHomeGetsBothFilesWithTheDefaultsAndStoresTheFirstModel) 
     EXPECT_EQ(fileBytes(list), defaultModelCodes().join("\r\n").toUtf8() + "\r\n");
 
     const auto& s = logic->state();
-    EXPECT_EQ(s.List1, defaultModelCodes());
-    EXPECT_EQ(s.List1Index, 0);
-    EXPECT_EQ(s.Text3, "8");
-    EXPECT_EQ(s.Text1, list);
-    EXPECT_EQ(s.Text2, "05/01/2026");
+    EXPECT_EQ(s.modelCodes, defaultModelCodes());
+    EXPECT_EQ(s.chosenModel, 0);
+    EXPECT_EQ(s.modelCountText, "8");
+    EXPECT_EQ(s.modelListFile, list);
+    EXPECT_EQ(s.raceDate, "05/01/2026");
     EXPECT_EQ(value("SELECT kd_paket FROM t_paket WHERE indeks_paket = '1'").toString(), "T-B-S");
     EXPECT_EQ(value("SELECT bil_negatif FROM t_paket WHERE indeks_paket = '1'").toDouble(), 0.0);
     EXPECT_EQ(value("SELECT batas_atas FROM t_paket WHERE indeks_paket = '1'").toDouble(), 20.0);
@@ -57,8 +57,8 @@ TEST_F(AdminTest, rememberedSettingsAreReadBackAndALostListIsReplacedByTheDefaul
     config::tulisini("DATA", "timelimit", "", settings);
     logic->open();
     // The lost list is replaced and the boxes take the values written with it.
-    EXPECT_EQ(logic->state().Text1, admin::defaultModelListPath(home));
-    EXPECT_EQ(logic->state().List1.size(), 8);
+    EXPECT_EQ(logic->state().modelListFile, admin::defaultModelListPath(home));
+    EXPECT_EQ(logic->state().modelCodes.size(), 8);
 
     const QString custom = QDir(home).filePath("mine.txt");
     writeFile(custom, "M-B-S#0#10#1\r\n\r\nK-B-S#1#10#2\r\n\r\n");
@@ -67,10 +67,10 @@ TEST_F(AdminTest, rememberedSettingsAreReadBackAndALostListIsReplacedByTheDefaul
     config::tulisini("DATA", "timelimit", "", settings);
     logic->cekadafilekonfig();
     const auto& s = logic->state();
-    EXPECT_EQ(s.List1, (QStringList{"M-B-S#0#10#1", "K-B-S#1#10#2"}));  // blanks not listed
-    EXPECT_EQ(s.Text3, "2");
-    EXPECT_EQ(s.txt_durasi, "15");
-    EXPECT_EQ(s.timelimit, "1");  // an empty minutes box gets 1 back
+    EXPECT_EQ(s.modelCodes, (QStringList{"M-B-S#0#10#1", "K-B-S#1#10#2"}));  // blanks not listed
+    EXPECT_EQ(s.modelCountText, "2");
+    EXPECT_EQ(s.minutesText, "15");
+    EXPECT_EQ(s.modelMinutesText, "1");  // an empty minutes box gets 1 back
     EXPECT_EQ(value("SELECT kd_paket FROM t_paket WHERE indeks_paket = '1'").toString(), "M-B-S");
 }
 
@@ -99,7 +99,7 @@ TEST_F(AdminTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInFor
     writeFile(bad, "K-B-S#1#10\r\n");
     chosenFile = bad;
     logic->cmdload();
-    EXPECT_EQ(logic->state().List1, QStringList{"K-B-S#1#10"});
+    EXPECT_EQ(logic->state().modelCodes, QStringList{"K-B-S#1#10"});
     EXPECT_EQ(value("SELECT kd_paket FROM t_paket WHERE indeks_paket = '1'").toString(), "T-B-S");
     EXPECT_EQ(app.currentPackageCode, "T-B-S");
     EXPECT_EQ(messages.last().text,
@@ -115,15 +115,15 @@ TEST_F(AdminTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInFor
     messages.clear();
     chosenFile = QDir(home).filePath("no-such-folder/none.txt");
     logic->cmdload();
-    EXPECT_EQ(logic->state().Text1, bad);
-    EXPECT_EQ(logic->state().List1, QStringList{"K-B-S#1#10"});
+    EXPECT_EQ(logic->state().modelListFile, bad);
+    EXPECT_EQ(logic->state().modelCodes, QStringList{"K-B-S#1#10"});
     EXPECT_EQ(config::bacaini("DATA", "Paket Soal", admin::settingsFilePath(home)), bad);
     ASSERT_EQ(messages.shown.size(), 1u);
 
     // Nothing chosen: the remembered list is loaded again.
     chosenFile = "  ";
     logic->cmdload();
-    EXPECT_EQ(logic->state().Text1, bad);
+    EXPECT_EQ(logic->state().modelListFile, bad);
 }
 
 TEST_F(AdminTest, rotationWithOneTimeForAllChangesOnTheSixtyFirstTickThenEverySixtyOne) {
@@ -131,18 +131,18 @@ TEST_F(AdminTest, rotationWithOneTimeForAllChangesOnTheSixtyFirstTickThenEverySi
     logic->setCheck1(true);
     logic->setChkserentak(true);
     logic->setTimelimit("1");
-    EXPECT_TRUE(logic->state().timelimitGreen);
+    EXPECT_TRUE(logic->state().modelMinutesForAll);
     std::vector<int> changes;
     for (int tick = 1; tick <= 200; ++tick) {
-        const int before = logic->state().List1Index;
+        const int before = logic->state().chosenModel;
         logic->tickTimer1();
-        if (logic->state().List1Index != before)
+        if (logic->state().chosenModel != before)
             changes.push_back(tick);
     }
     EXPECT_EQ(changes, (std::vector<int>{61, 122, 183}));
-    EXPECT_EQ(logic->state().List1Index, 3);
+    EXPECT_EQ(logic->state().chosenModel, 3);
     EXPECT_EQ(value("SELECT kd_paket FROM t_paket WHERE indeks_paket = '1'").toString(), "K-B-S");
-    EXPECT_FALSE(logic->state().timelimitLocked);
+    EXPECT_FALSE(logic->state().modelMinutesLocked);
     EXPECT_EQ(logic->state().title, "17 acak:3");
 }
 
@@ -158,7 +158,7 @@ TEST_F(AdminTest, rotationInOrderWrapsAndAtRandomTakesTheDrawnEntry) {
     std::vector<int> order;
     for (int i = 0; i < 4; ++i) {
         logic->tickTimer1();
-        order.push_back(logic->state().List1Index);
+        order.push_back(logic->state().chosenModel);
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 0, 1}));
 
@@ -167,7 +167,7 @@ TEST_F(AdminTest, rotationInOrderWrapsAndAtRandomTakesTheDrawnEntry) {
     order.clear();
     for (int i = 0; i < 3; ++i) {
         logic->tickTimer1();
-        order.push_back(logic->state().List1Index);
+        order.push_back(logic->state().chosenModel);
     }
     EXPECT_EQ(order, (std::vector<int>{2, 0, 1}));
 }
@@ -176,27 +176,27 @@ TEST_F(AdminTest, rotationWithoutOneTimeForAllTakesTheMinutesOfTheSelectedCodeAn
     logic->open();
     logic->pickModel(6);  // T-B-M#0#10#2
     logic->setCheck1(true);
-    EXPECT_TRUE(logic->state().List1Locked);
+    EXPECT_TRUE(logic->state().modelListLocked);
     logic->pickModel(4);  // refused while rotating
-    EXPECT_EQ(logic->state().List1Index, 6);
+    EXPECT_EQ(logic->state().chosenModel, 6);
     int changedAt = 0;
     for (int tick = 1; tick <= 130 && !changedAt; ++tick) {
         logic->tickTimer1();
         if (tick == 1) {
-            EXPECT_EQ(logic->state().timelimit, "2");
-            EXPECT_TRUE(logic->state().timelimitLocked);
+            EXPECT_EQ(logic->state().modelMinutesText, "2");
+            EXPECT_TRUE(logic->state().modelMinutesLocked);
         }
-        if (logic->state().List1Index != 6)
+        if (logic->state().chosenModel != 6)
             changedAt = tick;
     }
     // The rotation index does not follow manual picks: it goes on from 0 to 1.
     EXPECT_EQ(changedAt, 121);
-    EXPECT_EQ(logic->state().List1Index, 1);
+    EXPECT_EQ(logic->state().chosenModel, 1);
 
     logic->setCheck1(false);
-    EXPECT_FALSE(logic->state().Timer1);
-    EXPECT_FALSE(logic->state().timelimitLocked);
-    EXPECT_FALSE(logic->state().chkserentak);
+    EXPECT_FALSE(logic->state().rotationTicking);
+    EXPECT_FALSE(logic->state().modelMinutesLocked);
+    EXPECT_FALSE(logic->state().sameTimeForAll);
     EXPECT_FALSE(logic->state().rotationOptionsEnabled);
 }
 
@@ -206,11 +206,11 @@ TEST_F(AdminTest, rotationCannotStartOnAnEmptyList) {
     writeFile(empty, "\r\n\r\n");
     chosenFile = empty;
     logic->cmdload();
-    EXPECT_EQ(logic->state().Text3, "0");
+    EXPECT_EQ(logic->state().modelCountText, "0");
     logic->setCheck1(true);
     EXPECT_EQ(messages.last().text, "Loading File Soal Terlebih Dahulu");
-    EXPECT_FALSE(logic->state().Timer1);
-    EXPECT_FALSE(logic->state().Check1);
+    EXPECT_FALSE(logic->state().rotationTicking);
+    EXPECT_FALSE(logic->state().autoRotation);
 }
 
 }  // namespace

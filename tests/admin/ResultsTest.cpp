@@ -66,7 +66,7 @@ TEST_F(ResultsTest, choosingARowWritesTheReportIntoTheReportFolderAndOpensIt) {
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.startsWith("VORTANIX\r\n"));
     EXPECT_TRUE(text.contains("2).\t2+2\tjwb: -\t (bypass)\tkey: -\r\n"));
-    EXPECT_EQ(logic->state().List2.size(), 2);
+    EXPECT_EQ(logic->state().reportLines.size(), 2);
     EXPECT_EQ(opened, (QStringList{path, reportFolder()}));
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -189,7 +189,7 @@ TEST_F(ResultsTest, deletingOneRaceLeavesTheOtherParticipantsRaceOfTheSameCodeAl
     EXPECT_EQ(value("SELECT GROUP_CONCAT(id_peserta) FROM t_race").toString(), "u2");
     EXPECT_EQ(value("SELECT GROUP_CONCAT(id_peserta) FROM t_det_race").toString(), "u2");
     EXPECT_EQ(logic->results().rows().size(), 1);
-    EXPECT_EQ(logic->state().txt_koderace, "R-0001");  // u1 has no race left
+    EXPECT_EQ(logic->state().raceCode, "R-0001");  // u1 has no race left
 }
 
 TEST_F(ResultsTest, deletingAllHistoryKeepsTheOtherRolesRaces) {
@@ -210,7 +210,7 @@ TEST_F(ResultsTest, deletingAllHistoryKeepsTheOtherRolesRaces) {
     EXPECT_EQ(messages.last().text, "Hapus Data Berhasil");
     EXPECT_EQ(value("SELECT GROUP_CONCAT(id_race_det) FROM t_race").toString(), "R-0001");
     EXPECT_EQ(value("SELECT GROUP_CONCAT(id_race_det) FROM t_det_race").toString(), "R-0001");
-    EXPECT_EQ(logic->state().txt_koderace, "G-0001");
+    EXPECT_EQ(logic->state().raceCode, "G-0001");
 
     app.role = Role::Single;
     logic->cmdHAPUS();

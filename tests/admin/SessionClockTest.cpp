@@ -101,7 +101,7 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
     EXPECT_EQ(s.wkt, -19);
     EXPECT_EQ(s.sisawkt, 619);
     EXPECT_EQ(s.wktMulai, "");
-    EXPECT_EQ(logic->state().Frame2, "-19/00:00:19");
+    EXPECT_EQ(logic->state().sessionCaption, "-19/00:00:19");
     EXPECT_EQ(logic->state().title, "00:00:19");
 
     for (int i = 0; i < 19; ++i) {
@@ -118,7 +118,7 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
         passSeconds(1);
         logic->tickTimer2();
     }
-    EXPECT_TRUE(logic->state().Timer2);
+    EXPECT_TRUE(logic->state().clockTicking);
     s = session();
     EXPECT_EQ(s.wkt, 599);
     EXPECT_EQ(s.sisawkt, 1);
@@ -129,8 +129,8 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
     s = session();
     EXPECT_EQ(s.wkt, 600);
     EXPECT_EQ(s.sisawkt, 0);
-    EXPECT_FALSE(logic->state().Timer2);
-    EXPECT_EQ(logic->state().Frame2, "600/00:10:00");
+    EXPECT_FALSE(logic->state().clockTicking);
+    EXPECT_EQ(logic->state().sessionCaption, "600/00:10:00");
 
     logic->tickTimer2();  // stopped: nothing more is written
     EXPECT_EQ(session().wkt, 600);
@@ -160,7 +160,7 @@ TEST_F(SessionClockTest, longSessionsDoNotOverflowTheCounter) {
     const SessionColumns s = session();
     EXPECT_EQ(s.wkt, 32768);
     EXPECT_EQ(s.sisawkt, 36000 - 32768);
-    EXPECT_TRUE(logic->state().Timer2);
+    EXPECT_TRUE(logic->state().clockTicking);
 }
 
 TEST_F(SessionClockTest, withoutAnActiveSessionTheTickOnlyUpdatesTheTitle) {
@@ -172,7 +172,7 @@ TEST_F(SessionClockTest, withoutAnActiveSessionTheTickOnlyUpdatesTheTitle) {
     logic->tickTimer2();
     EXPECT_EQ(logic->state().title, "00:00:01");
     EXPECT_EQ(value("SELECT wkt FROM t_penyisihan").toInt(), 5);
-    EXPECT_TRUE(logic->state().Timer2);  // the next tick tries again
+    EXPECT_TRUE(logic->state().clockTicking);  // the next tick tries again
 }
 
 TEST_F(SessionClockTest, watchingAGroupNeedsAYesAndLocksHistoryDeletion) {
@@ -185,17 +185,17 @@ TEST_F(SessionClockTest, watchingAGroupNeedsAYesAndLocksHistoryDeletion) {
     EXPECT_EQ(messages.shown[0].title, "Pertanyaan");
     EXPECT_EQ(messages.shown[1].text, "Terjadi Pembatalan");
     EXPECT_EQ(messages.shown[1].title, "Konfirmasi");
-    EXPECT_FALSE(logic->state().Timer3);
-    EXPECT_TRUE(logic->state().cmdHAPUSEnabled);
+    EXPECT_FALSE(logic->state().watchTicking);
+    EXPECT_TRUE(logic->state().deleteAllButtonEnabled);
 
     logic->setChkpantau(true);
-    EXPECT_TRUE(logic->state().Timer3);
-    EXPECT_FALSE(logic->state().cmdHAPUSEnabled);
-    EXPECT_FALSE(logic->state().Check2Enabled);
+    EXPECT_TRUE(logic->state().watchTicking);
+    EXPECT_FALSE(logic->state().deleteAllButtonEnabled);
+    EXPECT_FALSE(logic->state().deleteChosenRowEnabled);
     logic->setChkpantau(false);
-    EXPECT_FALSE(logic->state().Timer3);
-    EXPECT_TRUE(logic->state().cmdHAPUSEnabled);
-    EXPECT_TRUE(logic->state().Check2Enabled);
+    EXPECT_FALSE(logic->state().watchTicking);
+    EXPECT_TRUE(logic->state().deleteAllButtonEnabled);
+    EXPECT_TRUE(logic->state().deleteChosenRowEnabled);
 }
 
 TEST_F(SessionClockTest, raceControlWritesTheLetterOfTheRunningSession) {
@@ -299,7 +299,7 @@ TEST_F(SessionClockTest, aRestartedServerTakesTheClockOverFromTheStoredStart) {
               "Lomba G-0001 Masih Berlangsung (Sisa Waktu 00:09:48).\r"
               "Ambil Alih Jam Lomba di Komputer Ini?");
     EXPECT_EQ(messages.shown[0].title, "Pertanyaan");
-    EXPECT_TRUE(logic->state().Timer2);
+    EXPECT_TRUE(logic->state().clockTicking);
     EXPECT_EQ(app.activeSessionId, "G-0001");
     passSeconds(1);
     logic->tickTimer2();
@@ -319,7 +319,7 @@ TEST_F(SessionClockTest, aRestartedServerTakesTheClockOverFromTheStoredStart) {
     messages.yesNoAnswers = {true};
     logic->stopRace();
     EXPECT_EQ(value("SELECT kendali FROM t_penyisihan").toString(), "S");
-    EXPECT_FALSE(logic->state().Timer2);
+    EXPECT_FALSE(logic->state().clockTicking);
     EXPECT_EQ(status("a1"), "S");
 }
 
@@ -328,7 +328,7 @@ TEST_F(SessionClockTest, noTakeoverIsOfferedForARaceThatEndedOrOnASingleMachine)
     passSeconds(600);  // the time is up while nobody counts
     restartProgram(Role::Server);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(logic->state().Timer2);
+    EXPECT_FALSE(logic->state().clockTicking);
 
     store::execute(db(), "UPDATE t_penyisihan SET clock_start = NOW(3), kendali = 'S'");
     restartProgram(Role::Server);
@@ -347,7 +347,7 @@ TEST_F(SessionClockTest, noTakeoverIsOfferedForARaceThatEndedOrOnASingleMachine)
               "Lomba G-0001 Tetap Berjalan dan Berakhir Tepat Waktu.\rLogin Lagi sebagai "
               "Server untuk Mengambil Alih Jeda dan Hentikan Lomba.");
     EXPECT_EQ(messages.shown[1].title, "Informasi");
-    EXPECT_FALSE(logic->state().Timer2);
+    EXPECT_FALSE(logic->state().clockTicking);
     EXPECT_FALSE(logic->sessionClock().running());
 }
 
@@ -406,7 +406,7 @@ TEST_F(SessionClockTest, aLogoutDuringAGroupRaceAsksFirstBecauseNobodyCouldPause
     EXPECT_EQ(messages.shown[0].kind, "ask");
     EXPECT_EQ(logouts, 0);
     EXPECT_TRUE(logic->sessionClock().running());
-    EXPECT_TRUE(logic->state().Timer2);
+    EXPECT_TRUE(logic->state().clockTicking);
 
     messages.yesNoAnswers = {true};
     logic->logout();
@@ -428,7 +428,7 @@ TEST_F(SessionClockTest, aPauseFreezesTheClockAndTheResumeContinuesFromTheSameTi
     SessionColumns s = session();
     EXPECT_EQ(s.wkt, 10);
     EXPECT_EQ(s.sisawkt, 590);
-    EXPECT_TRUE(logic->state().Timer2);
+    EXPECT_TRUE(logic->state().clockTicking);
 
     // A second pause keeps the first moment; the resume continues at 590 seconds left.
     logic->pauseRace();
@@ -462,7 +462,7 @@ TEST_F(SessionClockTest, aStopEndsEveryRecordOfTheSessionAndRefusesANewLogin) {
     EXPECT_EQ(keterangan("a1"), "Finish");
     EXPECT_EQ(keterangan("a2"), "Dihentikan");
     EXPECT_EQ(keterangan("a3"), "Dihentikan");
-    EXPECT_FALSE(logic->state().Timer2);
+    EXPECT_FALSE(logic->state().clockTicking);
     EXPECT_FALSE(logic->sessionClock().running());
     // Nobody logs into the stopped race again (a login claims only a record at "M").
     EXPECT_EQ(store::claimRaceRecord(db(), "G-0001", "a3"), 0);
@@ -481,7 +481,7 @@ TEST_F(SessionClockTest, mulaiMainWhileARaceRunsAsksAndEndsItOnlyOnYes) {
     addParticipant("b1", "B1");
 
     logic->autokoderacegroup();
-    ASSERT_EQ(logic->state().txt_koderace, "G-0002");
+    ASSERT_EQ(logic->state().raceCode, "G-0002");
     picked = {"b1"};
     messages.yesNoAnswers = {false};
     logic->mulaiMain();

@@ -18,38 +18,40 @@ class WaitingRoomDb : public testing::LoginDb {
         app.activeSessionId = QStringLiteral("G-0001");
         app.race.chosenSessionId = QStringLiteral("G-0001");
         app.race.participantId = QStringLiteral("budi");
-        room = std::make_unique<WaitingRoom>(messages, *conn, app, clock);
+        gateway = store::DbGateway::synchronous(*conn, clock);
+        room = std::make_unique<WaitingRoom>(messages, *gateway, app, clock);
     }
     void counter(int wkt) {
         setSession(QStringLiteral("yes"), 600, QString(QLatin1String("")), wkt);
     }
     AppState app;
     ManualClock clock{QDateTime(QDate(2026, 1, 5), QTime(8, 59, 58))};
+    std::unique_ptr<store::DbGateway> gateway;
     std::unique_ptr<WaitingRoom> room;
 };
 
 TEST_F(WaitingRoomDb, theClockCountsDownAndEachOfTheLastFiveSecondsLightsItsLamp) {
     counter(-7);
     EXPECT_EQ(room->tickTimer1(), Route::None);
-    EXPECT_EQ(room->state().lbwkt, QStringLiteral("00:00:07"));
-    EXPECT_EQ(room->state().Shape1, (std::array<bool, 5>{}));
+    EXPECT_EQ(room->state().timeToStart, QStringLiteral("00:00:07"));
+    EXPECT_EQ(room->state().lamps, (std::array<bool, 5>{}));
 
     counter(-3);
     room->tickTimer1();
     counter(-1);
     room->tickTimer1();
-    EXPECT_EQ(room->state().Shape1, (std::array<bool, 5>{false, false, true, false, true}));
-    EXPECT_EQ(room->state().lbwkt, QStringLiteral("00:00:01"));
+    EXPECT_EQ(room->state().lamps, (std::array<bool, 5>{false, false, true, false, true}));
+    EXPECT_EQ(room->state().timeToStart, QStringLiteral("00:00:01"));
 
     counter(0);
     EXPECT_EQ(room->tickTimer1(), Route::None);  // exactly 0 still waits
-    EXPECT_TRUE(room->state().Timer1Enabled);
+    EXPECT_TRUE(room->state().ticking);
 
     counter(2);
     clock.advanceSeconds(3);
     EXPECT_EQ(room->tickTimer1(), Route::RaceScreen);
     EXPECT_EQ(app.race.startTime, QStringLiteral("09:00:01"));
-    EXPECT_FALSE(room->state().Timer1Enabled);
+    EXPECT_FALSE(room->state().ticking);
     EXPECT_EQ(room->tickTimer1(), Route::None);  // stopped: no second start
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(statusOf(QStringLiteral("budi")), QStringLiteral("Race"));

@@ -53,8 +53,9 @@ class ServerOutage : public ::testing::Test {
         adminApp.role = Role::Server;
         adminApp.activeSessionId = kRace;
         adminApp.elapsedSeconds = 10;
+        adminGateway = store::DbGateway::synchronous(*adminConn, clock);
         admin = std::make_unique<admin::AdminLogic>(admin::AdminDeps{
-            adminMessages, clock, *adminConn, adminApp, adminHome, [] { return 0.5; },
+            adminMessages, clock, *adminGateway, adminApp, adminHome, [] { return 0.5; },
             [](const QString&, const QString&) { return QString(); },
             [](const QUrl&) { return true; }, QDir(adminHome).filePath("Laporan ZUN"),
             QDir(adminHome).filePath("Laporan ZUN"),
@@ -134,6 +135,7 @@ class ServerOutage : public ::testing::Test {
     int64_t nowMs = 0;
     FakeMessages adminMessages;
     std::unique_ptr<config::Connection> adminConn;
+    std::unique_ptr<store::DbGateway> adminGateway;
     AppState adminApp;
     std::unique_ptr<admin::AdminLogic> admin;
     std::list<Pupil> pupils;

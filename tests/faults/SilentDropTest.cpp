@@ -156,7 +156,7 @@ TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterI
     poll();
     ASSERT_TRUE(gateway->waitIdle(10000));
     poll();
-    EXPECT_EQ(room.state().lbwkt, QStringLiteral("00:00:08"));
+    EXPECT_EQ(room.state().timeToStart, QStringLiteral("00:00:08"));
 
     relay->pause();
     QElapsedTimer drop;

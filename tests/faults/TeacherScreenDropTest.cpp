@@ -40,7 +40,7 @@ class TeacherScreenDrop : public testing::RaceDb {
         const QString reports = QDir(home).filePath("Laporan ZUN");
         logic = std::make_unique<admin::AdminLogic>(admin::AdminDeps{messages,
                                                                      clock,
-                                                                     *conn,
+                                                                     *gateway,
                                                                      app,
                                                                      home,
                                                                      [] { return 0.5; },
@@ -48,8 +48,7 @@ class TeacherScreenDrop : public testing::RaceDb {
                                                                      {},
                                                                      reports,
                                                                      reports,
-                                                                     {},
-                                                                     gateway.get()});
+                                                                     {}});
     }
 
     void TearDown() override {

@@ -22,12 +22,13 @@ class ParticipantListDb : public testing::DbTest {
         // A race record of budi's, which deleting budi must leave alone.
         store::execute(db(), "INSERT INTO t_race (id_race_det, id_peserta, ijin) VALUES (?, ?, 1)",
                        {"G-0001", "budi"});
-        list = std::make_unique<ParticipantList>(*conn, messages);
+        gateway = store::DbGateway::synchronous(*conn);
+        list = std::make_unique<ParticipantList>(*gateway, messages);
         ASSERT_TRUE(list->loaddaftarnama());
     }
     QStringList ids() const {
         QStringList out;
-        for (const auto& p : list->state().DataGrid1)
+        for (const auto& p : list->state().rows)
             out << p.id;
         return out;
     }
@@ -37,13 +38,14 @@ class ParticipantListDb : public testing::DbTest {
             .toInt();
     }
 
+    std::unique_ptr<store::DbGateway> gateway;
     std::unique_ptr<ParticipantList> list;
 };
 
 TEST_F(ParticipantListDb, theGridListsEveryParticipantInRegistrationOrderUnderItsHeadings) {
     EXPECT_EQ(ids(), QStringList({"ani", "budi", "citra"}));
-    EXPECT_EQ(list->state().DataGrid1.at(1).nama, "Nama budi");
-    EXPECT_EQ(list->state().DataGrid1.at(1).warna.toInt(), 2);
+    EXPECT_EQ(list->state().rows.at(1).nama, "Nama budi");
+    EXPECT_EQ(list->state().rows.at(1).warna.toInt(), 2);
     const auto cols = ParticipantList::columns();
     ASSERT_EQ(cols.size(), 3);
     EXPECT_EQ(cols[0].heading, "USER ID");
@@ -91,7 +93,7 @@ TEST_F(ParticipantListDb, deletingTheLastRowLeavesAnEmptyGridAndNothingToDelete)
         list->setCurrentRow(0);
         EXPECT_TRUE(list->hapus());
     }
-    EXPECT_TRUE(list->state().DataGrid1.isEmpty());
+    EXPECT_TRUE(list->state().rows.isEmpty());
     EXPECT_EQ(list->state().currentRow, -1);
     messages.clear();
     EXPECT_FALSE(list->hapus());
@@ -104,14 +106,15 @@ TEST_F(ParticipantListDb, deletingTheLastRowLeavesAnEmptyGridAndNothingToDelete)
 TEST_F(ParticipantListDb, onThePupilsAccountTheListShowsTheViewAndOffersNoChange) {
     EXPECT_TRUE(list->state().manage);
     auto pupils = pupilConnection();
-    ParticipantList readOnly(*pupils, messages);
+    auto pupilsGateway = store::DbGateway::synchronous(*pupils);
+    ParticipantList readOnly(*pupilsGateway, messages);
     EXPECT_FALSE(readOnly.state().manage);
     messages.clear();
     ASSERT_TRUE(readOnly.loaddaftarnama());
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
-    ASSERT_EQ(readOnly.state().DataGrid1.size(), 3);
-    EXPECT_EQ(readOnly.state().DataGrid1.at(2).id, "citra");
-    EXPECT_EQ(readOnly.state().DataGrid1.at(2).nama, "Nama citra");
+    ASSERT_EQ(readOnly.state().rows.size(), 3);
+    EXPECT_EQ(readOnly.state().rows.at(2).id, "citra");
+    EXPECT_EQ(readOnly.state().rows.at(2).nama, "Nama citra");
 
     readOnly.setCurrentRow(0);
     messages.yesNoAnswers = {true};
@@ -145,8 +148,9 @@ TEST_F(ParticipantListDb, aRefusedDeleteShowsTheServersReason) {
 // account is not the teacher's (a pupil's machine), lets nobody in and says why.
 TEST_F(ParticipantListDb, aTeachersLoginOnTheListManagesTheTableUntilItCloses) {
     auto pupils = pupilConnection();
+    auto pupilsGateway = store::DbGateway::synchronous(*pupils);
     {
-        ParticipantList onEntry(*pupils, messages);
+        ParticipantList onEntry(*pupilsGateway, messages);
         ASSERT_TRUE(onEntry.loaddaftarnama());
         messages.clear();
         EXPECT_FALSE(onEntry.loginGuru("ani", "salah"));
@@ -158,7 +162,7 @@ TEST_F(ParticipantListDb, aTeachersLoginOnTheListManagesTheTableUntilItCloses) {
         EXPECT_TRUE(onEntry.loginGuru("ani", "pw"));
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
         EXPECT_TRUE(onEntry.state().manage);
-        EXPECT_EQ(onEntry.state().DataGrid1.size(), 3);
+        EXPECT_EQ(onEntry.state().rows.size(), 3);
         onEntry.setCurrentRow(2);
         messages.yesNoAnswers = {true};
         EXPECT_TRUE(onEntry.hapus());
@@ -174,7 +178,8 @@ TEST_F(ParticipantListDb, aTeachersLoginOnTheListManagesTheTableUntilItCloses) {
     config::writeConnectionSettings(pupilsHome, s);
     config::Connection machine(messages, pupilsHome);
     machine.useAccount(config::DbAccount::Pupils);
-    ParticipantList onPupilsMachine(machine, messages);
+    auto machineGateway = store::DbGateway::synchronous(machine);
+    ParticipantList onPupilsMachine(*machineGateway, messages);
     messages.clear();
     EXPECT_FALSE(onPupilsMachine.loginGuru("ani", "pw"));
     ASSERT_EQ(messages.shown.size(), 1u);

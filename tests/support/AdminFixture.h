@@ -26,12 +26,13 @@ class AdminTest : public DbTest {
         app.loggedUserId = QStringLiteral("u1");
         app.loggedPassword = QStringLiteral("secret");
         home = scratch->home();
+        gateway = store::DbGateway::synchronous(*conn, clock);
         makeLogic();
     }
 
     void makeLogic() {
         logic = std::make_unique<admin::AdminLogic>(admin::AdminDeps{
-            messages, clock, *conn, app, home,
+            messages, clock, *gateway, app, home,
             [this] {
                 if (randoms.empty())
                     return 0.0;
@@ -54,8 +55,7 @@ class AdminTest : public DbTest {
                    std::function<void()> released) {
                 auto own = store::DbGateway::synchronous(*conn);
                 entry::letParticipantRejoin(*own, messages, code, participant, std::move(released));
-            },
-            gateway});
+            }});
         QObject::connect(logic.get(), &admin::AdminLogic::groupPickRequested,
                          [this] { logic->setLstgrup(picked); });
         QObject::connect(logic.get(), &admin::AdminLogic::raceScreenRequested,
@@ -101,9 +101,9 @@ class AdminTest : public DbTest {
     QStringList picked;
     QStringList raceScreens;
     QString home;
-    // The program's gateway when a test gives one (before makeLogic); else the logic runs a
-    // synchronous one over conn.
-    store::DbGateway* gateway = nullptr;
+    // The gateway the logic asks: a synchronous one over conn following the pinned clock,
+    // unless a test puts the program's threaded one in its place (then makeLogic again).
+    std::unique_ptr<store::DbGateway> gateway;
     std::unique_ptr<admin::AdminLogic> logic;
 };
 

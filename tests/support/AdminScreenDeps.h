@@ -8,14 +8,13 @@
 namespace zun::testing {
 
 // What the administrator's screen needs for a widget test: every draw 0, no file dialog, every
-// file opens, both report folders under home/reports, no rejoin, a synchronous gateway over
-// conn.
+// file opens, both report folders under home/reports, no rejoin; the gateway is the test's.
 inline admin::AdminDeps adminScreenDeps(Messages& messages, const Clock& clock,
-                                        config::Connection& conn, AppState& app,
+                                        store::DbGateway& gateway, AppState& app,
                                         const QString& home) {
     return admin::AdminDeps{messages,
                             clock,
-                            conn,
+                            gateway,
                             app,
                             home,
                             [] { return 0.0; },

@@ -119,4 +119,14 @@ void DbTest::TearDown() {
     scratch.reset();
 }
 
+store::DbGateway& DbTest::gatewayOver(config::Connection& c, const Clock& clock) {
+    gateways_.push_back(store::DbGateway::synchronous(c, clock));
+    return *gateways_.back();
+}
+
+store::DbGateway& DbTest::gatewayOver(config::Connection& c) {
+    gateways_.push_back(store::DbGateway::synchronous(c));
+    return *gateways_.back();
+}
+
 }  // namespace zun::testing

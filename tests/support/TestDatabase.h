@@ -4,9 +4,11 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "config/Connection.h"
 #include "config/ConnectionSettings.h"
+#include "store/DbGateway.h"
 #include "support/FakeMessages.h"
 
 namespace zun::testing {
@@ -50,11 +52,19 @@ class DbTest : public ::testing::Test {
     // made it), as a client's machine opens it after the login.
     std::unique_ptr<config::Connection> ownAccountConnection(const QString& id,
                                                              const QString& password);
+    // A synchronous gateway over c (conn or teacher) for the screens under test, kept until
+    // the connections close at the end of the test. Its reconnection backoff follows clock
+    // (the system's when none is given).
+    store::DbGateway& gatewayOver(config::Connection& c, const Clock& clock);
+    store::DbGateway& gatewayOver(config::Connection& c);
 
     std::unique_ptr<ScratchDatabase> scratch;
     FakeMessages messages;
     std::unique_ptr<config::Connection> conn;
     std::unique_ptr<config::Connection> teacher;
+
+  private:
+    std::vector<std::unique_ptr<store::DbGateway>> gateways_;
 };
 
 }  // namespace zun::testing

@@ -26,7 +26,7 @@ class ClassResultsDialogTest : public DbTest {
         app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
         host = std::make_unique<ui::AdminHost>(
-            adminScreenDeps(messages, clock, *conn, app, scratch->home()));
+            adminScreenDeps(messages, clock, gatewayOver(*conn, clock), app, scratch->home()));
         host->logic().open();
         messages.clear();
         for (const auto& [id, name, code, score] :

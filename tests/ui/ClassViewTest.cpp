@@ -292,7 +292,8 @@ TEST_F(ClassViewDb, theAdministratorsButtonOpensTheViewInAWindowOfItsOwn) {
     AppState app;
     app.role = Role::Server;
     app.loggedUserId = "admin";
-    AdminHost host(zun::testing::adminScreenDeps(messages, clock, *conn, app, scratch->home()));
+    AdminHost host(zun::testing::adminScreenDeps(messages, clock, gatewayOver(*conn, clock), app,
+                                                 scratch->home()));
     AdminWidget screen(host);
     auto* button = screen.findChild<QPushButton*>("cmdkelas");
     ASSERT_NE(button, nullptr);

@@ -68,7 +68,8 @@ class EntryNavigation : public testing::DbTest {
         options.quit = [this] { ++quits; };
         options.fullScreenWaitingRoom = false;
         nav = std::make_unique<Navigation>(
-            Program{messages, *conn, app, clock, scratch->home(), nullptr}, options);
+            Program{messages, *conn, app, clock, scratch->home(), gatewayOver(*conn), nullptr},
+            options);
         installPlaceholders(*nav);
         nav->showEntry();
     }
@@ -140,8 +141,8 @@ TEST_F(EntryNavigation, aClientGoesFromTheEntryScreenThroughTheWaitingRoomToTheR
     auto* room = qobject_cast<WaitingRoomWidget*>(nav->current());
     ASSERT_TRUE(room);
     room->tick();
-    EXPECT_EQ(room->logic().state().lbwkt, QStringLiteral("00:00:04"));
-    EXPECT_TRUE(room->logic().state().Shape1[1]);
+    EXPECT_EQ(room->logic().state().timeToStart, QStringLiteral("00:00:04"));
+    EXPECT_TRUE(room->logic().state().lamps[1]);
     store::execute(teacherDb(), QStringLiteral("update t_penyisihan set wkt = 1"));
     room->tick();
     // No race screen is plugged in here: its placeholder stands in.

@@ -100,8 +100,8 @@ class AdminKeyboard : public testing::DbTest {
             return;
         app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<AdminHost>(
-            zun::testing::adminScreenDeps(messages, clock, *conn, app, scratch->home()));
+        host = std::make_unique<AdminHost>(zun::testing::adminScreenDeps(
+            messages, clock, gatewayOver(*conn, clock), app, scratch->home()));
         host->logic().open();
         messages.clear();
         screen = std::make_unique<AdminWidget>(*host);

@@ -152,7 +152,7 @@ TEST_F(ParticipantScreensDb, savingFromTheEntryScreenReturnsThereWithTheNewCrede
 }
 
 TEST_F(ParticipantScreensDb, theParticipantGridHasItsHeadingsWidthsAndDeletesTheChosenRow) {
-    ParticipantListDialog dialog(*conn, messages);
+    ParticipantListDialog dialog(gatewayOver(*conn), messages);
     ASSERT_TRUE(dialog.logic().loaddaftarnama());
     QTableView* grid = dialog.grid();
     ASSERT_EQ(grid->model()->rowCount(), 6);
@@ -173,7 +173,7 @@ TEST_F(ParticipantScreensDb, theParticipantGridHasItsHeadingsWidthsAndDeletesThe
 
 TEST_F(ParticipantScreensDb, clickingInTheGroupListCopiesTheWholeIdsAndWarnsFromFive) {
     QStringList lstgrup;
-    GroupPickingDialog dialog(*conn, messages, lstgrup, nullptr, &random);
+    GroupPickingDialog dialog(gatewayOver(*conn), messages, lstgrup, nullptr, &random);
     ASSERT_TRUE(dialog.logic().load());
     EXPECT_EQ(dialog.windowTitle(), "Daftar Grup");
     QListWidget* list = dialog.list();
@@ -204,7 +204,8 @@ TEST_F(ParticipantScreensDb, clickingInTheGroupListCopiesTheWholeIdsAndWarnsFrom
 // both are offered.
 TEST_F(ParticipantScreensDb, importAndDeleteAreOfferedOnTheTeachersAccountOnly) {
     auto pupils = pupilConnection();
-    ParticipantListDialog readOnly(*pupils, messages);
+    auto pupilsGateway = store::DbGateway::synchronous(*pupils);
+    ParticipantListDialog readOnly(*pupilsGateway, messages);
     ASSERT_TRUE(readOnly.logic().loaddaftarnama());
     EXPECT_EQ(readOnly.grid()->model()->rowCount(), 6);
     EXPECT_FALSE(buttonWithText(readOnly, "HAPUS")->isEnabled());
@@ -223,7 +224,7 @@ TEST_F(ParticipantScreensDb, importAndDeleteAreOfferedOnTheTeachersAccountOnly) 
     EXPECT_TRUE(buttonWithText(readOnly, "Login Guru...")->isHidden());
     EXPECT_TRUE(hint->isHidden());
 
-    ParticipantListDialog teachers(*conn, messages);
+    ParticipantListDialog teachers(gatewayOver(*conn), messages);
     EXPECT_TRUE(buttonWithText(teachers, "HAPUS")->isEnabled());
     EXPECT_TRUE(buttonWithText(teachers, "Impor Daftar Kelas...")->isEnabled());
     EXPECT_TRUE(teachers.findChild<QLabel*>("lbguru")->isHidden());

@@ -28,7 +28,8 @@ class RegistrationNavigation : public testing::DbTest {
         options.killZUN = [] {};
         options.quit = [this] { ++quits; };
         nav = std::make_unique<Navigation>(
-            Program{messages, *conn, app, clock, scratch->home(), nullptr}, options);
+            Program{messages, *conn, app, clock, scratch->home(), gatewayOver(*conn), nullptr},
+            options);
         installRegistrationScreen(*nav);
         installPlaceholders(*nav);
         nav->showEntry();
