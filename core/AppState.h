@@ -21,8 +21,6 @@ struct RaceContext {
     QVariant rangeLimit;        // t_paket.batas_atas
     QString circuitCode;        // t_race.kd_sirkuit
     QString countdownFlag;      // hit_mundur
-    QVariant remainingSeconds;  // sisawkt
-    int16_t totalSeconds = 0;   // lama * 60
     QString startTime;          // wkt_mulai or the time the waiting room let the race start
     QString screenUid;          // t_race.screen_uid written by this login; empty for none
 };

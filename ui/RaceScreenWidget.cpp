@@ -16,6 +16,7 @@
 #include "core/Messages.h"
 #include "gauge/PixelFont.h"
 #include "gauge/ucDashboard.h"
+#include "race/RaceRules.h"
 #include "ui/CircuitView.h"
 #include "ui/SpeedGauge.h"
 
@@ -261,11 +262,11 @@ bool RaceScreenWidget::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             logic_.setText2(Text2_->text());
-            logic_.Text2_KeyDown(13);
+            logic_.Text2_KeyDown(race::kKeyEnter);
             return true;
         }
         if (key == Qt::Key_Down) {
-            logic_.Text2_KeyDown(40);
+            logic_.Text2_KeyDown(race::kKeyDown);
             return true;
         }
     }

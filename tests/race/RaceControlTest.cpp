@@ -377,7 +377,7 @@ TEST_F(RaceControl, aRecordEndedByTheAdministratorStopsTheScreenAndStaysEnded) {
     // A new session took the session row; the old race's records were ended.
     setSession("id_race_det = 'G-0002', kendali = ''");
     store::execute(db(), "UPDATE t_race SET Status = 'S', keterangan = 'Dihentikan'");
-    clock.advanceMs(800);
+    rounds(r);
     r.tickTimerkendali();
     EXPECT_EQ(messages.texts(), QStringList({"Race Dihentikan oleh Admin"}));
     EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);
@@ -398,13 +398,17 @@ TEST_F(RaceControl, aMissingPackageIsReportedOncePerOccurrence) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        rounds(r);
         r.tickTimerupdatekode();
+    }
     EXPECT_EQ(messages.texts(), QStringList({"Tidak Ada Data"}));
     EXPECT_TRUE(messages.last().title.isNull());
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '1'");
+    rounds(r);
     r.tickTimerupdatekode();
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
+    rounds(r);
     r.tickTimerupdatekode();
     EXPECT_EQ(messages.texts().size(), 2);
 }

@@ -45,6 +45,33 @@ TEST_F(RaceProgress, threeRightOneWrongAndOneSkippedGiveScoreSixAndTheCounts) {
     EXPECT_EQ(r.state().lbsisamundur, "00:09:50");
 }
 
+// A race's length bounds the answers that count, however long the race: a length in seconds
+// that does not fit a small integer must not turn into no bound at all.
+TEST_F(RaceProgress, anAnswerCountsOnlyWithinTheRaceLengthOfShortAndLongRaces) {
+    struct Case {
+        int minutes;
+        int elapsed;
+        bool counts;
+    };
+    const Case cases[] = {
+        {10, 590, true},    {10, 605, false},    {546, 32700, true},
+        {600, 35990, true}, {600, 36005, false}, {1440, 86405, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.minutes << " minutes, " << c.elapsed << " s");
+        const QString id = QStringLiteral("p%1").arg(n++);
+        enrol(id, id);
+        setSession("lama = ?, wkt = ?, sisawkt = ?",
+                   {c.minutes, c.elapsed, std::max(0, c.minutes * 60 - c.elapsed)});
+        race::RaceLogic& r = open(id, id);
+        EXPECT_EQ(r.session().totalSeconds, int64_t{c.minutes} * 60);
+        answer(r, true);
+        EXPECT_EQ(record(id).skor, c.counts ? 2 : 0);
+        EXPECT_EQ(r.scoreSum(), c.counts ? 2 : 0);
+    }
+}
+
 TEST_F(RaceProgress, noAnswersYetGiveZeroCountsAndTheNeedleAtItsFloor) {
     setSession("wkt = 0");
     enrol("ani", "Ani");
@@ -300,9 +327,10 @@ TEST_F(RaceProgress, ticksOfTheSameRoundShareTheirReadsAndUnchangedValuesAreNotW
     cycle(r);
     const uint64_t before = store::statementCount();
     cycle(r);
-    // Session rows, own record, package, standings: nothing changed, nothing written, and
-    // the answer sums of the round before still hold (no answer was stored since).
-    EXPECT_EQ(store::statementCount() - before, 4u);
+    // One statement a standings round, the eighth reading the session rows, own record and
+    // package too: nothing changed, nothing written, and the answer sums of the round before
+    // still hold (no answer was stored since).
+    EXPECT_EQ(store::statementCount() - before, 8u);
 }
 
 }  // namespace
