@@ -142,7 +142,7 @@ void RaceLogic::load() {
     });
 }
 
-void RaceLogic::applySession(const std::optional<store::SessionRow>& row) {
+void RaceLogic::applySession(const std::optional<store::SessionRow>& row, qint64 readAtMs) {
     if (!row) {
         return;  // the previous parameters stay
     }
@@ -159,7 +159,7 @@ void RaceLogic::applySession(const std::optional<store::SessionRow>& row) {
     app_.race.countdownFlag = session_.countdownFlag;
     app_.race.startTime = session_.startTime;
     sessionPaused_ = row->clock && row->clock->pausedAtUs;
-    sessionReadAtMs_ = nowMs();
+    sessionReadAtMs_ = readAtMs;
 }
 
 std::optional<int> RaceLogic::elapsedNow() const {
@@ -178,7 +178,7 @@ void RaceLogic::loadt_penyisihan(std::function<void()> then) {
         QString(), store::readActiveSession(activeSession()),
         [this, then = std::move(then)](const store::Answer<std::optional<store::SessionRow>>& a) {
             if (ok(a.outcome)) {
-                applySession(a.value);
+                applySession(a.value, nowMs());
             }
             if (then) {
                 then();
@@ -199,7 +199,7 @@ void RaceLogic::tampilidentitas() {
             state_.lbkelas = who.kelas;
             state_.lbkdpaket = app_.race.packageCode;
             state_.lblama = QString::number(session_.duration) + QStringLiteral(" menit");
-            state_.lbsisamundur = Long2Time(session_.duration * 60);
+            state_.remainingText = Long2Time(session_.duration * 60);
             state_.Shape1 = warnaColour(who.warna);
             changed();
         });

@@ -186,7 +186,8 @@ class RaceLogic : public QObject {
     bool ok(const store::Outcome& outcome);
     // Takes up the answers the gateway has for this screen.
     void deliver();
-    void applySession(const std::optional<store::SessionRow>& row);
+    // The session row read at readAtMs (on this screen's clock).
+    void applySession(const std::optional<store::SessionRow>& row, qint64 readAtMs);
     void cekhasilWith(OwnRecord record);
     // Counts from the answer sums: shown, and stored into the record.
     void countWith(const OwnRecord& record, const store::AnswerSums& sums);
@@ -287,7 +288,7 @@ class RaceLogic : public QObject {
     std::optional<LaidOut> laidOut_;
     uint64_t list2Version_ = 0;
     std::optional<uint64_t> positionFor_;
-    std::optional<QString> position_;  // Label16 as the current list gives it
+    std::optional<QString> position_;  // the position text the current list gives
     std::unordered_map<QString, std::pair<bool, Rgb>> colours_;  // colour by stored code
 
     // The answer sums last read, and what they were read for.

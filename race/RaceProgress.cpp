@@ -120,9 +120,9 @@ void RaceLogic::tickTimer2() {
             changed();
             return;
         }
-        applySession(store::firstActive(snapshot_->sessions));
+        applySession(store::firstActive(snapshot_->sessions), snapshot_->readAtMs);
         int32_t elapsed = session_.elapsedSeconds;
-        state_.Label7 = Long2Time(elapsed);
+        state_.elapsedText = Long2Time(elapsed);
         if (watching_) {
             changed();
             return;  // no answers of its own to count
@@ -177,8 +177,8 @@ void RaceLogic::remainingTimeWith(bool done, bool hasRecord, const QString& chos
         changed();
         return;
     }
-    applySession(store::firstActive(snapshot_->sessions));
-    state_.lbsisamundur = Long2Time(session_.remainingSeconds);
+    applySession(store::firstActive(snapshot_->sessions), snapshot_->readAtMs);
+    state_.remainingText = Long2Time(session_.remainingSeconds);
     if (!hasRecord || watching_) {
         changed();
         return;  // nothing to store the time into: the tick ends here
@@ -247,10 +247,10 @@ void RaceLogic::timeAndLimits() {
     if (positionFor_ != list2Version_) {
         // The list changes only when the standings are laid out: searched once per change.
         positionFor_ = list2Version_;
-        position_ = positionText(state_.List2);
+        position_ = positionText(state_.standings);
     }
     if (position_) {
-        state_.Label16 = *position_;
+        state_.positionText = *position_;
     }
     changed();
 }

@@ -142,8 +142,9 @@ void RaceLogic::tickTimerpantau() {
         // config.ini.
         db_.ask<store::RaceRound>(QString(), store::playRound(request), std::move(then));
     } else {
-        db_.askReplica<store::RaceRound>(QStringLiteral("standings"), store::playRound(request),
-                                         std::move(then));
+        // A newer round replaces one still waiting, but never one that reads the snapshot.
+        db_.askReplica<store::RaceRound>(rest ? QString() : QStringLiteral("standings"),
+                                         store::playRound(request), std::move(then));
     }
 }
 
@@ -206,10 +207,10 @@ void RaceLogic::layOutStandings() {
     std::vector<CarMark> cars;
     std::vector<StandingsLine> list;
     if (sameFrame && laidOut_->lines.size() == state_.cars.size() &&
-        state_.cars.size() == state_.List2.size()) {
+        state_.cars.size() == state_.standings.size()) {
         shown = std::move(laidOut_->lines);
         cars = std::move(state_.cars);
-        list = std::move(state_.List2);
+        list = std::move(state_.standings);
     }
     const int startWidth = lineWidth_;
     if (!sameFrame) {
@@ -243,7 +244,7 @@ void RaceLogic::layOutStandings() {
     cars.resize(lines.size());
     list.resize(lines.size());
     state_.cars = std::move(cars);
-    state_.List2 = std::move(list);
+    state_.standings = std::move(list);
     ++list2Version_;
     laidOut_ = LaidOut{board_.version(), startWidth, trackVersion_, circuit(), std::move(shown)};
 }
@@ -278,11 +279,11 @@ void RaceLogic::finish() {
     db_.ask<int>(QStringLiteral("finish"),
                  store::claimFinish(activeSession(), app_.race.participantId),
                  [this](const store::Answer<int>& a) { ok(a.outcome); });
-    state_.List2.clear();
+    state_.standings.clear();
     ++list2Version_;
     const auto& lines = board_.ranked(circuit());
     for (size_t k = 0; k < lines.size(); ++k) {
-        state_.List2.push_back(lineOf(k, *lines[k].row));
+        state_.standings.push_back(lineOf(k, *lines[k].row));
         lineWidth_ = kCarLineWidth;
     }
     state_.timers.timerpantau = false;

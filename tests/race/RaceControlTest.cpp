@@ -244,10 +244,10 @@ TEST_F(RaceControl, theTeachersViewWatchesAndTakesNoAnswers) {
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
     EXPECT_EQ(teacherJournal.waiting().size(), 1u);
     // It shows the race: the pupil's car and line, the remaining and elapsed time.
-    ASSERT_EQ(view.state().List2.size(), 1u);
-    EXPECT_EQ(view.state().List2.front().nama, "Ani");
-    EXPECT_FALSE(view.state().lbsisamundur.isEmpty());
-    EXPECT_FALSE(view.state().Label7.isEmpty());
+    ASSERT_EQ(view.state().standings.size(), 1u);
+    EXPECT_EQ(view.state().standings.front().nama, "Ani");
+    EXPECT_FALSE(view.state().remainingText.isEmpty());
+    EXPECT_FALSE(view.state().elapsedText.isEmpty());
     view.pressX();
     EXPECT_EQ(view.state().phase, race::RacePhase::Closed);
     EXPECT_EQ(record("ani").status, "Race");

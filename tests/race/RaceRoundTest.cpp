@@ -27,7 +27,7 @@ TEST_F(RaceRound, theStepsWorkOnTheSnapshotOfEveryEighthRoundAndTheRemainingTime
     r.tickTimerkendali();
     r.tickTimerupdatekode();
     EXPECT_EQ(store::statementCount() - before, 0u);
-    EXPECT_EQ(r.state().lbsisamundur, "00:09:40");
+    EXPECT_EQ(r.state().remainingText, "00:09:40");
     EXPECT_EQ(record("ani").sisaWkt, 590);
 
     // One of the next eight rounds stores it.
@@ -59,13 +59,13 @@ TEST_F(RaceRound, theRemainingTimeComesFromTheStoredClockWithTheRoundAndEndsTheR
     r.tickTimer3();
     r.tickTimerkendali();
     EXPECT_EQ(store::statementCount() - before, 0u);
-    EXPECT_TRUE(r.state().lbsisamundur == "00:09:40" || r.state().lbsisamundur == "00:09:39")
-        << r.state().lbsisamundur.toStdString();
+    EXPECT_TRUE(r.state().remainingText == "00:09:40" || r.state().remainingText == "00:09:39")
+        << r.state().remainingText.toStdString();
 
     setSession("clock_start = NOW(3) - INTERVAL 601 SECOND");
     rounds(r);
     r.tickTimer3();
-    EXPECT_EQ(r.state().lbsisamundur, "00:00:00");
+    EXPECT_EQ(r.state().remainingText, "00:00:00");
     EXPECT_EQ(r.state().phase, race::RacePhase::TimeUp);
     EXPECT_EQ(record("ani").keterangan, "Game Over");
     EXPECT_EQ(record("ani").sisaWkt, 0);
