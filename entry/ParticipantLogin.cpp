@@ -1,7 +1,6 @@
 #include "entry/ParticipantLogin.h"
 
 #include <QUuid>
-#include <limits>
 
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
@@ -31,19 +30,12 @@ std::optional<int16_t> lowerBoundOf(const QVariant& v) {
 }
 
 // The countdown values of a session row into race; false (nothing filled) when there is no
-// row or its length does not fit.
+// row.
 bool fillCountdown(RaceContext& race, const std::optional<store::SessionRow>& row) {
     if (!row) {
         return false;
     }
-    const int64_t seconds = int64_t{row->lama} * 60;
-    if (seconds > std::numeric_limits<int16_t>::max() ||
-        seconds < std::numeric_limits<int16_t>::min()) {
-        return false;
-    }
     race.countdownFlag = row->hitMundur;
-    race.remainingSeconds = row->sisawkt;
-    race.totalSeconds = static_cast<int16_t>(seconds);
     return true;
 }
 

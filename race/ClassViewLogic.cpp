@@ -4,6 +4,7 @@
 
 #include "config/Long2Time.h"
 #include "race/WarnaColour.h"
+#include "store/RaceOperations.h"
 #include "store/SameText.h"
 
 namespace zun::race {
@@ -75,8 +76,7 @@ void ClassViewLogic::tickSession() {
     }
     db_.gateway().deliver();
     db_.askReplica<std::optional<store::ActiveSession>>(
-        QStringLiteral("active"),
-        [](const QSqlDatabase& db) { return store::lookupActiveSession(db); },
+        QStringLiteral("active"), store::findActiveSession(),
         [this](const store::Answer<std::optional<store::ActiveSession>>& a) {
             if (!a.outcome.done()) {
                 lost(a.outcome);
@@ -99,8 +99,7 @@ void ClassViewLogic::tickSession() {
 
 void ClassViewLogic::readSession() {
     db_.askReplica<std::vector<store::SessionRow>>(
-        QStringLiteral("session"),
-        [code = state_.raceCode](const QSqlDatabase& db) { return store::sessionRowsOf(db, code); },
+        QStringLiteral("session"), store::readSessionRows(state_.raceCode),
         [this, code = state_.raceCode](const store::Answer<std::vector<store::SessionRow>>& a) {
             if (!a.outcome.done() || code != state_.raceCode) {
                 lost(a.outcome);
@@ -136,9 +135,7 @@ void ClassViewLogic::tickStandings() {
     const bool full = !watermark_ || standingsTicks_ % kFullEvery == 0;
     db_.askReplica<std::vector<store::StandingsRow>>(
         QStringLiteral("standings"),
-        [code = state_.raceCode, since = full ? std::nullopt : watermark_](const QSqlDatabase& db) {
-            return store::standingsChangedAfter(db, code, since);
-        },
+        store::readStandingsChangedAfter(state_.raceCode, full ? std::nullopt : watermark_),
         [this, full,
          code = state_.raceCode](const store::Answer<std::vector<store::StandingsRow>>& a) {
             if (!a.outcome.done() || code != state_.raceCode || frozen()) {
@@ -167,26 +164,24 @@ void ClassViewLogic::tickStandings() {
 }
 
 void ClassViewLogic::readTrack(const QString& circuit) {
-    db_.askReplica<store::Track>(
-        QStringLiteral("track"),
-        [circuit](const QSqlDatabase& db) { return store::circuitTrack(db, circuit); },
-        [this, circuit](const store::Answer<store::Track>& a) {
-            if (!a.outcome.done()) {
-                lost(a.outcome);
-                emit stateChanged();
-                return;
-            }
-            pointOfScore_.clear();
-            state_.track.clear();
-            for (const store::TrackPoint& p : a.value.points) {
-                pointOfScore_.try_emplace(p.skor, CircuitPoint{p.x, p.y});
-                state_.track.push_back({p.x, p.y});
-            }
-            trackFor_ = circuit;
-            trackRead_ = true;
-            state_.circuitCode = circuit;
-            standingsRead();
-        });
+    db_.askReplica<store::Track>(QStringLiteral("track"), store::readTrack(circuit),
+                                 [this, circuit](const store::Answer<store::Track>& a) {
+                                     if (!a.outcome.done()) {
+                                         lost(a.outcome);
+                                         emit stateChanged();
+                                         return;
+                                     }
+                                     pointOfScore_.clear();
+                                     state_.track.clear();
+                                     for (const store::TrackPoint& p : a.value.points) {
+                                         pointOfScore_.try_emplace(p.skor, CircuitPoint{p.x, p.y});
+                                         state_.track.push_back({p.x, p.y});
+                                     }
+                                     trackFor_ = circuit;
+                                     trackRead_ = true;
+                                     state_.circuitCode = circuit;
+                                     standingsRead();
+                                 });
 }
 
 void ClassViewLogic::standingsRead() {

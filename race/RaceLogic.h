@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QString>
-#include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +15,8 @@
 #include "core/Messages.h"
 #include "questions/QuestionEngine.h"
 #include "questions/Random.h"
+#include "race/RaceRules.h"
+#include "race/RaceSnapshot.h"
 #include "race/RaceState.h"
 #include "race/StandingsBoard.h"
 #include "store/AnswerJournal.h"
@@ -24,10 +26,6 @@
 #include "store/SessionStore.h"
 
 namespace zun::race {
-
-// Key codes the answer box reacts to.
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyDown = 40;
 
 // What the program does after the finish message.
 enum class FinishAction {
@@ -44,19 +42,11 @@ enum class BackTarget {
     Entry            // role "client": the entry screen
 };
 
-// What the race screen does about the session's control code (kendalirace).
-enum class ControlAction { None, Pause, Resume, Stop };
-
-// The race-control rule: "S" or "W", or the participant's own record ended by the
-// administrator (recordEnded), stop a race that has not ended; "P" pauses a running race;
-// any other code resumes a paused one. A race that ended or was never loaded does nothing.
-ControlAction controlAction(const QString& kendali, RacePhase phase, bool recordEnded);
-
 // The session parameters the race screen keeps (loadt_penyisihan).
 struct SessionParameters {
     QString countdownFlag;         // hit_mundur
     int32_t remainingSeconds = 0;  // sisawkt
-    int32_t totalSeconds = 0;      // lama x 60
+    int64_t totalSeconds = 0;      // lama x 60: wide, as a long race's seconds are many
     QString startTime;             // wkt_mulai
     int32_t elapsedSeconds = 0;    // wkt
     int duration = 0;              // lama, minutes
@@ -175,8 +165,8 @@ class RaceLogic : public QObject {
     void answerStored(const QString& uid);
 
   private:
-    enum Consumer { kByTimer2, kByTimer3, kByKendali, kByAnswer, kByKode };
-    using SessionRows = std::vector<store::SessionRow>;
+    // The 800 ms steps that work on the snapshot.
+    enum Consumer { kByTimer2, kByTimer3, kByKendali, kByKode, kConsumers };
     struct SumsKey;
     using OwnRecord = std::optional<store::RaceRecord>;
 
@@ -184,22 +174,27 @@ class RaceLogic : public QObject {
               Messages& messages, const Clock& clock, questions::Random& random,
               char decimalSeparator, store::AnswerJournal& journal, QObject* parent);
 
-    // The session rows and the participant's record, shared by the ticks of the same 800 ms;
-    // then(done, value).
-    void readSession(Consumer who, std::function<void(bool, const SessionRows&)> then);
-    void readOwnRecord(Consumer who, const QString& raceCode,
-                       std::function<void(bool, const OwnRecord&)> then);
+    // Runs then(done) with the snapshot_ to work on: while the rounds run, the last one they
+    // read; while they do not, one read now for a step that has used the last already (one
+    // read serves every step waiting for it).
+    void withSnapshot(Consumer who, std::function<void(bool)> then);
+    void takeSnapshot(const store::RaceRound& round);
+    // The own record as last read, when raceCode is the active session's; null otherwise.
+    store::RaceRecord* knownRecord(const QString& raceCode);
     // Notes what an outcome says about the connection (lost, or back: the journal is then
     // replayed); true when it is Done.
     bool ok(const store::Outcome& outcome);
     // Takes up the answers the gateway has for this screen.
     void deliver();
-    void applySession(const std::optional<store::SessionRow>& row);
-    void cekhasilWith(const OwnRecord& record);
+    // The session row read at readAtMs (on this screen's clock).
+    void applySession(const std::optional<store::SessionRow>& row, qint64 readAtMs);
+    void cekhasilWith(OwnRecord record);
     // Counts from the answer sums: shown, and stored into the record.
     void countWith(const OwnRecord& record, const store::AnswerSums& sums);
     void countNow();
     void writeOwnRecord(const store::RaceRecordChanges& changes, const QString& raceCode);
+    // Timer3 with the snapshot: the remaining time shown and stored, then the limits.
+    void remainingTimeWith(bool done, bool hasRecord, const QString& chosen);
     void timeAndLimits();
     void applyControl(const QString& code, bool endedByAdmin);
     // Ends the own record: Status "S" with its ending ("Out", "Finish"), in one write.
@@ -249,9 +244,6 @@ class RaceLogic : public QObject {
     }
     void sendPendingTime();
     void takeRound(bool full, const store::RaceRound& round);
-    // Whether the standings round at `now` also reads the session rows, package and own
-    // record: only when an 800 ms tick will need them before the next round could bring them.
-    bool restDue(qint64 now) const;
     // What bounds the counting now, and the key of the sums read for it after `stored` answers.
     store::RaceBounds raceBounds() const;
     SumsKey sumsKey(const store::RaceBounds& bounds, uint64_t stored) const;
@@ -296,7 +288,7 @@ class RaceLogic : public QObject {
     std::optional<LaidOut> laidOut_;
     uint64_t list2Version_ = 0;
     std::optional<uint64_t> positionFor_;
-    std::optional<QString> position_;  // Label16 as the current list gives it
+    std::optional<QString> position_;  // the position text the current list gives
     std::unordered_map<QString, std::pair<bool, Rgb>> colours_;  // colour by stored code
 
     // The answer sums last read, and what they were read for.
@@ -346,12 +338,13 @@ class RaceLogic : public QObject {
         store::RaceRecordChanges changes;
     };
     std::optional<PendingTime> pendingTime_;
-    bool presenceDue_ = false;               // the sign of life goes with a standings round
-    std::optional<qint64> restAskedMs_;      // when a round last asked for more than the standings
-    std::optional<qint64> writesWaitingMs_;  // since when a remaining time or sign of life waits
-    // When each 800 ms timer that reads the session rows, package or own record last ticked
-    // (by Consumer, up to kByKendali, and kByKode).
-    std::array<std::optional<qint64>, kByKode + 1> lastTickMs_;
+    bool presenceDue_ = false;  // the sign of life goes with the next snapshot round
+
+    std::optional<RaceSnapshot> snapshot_;
+    std::bitset<kConsumers> snapshotUsed_;  // the steps that worked on snapshot_ already
+    int roundsSinceSnapshot_ = 0;           // standings rounds since the last snapshot round
+    bool snapshotAsked_ = false;            // a step's own snapshot read is on its way
+    std::vector<std::function<void(bool)>> snapshotWaiters_;
 };
 
 }  // namespace zun::race

@@ -94,15 +94,15 @@ struct RaceScreenState {
     std::optional<Rgb> Shape1;  // colour swatch; unset until the participant row was read
 
     // Times, counts, speed and position.
-    QString lbsisamundur;              // remaining time, beside "SISA"
-    QString Label7;                    // elapsed time, beside "TERPAKAI"
-    QString lbbenar;                   // right answers
-    QString lbsalah;                   // wrong answers
-    QString lbskip;                    // skipped questions
-    QString Label9;                    // mirror of lbbenar
-    QString lbkec;                     // speed text, "0.25 soal / detik"
-    QString Label16;                   // position text, beside "Posisi saat ini"
-    std::vector<StandingsLine> List2;  // standings, each shown as "Urutan-1:Ani:24"
+    QString remainingText;                 // remaining time, beside "SISA" (lbsisamundur)
+    QString elapsedText;                   // elapsed time, beside "TERPAKAI" (Label7)
+    QString lbbenar;                       // right answers
+    QString lbsalah;                       // wrong answers
+    QString lbskip;                        // skipped questions
+    QString Label9;                        // mirror of lbbenar
+    QString lbkec;                         // speed text, "0.25 soal / detik"
+    QString positionText;                  // beside "Posisi saat ini" (Label16)
+    std::vector<StandingsLine> standings;  // (List2) each shown as "Urutan-1:Ani:24"
 
     // Picture3, the circuit: the track as an open line through the points, then the cars.
     std::vector<CircuitPoint> track;

@@ -6,7 +6,7 @@
 
 namespace zun::race {
 
-// One line of the race screen's standings list (List2): a ranked participant.
+// One line of the race screen's standings list: a ranked participant.
 struct StandingsLine {
     int rank = 0;  // 1 for the leader
     QString participantId;

@@ -2,8 +2,6 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <any>
-#include <bitset>
 #include <functional>
 #include <map>
 #include <memory>
@@ -118,13 +116,9 @@ class DbGateway {
 };
 
 // What a screen holds to ask the gateway: answers reach the screen only while its client
-// lives. It also keeps the reads shared by the screen's timers: a read asked again by
-// another consumer within kShareWindowMs is answered from the last read, so the ticks of the
-// same 800 ms read the session row once; a consumer asking twice reads afresh.
+// lives.
 class DbClient {
   public:
-    static constexpr qint64 kShareWindowMs = 400;
-
     explicit DbClient(DbGateway& gateway) : gateway_(gateway), token_(std::make_shared<char>()) {}
     DbClient(const DbClient&) = delete;
     DbClient& operator=(const DbClient&) = delete;
@@ -161,105 +155,10 @@ class DbClient {
         ask<T>(key, std::move(work), std::move(then), true);
     }
 
-    // A value read along with another request (a polling round) serves the consumers of its
-    // slot only after the moment it was read and for this long, so a consumer never decides
-    // on a value read before something it was told happened at the same moment.
-    static constexpr qint64 kOfferWindowMs = 250;
-
-    // A read shared between consumers (0..31) of this client, named slot, for key.
-    template <typename T, typename Work, typename Then>
-    void askShared(const QString& slot, const QString& key, int consumer, Work work, Then then) {
-        Shared& s = shared_[slot];
-        const qint64 now = gateway_.nowMs();
-        const bool fresh = s.offered ? now > s.readAtMs && now - s.readAtMs <= kOfferWindowMs
-                                     : now >= s.readAtMs && now - s.readAtMs < kShareWindowMs;
-        if (s.value.has_value() && s.key == key && !s.used.test(consumer) && fresh) {
-            s.used.set(consumer);
-            then(Answer<T>{Outcome{}, std::any_cast<const T&>(s.value)});
-            return;
-        }
-        const bool asking = s.inFlight && s.inFlightKey == key;
-        s.waiters.push_back([consumer, then = std::move(then)](const Outcome& o, Shared& slot,
-                                                               const std::any& value) {
-            if (o.done()) {
-                slot.used.set(consumer);
-                then(Answer<T>{o, std::any_cast<const T&>(value)});
-            } else {
-                then(Answer<T>{o, T{}});
-            }
-        });
-        if (asking) {
-            return;  // joins the read already on its way
-        }
-        s.inFlight = true;
-        s.inFlightKey = key;
-        ask<T>(QString(), std::move(work), [this, slot, key](const Answer<T>& a) {
-            Shared& s = shared_[slot];
-            if (a.outcome.done()) {
-                s.value = a.value;
-                s.key = key;
-                s.readAtMs = gateway_.nowMs();
-                s.used.reset();
-                s.offered = false;
-            }
-            s.inFlight = false;
-            auto waiters = std::move(s.waiters);
-            s.waiters.clear();
-            // Each waiter gets what was read, even when one before it forgot the slot (a
-            // reconnect noticed on the way).
-            const std::any value = std::any(a.value);
-            for (auto& w : waiters) {
-                w(a.outcome, shared_[slot], value);
-            }
-        });
-    }
-
-    // A value of slot for key that another request read just now: it serves the consumers of
-    // the slot as a read of their own would (see kOfferWindowMs).
-    template <typename T>
-    void offer(const QString& slot, const QString& key, T value) {
-        Shared& s = shared_[slot];
-        s.value = std::move(value);
-        s.key = key;
-        s.readAtMs = gateway_.nowMs();
-        s.used.reset();
-        s.offered = true;
-    }
-
-    // The value a shared read last produced for key, to be kept current by the asker after
-    // its own writes; null when there is none.
-    template <typename T>
-    T* sharedValue(const QString& slot, const QString& key) {
-        const auto it = shared_.find(slot);
-        if (it == shared_.end() || !it->second.value.has_value() || it->second.key != key) {
-            return nullptr;
-        }
-        return std::any_cast<T>(&it->second.value);
-    }
-    // Whatever was read may be stale (a write of its own, a reconnect): read afresh next time.
-    void forget(const QString& slot) { shared_[slot].value.reset(); }
-    void forgetAll() {
-        for (auto& [name, s] : shared_) {
-            s.value.reset();
-        }
-    }
-
   private:
-    struct Shared {
-        std::any value;
-        QString key;
-        qint64 readAtMs = 0;
-        std::bitset<32> used;
-        bool offered = false;  // by offer(), not read by askShared
-        bool inFlight = false;
-        QString inFlightKey;
-        std::vector<std::function<void(const Outcome&, Shared&, const std::any&)>> waiters;
-    };
-
     DbGateway& gateway_;
     std::shared_ptr<char> token_;
     bool dialog_ = false;
-    std::map<QString, Shared> shared_;
 };
 
 }  // namespace zun::store

@@ -16,6 +16,7 @@
 #include "core/Messages.h"
 #include "gauge/PixelFont.h"
 #include "gauge/ucDashboard.h"
+#include "race/RaceRules.h"
 #include "ui/CircuitView.h"
 #include "ui/SpeedGauge.h"
 
@@ -159,16 +160,16 @@ void RaceScreenWidget::build() {
     QFrame* time = card(this, QStringLiteral("timeCard"), {610, 70, 180, 110});
     caption(label(time, QStringLiteral("captionSisa"), {14, 8, 152, 16}, pixelFont(12, true),
                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("SISA")));
-    lbsisamundur_ =
+    remainingLabel_ =
         label(time, QStringLiteral("lbsisamundur"), {14, 24, 152, 38}, pixelFont(28, true));
     caption(label(time, QStringLiteral("captionTerpakai"), {14, 64, 152, 16}, pixelFont(12, true),
                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TERPAKAI")));
-    Label7_ = label(time, QStringLiteral("Label7"), {14, 80, 152, 24}, pixelFont(20));
+    elapsedLabel_ = label(time, QStringLiteral("Label7"), {14, 80, 152, 24}, pixelFont(20));
 
     // The circuit with everybody's car.
-    Picture3_ = new CircuitView(this);
-    Picture3_->setObjectName(QStringLiteral("Picture3"));
-    Picture3_->setGeometry(10, 190, 510, 340);
+    circuitView_ = new CircuitView(this);
+    circuitView_->setObjectName(QStringLiteral("Picture3"));
+    circuitView_->setGeometry(10, 190, 510, 340);
 
     // The three counts and the speed.
     const auto tile = [&](const QString& name, QRect geometry, const QString& title,
@@ -195,14 +196,15 @@ void RaceScreenWidget::build() {
     QFrame* position = card(this, QStringLiteral("positionCard"), {530, 396, 260, 50});
     caption(label(position, QStringLiteral("captionPosisi"), {10, 3, 240, 16}, pixelFont(12, true),
                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Posisi saat ini")));
-    Label16_ = label(position, QStringLiteral("Label16"), {10, 19, 240, 28}, pixelFont(18, true));
-    List2_ = new QListWidget(this);
-    List2_->setObjectName(QStringLiteral("List2"));
-    List2_->setGeometry(530, 452, 260, 140);
-    List2_->setFont(pixelFont(16));
-    List2_->setFocusPolicy(Qt::NoFocus);
-    List2_->setSelectionMode(QAbstractItemView::NoSelection);
-    List2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    positionLabel_ =
+        label(position, QStringLiteral("Label16"), {10, 19, 240, 28}, pixelFont(18, true));
+    standingsList_ = new QListWidget(this);
+    standingsList_->setObjectName(QStringLiteral("List2"));
+    standingsList_->setGeometry(530, 452, 260, 140);
+    standingsList_->setFont(pixelFont(16));
+    standingsList_->setFocusPolicy(Qt::NoFocus);
+    standingsList_->setSelectionMode(QAbstractItemView::NoSelection);
+    standingsList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 QTimer* RaceScreenWidget::timer(race::RaceTimer which) const {
@@ -261,11 +263,11 @@ bool RaceScreenWidget::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             logic_.setText2(Text2_->text());
-            logic_.Text2_KeyDown(13);
+            logic_.Text2_KeyDown(race::kKeyEnter);
             return true;
         }
         if (key == Qt::Key_Down) {
-            logic_.Text2_KeyDown(40);
+            logic_.Text2_KeyDown(race::kKeyDown);
             return true;
         }
     }
@@ -317,13 +319,13 @@ void RaceScreenWidget::render() {
             ? QStringLiteral("Disconnected") +
                   (s.answersWaiting > 0 ? QStringLiteral(" (%1)").arg(s.answersWaiting) : QString())
             : QString());
-    lbsisamundur_->setText(s.lbsisamundur);
-    Label7_->setText(s.Label7);
+    remainingLabel_->setText(s.remainingText);
+    elapsedLabel_->setText(s.elapsedText);
     lbbenar_->setText(s.lbbenar);
     lbsalah_->setText(s.lbsalah);
     lbskip_->setText(s.lbskip);
     lbkec_->setText(s.lbkec);
-    Label16_->setText(s.Label16);
+    positionLabel_->setText(s.positionText);
     renderQuestion(s);
     renderStandings(s);
     renderCircuit(s);
@@ -378,14 +380,15 @@ void RaceScreenWidget::renderQuestion(const race::RaceScreenState& s) {
     // Nor counts, speed or position of its own.
     for (QWidget* w : std::initializer_list<QWidget*>{
              lbbenar_->parentWidget(), lbsalah_->parentWidget(), lbskip_->parentWidget(),
-             lbkec_->parentWidget(), Label16_->parentWidget(), ucDashboard1_}) {
+             lbkec_->parentWidget(), positionLabel_->parentWidget(), ucDashboard1_}) {
         w->setVisible(!s.watching);
     }
     if (s.watching) {
-        if (List2_->y() > ucDashboard1_->y()) {
+        if (standingsList_->y() > ucDashboard1_->y()) {
             // The standings take the room of what is hidden beside the circuit.
-            List2_->setGeometry(List2_->x(), ucDashboard1_->y(), List2_->width(),
-                                List2_->geometry().bottom() + 1 - ucDashboard1_->y());
+            standingsList_->setGeometry(
+                standingsList_->x(), ucDashboard1_->y(), standingsList_->width(),
+                standingsList_->geometry().bottom() + 1 - ucDashboard1_->y());
         }
         return;
     }
@@ -443,17 +446,17 @@ void RaceScreenWidget::layoutQuestionRow() {
 }
 
 void RaceScreenWidget::renderStandings(const race::RaceScreenState& s) {
-    if (s.List2 == shownStandings_) {
+    if (s.standings == shownStandings_) {
         return;
     }
-    shownStandings_ = s.List2;
-    List2_->clear();
+    shownStandings_ = s.standings;
+    standingsList_->clear();
     QListWidgetItem* own = nullptr;
-    for (const race::StandingsLine& line : s.List2) {
-        auto* item = new QListWidgetItem(race::standingsText(line), List2_);
+    for (const race::StandingsLine& line : s.standings) {
+        auto* item = new QListWidgetItem(race::standingsText(line), standingsList_);
         // The participant's own line stands out.
         if (line.own) {
-            QFont f = List2_->font();
+            QFont f = standingsList_->font();
             f.setBold(true);
             item->setFont(f);
             item->setBackground(QColor(255, 236, 140));
@@ -461,7 +464,7 @@ void RaceScreenWidget::renderStandings(const race::RaceScreenState& s) {
         }
     }
     if (own != nullptr) {
-        List2_->scrollToItem(own);
+        standingsList_->scrollToItem(own);
     }
 }
 
@@ -477,8 +480,8 @@ void RaceScreenWidget::renderCircuit(const race::RaceScreenState& s) {
         cars.push_back(
             {QPointF(c.at.x, c.at.y), toQColor(c.colour), c.nama, c.lineWidth, c.own, c.finished});
     }
-    Picture3_->setTrack(std::move(track), s.trackLineWidth);
-    Picture3_->setCars(std::move(cars));
+    circuitView_->setTrack(std::move(track), s.trackLineWidth);
+    circuitView_->setCars(std::move(cars));
 }
 
 void RaceScreenWidget::renderGauge(const race::RaceScreenState& s) {

@@ -52,9 +52,9 @@ class RaceScreenWidget : public QWidget {
     // Elements, for the tests and the screenshots.
     QLineEdit* answerBox() const { return Text2_; }
     QTimer* timer(race::RaceTimer which) const;
-    CircuitView* circuit() const { return Picture3_; }
+    CircuitView* circuit() const { return circuitView_; }
     gauge::ucDashboard* dial() const { return ucDashboard1_; }
-    QListWidget* standings() const { return List2_; }
+    QListWidget* standings() const { return standingsList_; }
     QLabel* element(const QString& name) const;
 
     // The size the screen is laid out for.
@@ -108,15 +108,15 @@ class RaceScreenWidget : public QWidget {
     QLineEdit* Text2_ = nullptr;
     QLabel* lbbelakang_ = nullptr;
     QLabel* watchNote_ = nullptr;  // in place of the question on the teacher's view
-    QLabel* lbsisamundur_ = nullptr;
-    QLabel* Label7_ = nullptr;
+    QLabel* remainingLabel_ = nullptr;
+    QLabel* elapsedLabel_ = nullptr;
     QLabel* lbbenar_ = nullptr;
     QLabel* lbsalah_ = nullptr;
     QLabel* lbskip_ = nullptr;
     QLabel* lbkec_ = nullptr;
-    QLabel* Label16_ = nullptr;
-    QListWidget* List2_ = nullptr;
-    CircuitView* Picture3_ = nullptr;
+    QLabel* positionLabel_ = nullptr;
+    QListWidget* standingsList_ = nullptr;
+    CircuitView* circuitView_ = nullptr;
     gauge::ucDashboard* ucDashboard1_ = nullptr;
 };
 

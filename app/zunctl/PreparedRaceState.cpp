@@ -47,7 +47,7 @@ race::RaceScreenState sampleRaceState(int participants) {
         car.own = name == QStringLiteral("Citra");  // the participant of this screen
         car.finished = rank < finishers;
         s.cars.push_back(car);
-        s.List2.push_back(
+        s.standings.push_back(
             {++rank, car.own ? QStringLiteral("citra06") : name.toLower(), name, score, car.own});
     }
     s.lbidpeserta = QStringLiteral("citra06");
@@ -56,15 +56,15 @@ race::RaceScreenState sampleRaceState(int participants) {
     s.lbkdpaket = QStringLiteral("T-B-S");
     s.lblama = QStringLiteral("10 menit");
     s.Shape1 = sampleColour<decltype(s.Shape1)::value_type>(2);
-    s.lbsisamundur = QStringLiteral("00:07:12");
-    s.Label7 = QStringLiteral("00:02:48");
+    s.remainingText = QStringLiteral("00:07:12");
+    s.elapsedText = QStringLiteral("00:02:48");
     s.lbbenar = QStringLiteral("16");
     s.lbsalah = QStringLiteral("2");
     s.lbskip = QStringLiteral("1");
     s.Label9 = s.lbbenar;
     s.lbkec = QStringLiteral("0.1 soal / detik");
     const int own = participants > 2 ? 3 : 1;
-    s.Label16 = QStringLiteral("%1 dari %2 peserta").arg(own).arg(std::max(1, participants));
+    s.positionText = QStringLiteral("%1 dari %2 peserta").arg(own).arg(std::max(1, participants));
     s.gauge.fed = true;
     s.gauge.needle = 0.42;
     s.Label1 = QStringLiteral("12");

@@ -227,12 +227,12 @@ QImage renderRace(const QStringList& args) {
         state.lbkelas.clear();
         state.Shape1.reset();
         for (QString* own : {&state.lbbenar, &state.lbsalah, &state.lbskip, &state.Label9,
-                             &state.lbkec, &state.Label16, &state.Text2}) {
+                             &state.lbkec, &state.positionText, &state.Text2}) {
             own->clear();
         }
         state.gauge = race::GaugeFeed{};
         state.Text2Enabled = false;
-        for (race::StandingsLine& line : state.List2) {
+        for (race::StandingsLine& line : state.standings) {
             line.own = false;
         }
         for (race::CarMark& car : state.cars) {

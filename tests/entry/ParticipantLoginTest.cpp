@@ -192,8 +192,6 @@ TEST_F(ParticipantLoginDb, aRunningRaceLetsTheParticipantInOnceWithTheRaceContex
     EXPECT_EQ(race.lowerBound, 0);
     EXPECT_EQ(race.rangeLimit.toInt(), 20);
     EXPECT_EQ(race.countdownFlag, QStringLiteral("no"));
-    EXPECT_EQ(race.remainingSeconds.toInt(), 300);
-    EXPECT_EQ(race.totalSeconds, 600);
     EXPECT_EQ(race.startTime, QStringLiteral("09:00:00"));
     EXPECT_EQ(client->app.activeSessionId, QStringLiteral("G-0001"));
 

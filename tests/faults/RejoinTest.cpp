@@ -97,14 +97,16 @@ class Rejoin : public testing::DbTest {
             db(), "SELECT Status FROM t_race WHERE id_race_det = ? AND id_peserta = 'budi'",
             {kRace}));
     }
-    // One 800 ms round of the race screen's timers.
+    // 800 ms of the race screen's timers: eight standings rounds, then the 800 ms steps.
     void cycle(race::RaceLogic& r) {
-        clock.advanceMs(800);
+        for (int i = 0; i < 8; ++i) {
+            clock.advanceMs(100);
+            r.tickTimerpantau();
+        }
         r.tickTimer2();
         r.tickTimer3();
         r.tickTimerkendali();
         r.tickTimerupdatekode();
-        r.tickTimerpantau();
     }
 
     // The record's screen has not signed it for this many seconds (the server's time moves on

@@ -111,7 +111,7 @@ class Replica : public ::testing::Test {
 
     // The standings line of ani as budi's screen shows it, "" when there is none.
     QString aniOnBudisScreen() {
-        for (const QString& line : race::standingsTexts(pupil("budi").logic->state().List2)) {
+        for (const QString& line : race::standingsTexts(pupil("budi").logic->state().standings)) {
             if (line.contains(QStringLiteral("ANI"))) {
                 return line;
             }

@@ -223,7 +223,7 @@ TEST_F(ServerOutage, aRaceAndItsClockCarryOnWithinTwoSecondsOfTheServersReturnAn
         EXPECT_EQ(p.logic->state().lbbenar, QString::number(p.given));
         // The other pupil's car stands at its new score on this screen.
         bool seesOther = false;
-        const QStringList lines = race::standingsTexts(p.logic->state().List2);
+        const QStringList lines = race::standingsTexts(p.logic->state().standings);
         for (const QString& line : lines) {
             seesOther |= line.endsWith(QStringLiteral(":%1").arg(2 * p.given)) &&
                          !line.contains(p.id.toUpper());

@@ -244,10 +244,10 @@ TEST_F(RaceControl, theTeachersViewWatchesAndTakesNoAnswers) {
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
     EXPECT_EQ(teacherJournal.waiting().size(), 1u);
     // It shows the race: the pupil's car and line, the remaining and elapsed time.
-    ASSERT_EQ(view.state().List2.size(), 1u);
-    EXPECT_EQ(view.state().List2.front().nama, "Ani");
-    EXPECT_FALSE(view.state().lbsisamundur.isEmpty());
-    EXPECT_FALSE(view.state().Label7.isEmpty());
+    ASSERT_EQ(view.state().standings.size(), 1u);
+    EXPECT_EQ(view.state().standings.front().nama, "Ani");
+    EXPECT_FALSE(view.state().remainingText.isEmpty());
+    EXPECT_FALSE(view.state().elapsedText.isEmpty());
     view.pressX();
     EXPECT_EQ(view.state().phase, race::RacePhase::Closed);
     EXPECT_EQ(record("ani").status, "Race");
@@ -377,7 +377,7 @@ TEST_F(RaceControl, aRecordEndedByTheAdministratorStopsTheScreenAndStaysEnded) {
     // A new session took the session row; the old race's records were ended.
     setSession("id_race_det = 'G-0002', kendali = ''");
     store::execute(db(), "UPDATE t_race SET Status = 'S', keterangan = 'Dihentikan'");
-    clock.advanceMs(800);
+    rounds(r);
     r.tickTimerkendali();
     EXPECT_EQ(messages.texts(), QStringList({"Race Dihentikan oleh Admin"}));
     EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);
@@ -398,13 +398,17 @@ TEST_F(RaceControl, aMissingPackageIsReportedOncePerOccurrence) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        rounds(r);
         r.tickTimerupdatekode();
+    }
     EXPECT_EQ(messages.texts(), QStringList({"Tidak Ada Data"}));
     EXPECT_TRUE(messages.last().title.isNull());
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '1'");
+    rounds(r);
     r.tickTimerupdatekode();
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
+    rounds(r);
     r.tickTimerupdatekode();
     EXPECT_EQ(messages.texts().size(), 2);
 }

@@ -41,8 +41,35 @@ TEST_F(RaceProgress, threeRightOneWrongAndOneSkippedGiveScoreSixAndTheCounts) {
     EXPECT_DOUBLE_EQ(r.state().gauge.needle, 0.3);
     EXPECT_DOUBLE_EQ(record("ani").kecepatan, 0.3);
     EXPECT_EQ(record("ani").sisaWkt, 590);
-    EXPECT_EQ(r.state().Label7, "00:00:10");
-    EXPECT_EQ(r.state().lbsisamundur, "00:09:50");
+    EXPECT_EQ(r.state().elapsedText, "00:00:10");
+    EXPECT_EQ(r.state().remainingText, "00:09:50");
+}
+
+// A race's length bounds the answers that count, however long the race: a length in seconds
+// that does not fit a small integer must not turn into no bound at all.
+TEST_F(RaceProgress, anAnswerCountsOnlyWithinTheRaceLengthOfShortAndLongRaces) {
+    struct Case {
+        int minutes;
+        int elapsed;
+        bool counts;
+    };
+    const Case cases[] = {
+        {10, 590, true},    {10, 605, false},    {546, 32700, true},
+        {600, 35990, true}, {600, 36005, false}, {1440, 86405, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.minutes << " minutes, " << c.elapsed << " s");
+        const QString id = QStringLiteral("p%1").arg(n++);
+        enrol(id, id);
+        setSession("lama = ?, wkt = ?, sisawkt = ?",
+                   {c.minutes, c.elapsed, std::max(0, c.minutes * 60 - c.elapsed)});
+        race::RaceLogic& r = open(id, id);
+        EXPECT_EQ(r.session().totalSeconds, int64_t{c.minutes} * 60);
+        answer(r, true);
+        EXPECT_EQ(record(id).skor, c.counts ? 2 : 0);
+        EXPECT_EQ(r.scoreSum(), c.counts ? 2 : 0);
+    }
 }
 
 TEST_F(RaceProgress, noAnswersYetGiveZeroCountsAndTheNeedleAtItsFloor) {
@@ -77,7 +104,7 @@ TEST_F(RaceProgress, identityAndTrackAreShownAtLoad) {
     EXPECT_EQ(r.state().lbkelas, "6A");
     EXPECT_EQ(r.state().lbkdpaket, "T-B-S");
     EXPECT_EQ(r.state().lblama, "10 menit");
-    EXPECT_EQ(r.state().lbsisamundur, "00:10:00");
+    EXPECT_EQ(r.state().remainingText, "00:10:00");
     EXPECT_EQ(r.state().Shape1, colourOfCode(3));
     EXPECT_EQ(r.finishScore(), 60);
     EXPECT_EQ(r.state().track.size(), 60u);
@@ -99,7 +126,7 @@ TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
     clock.advanceMs(800);
     r.tickTimer3();  // the session's remaining time: 590
     r.tickTimerpantau();
-    EXPECT_EQ(race::standingsTexts(r.state().List2),
+    EXPECT_EQ(race::standingsTexts(r.state().standings),
               QStringList(
                   {"Urutan-1:Cici:12", "Urutan-2:Ani:10", "Urutan-3:Budi:10", "Urutan-4:Dodi:0"}));
     ASSERT_EQ(r.state().cars.size(), 4u);
@@ -110,12 +137,12 @@ TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
     // Budi stopped with more time left than the session has now: he ranks above Ani.
     store::execute(db(), "UPDATE t_race SET sisa_wkt = 595 WHERE id_peserta = 'budi'");
     r.tickTimerpantau();
-    EXPECT_EQ(race::standingsTexts(r.state().List2),
+    EXPECT_EQ(race::standingsTexts(r.state().standings),
               QStringList(
                   {"Urutan-1:Cici:12", "Urutan-2:Budi:10", "Urutan-3:Ani:10", "Urutan-4:Dodi:0"}));
     clock.advanceMs(800);
     r.tickTimer3();
-    EXPECT_EQ(r.state().Label16, "4 dari 4 peserta");
+    EXPECT_EQ(r.state().positionText, "4 dari 4 peserta");
     EXPECT_EQ(record("dodi").keterangan, "Race");
 }
 
@@ -129,14 +156,14 @@ TEST_F(RaceProgress, theOwnPositionIsTheLineOfTheOwnParticipantIdWhateverTheName
     r.tickTimerpantau();
     clock.advanceMs(800);
     r.tickTimer3();
-    EXPECT_EQ(r.state().Label16, "2 dari 3 peserta");
-    EXPECT_EQ(race::standingsTexts(r.state().List2),
+    EXPECT_EQ(r.state().positionText, "2 dari 3 peserta");
+    EXPECT_EQ(race::standingsTexts(r.state().standings),
               QStringList({"Urutan-1:Budi:12", "Urutan-2:Ani:B:10", "Urutan-3:ani:b:8"}));
     // Only the own line and car stand out.
-    ASSERT_EQ(r.state().List2.size(), 3u);
+    ASSERT_EQ(r.state().standings.size(), 3u);
     ASSERT_EQ(r.state().cars.size(), 3u);
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(r.state().List2[k].own, k == 1) << k;
+        EXPECT_EQ(r.state().standings[k].own, k == 1) << k;
         EXPECT_EQ(r.state().cars[k].own, k == 1) << k;
     }
 }
@@ -148,19 +175,19 @@ TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
     race::RaceLogic& ani = open("ani", "Ani");
     race::RaceLogic& budi = open("budi", "Budi");
     ani.tickTimerpantau();
-    EXPECT_EQ(ani.state().List2.size(), 2u);
+    EXPECT_EQ(ani.state().standings.size(), 2u);
     answer(budi, true);
     answer(budi, true);
     ani.tickTimerpantau();
-    EXPECT_EQ(race::standingsText(ani.state().List2.front()), "Urutan-1:Budi:4");
+    EXPECT_EQ(race::standingsText(ani.state().standings.front()), "Urutan-1:Budi:4");
     // A score with no point on the circuit leaves the participant out of the standings,
     // unless it lies past the finish.
     store::execute(db(), "UPDATE t_race SET skor = -2 WHERE id_peserta = 'budi'");
     ani.tickTimerpantau();
-    EXPECT_EQ(race::standingsTexts(ani.state().List2), QStringList({"Urutan-1:Ani:0"}));
+    EXPECT_EQ(race::standingsTexts(ani.state().standings), QStringList({"Urutan-1:Ani:0"}));
     store::execute(db(), "UPDATE t_race SET skor = 999 WHERE id_peserta = 'budi'");
     ani.tickTimerpantau();
-    EXPECT_EQ(race::standingsTexts(ani.state().List2),
+    EXPECT_EQ(race::standingsTexts(ani.state().standings),
               QStringList({"Urutan-1:Budi:999", "Urutan-2:Ani:0"}));
 }
 
@@ -197,7 +224,7 @@ TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheSe
     clock.advanceMs(800);
     dodi.tickTimerpantau();
     EXPECT_EQ(
-        race::standingsTexts(dodi.state().List2),
+        race::standingsTexts(dodi.state().standings),
         QStringList({"Urutan-1:Budi:4", "Urutan-2:Ani:4", "Urutan-3:Cici:3", "Urutan-4:Dodi:0"}));
     ASSERT_EQ(dodi.state().cars.size(), 4u);
     for (int i : {0, 1}) {
@@ -205,7 +232,7 @@ TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheSe
         EXPECT_EQ(dodi.state().cars[i].at.y, 1900);
     }
     dodi.tickTimer3();
-    EXPECT_EQ(dodi.state().Label16, "4 dari 4 peserta");
+    EXPECT_EQ(dodi.state().positionText, "4 dari 4 peserta");
 }
 
 TEST_F(RaceProgress, reachingTheCircuitsPointCountFinishesTheRace) {
@@ -300,9 +327,10 @@ TEST_F(RaceProgress, ticksOfTheSameRoundShareTheirReadsAndUnchangedValuesAreNotW
     cycle(r);
     const uint64_t before = store::statementCount();
     cycle(r);
-    // Session rows, own record, package, standings: nothing changed, nothing written, and
-    // the answer sums of the round before still hold (no answer was stored since).
-    EXPECT_EQ(store::statementCount() - before, 4u);
+    // One statement a standings round, the eighth reading the session rows, own record and
+    // package too: nothing changed, nothing written, and the answer sums of the round before
+    // still hold (no answer was stored since).
+    EXPECT_EQ(store::statementCount() - before, 8u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The standings round: one statement every 100 ms that also serves the 800 ms ticks after it.
+// The standings round: one statement every 100 ms; every eighth also reads the snapshot the
+// 800 ms steps work on, and stores what waits for it.
 #include "support/RaceFixture.h"
 
 namespace zun::testing {
@@ -6,42 +7,41 @@ namespace {
 
 using RaceRound = RaceDb;
 
-TEST_F(RaceRound, theTicksAfterARoundSendNothingAndTheRemainingTimeGoesWithTheRoundBeforeThem) {
+TEST_F(RaceRound, theStepsWorkOnTheSnapshotOfEveryEighthRoundAndTheRemainingTimeGoesWithIt) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
     cycle(r);  // the counts read once; the record holds 590 s
     setSession("sisawkt = 580");
-    clock.advanceMs(800);
-    r.tickTimerpantau();
 
-    // 50 ms after the round: session rows, package and own record come from it, and the
-    // remaining time waits for a round.
-    clock.advanceMs(50);
+    // Each round is one statement; one of eight reads the snapshot too.
+    for (int round = 1; round <= 8; ++round) {
+        clock.advanceMs(100);
+        const uint64_t beforeRound = store::statementCount();
+        r.tickTimerpantau();
+        EXPECT_EQ(store::statementCount() - beforeRound, 1u) << round;
+    }
+    // The steps after it send nothing; the remaining time waits for the next snapshot round.
     const uint64_t before = store::statementCount();
     r.tickTimer2();
     r.tickTimer3();
     r.tickTimerkendali();
     r.tickTimerupdatekode();
     EXPECT_EQ(store::statementCount() - before, 0u);
-    EXPECT_EQ(r.state().lbsisamundur, "00:09:40");
+    EXPECT_EQ(r.state().remainingText, "00:09:40");
     EXPECT_EQ(record("ani").sisaWkt, 590);
 
-    // The rounds far from the next 800 ms ticks read the standings only; the one just before
-    // them stores the remaining time and reads what the ticks need, so they send nothing.
-    for (int round = 1; round <= 7; ++round) {
+    // One of the next eight rounds stores it.
+    int storedBy = 0;
+    for (int round = 1; round <= 8; ++round) {
         clock.advanceMs(100);
         const uint64_t beforeRound = store::statementCount();
         r.tickTimerpantau();
-        EXPECT_EQ(store::statementCount() - beforeRound, 1u);
-        EXPECT_EQ(record("ani").sisaWkt, round < 7 ? 590 : 580) << round;
+        EXPECT_EQ(store::statementCount() - beforeRound, 1u) << round;
+        if (storedBy == 0 && record("ani").sisaWkt == 580) {
+            storedBy = round;
+        }
     }
-    clock.advanceMs(50);
-    const uint64_t beforeTicks = store::statementCount();
-    r.tickTimer2();
-    r.tickTimer3();
-    r.tickTimerkendali();
-    r.tickTimerupdatekode();
-    EXPECT_EQ(store::statementCount() - beforeTicks, 0u);
+    EXPECT_GT(storedBy, 0);
 }
 
 // Nobody writes the figures: the screen works its remaining time out of the stored clock and
@@ -53,65 +53,62 @@ TEST_F(RaceRound, theRemainingTimeComesFromTheStoredClockWithTheRoundAndEndsTheR
     cycle(r);
     // Written figures that no program moves on any more, and a clock that says 20 s passed.
     setSession("wkt = 3, sisawkt = 597, clock_start = NOW(3) - INTERVAL 20500000 MICROSECOND");
-    clock.advanceMs(800);
-    r.tickTimerpantau();
-    clock.advanceMs(50);
+    rounds(r);
     const uint64_t before = store::statementCount();
     r.tickTimer2();
     r.tickTimer3();
     r.tickTimerkendali();
     EXPECT_EQ(store::statementCount() - before, 0u);
-    EXPECT_TRUE(r.state().lbsisamundur == "00:09:40" || r.state().lbsisamundur == "00:09:39")
-        << r.state().lbsisamundur.toStdString();
+    EXPECT_TRUE(r.state().remainingText == "00:09:40" || r.state().remainingText == "00:09:39")
+        << r.state().remainingText.toStdString();
 
     setSession("clock_start = NOW(3) - INTERVAL 601 SECOND");
-    clock.advanceMs(800);
-    r.tickTimerpantau();
-    clock.advanceMs(50);
+    rounds(r);
     r.tickTimer3();
-    EXPECT_EQ(r.state().lbsisamundur, "00:00:00");
+    EXPECT_EQ(r.state().remainingText, "00:00:00");
     EXPECT_EQ(r.state().phase, race::RacePhase::TimeUp);
     EXPECT_EQ(record("ani").keterangan, "Game Over");
     EXPECT_EQ(record("ani").sisaWkt, 0);
 }
 
-TEST_F(RaceRound, aTickAtTheMomentOfARoundReadsForItself) {
+TEST_F(RaceRound, whileTheRoundsDoNotRunAStepReadsItsOwnSnapshotOncePerTick) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
-    clock.advanceMs(800);
-    r.tickTimerpantau();
-    // The code changes after the round, at the same moment: the control tick does not decide
-    // on the round's older read.
+    cycle(r);
     setSession("kendali = 'P'");
+    rounds(r);
+    r.tickTimerkendali();
+    ASSERT_EQ(r.state().phase, race::RacePhase::Paused);
+    ASSERT_FALSE(r.state().timers.timerpantau);
+
+    // Paused: no rounds. The control step reads for itself, one statement, and sees the
+    // resume.
+    setSession("kendali = 'R'");
+    uint64_t before = store::statementCount();
+    clock.advanceMs(800);
+    r.tickTimerkendali();
+    EXPECT_EQ(store::statementCount() - before, 1u);
+    EXPECT_EQ(r.state().phase, race::RacePhase::Running);
+}
+
+TEST_F(RaceRound, aCodeThisScreenWritesIsWhatItsNextStepSees) {
+    enrol("ani", "Ani");
+    race::RaceLogic& r = open("ani", "Ani");
+    cycle(r);
+    ASSERT_TRUE(r.kontrollomba("P"));
     r.tickTimerkendali();
     EXPECT_EQ(r.state().phase, race::RacePhase::Paused);
-
-    // Nor on a round older than the share window.
-    setSession("kendali = 'R'");
-    r.tickTimerpantau();  // paused: no round
-    clock.advanceMs(800);
-    r.tickTimerkendali();
-    EXPECT_EQ(r.state().phase, race::RacePhase::Running);
-    r.tickTimerpantau();
-    setSession("kendali = 'S'");
-    clock.advanceMs(store::DbClient::kOfferWindowMs + 1);
-    r.tickTimerkendali();
-    EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);
 }
 
 TEST_F(RaceRound, aRemainingTimeWaitingWhenTheRoundsStopIsStoredOnItsOwn) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
     cycle(r);
-    setSession("sisawkt = 580");
-    clock.advanceMs(800);
-    r.tickTimerpantau();
-    clock.advanceMs(50);
+    setSession("sisawkt = 580, kendali = 'P'");
+    rounds(r);
     r.tickTimer3();
     EXPECT_EQ(record("ani").sisaWkt, 590);
-    // A pause stops the rounds: the waiting time is not lost.
-    setSession("kendali = 'P'");
-    clock.advanceMs(store::DbClient::kOfferWindowMs + 1);
+    // The pause stops the rounds: the waiting time is not lost.
     r.tickTimerkendali();
     ASSERT_EQ(r.state().phase, race::RacePhase::Paused);
     EXPECT_EQ(record("ani").sisaWkt, 580);
@@ -124,9 +121,8 @@ TEST_F(RaceRound, theSignOfLifeGoesWithARoundAndAnotherLoginStopsTheScreen) {
         cycle(r);
     }
     store::execute(db(), "UPDATE t_race SET last_seen = NULL WHERE id_peserta = 'ani'");
-    cycle(r);  // the fourth package tick: the round before the next ticks signs the record
-    clock.advanceMs(700);
-    r.tickTimerpantau();
+    cycle(r);  // the fourth package step: the snapshot round after it signs the record
+    rounds(r);
     EXPECT_FALSE(
         store::scalar(db(), "SELECT last_seen FROM t_race WHERE id_peserta = 'ani'").isNull());
 
@@ -134,10 +130,8 @@ TEST_F(RaceRound, theSignOfLifeGoesWithARoundAndAnotherLoginStopsTheScreen) {
     store::execute(db(),
                    "UPDATE t_race SET screen_uid = '22222222-2222-2222-2222-222222222222', "
                    "last_seen = NULL WHERE id_peserta = 'ani'");
-    for (int i = 0; i < 4 && !r.displaced(); ++i) {
+    for (int i = 0; i < 6 && !r.displaced(); ++i) {
         cycle(r);
-        clock.advanceMs(700);
-        r.tickTimerpantau();
     }
     EXPECT_TRUE(r.displaced());
     EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);

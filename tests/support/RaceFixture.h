@@ -103,14 +103,22 @@ class RaceDb : public DbTest {
         return *logics.back();
     }
 
-    // One 800 ms round of the screen's timers, then a standings tick.
+    // One 800 ms of the screen's timers: the eight standings rounds of 100 ms (the eighth
+    // reads the snapshot), then the 800 ms steps that work on it.
     void cycle(race::RaceLogic& r) {
-        clock.advanceMs(800);
+        rounds(r);
         r.tickTimer2();
         r.tickTimer3();
         r.tickTimerkendali();
         r.tickTimerupdatekode();
-        r.tickTimerpantau();
+    }
+
+    // The standings rounds of 800 ms, the last of them reading the snapshot.
+    void rounds(race::RaceLogic& r) {
+        for (int i = 0; i < 8; ++i) {
+            clock.advanceMs(100);
+            r.tickTimerpantau();
+        }
     }
 
     // Shows the next question (when one is due) and types a right or wrong answer.

@@ -126,8 +126,11 @@ TEST_F(RaceScreenDb, theTimersFollowTheRaceFromRunningToPausedToStopped) {
     EXPECT_TRUE(screen->answerBox()->isEnabled());
     EXPECT_TRUE(running(race::RaceTimer::Timer2));
 
-    clock.advanceMs(800);
     setSession("kendali = 'P'");
+    for (int i = 0; i < 8; ++i) {  // the standings rounds bring the code
+        clock.advanceMs(100);
+        screen->tick(race::RaceTimer::timerpantau);
+    }
     screen->tick(race::RaceTimer::timerkendali);
     ASSERT_NE(screen->findChild<QMessageBox*>("pauseMessage"), nullptr);
 

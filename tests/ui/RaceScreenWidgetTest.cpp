@@ -125,10 +125,10 @@ TEST_F(RaceScreenWidgetTest, noTickRunsWhileAMessageOfTheLogicIsOpen) {
 
 TEST_F(RaceScreenWidgetTest, theParticipantsOwnCarAndStandingsLineStandOut) {
     port.change([](race::RaceScreenState& s) {
-        s.List2 = {{1, "ani", "Ani", 24, false}, {2, "citra", "Ci:tra", 20, true}};
+        s.standings = {{1, "ani", "Ani", 24, false}, {2, "citra", "Ci:tra", 20, true}};
         s.cars = {race::CarMark{{100, 100}, {255, 0, 0}, 10, "Ani", false},
                   race::CarMark{{200, 100}, {0, 0, 255}, 10, "Ci:tra", true}};
-        s.Label16 = "2 dari 2 peserta";
+        s.positionText = "2 dari 2 peserta";
     });
     ASSERT_EQ(screen.standings()->count(), 2);
     EXPECT_EQ(screen.standings()->item(1)->text(), "Urutan-2:Ci:tra:20");
