@@ -4,6 +4,7 @@
 
 #include "config/Long2Time.h"
 #include "race/WarnaColour.h"
+#include "store/AdminOperations.h"
 #include "store/RaceOperations.h"
 #include "store/SameText.h"
 

@@ -16,7 +16,9 @@ class Operation {
   public:
     using Value = T;
 
-    explicit Operation(std::function<T(const QSqlDatabase&)> run) : run_(std::move(run)) {}
+    // From any callable over the connection (a lambda of the store's).
+    template <typename Run>
+    Operation(Run run) : run_(std::move(run)) {}  // NOLINT(google-explicit-constructor)
 
     // Run by the gateway (DbClient::ask takes an operation as its work).
     T operator()(const QSqlDatabase& db) const { return run_(db); }
