@@ -102,7 +102,7 @@ std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QStri
         return std::nullopt;
     }
     std::optional<Participant> found = findParticipant(db, id);
-    if (found && !hasPupilAccount(db, found->id) && mayMakePupilAccounts(db)) {
+    if (found && mayMakePupilAccounts(db) && !hasPupilAccount(db, found->id)) {
         // Registered before pupils had accounts of their own: the password just checked
         // makes it, so the pupil's machine takes the same login from now on.
         savePupilAccount(db, found->id, password);
