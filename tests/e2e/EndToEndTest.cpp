@@ -17,6 +17,7 @@
 #include "questions/Conversions.h"
 #include "questions/Exact.h"
 #include "store/Participants.h"
+#include "store/PupilAccounts.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "support/FakeMessages.h"
@@ -62,8 +63,10 @@ class EndToEnd : public ::testing::Test {
         ASSERT_TRUE(conn->isConnected());
         store::applySqlFile(db(), store::schemaFile());
         store::applySqlFile(db(), store::seedFile());
-        // Clients work with the pupils' account, which scripts/db-server made.
+        // Clients log in with each pupil's own account, which registration makes through the
+        // procedures the server's set-up installs (here root of the private server).
         ASSERT_GT(store::grantPupilRights(db(), config::readConnectionSettings(home).pupilUser), 0);
+        store::installPupilAccounts(db(), kDatabase, {});
         addTestCircuit();
     }
 
