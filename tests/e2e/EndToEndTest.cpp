@@ -371,12 +371,10 @@ TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
         c.ok("click cmdOK");
         c.ok("wait Form1");  // through the waiting room once the countdown is over
     }
-    // Every client is connected with the pupils' account.
-    const QString pupilUser = config::readConnectionSettings(newHome()).pupilUser;
+    // Every client is connected with the pupil's own account.
     EXPECT_GE(store::scalar(db(),
-                            "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                            "WHERE USER = ?",
-                            {pupilUser})
+                            "SELECT COUNT(DISTINCT USER) FROM information_schema.PROCESSLIST "
+                            "WHERE USER LIKE 'zp\\_%'")
                   .toInt(),
               static_cast<int>(pupils.size()));
     for (auto& c : clients) {
