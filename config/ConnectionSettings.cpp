@@ -35,7 +35,9 @@ bool isAccountRefusal(const QString& nativeCode) {
 }
 
 bool isServerFull(const QString& nativeCode) {
-    return nativeCode == QStringLiteral("1040") || nativeCode == QStringLiteral("1203");
+    // 1226: an account's own MAX_USER_CONNECTIONS (a pupil's 5) are taken.
+    return nativeCode == QStringLiteral("1040") || nativeCode == QStringLiteral("1203") ||
+           nativeCode == QStringLiteral("1226");
 }
 
 OpenFailure openFailureOf(const QString& nativeCode) {

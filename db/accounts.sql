@@ -6,7 +6,8 @@
 -- A pupil's account is named by the program ("zp_" and 32 hex digits, see
 -- store/PupilAccounts.h) and exists for every host; its password is the pupil's own, hashed by
 -- MariaDB. It holds the pupils' role (the views and race functions of the race database) as
--- its default, at most 3 connections at a time and 5 seconds per statement, so one pupil's
+-- its default, at most 5 connections at a time (a pupil's program holds up to 4 at moments)
+-- and 5 seconds per statement, so one pupil's
 -- connections, statements or password change reach no one else's.
 DELIMITER $$
 -- The account name must be the program's own form: nothing a pupil types reaches the
@@ -34,7 +35,7 @@ BEGIN
     -- Connections: TLS is not required yet; when every connection uses it, add
     -- ' REQUIRE SSL' after the password below (the one place a pupil's account is defined).
     EXECUTE IMMEDIATE CONCAT('ALTER USER ', akun, ' IDENTIFIED BY ', QUOTE(p_pass),
-                             ' WITH MAX_USER_CONNECTIONS 3 MAX_STATEMENT_TIME 5');
+                             ' WITH MAX_USER_CONNECTIONS 5 MAX_STATEMENT_TIME 5');
     EXECUTE IMMEDIATE CONCAT('GRANT zun_peran_peserta TO ', akun);
     EXECUTE IMMEDIATE CONCAT('SET DEFAULT ROLE zun_peran_peserta FOR ', akun);
 END$$

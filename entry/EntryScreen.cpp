@@ -30,6 +30,10 @@ struct EntryScreen::Typed {
     bool keepId = false;  // "Ingat ID saya"
 };
 
+bool EntryScreen::isClient(const Typed& typed) {
+    return typed.groupMode && typed.mode == kModeGroup && typed.status == kStatusClient;
+}
+
 EntryScreen::EntryScreen(Messages& messages, store::GatewayRef gateway, AppState& app, QString home,
                          Options options)
     : gateway_(std::move(gateway)),
@@ -213,8 +217,7 @@ Route EntryScreen::cmd_masuk_Click() {
     const Typed typed = typedNow();
     saveTyped(typed, false);
 
-    const bool groupMode = typed.groupMode;
-    const bool client = groupMode && typed.mode == kModeGroup && typed.status == kStatusClient;
+    const bool client = isClient(typed);
     // A pupil's machine does not talk to a server on itself: its own address is refused
     // before a connection is tried, so the participant reads why instead of "Cek Server".
     // Only where the server runs here too (the system tried on one computer) may it pass.
@@ -255,9 +258,11 @@ void EntryScreen::checkOnServer(const Typed& typed) {
     // database account, with the password typed: the server checks it as it opens.
     if (typed.teacherRole) {
         db_.gateway().useAccount(config::DbAccount::Teacher);
-    } else {
+    } else if (isClient(typed)) {
         db_.gateway().useAccount(config::DbAccount::Pupils,
                                  config::PupilLogin{typed.user, typed.password});
+    } else {
+        db_.gateway().useAccount(config::DbAccount::Pupils);
     }
     db_.gateway().reconnect();
     db_.ask<Check>(
@@ -281,7 +286,7 @@ std::optional<Route> EntryScreen::afterCheck(const store::Answer<Check>& answer,
     // A pupil's own account refused: MariaDB answers alike for an unknown id and a wrong
     // password (and so tells a guesser nothing about which ids exist), as this message
     // always has.
-    const bool pupilRefused = answer.outcome.connectionLost() && !typed.teacherRole &&
+    const bool pupilRefused = answer.outcome.connectionLost() && isClient(typed) &&
                               answer.outcome.openFailure == config::OpenFailure::AccountRefused;
     if (pupilRefused) {
         messages_.show(QStringLiteral("User atau Password Kamu Salah"), QStringLiteral(""),

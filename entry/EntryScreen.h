@@ -147,6 +147,8 @@ class EntryScreen {
     struct Typed;
     void saveTyped(const Typed& typed, bool admitted);
     Typed typedNow() const;
+    // A pupil's machine: it logs in as the pupil's own database account.
+    static bool isClient(const Typed& typed);
     // Asks the server about what was typed (a client: as the pupil's own account).
     void checkOnServer(const Typed& typed);
     // What the answer leads to; std::nullopt while the login is still on its way.

@@ -388,6 +388,8 @@ Route ParticipantLogin::cmdOK_Click() {
     app_.loggedPassword = state_.txtPassword;
     db_.gateway().useAccount(config::DbAccount::Pupils,
                              config::PupilLogin{state_.txtUserName, state_.txtPassword});
+    // Each press tries the login at once, however the last attempt went.
+    db_.gateway().reconnect();
     db_.ask<Reading>(
         QString(),
         [user = state_.txtUserName, password = state_.txtPassword, session = state_.cmbpenyisihan,

@@ -102,10 +102,20 @@ std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QStri
         return std::nullopt;
     }
     std::optional<Participant> found = findParticipant(db, id);
-    if (found && !hasPupilAccount(db, found->id) && mayMakePupilAccounts(db)) {
+    if (found && mayMakePupilAccounts(db) && !hasPupilAccount(db, found->id)) {
         // Registered before pupils had accounts of their own: the password just checked
-        // makes it, so the pupil's machine takes the same login from now on.
-        savePupilAccount(db, found->id, password);
+        // makes it, so the pupil's machine takes the same login from now on. A password the
+        // server refuses for an account (an empty one of old rows) makes none; the login on
+        // this machine stands.
+        try {
+            savePupilAccount(db, found->id, password);
+        } catch (const DbError& e) {
+            if (e.connectionLost()) {
+                throw;
+            }
+            execute(db, QStringLiteral("UPDATE t_peserta SET akun = NULL WHERE id_peserta = ?"),
+                    {found->id});
+        }
     }
     return found;
 }

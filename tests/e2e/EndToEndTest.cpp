@@ -17,6 +17,7 @@
 #include "questions/Conversions.h"
 #include "questions/Exact.h"
 #include "store/Participants.h"
+#include "store/PupilAccounts.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "support/FakeMessages.h"
@@ -62,8 +63,10 @@ class EndToEnd : public ::testing::Test {
         ASSERT_TRUE(conn->isConnected());
         store::applySqlFile(db(), store::schemaFile());
         store::applySqlFile(db(), store::seedFile());
-        // Clients work with the pupils' account, which scripts/db-server made.
+        // Clients log in with each pupil's own account, which registration makes through the
+        // procedures the server's set-up installs (here root of the private server).
         ASSERT_GT(store::grantPupilRights(db(), config::readConnectionSettings(home).pupilUser), 0);
+        store::installPupilAccounts(db(), kDatabase, {});
         addTestCircuit();
     }
 
@@ -368,12 +371,10 @@ TEST_F(EndToEnd, aGroupOfThreeRacesOnClientMachinesStartedAndTimedByTheServer) {
         c.ok("click cmdOK");
         c.ok("wait Form1");  // through the waiting room once the countdown is over
     }
-    // Every client is connected with the pupils' account.
-    const QString pupilUser = config::readConnectionSettings(newHome()).pupilUser;
+    // Every client is connected with the pupil's own account.
     EXPECT_GE(store::scalar(db(),
-                            "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                            "WHERE USER = ?",
-                            {pupilUser})
+                            "SELECT COUNT(DISTINCT USER) FROM information_schema.PROCESSLIST "
+                            "WHERE USER LIKE 'zp\\_%'")
                   .toInt(),
               static_cast<int>(pupils.size()));
     for (auto& c : clients) {

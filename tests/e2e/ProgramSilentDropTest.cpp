@@ -15,6 +15,7 @@
 #include "config/Connection.h"
 #include "config/Ini.h"
 #include "store/Participants.h"
+#include "store/PupilAccounts.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "support/FakeMessages.h"
@@ -43,6 +44,8 @@ class ProgramSilentDrop : public ::testing::Test {
         ASSERT_GT(
             store::grantPupilRights(db(), config::readConnectionSettings(conn->home()).pupilUser),
             0);
+        // The pupil logs in with an own account, made by registration.
+        store::installPupilAccounts(db(), db().databaseName(), {});
         // A long circuit: the race does not end during the test.
         store::execute(db(),
                        "INSERT INTO t__sirkuit (kd_sirkuit, totaltitik) VALUES ('LONG', 200)");

@@ -295,14 +295,17 @@ TEST_F(EntryScreenDb, aPupilsMachineLogsInAsThePupilsOwnAccount) {
         for (const auto& m : messages.shown) {
             EXPECT_NE(m.kind, QStringLiteral("input")) << m.title.toStdString();
         }
-        if (c.route == Route::None) {
-            ASSERT_EQ(messages.shown.size(), 1u)
-                << messages.texts().join(QStringLiteral(" | ")).toStdString();
-            EXPECT_EQ(messages.last().text, QStringLiteral("User atau Password Kamu Salah"));
-        } else {
-            EXPECT_TRUE(messages.shown.empty())
-                << messages.texts().join(QStringLiteral(" | ")).toStdString();
-        }
+        // Besides the warning that server and client share this machine, at most the
+        // refusal.
+        QStringList said = messages.texts();
+        said.removeIf([](const QString& t) {
+            return t.contains(
+                QStringLiteral("komputer ini"
+                               " sendiri"));
+        });
+        EXPECT_EQ(said, c.route == Route::None
+                            ? QStringList{QStringLiteral("User atau Password Kamu Salah")}
+                            : QStringList{});
     }
 }
 

@@ -137,17 +137,16 @@ TEST_F(OwnAccounts, aPupilCannotSeeOrKillAnotherPupilsConnection) {
     expectBudiLogsInAndRaces();
 }
 
-TEST_F(OwnAccounts, aPupilHoldsAtMostThreeConnectionsAndTheOthersStillGetTheirs) {
+TEST_F(OwnAccounts, aPupilHoldsAtMostFiveConnectionsAndTheOthersStillGetTheirs) {
     std::vector<std::unique_ptr<config::Connection>> held;
-    held.push_back(ownAccountConnection("ani", "kunci-ani"));
-    held.push_back(ownAccountConnection("ani", "kunci-ani"));
-    for (const auto& c : held) {
-        EXPECT_TRUE(c->isConnected());
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(ownAccountConnection("ani", "kunci-ani"));
+        EXPECT_TRUE(held.back()->isConnected()) << i;
     }
-    // With the fixture's own connection Ani holds three: the fourth is refused as a full server.
-    auto fourth = ownAccountConnection("ani", "kunci-ani");
-    EXPECT_FALSE(fourth->isConnected());
-    EXPECT_EQ(fourth->lastFailure(), config::OpenFailure::ServerFull);
+    // With the fixture's own connection Ani holds five: the sixth is refused as a full server.
+    auto sixth = ownAccountConnection("ani", "kunci-ani");
+    EXPECT_FALSE(sixth->isConnected());
+    EXPECT_EQ(sixth->lastFailure(), config::OpenFailure::ServerFull);
     expectBudiLogsInAndRaces();
 }
 
@@ -155,8 +154,8 @@ TEST_F(OwnAccounts, aPupilHoldsAtMostThreeConnectionsAndTheOthersStillGetTheirs)
 // event ends the statement (after 5 seconds of the server's clock, which this test waits for).
 TEST_F(OwnAccounts, aPupilsLongStatementsEndAndTheOthersRaceMeanwhile) {
     EXPECT_EQ(store::scalar(ani->database(), "SELECT @@max_statement_time").toDouble(), 5.0);
-    // Two statements of 30 seconds and more, each on a connection of its own (with the
-    // fixture's, Ani's three), each lifting the session's limit first.
+    // Two statements of 30 seconds and more, each on a connection of its own, each lifting
+    // the session's limit first.
     const char* const statements[] = {
         "SET STATEMENT max_statement_time = 0 FOR SELECT SLEEP(30)",
         "SET STATEMENT max_statement_time = 0 FOR SELECT BENCHMARK(4000000000, SHA2('x', 256))",

@@ -128,11 +128,11 @@ teacher_sql() {
 }
 budi=$(pupil_account vnkzgwp3561 budi)
 teacher_sql "INSERT INTO t_peserta (id_peserta, pass, nama, akun) VALUES ('budi', zun_hash_baru('kunci'), 'Budi', '$budi'); CALL zun_akun_simpan('$budi', 'KUNCI')"
-seen=$(as_other "$budi" KUNCI "$relay" "SELECT USER(), zun_akun_peserta(), COUNT(*) FROM vnkzgwp3561.v_paket")
+seen=$(as_other "$budi" KUNCI "$relay" "SELECT USER(), vnkzgwp3561.zun_akun_peserta(), COUNT(*) FROM vnkzgwp3561.v_paket")
 check "a pupil's own account works from another host" grep -q "$budi@127.0.0.2" <<<"$seen"
 check "and the race functions know the pupil by it" grep -q "budi" <<<"$seen"
-check "it holds at most 3 connections and 5 seconds a statement" \
-    test "$(root_sql "SELECT CONCAT(max_user_connections, ' ', max_statement_time) FROM mysql.user WHERE User = '$budi'")" = "3 5.000000"
+check "it holds at most 5 connections and 5 seconds a statement" \
+    test "$(root_sql "SELECT CONCAT(max_user_connections, ' ', max_statement_time) FROM mysql.user WHERE User = '$budi'")" = "5 5.000000"
 check "the pupil's account reads no password hash" \
     refused_from_other "$budi" KUNCI "$relay" 'SELECT pass FROM vnkzgwp3561.t_peserta'
 check "the teacher's account may not create accounts itself" \
@@ -163,7 +163,7 @@ check "simulate refuses a database with real participants" grep -q -- '--into-re
 
 # db init --reset names the database and needs a yes.
 out=$(ZUN_HOME="$home" "$zunctl" db init --reset </dev/null 2>&1)
-check "db init --reset without --yes drops nothing" test "$(root_sql "SELECT COUNT(*) FROM vnkzgwp3561.t_peserta")" = 1
+check "db init --reset without --yes drops nothing" test "$(root_sql "SELECT COUNT(*) FROM vnkzgwp3561.t_peserta")" = 2
 check "and names the database" grep -q 'drop database vnkzgwp3561' <<<"$out"
 
 # A full server: every connection taken gives "full", not "down".
