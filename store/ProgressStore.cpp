@@ -1,0 +1,210 @@
+#include "store/ProgressStore.h"
+
+#include <QHash>
+
+#include "store/Sql.h"
+
+namespace zun::store {
+namespace {
+
+// The WHERE conditions over t_peserta AS p and t_race AS r that select the scope, with their
+// values appended to values.
+QString scopeCondition(const ProgressScope& scope, QVariantList& values, bool withDates) {
+    QStringList parts;
+    if (!scope.participants.isEmpty()) {
+        QStringList marks;
+        for (const QString& id : scope.participants) {
+            marks << QStringLiteral("?");
+            values << id;
+        }
+        parts << QStringLiteral("p.id_peserta IN (") + marks.join(QStringLiteral(", ")) +
+                     QStringLiteral(")");
+    } else if (!scope.school.isEmpty()) {
+        parts << QStringLiteral("p.kelas = ?");
+        values << scope.school;
+    }
+    if (withDates && scope.from.isValid()) {
+        parts << QStringLiteral("r.tgl_race >= ?");
+        values << scope.from;
+    }
+    if (withDates && scope.to.isValid()) {
+        parts << QStringLiteral("r.tgl_race <= ?");
+        values << scope.to;
+    }
+    return parts.isEmpty() ? QStringLiteral("1 = 1") : parts.join(QStringLiteral(" AND "));
+}
+
+// The races of the scope, once per pupil and race code, as a derived table "s".
+QString scopeTable(const ProgressScope& scope, QVariantList& values) {
+    return QStringLiteral(
+               "(SELECT DISTINCT r.id_race_det, r.id_peserta FROM t_race AS r "
+               "INNER JOIN t_peserta AS p ON p.id_peserta = r.id_peserta WHERE ") +
+           scopeCondition(scope, values, true) + QStringLiteral(") AS s");
+}
+
+}  // namespace
+
+QStringList progressClasses(const QSqlDatabase& db) {
+    Rows q = query(db, QStringLiteral("SELECT DISTINCT kelas FROM t_peserta WHERE kelas IS NOT "
+                                      "NULL AND kelas <> '' ORDER BY kelas"));
+    QStringList out;
+    while (q.next()) {
+        out << text(q.value(0));
+    }
+    return out;
+}
+
+QList<ProgressPupil> progressPupils(const QSqlDatabase& db, const ProgressScope& scope) {
+    QVariantList values;
+    const QString where = scopeCondition(scope, values, false);
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT p.id_peserta, p.nama, p.kelas FROM t_peserta AS p "
+                                      "WHERE ") +
+                           where + QStringLiteral(" ORDER BY p.nama, p.id_peserta"),
+                       values);
+    QList<ProgressPupil> out;
+    while (q.next()) {
+        out << ProgressPupil{text(q.value(0)), text(q.value(1)), text(q.value(2))};
+    }
+    return out;
+}
+
+ProgressData progressData(const QSqlDatabase& db, const ProgressScope& scope, bool withTimes,
+                          int shapeLimit) {
+    ProgressData data;
+    data.pupils = progressPupils(db, scope);
+    {
+        QVariantList values;
+        const QString where = scopeCondition(scope, values, true);
+        QSqlQuery q = exec(
+            db,
+            QStringLiteral("SELECT r.id_peserta, r.id_race_det, r.tgl_race, r.kd_paket, r.Status, "
+                           "r.keterangan, r.skor, r.totalsoal, r.id FROM t_race AS r INNER JOIN "
+                           "t_peserta AS p ON p.id_peserta = r.id_peserta WHERE ") +
+                where + QStringLiteral(" ORDER BY r.id"),
+            values);
+        while (q.next()) {
+            ProgressRace r;
+            r.participantId = text(q.value(0));
+            r.raceCode = text(q.value(1));
+            r.date = q.value(2).toDate();
+            r.package = text(q.value(3));
+            r.status = text(q.value(4));
+            r.ending = text(q.value(5));
+            r.score = q.value(6).toInt();
+            r.total = q.value(7).toInt();
+            r.order = q.value(8).toLongLong();
+            data.races << r;
+        }
+    }
+    {
+        QVariantList values;
+        const QString from = scopeTable(scope, values);
+        // The time of an answer: from the answer before it in the same race (or the start);
+        // a gap beyond ten minutes is an outage or a pause, not thinking time.
+        const QString answers =
+            withTimes ? QStringLiteral(
+                            "(SELECT d.id_peserta, d.id_race_det, d.jenis, d.operasi, d.nilai, "
+                            "d.bypass, d.given_wkt - COALESCE(LAG(d.given_wkt) OVER (PARTITION BY "
+                            "d.id_race_det, d.id_peserta ORDER BY d.id), 0) AS secs FROM ") +
+                            from +
+                            QStringLiteral(
+                                " INNER JOIN t_det_race AS d ON d.id_race_det = "
+                                "s.id_race_det AND d.id_peserta = s.id_peserta) AS a")
+                      : QStringLiteral(
+                            "(SELECT d.id_peserta, d.id_race_det, d.jenis, d.operasi, "
+                            "d.nilai, d.bypass, NULL AS secs FROM ") +
+                            from +
+                            QStringLiteral(
+                                " INNER JOIN t_det_race AS d ON d.id_race_det = "
+                                "s.id_race_det AND d.id_peserta = s.id_peserta) AS a");
+        QSqlQuery q = exec(
+            db,
+            QStringLiteral("SELECT a.id_peserta, a.id_race_det, COALESCE(a.jenis, 0), "
+                           "COALESCE(a.operasi, ''), COUNT(*), SUM(a.nilai > 0 AND a.bypass = 0), "
+                           "SUM(a.bypass <> 0), COALESCE(SUM(IF(a.secs BETWEEN 0 AND 600, a.secs, "
+                           "0)), 0), SUM(a.secs BETWEEN 0 AND 600) FROM ") +
+                answers +
+                QStringLiteral(" GROUP BY a.id_peserta, a.id_race_det, COALESCE(a.jenis, 0), "
+                               "COALESCE(a.operasi, '')"),
+            values);
+        while (q.next()) {
+            KindTally t;
+            t.participantId = text(q.value(0));
+            t.raceCode = text(q.value(1));
+            t.kind = q.value(2).toInt();
+            t.operation = text(q.value(3));
+            t.asked = q.value(4).toInt();
+            t.right = q.value(5).toInt();
+            t.skipped = q.value(6).toInt();
+            t.seconds = q.value(7).toDouble();
+            t.timed = q.value(8).toInt();
+            data.tallies << t;
+        }
+    }
+    if (shapeLimit <= 0) {
+        return data;
+    }
+    {
+        QVariantList values;
+        const QString from = scopeTable(scope, values);
+        values << shapeLimit;
+        QSqlQuery q = exec(
+            db,
+            QStringLiteral("SELECT COALESCE(d.jenis, 0), COALESCE(d.bentuk, ''), "
+                           "SUM(d.nilai = 0 AND d.bypass = 0) AS wrong, COUNT(*) FROM ") +
+                from +
+                QStringLiteral(" INNER JOIN t_det_race AS d ON d.id_race_det = s.id_race_det "
+                               "AND d.id_peserta = s.id_peserta GROUP BY COALESCE(d.jenis, 0), "
+                               "COALESCE(d.bentuk, '') HAVING wrong > 0 ORDER BY wrong DESC, 1, "
+                               "2 LIMIT ?"),
+            values);
+        while (q.next()) {
+            WrongShape w;
+            w.kind = q.value(0).toInt();
+            w.shape = text(q.value(1));
+            w.wrong = q.value(2).toInt();
+            w.asked = q.value(3).toInt();
+            data.shapes << w;
+        }
+    }
+    if (data.shapes.isEmpty()) {
+        return data;
+    }
+    QVariantList values;
+    const QString from = scopeTable(scope, values);
+    QStringList pairs;
+    for (const WrongShape& w : data.shapes) {
+        pairs << QStringLiteral("(?, ?)");
+        values << w.kind << w.shape;
+    }
+    QSqlQuery q = exec(
+        db,
+        QStringLiteral("SELECT jenis, bentuk, soal, jwbsiswa, kunci, n FROM (SELECT "
+                       "COALESCE(d.jenis, 0) AS jenis, COALESCE(d.bentuk, '') AS bentuk, d.soal, "
+                       "d.jwbsiswa, MIN(d.`key`) AS kunci, COUNT(*) AS n, ROW_NUMBER() OVER "
+                       "(PARTITION BY COALESCE(d.jenis, 0), COALESCE(d.bentuk, '') ORDER BY "
+                       "COUNT(*) DESC, MIN(d.id)) AS k FROM ") +
+            from +
+            QStringLiteral(" INNER JOIN t_det_race AS d ON d.id_race_det = s.id_race_det AND "
+                           "d.id_peserta = s.id_peserta WHERE d.nilai = 0 AND d.bypass = 0 AND "
+                           "(COALESCE(d.jenis, 0), COALESCE(d.bentuk, '')) IN (") +
+            pairs.join(QStringLiteral(", ")) +
+            QStringLiteral(") GROUP BY COALESCE(d.jenis, 0), COALESCE(d.bentuk, ''), d.soal, "
+                           "d.jwbsiswa) AS x WHERE k <= 3 ORDER BY jenis, bentuk, k"),
+        values);
+    QHash<QPair<int, QString>, qsizetype> at;
+    for (qsizetype i = 0; i < data.shapes.size(); ++i) {
+        at.insert({data.shapes[i].kind, data.shapes[i].shape}, i);
+    }
+    while (q.next()) {
+        const auto it = at.constFind({q.value(0).toInt(), text(q.value(1))});
+        if (it != at.constEnd()) {
+            data.shapes[*it].examples << WrongShape::Example{text(q.value(2)), text(q.value(3)),
+                                                             text(q.value(4)), q.value(5).toInt()};
+        }
+    }
+    return data;
+}
+
+}  // namespace zun::store

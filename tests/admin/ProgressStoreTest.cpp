@@ -1,0 +1,125 @@
+// The reads of the views across races against the real server: the scope (class, group, dates),
+// the per-kind tallies with the time spent, and the shapes answered wrong most often.
+#include <gtest/gtest.h>
+
+#include "questions/AnswerKind.h"
+#include "store/ProgressStore.h"
+#include "store/Sql.h"
+#include "support/TestDatabase.h"
+
+namespace zun::testing {
+namespace {
+
+class ProgressStoreDb : public DbTest {
+  protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        pupil("ani", "Ani", "5A");
+        pupil("budi", "Budi", "5A");
+        pupil("cici", "Cici", "5B");
+        record("ani", "G-0001", "2026-11-02");
+        record("budi", "G-0001", "2026-11-02");
+        record("cici", "G-0001", "2026-11-02");
+        record("ani", "G-0002", "2026-11-09");
+        // Ani, first race: two fraction sums wrong the same way, one right, a whole sum.
+        answer("ani", "G-0001", "1 / 2+1 / 3", "2 / 5", 0, 0, 10);
+        answer("ani", "G-0001", "1 / 4+1 / 4", "2 / 8", 0, 0, 25);
+        answer("ani", "G-0001", "1 / 2+1 / 2", "1", 2, 0, 30);
+        answer("ani", "G-0001", "12+7", "19", 2, 0, 34);
+        answer("ani", "G-0002", "1 / 2+1 / 3", "2 / 5", 0, 0, 8);
+        answer("ani", "G-0002", "6x7", "-", 0, 1, 12);  // a skip is not a wrong answer
+        answer("budi", "G-0001", "1 / 3+1 / 3", "2 / 6", 0, 0, 5);
+        answer("budi", "G-0001", "12+7", "20", 0, 0, 9);
+        answer("cici", "G-0001", "1 / 2+1 / 3", "2 / 5", 0, 0, 5);
+    }
+
+    void pupil(const char* id, const char* name, const char* school) {
+        store::execute(db(), "INSERT INTO t_peserta (id_peserta, nama, kelas) VALUES (?, ?, ?)",
+                       {id, name, school});
+    }
+    void record(const char* id, const char* race, const char* date) {
+        store::execute(db(),
+                       "INSERT INTO t_race (id_race_det, id_peserta, tgl_race, kd_paket, ijin, "
+                       "Status, keterangan, totalsoal) VALUES (?, ?, ?, 'T-P-S', 1, 'S', "
+                       "'Finish', 4)",
+                       {race, id, date});
+    }
+    void answer(const char* id, const char* race, const char* soal, const char* given, int nilai,
+                int bypass, int wkt) {
+        store::execute(db(),
+                       "INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, `key`, "
+                       "nilai, bypass, given_wkt) VALUES (?, ?, ?, ?, 'k', ?, ?, ?)",
+                       {race, id, soal, given, nilai, bypass, wkt});
+    }
+
+    static QStringList ids(const QList<store::ProgressPupil>& pupils) {
+        QStringList out;
+        for (const auto& p : pupils) {
+            out << p.participantId;
+        }
+        return out;
+    }
+};
+
+TEST_F(ProgressStoreDb, theScopeIsAClassOrAGroupAndADateRange) {
+    const struct {
+        store::ProgressScope scope;
+        QStringList pupils;
+        int races;
+    } cases[] = {
+        {{}, {"ani", "budi", "cici"}, 4},
+        {{"5A", {}, {}, {}}, {"ani", "budi"}, 3},
+        {{"5A", {"cici"}, {}, {}}, {"cici"}, 1},  // a chosen group wins over the class
+        {{"5A", {}, QDate(2026, 11, 5), {}}, {"ani", "budi"}, 1},
+        {{"", {}, {}, QDate(2026, 11, 2)}, {"ani", "budi", "cici"}, 3},
+    };
+    for (const auto& c : cases) {
+        const store::ProgressData d = store::progressData(db(), c.scope, false);
+        EXPECT_EQ(ids(d.pupils), c.pupils);
+        EXPECT_EQ(d.races.size(), c.races);
+    }
+    EXPECT_EQ(store::progressClasses(db()), (QStringList{"5A", "5B"}));
+}
+
+TEST_F(ProgressStoreDb, tallyCountsRightSkippedAndTheTimeFromTheAnswerBefore) {
+    const store::ProgressData d = store::progressData(db(), {"", {"ani"}, {}, {}}, true);
+    ASSERT_EQ(d.tallies.size(), 4);
+    QStringList seen;
+    for (const store::KindTally& t : d.tallies) {
+        seen << QStringLiteral("%1 %2 %3 %4/%5 skip %6 %7s/%8")
+                    .arg(t.raceCode)
+                    .arg(t.kind)
+                    .arg(t.operation)
+                    .arg(t.right)
+                    .arg(t.asked)
+                    .arg(t.skipped)
+                    .arg(t.seconds)
+                    .arg(t.timed);
+    }
+    seen.sort();
+    // Fractions of G-0001 took 10 + 15 + 5 s, the whole sum 4 s.
+    EXPECT_EQ(seen, (QStringList{"G-0001 0 + 1/1 skip 0 4s/1", "G-0001 3 + 1/3 skip 0 30s/3",
+                                 "G-0002 0 x 0/1 skip 1 4s/1", "G-0002 3 + 0/1 skip 0 8s/1"}));
+}
+
+TEST_F(ProgressStoreDb, theShapesAnsweredWrongMostOftenComeWithTheWrongAnswersGiven) {
+    const store::ProgressData d = store::progressData(db(), {}, false);
+    ASSERT_GE(d.shapes.size(), 2);
+    const store::WrongShape& top = d.shapes[0];
+    EXPECT_EQ(top.kind, questions::kKindFraction);
+    EXPECT_EQ(top.shape, "n / n+n / n");
+    EXPECT_EQ(top.wrong, 5);
+    EXPECT_EQ(top.asked, 6);
+    ASSERT_GE(top.examples.size(), 2);
+    EXPECT_EQ(top.examples[0].question, "1 / 2+1 / 3");
+    EXPECT_EQ(top.examples[0].answer, "2 / 5");
+    EXPECT_EQ(top.examples[0].times, 3);
+    EXPECT_LE(top.examples.size(), 3);
+    EXPECT_EQ(d.shapes[1].shape, "n+n");
+    EXPECT_EQ(d.shapes[1].wrong, 1) << "the skip of 6x7 is no wrong answer";
+}
+
+}  // namespace
+}  // namespace zun::testing
