@@ -135,8 +135,10 @@ ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS jenis TINYINT NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS operasi CHAR(1) NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS bentuk VARCHAR(64) NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS kd_model VARCHAR(255) NULL;
--- A pupil's history across races, and the races of a date range.
-ALTER TABLE t_det_race ADD INDEX IF NOT EXISTS ix_det_race_pupil (id_peserta, id_race_det);
+-- A pupil's history across races and the class view read only this index (it holds every
+-- column they count), not the answer rows; and the races of a date range.
+ALTER TABLE t_det_race ADD INDEX IF NOT EXISTS ix_det_race_kinds
+    (id_peserta, id_race_det, jenis, operasi, nilai, bypass, given_wkt, bentuk);
 ALTER TABLE t_race ADD INDEX IF NOT EXISTS ix_race_date (tgl_race, id_peserta);
 -- The database server's time the record last went to "S" (NULL while it has not ended):
 -- answers given after it are not taken from a pupil's machine.

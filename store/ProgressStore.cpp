@@ -7,6 +7,9 @@
 namespace zun::store {
 namespace {
 
+// How many of the latest wrong answers of the top shapes the examples are drawn from.
+constexpr int kExampleWindow = 5000;
+
 // The WHERE conditions over t_peserta AS p and t_race AS r that select the scope, with their
 // values appended to values.
 QString scopeCondition(const ProgressScope& scope, QVariantList& values, bool withDates) {
@@ -34,12 +37,15 @@ QString scopeCondition(const ProgressScope& scope, QVariantList& values, bool wi
     return parts.isEmpty() ? QStringLiteral("1 = 1") : parts.join(QStringLiteral(" AND "));
 }
 
-// The races of the scope, once per pupil and race code, as a derived table "s".
+// The races of the scope, once per pupil and race code, as a derived table "s" with the
+// pupil's first record of the race as its number (rid): the counts group by that number, a
+// far smaller key than the two texts.
 QString scopeTable(const ProgressScope& scope, QVariantList& values) {
     return QStringLiteral(
-               "(SELECT DISTINCT r.id_race_det, r.id_peserta FROM t_race AS r "
-               "INNER JOIN t_peserta AS p ON p.id_peserta = r.id_peserta WHERE ") +
-           scopeCondition(scope, values, true) + QStringLiteral(") AS s");
+               "(SELECT MIN(r.id) AS rid, r.id_race_det, r.id_peserta FROM t_race AS "
+               "r INNER JOIN t_peserta AS p ON p.id_peserta = r.id_peserta WHERE ") +
+           scopeCondition(scope, values, true) +
+           QStringLiteral(" GROUP BY r.id_race_det, r.id_peserta) AS s");
 }
 
 }  // namespace
@@ -103,42 +109,50 @@ ProgressData progressData(const QSqlDatabase& db, const ProgressScope& scope, bo
         // The time of an answer: from the answer before it in the same race (or the start);
         // a gap beyond ten minutes is an outage or a pause, not thinking time.
         const QString answers =
-            withTimes ? QStringLiteral(
-                            "(SELECT d.id_peserta, d.id_race_det, d.jenis, d.operasi, d.nilai, "
-                            "d.bypass, d.given_wkt - COALESCE(LAG(d.given_wkt) OVER (PARTITION BY "
-                            "d.id_race_det, d.id_peserta ORDER BY d.id), 0) AS secs FROM ") +
-                            from +
-                            QStringLiteral(
-                                " INNER JOIN t_det_race AS d ON d.id_race_det = "
-                                "s.id_race_det AND d.id_peserta = s.id_peserta) AS a")
-                      : QStringLiteral(
-                            "(SELECT d.id_peserta, d.id_race_det, d.jenis, d.operasi, "
-                            "d.nilai, d.bypass, NULL AS secs FROM ") +
-                            from +
-                            QStringLiteral(
-                                " INNER JOIN t_det_race AS d ON d.id_race_det = "
-                                "s.id_race_det AND d.id_peserta = s.id_peserta) AS a");
+            withTimes
+                ? QStringLiteral(
+                      "(SELECT s.rid, d.jenis, d.operasi, d.nilai, d.bypass, d.given_wkt - "
+                      "COALESCE(LAG(d.given_wkt) OVER (PARTITION BY s.rid ORDER BY d.id), 0) AS "
+                      "secs FROM ") +
+                      from +
+                      QStringLiteral(
+                          " INNER JOIN t_det_race AS d ON d.id_peserta = "
+                          "s.id_peserta AND d.id_race_det = s.id_race_det) AS a")
+                : QStringLiteral(
+                      "(SELECT s.rid, d.jenis, d.operasi, d.nilai, d.bypass, NULL AS "
+                      "secs FROM ") +
+                      from +
+                      QStringLiteral(
+                          " INNER JOIN t_det_race AS d ON d.id_peserta = "
+                          "s.id_peserta AND d.id_race_det = s.id_race_det) AS a");
         QSqlQuery q = exec(
             db,
-            QStringLiteral("SELECT a.id_peserta, a.id_race_det, COALESCE(a.jenis, 0), "
-                           "COALESCE(a.operasi, ''), COUNT(*), SUM(a.nilai > 0 AND a.bypass = 0), "
-                           "SUM(a.bypass <> 0), COALESCE(SUM(IF(a.secs BETWEEN 0 AND 600, a.secs, "
-                           "0)), 0), SUM(a.secs BETWEEN 0 AND 600) FROM ") +
-                answers +
-                QStringLiteral(" GROUP BY a.id_peserta, a.id_race_det, COALESCE(a.jenis, 0), "
-                               "COALESCE(a.operasi, '')"),
+            QStringLiteral("SELECT a.rid, COALESCE(a.jenis, 0) AS j, COALESCE(a.operasi, '') AS o, "
+                           "COUNT(*), SUM(a.nilai > 0 AND a.bypass = 0), SUM(a.bypass <> 0), "
+                           "COALESCE(SUM(IF(a.secs BETWEEN 0 AND 600, a.secs, 0)), 0), "
+                           "SUM(a.secs BETWEEN 0 AND 600) FROM ") +
+                answers + QStringLiteral(" GROUP BY a.rid, j, o"),
             values);
+        // Each race of the scope by its first record (the races above are all of them).
+        QHash<qint64, qsizetype> raceOf;
+        for (qsizetype i = data.races.size() - 1; i >= 0; --i) {
+            raceOf.insert(data.races[i].order, i);
+        }
         while (q.next()) {
+            const auto race = raceOf.constFind(q.value(0).toLongLong());
+            if (race == raceOf.constEnd()) {
+                continue;
+            }
             KindTally t;
-            t.participantId = text(q.value(0));
-            t.raceCode = text(q.value(1));
-            t.kind = q.value(2).toInt();
-            t.operation = text(q.value(3));
-            t.asked = q.value(4).toInt();
-            t.right = q.value(5).toInt();
-            t.skipped = q.value(6).toInt();
-            t.seconds = q.value(7).toDouble();
-            t.timed = q.value(8).toInt();
+            t.participantId = data.races[*race].participantId;
+            t.raceCode = data.races[*race].raceCode;
+            t.kind = q.value(1).toInt();
+            t.operation = text(q.value(2));
+            t.asked = q.value(3).toInt();
+            t.right = q.value(4).toInt();
+            t.skipped = q.value(5).toInt();
+            t.seconds = q.value(6).toDouble();
+            t.timed = q.value(7).toInt();
             data.tallies << t;
         }
     }
@@ -154,8 +168,8 @@ ProgressData progressData(const QSqlDatabase& db, const ProgressScope& scope, bo
             QStringLiteral("SELECT COALESCE(d.jenis, 0), COALESCE(d.bentuk, ''), "
                            "SUM(d.nilai = 0 AND d.bypass = 0) AS wrong, COUNT(*) FROM ") +
                 from +
-                QStringLiteral(" INNER JOIN t_det_race AS d ON d.id_race_det = s.id_race_det "
-                               "AND d.id_peserta = s.id_peserta GROUP BY COALESCE(d.jenis, 0), "
+                QStringLiteral(" INNER JOIN t_det_race AS d ON d.id_peserta = s.id_peserta "
+                               "AND d.id_race_det = s.id_race_det GROUP BY COALESCE(d.jenis, 0), "
                                "COALESCE(d.bentuk, '') HAVING wrong > 0 ORDER BY wrong DESC, 1, "
                                "2 LIMIT ?"),
             values);
@@ -178,20 +192,24 @@ ProgressData progressData(const QSqlDatabase& db, const ProgressScope& scope, bo
         pairs << QStringLiteral("(?, ?)");
         values << w.kind << w.shape;
     }
+    // The examples come from the latest wrong answers of those shapes (found in the index),
+    // so that a long history costs no more than a short one.
+    values << kExampleWindow;
     QSqlQuery q = exec(
         db,
-        QStringLiteral("SELECT jenis, bentuk, soal, jwbsiswa, kunci, n FROM (SELECT "
-                       "COALESCE(d.jenis, 0) AS jenis, COALESCE(d.bentuk, '') AS bentuk, d.soal, "
-                       "d.jwbsiswa, MIN(d.`key`) AS kunci, COUNT(*) AS n, ROW_NUMBER() OVER "
-                       "(PARTITION BY COALESCE(d.jenis, 0), COALESCE(d.bentuk, '') ORDER BY "
-                       "COUNT(*) DESC, MIN(d.id)) AS k FROM ") +
+        QStringLiteral("SELECT jenis, bentuk, soal, jwbsiswa, kunci, n FROM (SELECT w.jenis, "
+                       "w.bentuk, d.soal, d.jwbsiswa, MIN(d.`key`) AS kunci, COUNT(*) AS n, "
+                       "ROW_NUMBER() OVER (PARTITION BY w.jenis, w.bentuk ORDER BY COUNT(*) DESC, "
+                       "MAX(d.id) DESC) AS k FROM (SELECT d.id, COALESCE(d.jenis, 0) AS jenis, "
+                       "COALESCE(d.bentuk, '') AS bentuk FROM ") +
             from +
-            QStringLiteral(" INNER JOIN t_det_race AS d ON d.id_race_det = s.id_race_det AND "
-                           "d.id_peserta = s.id_peserta WHERE d.nilai = 0 AND d.bypass = 0 AND "
+            QStringLiteral(" INNER JOIN t_det_race AS d ON d.id_peserta = s.id_peserta AND "
+                           "d.id_race_det = s.id_race_det WHERE d.nilai = 0 AND d.bypass = 0 AND "
                            "(COALESCE(d.jenis, 0), COALESCE(d.bentuk, '')) IN (") +
             pairs.join(QStringLiteral(", ")) +
-            QStringLiteral(") GROUP BY COALESCE(d.jenis, 0), COALESCE(d.bentuk, ''), d.soal, "
-                           "d.jwbsiswa) AS x WHERE k <= 3 ORDER BY jenis, bentuk, k"),
+            QStringLiteral(") ORDER BY d.id DESC LIMIT ?) AS w INNER JOIN t_det_race AS d ON "
+                           "d.id = w.id GROUP BY w.jenis, w.bentuk, d.soal, d.jwbsiswa) AS x "
+                           "WHERE k <= 3 ORDER BY jenis, bentuk, k"),
         values);
     QHash<QPair<int, QString>, qsizetype> at;
     for (qsizetype i = 0; i < data.shapes.size(); ++i) {

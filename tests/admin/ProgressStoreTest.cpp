@@ -2,6 +2,13 @@
 // the per-kind tallies with the time spent, and the shapes answered wrong most often.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "admin/PackageFiles.h"
+#include "admin/ProgressLogic.h"
+#include "core/Clock.h"
 #include "questions/AnswerKind.h"
 #include "store/ProgressStore.h"
 #include "store/Sql.h"
@@ -119,6 +126,51 @@ TEST_F(ProgressStoreDb, theShapesAnsweredWrongMostOftenComeWithTheWrongAnswersGi
     EXPECT_LE(top.examples.size(), 3);
     EXPECT_EQ(d.shapes[1].shape, "n+n");
     EXPECT_EQ(d.shapes[1].wrong, 1) << "the skip of 6x7 is no wrong answer";
+}
+
+// The screen's logic end to end over the same history: the class view, a pupil chosen, a
+// CSV in the Indonesian dialect and a practice package the package screens can open.
+TEST_F(ProgressStoreDb, theLogicShowsTheClassAndAPupilAndSavesTheirFiles) {
+    ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    QTemporaryDir home;
+    admin::ProgressLogic logic(
+        admin::ProgressDeps{messages, clock, *conn, home.path(), home.path(), nullptr});
+    logic.open();
+    const admin::ProgressState& s = logic.state();
+    EXPECT_EQ(s.classes, (QStringList{"5A", "5B"}));
+    EXPECT_EQ(s.pupilId, "ani") << "the first pupil by name";
+    EXPECT_EQ(s.pupil.races.size(), 2);
+    ASSERT_FALSE(s.classView.shapes.isEmpty());
+    EXPECT_EQ(s.classView.shapes[0].examples[0].answer, "2 / 5");
+
+    logic.setSchool("5B");
+    EXPECT_EQ(ids(s.pupils), QStringList{"cici"});
+    EXPECT_EQ(s.pupilId, "cici") << "a pupil outside the class is no longer shown";
+    logic.setSchool("5A");
+    logic.choosePupil("ani");
+    ASSERT_EQ(s.pupil.kinds.size(), 3);
+
+    const QString csv = home.filePath("ani.csv");
+    ASSERT_TRUE(logic.savePupilCsv(csv, admin::csvDialectFor(u',')));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    // Fractions of G-0001: 1 of 3 right in 30 s, so 33,3 % and 6,0 a minute.
+    EXPECT_TRUE(text.contains("ani;Ani;5A;G-0001;2026-11-02;Finish;Pecahan (+);3;1;33,3;6,0\r\n"))
+        << text.toStdString();
+
+    const QString path = logic.suggestedPracticePath(admin::ProgressLogic::PracticeFor::Pupil);
+    EXPECT_EQ(QFileInfo(path).fileName(), "Latihan Ani 2026-12-14.txt");
+    EXPECT_EQ(QFileInfo(path).absolutePath(),
+              QDir(admin::packageFolder(home.path())).absolutePath());
+    ASSERT_TRUE(logic.savePractice(admin::ProgressLogic::PracticeFor::Pupil, path));
+    const auto codes = admin::readModelList(path);
+    ASSERT_TRUE(codes);
+    EXPECT_EQ(codes->size(), 10);
+    // Too few answers of each kind to weigh: all three kinds share the lines.
+    for (const char* code : {"T-P-S#0#20#2", "T-B-S#0#20#2", "M-B-S#0#20#2"}) {
+        EXPECT_GE(codes->count(code), 3) << code;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "admin/PracticePackage.h"
 #include "admin/Progress.h"
+#include "admin/ProgressCsv.h"
 #include "questions/AnswerKind.h"
 
 namespace zun::admin {
@@ -231,6 +232,33 @@ TEST(PracticePackage, kindSumsCoverTheChosenPupilsOnly) {
     const auto ani = kindSums(history(), {"Ani"});
     EXPECT_EQ(ani.value({kKindFraction, "+"}).asked, 30);
     EXPECT_FALSE(ani.contains({kKindWhole, "x"}));
+}
+
+// The spreadsheet files in the Indonesian dialect: ";" between fields, a decimal comma, and no
+// answer a pupil typed runs as a formula.
+TEST(ProgressCsv, theClassAndPupilFilesUseSemicolonsDecimalCommasAndDisarmFormulas) {
+    store::ProgressData d = history();
+    store::WrongShape negatives{kKindNegative, "-n+n", 2, 4, {}};
+    negatives.examples << store::WrongShape::Example{"-7+3", "=1+1", "-4", 2};
+    d.shapes << negatives;
+    const CsvDialect indonesian = csvDialectFor(u',');
+    const QByteArray bytes = classProgressCsv(classProgress(d), indonesian);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFJENIS SOAL TERSULIT;SOAL;"));
+    const QStringList lines = QString::fromUtf8(bytes).split("\r\n");
+    EXPECT_EQ(lines[1], "Pecahan (+);60;38;63,3;2");
+    EXPECT_TRUE(lines.contains("ani;Ani;5A;Pecahan (+);36,7;Pecahan (+) 37% benar dari 30 soal"))
+        << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines.contains("'-n+n;Bilangan Negatif;2;4;'-7+3;'=1+1;'-4;2"))
+        << lines.join("\n").toStdString();
+
+    const QString pupil = QString::fromUtf8(pupilProgressCsv(pupilProgress(d, "ani"), indonesian));
+    EXPECT_TRUE(pupil.contains("ani;Ani;5A;G-0002;2026-11-09;Finish;Pecahan (+);20;8;40,0;6,0\r\n"))
+        << pupil.toStdString();
+    EXPECT_TRUE(pupil.contains("ani;Ani;5A;Semua Lomba;;;Bilangan Bulat (+);40;38;95,0;24,0\r\n"));
+    const QString english =
+        QString::fromUtf8(pupilProgressCsv(pupilProgress(d, "ani"), csvDialectFor(u'.')));
+    EXPECT_TRUE(
+        english.contains("ani,Ani,5A,Semua Lomba,,,Bilangan Bulat (+),40,38,95.0,24.0\r\n"));
 }
 
 }  // namespace
