@@ -11,8 +11,19 @@
 namespace zun::admin {
 namespace {
 
+// Ids and race codes compare as the database compares them (without regard to case and
+// trailing blanks). The same few texts come back tens of thousands of times in a class's
+// history, so each is folded once.
 QString idKey(const QString& id) {
-    return id.trimmed().toCaseFolded();
+    thread_local QHash<QString, QString> folded;
+    const auto it = folded.constFind(id);
+    if (it != folded.constEnd()) {
+        return *it;
+    }
+    if (folded.size() > 100000) {
+        folded.clear();
+    }
+    return *folded.insert(id, id.trimmed().toCaseFolded());
 }
 
 KindStat statOf(const store::KindTally& t) {
@@ -110,7 +121,7 @@ PupilProgress pupilProgress(const store::ProgressData& data, const QString& part
     });
     QHash<QString, qsizetype> raceAt;
     for (const store::ProgressRace& r : races) {
-        const QString code = r.raceCode.trimmed().toCaseFolded();
+        const QString code = idKey(r.raceCode);
         if (raceAt.contains(code)) {
             continue;  // a second record of the same race shares its answers
         }
@@ -131,7 +142,7 @@ PupilProgress pupilProgress(const store::ProgressData& data, const QString& part
         if (idKey(t.participantId) != me) {
             continue;
         }
-        const auto at = raceAt.constFind(t.raceCode.trimmed().toCaseFolded());
+        const auto at = raceAt.constFind(idKey(t.raceCode));
         if (at == raceAt.constEnd()) {
             continue;
         }
