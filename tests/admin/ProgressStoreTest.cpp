@@ -12,6 +12,7 @@
 #include "questions/AnswerKind.h"
 #include "store/ProgressStore.h"
 #include "store/Sql.h"
+#include "support/AdminFixture.h"
 #include "support/TestDatabase.h"
 
 namespace zun::testing {
@@ -171,6 +172,33 @@ TEST_F(ProgressStoreDb, theLogicShowsTheClassAndAPupilAndSavesTheirFiles) {
     for (const char* code : {"T-P-S#0#20#2", "T-B-S#0#20#2", "M-B-S#0#20#2"}) {
         EXPECT_GE(codes->count(code), 3) << code;
     }
+}
+
+}  // namespace
+}  // namespace zun::testing
+
+namespace zun::testing {
+namespace {
+
+// A practice package is a model list like any other: "..." beside "Paket Soal" opens it, the
+// codes fill the list and the first one describes itself.
+class PracticePackageOnTheScreen : public AdminTest {};
+
+TEST_F(PracticePackageOnTheScreen, theSavedPackageOpensInTheModelListOfKontrolPaket) {
+    QMap<admin::KindKey, admin::KindStat> kinds;
+    kinds[{questions::kKindFraction, "+"}] = {40, 8};
+    kinds[{questions::kKindWhole, "x"}] = {40, 36};
+    const admin::PracticePackage package = admin::practicePackage(kinds);
+    chosenFile = QDir(admin::packageFolder(home)).filePath("Latihan Ani 2026-12-14.txt");
+    ASSERT_TRUE(admin::writePracticePackage(chosenFile, package));
+    logic->cmdload();
+    EXPECT_EQ(logic->state().Text1, chosenFile);
+    EXPECT_EQ(logic->state().List1, package.modelCodes);
+    EXPECT_EQ(logic->state().Text3, "10");
+    EXPECT_EQ(package.modelCodes.count("T-P-S#0#20#2"), 8);
+    logic->pickModel(0);
+    EXPECT_EQ(logic->state().info[0], "Penjumlahan (+)");
+    EXPECT_EQ(logic->state().info[5], "2 menit");
 }
 
 }  // namespace
