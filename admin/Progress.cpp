@@ -168,6 +168,15 @@ PupilProgress pupilProgress(const store::ProgressData& data, const QString& part
     return p;
 }
 
+QList<PupilProgress> pupilProgresses(const store::ProgressData& data) {
+    const auto own = byPupil(data);
+    QList<PupilProgress> out;
+    for (const store::ProgressPupil& pupil : data.pupils) {
+        out << pupilProgress(own.value(idKey(pupil.participantId)), pupil.participantId);
+    }
+    return out;
+}
+
 double shareSlope(const QList<double>& shares) {
     const qsizetype n = shares.size();
     if (n < 2) {

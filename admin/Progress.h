@@ -77,6 +77,9 @@ QString progressEnding(const store::ProgressRace& race);
 // the races were written in).
 PupilProgress pupilProgress(const store::ProgressData& data, const QString& participantId);
 
+// pupilProgress for every pupil of the data, in the data's order of pupils.
+QList<PupilProgress> pupilProgresses(const store::ProgressData& data);
+
 // When a pupil needs help: a right share below lowSharePercent in a kind with at least
 // minAnswers answers, or a falling right share over their last races (at least
 // minRaces of the last lastRaces races with minRaceAnswers answers each, the least-squares

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include "admin/PackageFiles.h"
@@ -98,6 +99,31 @@ void ProgressLogic::loadPupil() {
         });
 }
 
+void ProgressLogic::readEveryPupil(std::function<void(const QList<PupilProgress>&)> done) {
+    const store::ProgressScope scope{s_.school, s_.group, s_.from, s_.to};
+    db_.ask<store::ProgressData>(
+        QStringLiteral("everyPupil"),
+        [scope](const QSqlDatabase& db) { return store::progressData(db, scope, true, 0); },
+        [this, done = std::move(done)](const store::Answer<store::ProgressData>& a) {
+            if (!a.outcome.done()) {
+                notRead(a.outcome);
+                return;
+            }
+            done(pupilProgresses(a.value));
+        });
+}
+
+QString ProgressLogic::periodText() const {
+    if (!s_.from.isValid() && !s_.to.isValid()) {
+        return {};
+    }
+    const QLocale id(QLocale::Indonesian);
+    const auto text = [&id](const QDate& d) {
+        return d.isValid() ? id.toString(d, QStringLiteral("d MMMM yyyy")) : QStringLiteral("...");
+    };
+    return text(s_.from) + QStringLiteral(" - ") + text(s_.to);
+}
+
 void ProgressLogic::showClass(const store::ProgressData& data) {
     classData_ = data;
     s_.pupils = data.pupils;
@@ -149,6 +175,11 @@ QString ProgressLogic::suggestedPupilPath(const QString& suffix) const {
 QString ProgressLogic::suggestedClassPath() const {
     return QDir(deps_.defaultFolder)
         .filePath(fileSafe(QStringLiteral("Perkembangan ") + groupName()) + QStringLiteral(".csv"));
+}
+
+QString ProgressLogic::suggestedClassPdfPath() const {
+    return QDir(deps_.defaultFolder)
+        .filePath(fileSafe(QStringLiteral("Perkembangan ") + groupName()) + QStringLiteral(".pdf"));
 }
 
 bool ProgressLogic::write(const QString& path, const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "admin/CsvField.h"
 #include "admin/PracticePackage.h"
@@ -62,9 +63,16 @@ class ProgressLogic : public QObject {
     void showClass(const store::ProgressData& data);
     void showPupil(const store::ProgressData& data, const QString& participantId);
 
+    // Reads every pupil of the class or group over the date range with their times, then
+    // hands their progress to done (nothing after a message when the read failed).
+    void readEveryPupil(std::function<void(const QList<PupilProgress>&)> done);
+    // The period of the date range as the parents' pages name it; empty when open.
+    QString periodText() const;
+
     // "Perkembangan <name>.csv", "Perkembangan Kelas 5A.csv", in the default folder.
     QString suggestedPupilPath(const QString& suffix) const;
     QString suggestedClassPath() const;
+    QString suggestedClassPdfPath() const;
     // Write the CSV files; false (after a message) when the file could not be written.
     bool savePupilCsv(const QString& path, const CsvDialect& dialect = shownCsvDialect());
     bool saveClassCsv(const QString& path, const CsvDialect& dialect = shownCsvDialect());

@@ -63,17 +63,6 @@ void fill(QTableWidget* t, const QList<QStringList>& rows) {
     t->resizeColumnsToContents();
 }
 
-QString period(const QDate& from, const QDate& to) {
-    if (!from.isValid() && !to.isValid()) {
-        return {};
-    }
-    const auto text = [](const QDate& d) {
-        return d.isValid() ? kIndonesian.toString(d, QStringLiteral("d MMMM yyyy"))
-                           : QStringLiteral("...");
-    };
-    return text(from) + QStringLiteral(" - ") + text(to);
-}
-
 }  // namespace
 
 ProgressDialog::ProgressDialog(admin::ProgressDeps deps, QWidget* parent)
@@ -192,6 +181,9 @@ void ProgressDialog::build() {
                     {QStringLiteral("Bentuk Soal"), QStringLiteral("Jenis Soal"),
                      QStringLiteral("Salah"), QStringLiteral("Contoh Jawaban Salah")});
     auto* classCsv = new QPushButton(QStringLiteral("Ekspor CSV..."), classTab);
+    auto* classPdf = new QPushButton(QStringLiteral("PDF Semua Siswa..."), classTab);
+    classPdf->setToolTip(QStringLiteral(
+        "Satu halaman untuk orang tua per siswa kelas atau grup ini, dalam satu PDF"));
     auto* classPractice = new QPushButton(QStringLiteral("Paket Latihan Kelas..."), classTab);
     classPractice->setToolTip(QStringLiteral(
         "Daftar model soal untuk kelas atau grup ini, lebih banyak pada jenis soal tersulit"));
@@ -213,6 +205,7 @@ void ProgressDialog::build() {
     auto* classButtons = new QHBoxLayout;
     classButtons->addStretch();
     classButtons->addWidget(classPractice);
+    classButtons->addWidget(classPdf);
     classButtons->addWidget(classCsv);
     classLayout->addLayout(classButtons);
 
@@ -258,6 +251,7 @@ void ProgressDialog::build() {
     connect(csv, &QPushButton::clicked, this, &ProgressDialog::savePupilCsv);
     connect(classCsv, &QPushButton::clicked, this, &ProgressDialog::saveClassCsv);
     connect(pdf, &QPushButton::clicked, this, &ProgressDialog::savePdf);
+    connect(classPdf, &QPushButton::clicked, this, &ProgressDialog::saveClassPdf);
     connect(practice, &QPushButton::clicked, this,
             [this] { savePractice(admin::ProgressLogic::PracticeFor::Pupil); });
     connect(classPractice, &QPushButton::clicked, this,
@@ -409,7 +403,7 @@ void ProgressDialog::savePdf() {
     if (path.isEmpty()) {
         return;
     }
-    PupilPage page{s.pupil, s.pupilShapes, period(s.from, s.to), QDate::currentDate()};
+    PupilPage page{s.pupil, s.pupilShapes, logic_.periodText(), QDate::currentDate()};
     if (writePupilPdf(path, {page})) {
         QMessageBox::information(this, QStringLiteral("Pesan"),
                                  QStringLiteral("Tersimpan di:\n") + path);
@@ -417,6 +411,30 @@ void ProgressDialog::savePdf() {
         QMessageBox::warning(this, QStringLiteral("Error"),
                              QStringLiteral("File Tidak Dapat Ditulis:\n") + path);
     }
+}
+
+void ProgressDialog::saveClassPdf() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Simpan PDF untuk Orang Tua"),
+                                     logic_.suggestedClassPdfPath(), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    logic_.readEveryPupil([this, path](const QList<admin::PupilProgress>& all) {
+        unsetCursor();
+        QList<PupilPage> pages;
+        for (const admin::PupilProgress& p : all) {
+            pages << PupilPage{p, {}, logic_.periodText(), QDate::currentDate()};
+        }
+        if (writePupilPdf(path, pages)) {
+            QMessageBox::information(this, QStringLiteral("Pesan"),
+                                     QStringLiteral("Tersimpan di:\n") + path);
+        } else {
+            QMessageBox::warning(this, QStringLiteral("Error"),
+                                 QStringLiteral("File Tidak Dapat Ditulis:\n") + path);
+        }
+    });
 }
 
 void ProgressDialog::savePractice(admin::ProgressLogic::PracticeFor who) {

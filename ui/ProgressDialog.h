@@ -41,6 +41,7 @@ class ProgressDialog : public QDialog {
     void savePupilCsv();
     void saveClassCsv();
     void savePdf();
+    void saveClassPdf();
     void savePractice(admin::ProgressLogic::PracticeFor who);
 
     admin::ProgressLogic logic_;

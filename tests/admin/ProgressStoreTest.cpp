@@ -151,6 +151,16 @@ TEST_F(ProgressStoreDb, theLogicShowsTheClassAndAPupilAndSavesTheirFiles) {
     logic.choosePupil("ani");
     ASSERT_EQ(s.pupil.kinds.size(), 3);
 
+    // Every pupil of the class for the parents' pages, with their times.
+    QList<admin::PupilProgress> every;
+    logic.readEveryPupil([&every](const QList<admin::PupilProgress>& all) { every = all; });
+    ASSERT_EQ(every.size(), 2);
+    EXPECT_EQ(every[0].pupil.participantId, "ani");
+    EXPECT_EQ(every[0].races.size(), 2);
+    EXPECT_EQ(every[1].pupil.participantId, "budi");
+    EXPECT_DOUBLE_EQ(every[1].all.perMinute(), 60.0 * 2 / 9);
+    EXPECT_TRUE(logic.periodText().isEmpty());
+
     const QString csv = home.filePath("ani.csv");
     ASSERT_TRUE(logic.savePupilCsv(csv, admin::csvDialectFor(u',')));
     QFile f(csv);
