@@ -58,6 +58,34 @@ QHash<QString, store::ProgressData> byPupil(const store::ProgressData& data) {
     return out;
 }
 
+// Each pupil's answers per race over all kinds, oldest race first (by date, an undated race
+// the oldest, then the order written): from the data's race totals when it has them, else
+// summed from the per-race tallies.
+QHash<QString, QList<KindStat>> raceTotalsByPupil(const store::ProgressData& data) {
+    QHash<QString, const store::ProgressRace*> race;  // pupil + race code -> first record
+    for (const store::ProgressRace& r : data.races) {
+        const QString key = idKey(r.participantId) + QChar(0) + idKey(r.raceCode);
+        if (!race.contains(key)) {
+            race.insert(key, &r);
+        }
+    }
+    const QList<store::KindTally>& source =
+        data.raceTotals.isEmpty() ? data.tallies : data.raceTotals;
+    QHash<QString, QMap<std::pair<QDate, int64_t>, KindStat>> sums;
+    for (const store::KindTally& t : source) {
+        const auto r = race.constFind(idKey(t.participantId) + QChar(0) + idKey(t.raceCode));
+        if (r == race.constEnd()) {
+            continue;
+        }
+        sums[idKey(t.participantId)][{(*r)->date, (*r)->order}].add(statOf(t));
+    }
+    QHash<QString, QList<KindStat>> out;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        out.insert(it.key(), it->values());
+    }
+    return out;
+}
+
 }  // namespace
 
 QString kindLabel(const KindKey& key) {
@@ -216,7 +244,7 @@ QString HelpEntry::reason() const {
 
 QList<HelpEntry> needsHelp(const store::ProgressData& data, const HelpRule& rule) {
     const auto kinds = kindsByPupil(data);
-    const auto own = byPupil(data);
+    const auto racesOf = raceTotalsByPupil(data);
     QList<HelpEntry> out;
     for (const store::ProgressPupil& pupil : data.pupils) {
         HelpEntry e;
@@ -244,11 +272,9 @@ QList<HelpEntry> needsHelp(const store::ProgressData& data, const HelpRule& rule
             e.otherWeak << weak[i].second;
         }
         // The trend over the pupil's last races with enough answers.
-        const PupilProgress p =
-            pupilProgress(own.value(idKey(pupil.participantId)), pupil.participantId);
-        for (const RacePoint& r : p.races) {
-            if (r.all.asked >= rule.minRaceAnswers) {
-                e.lastShares << r.all.sharePercent();
+        for (const KindStat& r : racesOf.value(idKey(pupil.participantId))) {
+            if (r.asked >= rule.minRaceAnswers) {
+                e.lastShares << r.sharePercent();
             }
         }
         while (e.lastShares.size() > rule.lastRaces) {

@@ -70,7 +70,10 @@ void ProgressLogic::loadClass() {
     const store::ProgressScope scope{s_.school, s_.group, s_.from, s_.to};
     db_.ask<store::ProgressData>(
         QStringLiteral("class"),
-        [scope](const QSqlDatabase& db) { return store::progressData(db, scope, false); },
+        // The latest races of twice the rule's count, as some may have too few answers.
+        [scope, recent = rule_.lastRaces * 2](const QSqlDatabase& db) {
+            return store::classData(db, scope, recent);
+        },
         [this](const store::Answer<store::ProgressData>& a) {
             if (!a.outcome.done()) {
                 notRead(a.outcome);

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     int helpListed = 0;
     for (int i = 0; i < runs; ++i) {
         t.restart();
-        const auto all = zun::store::progressData(db, {QStringLiteral("6B"), {}, {}, {}}, false);
+        const auto all = zun::store::classData(db, {QStringLiteral("6B"), {}, {}, {}}, 10);
         classMs.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         helpListed = static_cast<int>(zun::admin::classProgress(all).help.size());
@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
         const auto p = zun::admin::pupilProgress(mine, id);
         pupilAnalysisMs.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        zun::store::progressData(
-            db, {QStringLiteral("6B"), {}, QDate(2026, 4, 1), QDate(2026, 4, 30)}, false);
+        zun::store::classData(db, {QStringLiteral("6B"), {}, QDate(2026, 4, 1), QDate(2026, 4, 30)},
+                              10);
         monthMs.push_back(t.nsecsElapsed() / 1e6);
         if (p.races.size() != races) {
             QTextStream(stderr) << "progress_views: the pupil's view holds " << p.races.size()

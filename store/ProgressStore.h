@@ -23,6 +23,7 @@ struct ProgressPupil {
     QString participantId;
     QString name;
     QString school;
+    int64_t number = 0;  // t_peserta.id
 };
 
 // One race record of a pupil.
@@ -72,6 +73,9 @@ struct ProgressData {
     QList<ProgressPupil> pupils;
     QList<ProgressRace> races;
     QList<KindTally> tallies;
+    // Each pupil's answers per race over all kinds (kind -1), for the latest races only: the
+    // class view's trend. Empty from progressData, whose tallies hold every race.
+    QList<KindTally> raceTotals;
     QList<WrongShape> shapes;  // most wrong answers first, at most shapeLimit
 };
 
@@ -86,5 +90,12 @@ QList<ProgressPupil> progressPupils(const QSqlDatabase& db, const ProgressScope&
 // Throws DbError.
 ProgressData progressData(const QSqlDatabase& db, const ProgressScope& scope, bool withTimes,
                           int shapeLimit = 10);
+
+// The class view's data: the races of the scope, the tallies summed per pupil and kind over
+// every race (raceCode empty, no times), each pupil's totals of their latest recentRaces
+// races (raceTotals), and the shapes. Far fewer groups than progressData's per race and kind,
+// for a class's whole history. Throws DbError.
+ProgressData classData(const QSqlDatabase& db, const ProgressScope& scope, int recentRaces,
+                       int shapeLimit = 10);
 
 }  // namespace zun::store

@@ -112,6 +112,35 @@ TEST_F(ProgressStoreDb, tallyCountsRightSkippedAndTheTimeFromTheAnswerBefore) {
                                  "G-0002 0 x 0/1 skip 1 4s/1", "G-0002 3 + 0/1 skip 0 8s/1"}));
 }
 
+TEST_F(ProgressStoreDb, theClassReadSumsPerPupilAndKindAndTotalsOnlyTheLatestRaces) {
+    const store::ProgressData d = store::classData(db(), {"5A", {}, {}, {}}, 1);
+    QStringList tallies;
+    for (const store::KindTally& t : d.tallies) {
+        EXPECT_TRUE(t.raceCode.isEmpty());
+        tallies << QStringLiteral("%1 %2%3 %4/%5")
+                       .arg(t.participantId)
+                       .arg(t.kind)
+                       .arg(t.operation)
+                       .arg(t.right)
+                       .arg(t.asked);
+    }
+    tallies.sort();
+    EXPECT_EQ(tallies, (QStringList{"ani 0+ 1/1", "ani 0x 0/1", "ani 3+ 1/4", "budi 0+ 0/1",
+                                    "budi 3+ 0/1"}));
+    QStringList totals;
+    for (const store::KindTally& t : d.raceTotals) {
+        totals << QStringLiteral("%1 %2 %3/%4")
+                      .arg(t.participantId, t.raceCode)
+                      .arg(t.right)
+                      .arg(t.asked);
+    }
+    totals.sort();
+    // Ani's latest race is G-0002 (9 November); Budi has only G-0001.
+    EXPECT_EQ(totals, (QStringList{"ani G-0002 0/2", "budi G-0001 0/2"}));
+    ASSERT_FALSE(d.shapes.isEmpty());
+    EXPECT_EQ(d.shapes[0].shape, "n / n+n / n");
+}
+
 TEST_F(ProgressStoreDb, theShapesAnsweredWrongMostOftenComeWithTheWrongAnswersGiven) {
     const store::ProgressData d = store::progressData(db(), {}, false);
     ASSERT_GE(d.shapes.size(), 2);

@@ -159,6 +159,46 @@ TEST(HelpRule, theRulesThresholdsDecide) {
     EXPECT_EQ(listed, (QStringList{"cici", "ani", "budi"}));
 }
 
+// The class view reads sums per pupil and kind and per race, not per race and kind: the
+// help list and the hardest kinds come out the same.
+TEST(ClassProgress, sumsPerPupilAndPerRaceGiveTheSameHelpListAndHardestKinds) {
+    const store::ProgressData perRace = history();
+    store::ProgressData summed;
+    summed.pupils = perRace.pupils;
+    summed.races = perRace.races;
+    QMap<std::pair<QString, KindKey>, store::KindTally> perPupil;
+    QMap<std::pair<QString, QString>, store::KindTally> perRaceTotal;
+    for (const store::KindTally& t : perRace.tallies) {
+        store::KindTally& k = perPupil[{t.participantId, KindKey{t.kind, t.operation}}];
+        k.participantId = t.participantId;
+        k.kind = t.kind;
+        k.operation = t.operation;
+        k.asked += t.asked;
+        k.right += t.right;
+        store::KindTally& r = perRaceTotal[{t.participantId, t.raceCode}];
+        r.participantId = t.participantId;
+        r.raceCode = t.raceCode;
+        r.kind = -1;
+        r.asked += t.asked;
+        r.right += t.right;
+    }
+    summed.tallies = perPupil.values();
+    summed.raceTotals = perRaceTotal.values();
+    const auto describe = [](const ClassProgress& c) {
+        QStringList out;
+        for (const HelpEntry& e : c.help) {
+            out << e.pupil.participantId + QLatin1Char(' ') + e.reason();
+        }
+        for (const HardKind& h : c.hardest) {
+            out << kindLabel(h.key) + QLatin1Char(' ') + QString::number(h.stat.right) +
+                       QLatin1Char('/') + QString::number(h.stat.asked);
+        }
+        return out;
+    };
+    EXPECT_EQ(describe(classProgress(summed)), describe(classProgress(perRace)));
+    EXPECT_EQ(describe(classProgress(summed)).size(), 5);
+}
+
 TEST(ClassProgress, theHardestKindsComeLowestShareFirstOnlyWithEnoughAnswers) {
     const ClassProgress c = classProgress(history());
     QStringList order;
