@@ -81,9 +81,10 @@ PupilProgress pupilProgress(const store::ProgressData& data, const QString& part
 QList<PupilProgress> pupilProgresses(const store::ProgressData& data);
 
 // When a pupil needs help: a right share below lowSharePercent in a kind with at least
-// minAnswers answers, or a falling right share over their last races (at least
-// minRaces of the last lastRaces races with minRaceAnswers answers each, the least-squares
-// slope of their shares at or below -fallPerRace percentage points per race).
+// minAnswers answers, or a falling right share over their last races (the last lastRaces of
+// their races with minRaceAnswers answers each, at least minRaces of them, whose shares'
+// least-squares slope is at or below -fallPerRace percentage points per race). The class
+// view reads each pupil's latest 2 x lastRaces races for it.
 struct HelpRule {
     int minAnswers = 20;
     double lowSharePercent = 60;
