@@ -153,6 +153,8 @@ write_results() {
     sed 's/^# /## /' "$root/bench/RESULTS-threaded-before.md"
     echo
     sed 's/^# /## /' "$root/bench/RESULTS-single-thread.md"
+    echo
+    sed 's/^# /## /' "$root/bench/RESULTS-progress.md"
     # The capacity plan (bench/replica.sh and the rows above) stays at the end.
     echo
     sed 's/^#/##/' "$root/bench/RESULTS-capacity.md"

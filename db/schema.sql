@@ -134,6 +134,17 @@ ALTER TABLE t_peserta ADD UNIQUE KEY IF NOT EXISTS uq_peserta_akun (akun);
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS screen_uid CHAR(36) NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS given_wkt INT NULL;
 ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS stored_at DATETIME(3) NULL;
+-- What kind of question each answer row was for, recorded once when the row is written (see
+-- zun_jenis at the end of this file): the views across races read these, never the text.
+ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS jenis TINYINT NULL;
+ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS operasi CHAR(1) NULL;
+ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS bentuk VARCHAR(64) NULL;
+ALTER TABLE t_det_race ADD COLUMN IF NOT EXISTS kd_model VARCHAR(255) NULL;
+-- A pupil's history across races and the class view read only this index (it holds every
+-- column they count), not the answer rows; and the races of a date range.
+ALTER TABLE t_det_race ADD INDEX IF NOT EXISTS ix_det_race_kinds
+    (id_peserta, id_race_det, jenis, operasi, nilai, bypass, given_wkt, bentuk);
+ALTER TABLE t_race ADD INDEX IF NOT EXISTS ix_race_date (tgl_race, id_peserta);
 -- The database server's time the record last went to "S" (NULL while it has not ended):
 -- answers given after it are not taken from a pupil's machine.
 ALTER TABLE t_race ADD COLUMN IF NOT EXISTS ended_at DATETIME(3) NULL;
@@ -938,3 +949,83 @@ BEGIN
     SELECT added, n, score, skipped, COALESCE(target, 0);
 END$$
 DELIMITER ;
+
+-- The kind of question an answer row is for, from its question text as the race screen writes
+-- it (questions/AnswerKind.cpp holds the same rule for the program; a test keeps the two
+-- equal): 0 whole numbers, 1 negative numbers, 2 missing operand ("12+?=30"), 3 fractions
+-- ("1 / 2+1 / 3"), 4 decimals ("0,25x0,4"), 5 comparison ("0,37 ? 0,5"), 6 conversion
+-- ("7 jam = "), 7 simplification (a lone number such as "3/6", or nothing).
+DELIMITER $$
+CREATE OR REPLACE FUNCTION zun_jenis(p_soal VARCHAR(1000))
+RETURNS TINYINT DETERMINISTIC NO SQL SQL SECURITY DEFINER
+BEGIN
+    DECLARE s VARCHAR(1000) DEFAULT COALESCE(p_soal, '');
+    DECLARE t VARCHAR(1000) DEFAULT TRIM(BOTH ' ' FROM COALESCE(p_soal, ''));
+    IF LOCATE('=', s) > 0 THEN
+        RETURN IF(LOCATE('?', s) > 0, 2, 6);
+    END IF;
+    IF LOCATE(' ? ', s) > 0 THEN
+        RETURN 5;
+    END IF;
+    IF t = '' OR t REGEXP '^[0-9]+([,./][0-9]+)?$' THEN
+        RETURN 7;
+    END IF;
+    IF LOCATE(' / ', s) > 0 THEN
+        RETURN 3;
+    END IF;
+    IF s REGEXP '[0-9][,.][0-9]' THEN
+        RETURN 4;
+    END IF;
+    IF s REGEXP '(^|[-+x/=] *)-' THEN
+        RETURN 1;
+    END IF;
+    RETURN 0;
+END$$
+
+-- The operation a question shows ("+", "-", "x", "/"), or NULL where it shows none (comparison,
+-- conversion, simplification): the first operator left once the sign minuses and then the
+-- fractions' bars are taken out.
+CREATE OR REPLACE FUNCTION zun_operasi(p_soal VARCHAR(1000))
+RETURNS CHAR(1) DETERMINISTIC NO SQL SQL SECURITY DEFINER
+BEGIN
+    DECLARE k TINYINT DEFAULT zun_jenis(p_soal);
+    DECLARE bare VARCHAR(1000);
+    DECLARE op VARCHAR(4);
+    IF k >= 5 THEN
+        RETURN NULL;
+    END IF;
+    SET bare = REPLACE(REGEXP_REPLACE(p_soal, '(^|[-+x/=])( *)-', '\\1\\2'), ' / ', '');
+    SET op = LOWER(REGEXP_SUBSTR(bare, '[-+x/]'));
+    RETURN IF(op = '', NULL, op);
+END$$
+
+-- The shape of a question: its text with every run of digits as "n" ("n / n+n / n"), so that
+-- the same mistake on other numbers groups together.
+CREATE OR REPLACE FUNCTION zun_bentuk(p_soal VARCHAR(1000))
+RETURNS VARCHAR(64) DETERMINISTIC NO SQL SQL SECURITY DEFINER
+    RETURN LEFT(REGEXP_REPLACE(COALESCE(p_soal, ''), '[0-9]+', 'n'), 64)$$
+
+-- Every writer of an answer row (the teacher's program, the pupils' functions, an answer sent
+-- again from a journal) gets the kind, operation, shape and the race's model code stored
+-- with it, from the record's package code and the package row's negatives and range.
+CREATE OR REPLACE TRIGGER t_det_race_jenis BEFORE INSERT ON t_det_race FOR EACH ROW BEGIN
+    SET NEW.jenis = zun_jenis(NEW.soal);
+    SET NEW.operasi = zun_operasi(NEW.soal);
+    SET NEW.bentuk = zun_bentuk(NEW.soal);
+    IF NEW.kd_model IS NULL THEN
+        SET NEW.kd_model = (SELECT CONCAT(r.kd_paket,
+                                          COALESCE(CONCAT('#', p.bil_negatif + 0, '#',
+                                                          p.batas_atas + 0), ''))
+                                FROM t_race AS r LEFT JOIN t_paket AS p
+                                    ON p.indeks_paket = '1' AND p.kd_paket = r.kd_paket
+                                WHERE r.id_race_det = NEW.id_race_det
+                                    AND r.id_peserta = NEW.id_peserta
+                                ORDER BY r.id, p.id LIMIT 1);
+    END IF;
+END$$
+DELIMITER ;
+
+-- Rows written before the kind was recorded are classified once from their text.
+UPDATE t_det_race SET jenis = zun_jenis(soal), operasi = zun_operasi(soal),
+                      bentuk = zun_bentuk(soal)
+    WHERE jenis IS NULL;

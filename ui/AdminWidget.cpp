@@ -29,6 +29,7 @@
 #include "ui/ClassResultsDialog.h"
 #include "ui/ClassServerSetup.h"
 #include "ui/ParticipantListDialog.h"
+#include "ui/ProgressDialog.h"
 #include "ui/QuietRendering.h"
 
 namespace zun::ui {
@@ -431,6 +432,11 @@ QWidget* AdminWidget::buildResults() {
     classResults_->setToolTip(
         QStringLiteral("Hasil satu lomba untuk seluruh kelas: peringkat, nilai per jenis soal; "
                        "simpan sebagai PDF atau CSV, atau cetak"));
+    progress_ = new QPushButton(QStringLiteral("Perkembangan Siswa..."), box);
+    progress_->setObjectName(QStringLiteral("cmdperkembangan"));
+    progress_->setToolTip(
+        QStringLiteral("Perkembangan tiap siswa dari semua lomba, siswa yang perlu bantuan, "
+                       "kesalahan yang paling sering, dan Paket Latihan"));
     reportFolder_ = new QPushButton(QStringLiteral("Folder Laporan..."), box);
     reportFolder_->setToolTip(
         QStringLiteral("Menunjukkan folder tempat laporan peserta disimpan dan membukanya"));
@@ -438,6 +444,7 @@ QWidget* AdminWidget::buildResults() {
     row->addWidget(Check2_);
     row->addStretch();
     row->addWidget(reportFolder_);
+    row->addWidget(progress_);
     row->addWidget(classResults_);
     row->addWidget(export_);
     row->addWidget(cmdHAPUS_);
@@ -449,6 +456,7 @@ QWidget* AdminWidget::buildResults() {
     connect(cmdHAPUS_, &QPushButton::clicked, this, [this] { logic_.cmdHAPUS(); });
     connect(reportFolder_, &QPushButton::clicked, this, [this] { logic_.showReportFolder(); });
     connect(classResults_, &QPushButton::clicked, this, &AdminWidget::openClassResults);
+    connect(progress_, &QPushButton::clicked, this, &AdminWidget::openProgress);
     connect(export_, &QPushButton::clicked, this, [this] {
         // Both dialects are offered, the one of the numbers on screen first.
         const QStringList filters = admin::csvFilters();
@@ -481,6 +489,18 @@ void AdminWidget::openClassResultsOf(const QString& code) {
             admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder),
             classResultsPdfWriter()},
         code, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+// Not modal, as the class results: the screen's timers keep running beside it.
+void AdminWidget::openProgress() {
+    const admin::AdminDeps& d = logic_.deps();
+    auto* dialog = new ProgressDialog(
+        admin::ProgressDeps{d.messages, d.clock, d.connection, d.home,
+                            admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder),
+                            d.gateway},
+        this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

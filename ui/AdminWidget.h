@@ -57,6 +57,7 @@ class AdminWidget : public QWidget {
 
     void nameElements();
     void openClassResults();
+    void openProgress();
     void nameForScreenReaders();
 
     AdminHost& host_;
@@ -98,6 +99,7 @@ class AdminWidget : public QWidget {
     QPushButton* cmdHAPUS_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* classResults_ = nullptr;
+    QPushButton* progress_ = nullptr;      // "Perkembangan Siswa..."
     QPushButton* reportFolder_ = nullptr;  // where the reports are written
     QLabel* lbalamat_ = nullptr;           // the machine's addresses
     QLabel* lbkodekelas_ = nullptr;        // the class's code, beside them

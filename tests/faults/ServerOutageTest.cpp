@@ -271,6 +271,11 @@ TEST_F(ServerOutage, aClientKilledDuringAnOutageStoresItsJournaledAnswersOnceWhe
         value("SELECT COUNT(DISTINCT answer_uid) FROM t_det_race WHERE id_peserta = 'ani'").toInt(),
         5);
     EXPECT_EQ(value("SELECT skor FROM t_race WHERE id_peserta = 'ani'").toInt(), 10);
+    // The answers sent from the journal carry their kind like any other.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM t_det_race WHERE id_peserta = 'ani' AND "
+                    "(jenis IS NULL OR kd_model IS NULL)")
+                  .toInt(),
+              0);
 }
 
 TEST_F(ServerOutage, answersTypedAfterThePupilsTimeRanOutDuringAnOutageAreStoredButNotCounted) {

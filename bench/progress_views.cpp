@@ -1,0 +1,220 @@
+// How long "Perkembangan Siswa" takes to open on a long history: fills the database named in
+// $ZUN_HOME/config.ini with PUPILS pupils of one class, each in RACES races of ANSWERS answers
+// (written through the same trigger as every answer row), then times the class view's read
+// and analysis and a pupil's, each RUNS times, and prints one Markdown table.
+//
+//   progress_views [PUPILS RACES ANSWERS RUNS]     default 40 200 60 5
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "admin/Progress.h"
+#include "config/Connection.h"
+#include "store/ProgressStore.h"
+#include "store/Sql.h"
+
+namespace {
+
+class PrintedMessages : public zun::Messages {
+  public:
+    void show(const QString& text, const QString&, zun::MessageIcon) override {
+        QTextStream(stderr) << text << "\n";
+    }
+    bool askYesNo(const QString&, const QString&, zun::MessageIcon) override { return false; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+// A question of one of ten kinds with its key, and a wrong answer a pupil might give.
+struct Question {
+    QString soal;
+    QString key;
+    QString wrong;
+};
+
+Question question(std::mt19937& rnd) {
+    std::uniform_int_distribution<int> n(1, 20);
+    const int a = n(rnd);
+    const int b = n(rnd);
+    switch (std::uniform_int_distribution<int>(0, 9)(rnd)) {
+        case 0:
+            return {QStringLiteral("%1+%2").arg(a).arg(b), QString::number(a + b),
+                    QString::number(a + b + 1)};
+        case 1:
+            return {QStringLiteral("%1-%2").arg(a).arg(b), QString::number(a - b),
+                    QString::number(b - a)};
+        case 2:
+            return {QStringLiteral("%1x%2").arg(a).arg(b), QString::number(a * b),
+                    QString::number(a + b)};
+        case 3:
+            return {QStringLiteral("-%1+%2").arg(a).arg(b), QString::number(b - a),
+                    QString::number(-a - b)};
+        case 4:
+            return {QStringLiteral("1 / %1+1 / %2").arg(a).arg(b), QStringLiteral("?"),
+                    QStringLiteral("2 / %1").arg(a + b)};
+        case 5:
+            return {QStringLiteral("0,%1x0,%2").arg(a % 10).arg(b % 10), QStringLiteral("?"),
+                    QStringLiteral("0,%1").arg((a % 10) * (b % 10))};
+        case 6:
+            return {QStringLiteral("?+%1=%2").arg(a).arg(a + b), QString::number(b),
+                    QString::number(2 * a + b)};
+        case 7:
+            return {QStringLiteral("%1 ? %2").arg(a).arg(b),
+                    a < b   ? "<"
+                    : a > b ? ">"
+                            : "=",
+                    a < b ? ">" : "<"};
+        case 8:
+            return {QStringLiteral("%1 km = ").arg(a), QStringLiteral("%1000 m").arg(a),
+                    QStringLiteral("%1 m").arg(a)};
+        default:
+            return {QStringLiteral("%1/%2").arg(a * 2).arg(b * 2),
+                    QStringLiteral("%1/%2").arg(a).arg(b),
+                    QStringLiteral("%1/%2").arg(a * 2).arg(b)};
+    }
+}
+
+void fill(const QSqlDatabase& db, int pupils, int races, int answers) {
+    using zun::store::execute;
+    std::mt19937 rnd(42);
+    for (int p = 0; p < pupils; ++p) {
+        execute(db, "INSERT INTO t_peserta (id_peserta, nama, kelas) VALUES (?, ?, '6B')",
+                {QStringLiteral("s%1").arg(p, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("Siswa %1").arg(p + 1)});
+    }
+    constexpr int kBatch = 1500;
+    for (int r = 0; r < races; ++r) {
+        const QString code = QStringLiteral("G-%1").arg(r + 1, 4, 10, QLatin1Char('0'));
+        const QDate date = QDate(2026, 1, 5).addDays(r * 3 / 2);
+        QStringList rows;
+        QVariantList values;
+        for (int p = 0; p < pupils; ++p) {
+            rows << QStringLiteral("(?, ?, ?, 'T-B-S', 1, 'S', 'Finish', ?)");
+            values << code << QStringLiteral("s%1").arg(p, 2, 10, QLatin1Char('0')) << date
+                   << answers;
+        }
+        execute(db,
+                QStringLiteral("INSERT INTO t_race (id_race_det, id_peserta, tgl_race, kd_paket, "
+                               "ijin, Status, keterangan, totalsoal) VALUES ") +
+                    rows.join(QStringLiteral(", ")),
+                values);
+        rows.clear();
+        values.clear();
+        const auto flush = [&] {
+            if (rows.isEmpty()) {
+                return;
+            }
+            execute(db,
+                    QStringLiteral("INSERT INTO t_det_race (id_race_det, id_peserta, soal, "
+                                   "jwbsiswa, `key`, nilai, bypass, given_wkt) VALUES ") +
+                        rows.join(QStringLiteral(", ")),
+                    values);
+            rows.clear();
+            values.clear();
+        };
+        for (int p = 0; p < pupils; ++p) {
+            const double skill = 0.5 + 0.45 * p / std::max(1, pupils - 1);
+            int wkt = 0;
+            for (int a = 0; a < answers; ++a) {
+                const Question q = question(rnd);
+                const bool right = std::uniform_real_distribution<double>(0, 1)(rnd) < skill;
+                wkt += std::uniform_int_distribution<int>(3, 12)(rnd);
+                rows << QStringLiteral("(?, ?, ?, ?, ?, ?, 0, ?)");
+                values << code << QStringLiteral("s%1").arg(p, 2, 10, QLatin1Char('0')) << q.soal
+                       << (right ? q.key : q.wrong) << q.key << (right ? 2 : 0) << wkt;
+                if (rows.size() >= kBatch) {
+                    flush();
+                }
+            }
+        }
+        flush();
+        if ((r + 1) % 20 == 0) {
+            QTextStream(stderr) << "progress_views: " << (r + 1) << " of " << races
+                                << " races written\n";
+        }
+    }
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int pupils = args.size() > 1 ? args[1].toInt() : 40;
+    const int races = args.size() > 2 ? args[2].toInt() : 200;
+    const int answers = args.size() > 3 ? args[3].toInt() : 60;
+    const int runs = args.size() > 4 ? args[4].toInt() : 5;
+    PrintedMessages messages;
+    zun::config::Connection connection(messages, qEnvironmentVariable("ZUN_HOME"));
+    connection.bukakoneksi();
+    if (!connection.isConnected()) {
+        return 1;
+    }
+    const QSqlDatabase db = connection.database();
+    QElapsedTimer t;
+    t.start();
+    fill(db, pupils, races, answers);
+    const double fillSeconds = t.elapsed() / 1000.0;
+    const int rows = zun::store::scalar(db, "SELECT COUNT(*) FROM t_det_race").toInt();
+
+    std::vector<double> classMs, classAnalysisMs, pupilMs, pupilAnalysisMs, monthMs;
+    int helpListed = 0;
+    for (int i = 0; i < runs; ++i) {
+        t.restart();
+        const auto all = zun::store::classData(db, {QStringLiteral("6B"), {}, {}, {}}, 10);
+        classMs.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        helpListed = static_cast<int>(zun::admin::classProgress(all).help.size());
+        classAnalysisMs.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        const QString id = QStringLiteral("s%1").arg(i % pupils, 2, 10, QLatin1Char('0'));
+        const auto mine = zun::store::progressData(db, {QString(), {id}, {}, {}}, true, 5);
+        pupilMs.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        const auto p = zun::admin::pupilProgress(mine, id);
+        pupilAnalysisMs.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        zun::store::classData(db, {QStringLiteral("6B"), {}, QDate(2026, 4, 1), QDate(2026, 4, 30)},
+                              10);
+        monthMs.push_back(t.nsecsElapsed() / 1e6);
+        if (p.races.size() != races) {
+            QTextStream(stderr) << "progress_views: the pupil's view holds " << p.races.size()
+                                << " races\n";
+            return 1;
+        }
+    }
+    QTextStream out(stdout);
+    out << "History: " << pupils << " pupils x " << races << " races x " << answers
+        << " answers = " << rows << " answer rows, written in "
+        << QString::number(fillSeconds, 'f', 0) << " s (each through the kind trigger). " << runs
+        << " runs each; median and worst.\n\n";
+    out << "| view | read (ms) median / worst | analysis (ms) median / worst | total median (ms) "
+           "|\n";
+    out << "|---|---:|---:|---:|\n";
+    const auto row = [&](const char* name, const std::vector<double>& read,
+                         const std::vector<double>& analysis) {
+        const double worstRead = *std::max_element(read.begin(), read.end());
+        const double medianAnalysis = analysis.empty() ? 0 : median(analysis);
+        const double worstAnalysis =
+            analysis.empty() ? 0 : *std::max_element(analysis.begin(), analysis.end());
+        out << "| " << name << " | " << QString::number(median(read), 'f', 0) << " / "
+            << QString::number(worstRead, 'f', 0) << " | "
+            << QString::number(medianAnalysis, 'f', 1) << " / "
+            << QString::number(worstAnalysis, 'f', 1) << " | "
+            << QString::number(median(read) + medianAnalysis, 'f', 0) << " |\n";
+    };
+    row("class, every race (help list, hardest kinds, shapes)", classMs, classAnalysisMs);
+    row("one pupil, every race (with times per answer)", pupilMs, pupilAnalysisMs);
+    row("class, one month", monthMs, {});
+    out << "\nPupils on the help list: " << helpListed << " of " << pupils << ".\n";
+    return 0;
+}
