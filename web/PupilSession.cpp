@@ -1,0 +1,276 @@
+#include "web/PupilSession.h"
+
+#include <QDir>
+
+#include "entry/ParticipantLogin.h"
+#include "entry/WaitingRoom.h"
+#include "race/RaceLogic.h"
+#include "store/AnswerJournal.h"
+#include "store/DbGateway.h"
+#include "web/RaceView.h"
+
+namespace zun::web {
+
+namespace {
+
+// The journal of one pupil: named by the id's bytes in hexadecimal, so no id can name a path
+// outside the folder.
+QString journalPath(const QString& dir, const QString& participantId) {
+    const QString key = participantId.trimmed().toCaseFolded();
+    return QDir(dir).filePath(QString::fromLatin1(key.toUtf8().toHex()) +
+                              QStringLiteral(".journal"));
+}
+
+QString screenName(PupilSession::Screen s) {
+    switch (s) {
+        case PupilSession::Screen::Login:
+            return QStringLiteral("login");
+        case PupilSession::Screen::Waiting:
+            return QStringLiteral("waiting");
+        case PupilSession::Screen::Race:
+            return QStringLiteral("race");
+        case PupilSession::Screen::Ended:
+            return QStringLiteral("ended");
+    }
+    return QStringLiteral("login");
+}
+
+}  // namespace
+
+PupilSession::PupilSession(Environment env) : env_(std::move(env)) {
+    app_.role = Role::Client;
+}
+
+PupilSession::~PupilSession() {
+    // The screens go before the gateway they ask.
+    race_.reset();
+    waiting_.reset();
+    login_.reset();
+    if (gateway_) {
+        gateway_->waitIdle(3000);
+    }
+}
+
+void PupilSession::toScreen(Screen s) {
+    screen_ = s;
+    changed_ = true;
+    ++version_;
+}
+
+void PupilSession::login(const LoginCommand& command) {
+    if (gateway_) {
+        return;  // one login per session
+    }
+    typed_ = command;
+    app_.loggedUserId = command.id;
+    app_.loggedPassword = command.password;
+    gateway_ = env_.gateway(command.id, command.password);
+    login_ = std::make_unique<entry::ParticipantLogin>(messages_, *gateway_, app_, env_.home);
+    login_->load();
+    login_->setAnswered([this](entry::Route r) { loginAnswered(r); });
+    login_->setUserName(command.id);
+    login_->setPassword(command.password);
+    connecting_ = true;
+    const entry::Route r = login_->cmdconnect_Click();
+    if (!login_->busy() && connecting_) {
+        loginAnswered(r);
+    }
+}
+
+void PupilSession::loginAnswered(entry::Route route) {
+    if (connecting_) {
+        connecting_ = false;
+        if (!login_->state().cmdconnectGreen) {
+            loginResult_ = LoginResult::Refused;  // the connection's message is waiting
+            return;
+        }
+        // The race and package the pupil picked, or the only ones there are.
+        if (!typed_.session.isEmpty()) {
+            login_->setSession(typed_.session);
+        }
+        if (!typed_.packageIndex.isEmpty()) {
+            login_->setPackageIndex(typed_.packageIndex);
+        }
+        const entry::Route r = login_->cmdOK_Click();
+        if (!login_->busy()) {
+            loginAnswered(r);
+        }
+        return;
+    }
+    if (loginResult_ != LoginResult::Pending) {
+        return;
+    }
+    if (route == entry::Route::RaceScreen) {
+        loginResult_ = LoginResult::Accepted;
+        startRace();
+    } else if (route == entry::Route::WaitingRoom) {
+        loginResult_ = LoginResult::Accepted;
+        startWaiting();
+    } else {
+        loginResult_ = LoginResult::Refused;
+    }
+}
+
+void PupilSession::startWaiting() {
+    waiting_ = std::make_unique<entry::WaitingRoom>(messages_, *gateway_, app_, *env_.clock);
+    waitingDue_ = 0;
+    toScreen(Screen::Waiting);
+}
+
+void PupilSession::startRace() {
+    QDir().mkpath(env_.journalDir);
+    journal_ = std::make_unique<store::AnswerJournal>(
+        journalPath(env_.journalDir, app_.race.participantId));
+    random_ = std::make_unique<questions::SeededRandom>(std::nullopt);
+    race_ = std::make_unique<race::RaceLogic>(*gateway_, app_, messages_, *env_.clock, *random_,
+                                              env_.decimalSeparator, *journal_);
+    connect(race_.get(), &race::RaceLogic::stateChanged, this, [this] {
+        changed_ = true;
+        ++version_;
+    });
+    // A pupil's race ends as on a pupil's machine: after the last message nothing is left to
+    // do but to log in again.
+    connect(race_.get(), &race::RaceLogic::raceFinished, this,
+            [this](race::FinishAction) { toScreen(Screen::Ended); });
+    connect(race_.get(), &race::RaceLogic::navigateBack, this,
+            [this](race::BackTarget) { toScreen(Screen::Ended); });
+    due_.fill(0);
+    toScreen(Screen::Race);
+    race_->load();
+}
+
+void PupilSession::setText(const QString& text) {
+    if (raceShown()) {
+        race_->setText2(text);
+    }
+}
+
+void PupilSession::enter(const QString& text) {
+    if (raceShown() && !messageOpen()) {
+        race_->setText2(text);
+        race_->Text2_KeyDown(race::kKeyEnter);
+    }
+}
+
+void PupilSession::skip() {
+    if (raceShown() && !messageOpen()) {
+        race_->Text2_KeyDown(race::kKeyDown);
+    }
+}
+
+void PupilSession::pressX() {
+    if (raceShown()) {
+        race_->pressX();
+        toScreen(Screen::Ended);
+    } else if (screen_ == Screen::Waiting) {
+        waiting_->leave();
+        toScreen(Screen::Ended);
+    }
+}
+
+void PupilSession::acknowledge() {
+    if (messageOpen_) {
+        messageOpen_ = false;
+        changed_ = true;
+        ++version_;
+    }
+}
+
+void PupilSession::deliver() {
+    if (gateway_) {
+        gateway_->deliver();
+    }
+}
+
+bool PupilSession::messageOpen() const {
+    return messageOpen_ || !messages_.empty();
+}
+
+void PupilSession::tickRace(race::RaceTimer timer) {
+    if (!raceShown() || messageOpen() || race_->messageOpen()) {
+        return;
+    }
+    race::tick(*race_, timer);
+}
+
+void PupilSession::tickWaiting() {
+    if (screen_ != Screen::Waiting || messageOpen()) {
+        return;
+    }
+    const entry::Route r = waiting_->tickTimer1();
+    changed_ = true;
+    ++version_;
+    if (r == entry::Route::RaceScreen) {
+        startRace();
+    } else if (r == entry::Route::ParticipantLogin) {
+        toScreen(Screen::Ended);
+    }
+}
+
+void PupilSession::advance(int64_t nowMs) {
+    deliver();
+    if (screen_ == Screen::Waiting) {
+        if (waitingDue_ == 0) {
+            waitingDue_ = nowMs + 1000;
+        } else if (nowMs >= waitingDue_) {
+            waitingDue_ = nowMs + 1000;
+            tickWaiting();
+        }
+        return;
+    }
+    if (!raceShown()) {
+        return;
+    }
+    // The timers as the desktop window runs them: a timer turned on fires one interval later,
+    // then every interval; one turned off forgets when it was due.
+    for (const race::RaceTimerSpec& spec : race::kRaceTimers) {
+        int64_t& due = due_[static_cast<size_t>(spec.timer)];
+        if (!(race_->state().timers.*spec.runs)) {
+            due = 0;
+            continue;
+        }
+        if (due == 0) {
+            due = nowMs + spec.intervalMs;
+        } else if (nowMs >= due) {
+            due = nowMs + spec.intervalMs;
+            tickRace(spec.timer);
+        }
+    }
+}
+
+QJsonObject PupilSession::view() const {
+    QJsonObject v{{QStringLiteral("t"), QStringLiteral("view")},
+                  {QStringLiteral("v"), version_},
+                  {QStringLiteral("screen"), screenName(screen_)}};
+    if (screen_ == Screen::Waiting && waiting_) {
+        v.insert(QStringLiteral("waiting"), waitingView(waiting_->state()));
+    }
+    if (screen_ == Screen::Race && race_) {
+        v.insert(QStringLiteral("race"), raceView(race_->state()));
+    }
+    return v;
+}
+
+bool PupilSession::takeChanged() {
+    const bool was = changed_;
+    changed_ = false;
+    return was;
+}
+
+std::optional<BrowserMessages::Shown> PupilSession::takeMessage() {
+    if (messageOpen_ || messages_.empty()) {
+        return std::nullopt;
+    }
+    messageOpen_ = true;
+    return messages_.take();
+}
+
+void PupilSession::shutDown() {
+    if (race_ && race_->state().phase != race::RacePhase::Closed) {
+        race_->close();
+    } else if (waiting_ && screen_ == Screen::Waiting) {
+        waiting_->leave();
+    }
+}
+
+}  // namespace zun::web

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "web/BrowserLink.h"
+#include "web/LoginThrottle.h"
+#include "web/PupilSession.h"
+
+namespace zun::web {
+
+// The race web service without its sockets: logins, resumes and the commands of every
+// browser, each pupil's screens (PupilSession), and what is sent back. A browser that logs in
+// gets a resume token; with it a new connection (a phone woken up, a browser reopened)
+// continues the same race without logging in again, and the connection that held it before
+// is told so and closed. The program calls advance() every 10 ms; tests call it with the
+// moments they choose.
+class RaceService {
+  public:
+    // The views of a race go to its browser at most this often.
+    static constexpr int64_t kViewIntervalMs = 100;
+
+    explicit RaceService(PupilSession::Environment env);
+    ~RaceService();
+
+    void connected(BrowserLink* link);
+    void received(BrowserLink* link, const QByteArray& message);
+    // The link is gone; its race goes on, waiting for a resume.
+    void disconnected(BrowserLink* link);
+
+    // Runs the screens' timers and sends what changed.
+    void advance(int64_t nowMs);
+
+    // The service stops: every race still running is closed as the desktop closes it.
+    void shutDown();
+
+    // --- For tests and measurements.
+    int sessionCount() const { return static_cast<int>(sessions_.size()); }
+    PupilSession* sessionOf(const QString& participantId);
+
+  private:
+    struct Race {
+        std::unique_ptr<PupilSession> session;
+        BrowserLink* link = nullptr;
+        QJsonObject openMessage;  // the message the pupil has not closed yet
+        int64_t lastViewMs = -kViewIntervalMs;
+    };
+    struct Link {
+        std::unique_ptr<PupilSession> loggingIn;  // a login waiting for the database
+        QString loginId;
+        QString token;  // the race this link shows, once logged in or resumed
+    };
+
+    void login(BrowserLink* link, Link& l, const LoginCommand& command);
+    void resume(BrowserLink* link, Link& l, const QString& token);
+    void command(Link& l, const BrowserCommand& command);
+    void settleLogin(BrowserLink* link, Link& l);
+    void attach(BrowserLink* link, const QString& token);
+    void flush(Race& race, int64_t nowMs, bool force);
+    void sendMessagesOf(PupilSession& session, BrowserLink* link, QJsonObject* open);
+    static void send(BrowserLink* link, const QJsonObject& o);
+    static void refuse(BrowserLink* link, const QString& text);
+
+    PupilSession::Environment env_;
+    LoginThrottle throttle_;
+    std::map<BrowserLink*, Link> links_;
+    std::map<QString, Race> sessions_;  // by resume token
+    int64_t nowMs_ = 0;
+};
+
+}  // namespace zun::web
