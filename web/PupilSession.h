@@ -10,11 +10,11 @@
 
 #include "core/AppState.h"
 #include "core/Clock.h"
+#include "entry/Route.h"
 #include "questions/Random.h"
 #include "race/RaceTimer.h"
 #include "web/BrowserCommand.h"
 #include "web/BrowserMessages.h"
-#include "entry/Route.h"
 
 namespace zun::store {
 class AnswerJournal;

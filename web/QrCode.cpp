@@ -18,8 +18,9 @@ QByteArray qrSvg(const QString& text) {
     const int size = width + 2 * quiet;
     QByteArray svg = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ") +
                      QByteArray::number(size) + ' ' + QByteArray::number(size) +
-                     QByteArrayLiteral("\" shape-rendering=\"crispEdges\"><rect width=\"100%\" "
-                                       "height=\"100%\" fill=\"#fff\"/><path fill=\"#000\" d=\"");
+                     QByteArrayLiteral(
+                         "\" shape-rendering=\"crispEdges\"><rect width=\"100%\" "
+                         "height=\"100%\" fill=\"#fff\"/><path fill=\"#000\" d=\"");
     for (int y = 0; y < width; ++y) {
         for (int x = 0; x < width; ++x) {
             if (code->data[y * width + x] & 1) {

@@ -231,9 +231,11 @@ void RaceService::flush(Race& race, int64_t nowMs, bool force) {
         return;
     }
     const bool changed = s.takeChanged();
-    if (force || (changed && nowMs - race.lastViewMs >= kViewIntervalMs)) {
+    if (force || race.sentScreen != s.screen() ||
+        (changed && nowMs - race.lastViewMs >= kViewIntervalMs)) {
         send(race.link, s.view());
         race.lastViewMs = nowMs;
+        race.sentScreen = s.screen();
     } else if (changed) {
         // Sent with the next round instead.
         s.markChanged();

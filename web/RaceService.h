@@ -6,6 +6,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "web/BrowserLink.h"
 #include "web/LoginThrottle.h"
@@ -48,6 +49,8 @@ class RaceService {
         BrowserLink* link = nullptr;
         QJsonObject openMessage;  // the message the pupil has not closed yet
         int64_t lastViewMs = -kViewIntervalMs;
+        // The screen the browser was last sent: a new screen is sent at once.
+        std::optional<PupilSession::Screen> sentScreen;
     };
     struct Link {
         std::unique_ptr<PupilSession> loggingIn;  // a login waiting for the database

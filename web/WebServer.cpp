@@ -59,11 +59,9 @@ WebServer::WebServer(RaceService& service, QString resourcePrefix, QObject* pare
     http_.route(QStringLiteral("/"), page("index.html", "text/html; charset=utf-8"));
     http_.route(QStringLiteral("/app.js"), page("app.js", "text/javascript; charset=utf-8"));
     http_.route(QStringLiteral("/style.css"), page("style.css", "text/css; charset=utf-8"));
-    http_.route(QStringLiteral("/qr.svg"), [this] {
-        return QHttpServerResponse("image/svg+xml", qrSvg(joinAddress_));
-    });
-    connect(&http_, &QAbstractHttpServer::newWebSocketConnection, this,
-            &WebServer::acceptSockets);
+    http_.route(QStringLiteral("/qr.svg"),
+                [this] { return QHttpServerResponse("image/svg+xml", qrSvg(joinAddress_)); });
+    connect(&http_, &QAbstractHttpServer::newWebSocketConnection, this, &WebServer::acceptSockets);
 
     auto* clock = new QElapsedTimer;
     clock->start();

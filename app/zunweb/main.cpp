@@ -24,8 +24,7 @@ namespace {
 // This machine's first address on the LAN, else the loopback.
 QString lanAddress() {
     for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() &&
-            !a.isLinkLocal()) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isLinkLocal()) {
             return a.toString();
         }
     }
@@ -93,11 +92,10 @@ int main(int argc, char** argv) {
     const QString host = !settings.publicAddress.isEmpty() ? settings.publicAddress
                          : !settings.address.isEmpty()     ? settings.address
                                                            : lanAddress();
-    const QString url = QStringLiteral("%1://%2:%3/")
-                            .arg(settings.https() ? QStringLiteral("https")
-                                                  : QStringLiteral("http"),
-                                 host)
-                            .arg(started.port);
+    const QString url =
+        QStringLiteral("%1://%2:%3/")
+            .arg(settings.https() ? QStringLiteral("https") : QStringLiteral("http"), host)
+            .arg(started.port);
     server.setJoinAddress(url);
     out << "zunweb: siswa membuka " << url << '\n';
     out.flush();
