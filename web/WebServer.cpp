@@ -61,6 +61,9 @@ WebServer::WebServer(RaceService& service, QString resourcePrefix, QObject* pare
     http_.route(QStringLiteral("/style.css"), page("style.css", "text/css; charset=utf-8"));
     http_.route(QStringLiteral("/qr.svg"),
                 [this] { return QHttpServerResponse("image/svg+xml", qrSvg(joinAddress_)); });
+    // The browsers' WebSocket: the server upgrades only a request a route has taken, and the
+    // route answers nothing itself (the WebSocket handshake does).
+    http_.route(QStringLiteral("/ws"), [](QHttpServerResponder&&) {});
     connect(&http_, &QAbstractHttpServer::newWebSocketConnection, this, &WebServer::acceptSockets);
 
     auto* clock = new QElapsedTimer;
