@@ -6,6 +6,7 @@
 #include "entry/WaitingRoom.h"
 #include "race/RaceLogic.h"
 #include "store/AnswerJournal.h"
+#include "store/Claims.h"
 #include "store/DbGateway.h"
 #include "web/RaceView.h"
 
@@ -13,12 +14,9 @@ namespace zun::web {
 
 namespace {
 
-// The journal of one pupil: named by the id's bytes in hexadecimal, so no id can name a path
-// outside the folder.
+// The answer journal of one pupil.
 QString journalPath(const QString& dir, const QString& participantId) {
-    const QString key = participantId.trimmed().toCaseFolded();
-    return QDir(dir).filePath(QString::fromLatin1(key.toUtf8().toHex()) +
-                              QStringLiteral(".journal"));
+    return QDir(dir).filePath(participantFileStem(participantId) + QStringLiteral(".journal"));
 }
 
 QString screenName(PupilSession::Screen s) {
@@ -46,6 +44,7 @@ PupilSession::~PupilSession() {
     race_.reset();
     waiting_.reset();
     login_.reset();
+    db_.reset();
     if (gateway_) {
         gateway_->waitIdle(3000);
     }
@@ -111,6 +110,38 @@ void PupilSession::loginAnswered(entry::Route route) {
     }
 }
 
+void PupilSession::fetchClaim(std::function<void(const QString&)> then) {
+    if (!db_) {
+        db_ = std::make_unique<store::DbClient>(*gateway_);
+    }
+    db_->ask<QString>(
+        QString(),
+        [id = app_.race.participantId](const QSqlDatabase& db) {
+            return store::claimOf(db, id).value_or(QString());
+        },
+        [then = std::move(then)](const store::Answer<QString>& a) { then(a.value); });
+}
+
+void PupilSession::restore(const SavedRace& saved) {
+    app_ = saved.app;
+    gateway_ = env_.gateway(app_.race.participantId, QString());
+    db_ = std::make_unique<store::DbClient>(*gateway_);
+    // Asked first, so the race screen's first requests already carry the claim.
+    db_->ask<bool>(
+        QString(),
+        [id = app_.race.participantId, claim = saved.claim](const QSqlDatabase& db) {
+            store::rememberClaim(db, id, claim);
+            return true;
+        },
+        [](const store::Answer<bool>&) {});
+    loginResult_ = LoginResult::Accepted;
+    if (app_.race.countdownFlag == QStringLiteral("yes") && app_.race.startTime.isEmpty()) {
+        startWaiting();  // the start had not come yet
+    } else {
+        startRace();
+    }
+}
+
 void PupilSession::startWaiting() {
     waiting_ = std::make_unique<entry::WaitingRoom>(messages_, *gateway_, app_, *env_.clock);
     waitingDue_ = 0;
@@ -134,8 +165,11 @@ void PupilSession::startRace() {
             [this](race::FinishAction) { toScreen(Screen::Ended); });
     connect(race_.get(), &race::RaceLogic::navigateBack, this,
             [this](race::BackTarget) { toScreen(Screen::Ended); });
+    connect(race_.get(), &race::RaceLogic::answerStored, this,
+            [this](const QString&) { ++storedSignals_; });
     due_.fill(0);
     toScreen(Screen::Race);
+    emit raceStarted();
     race_->load();
 }
 
@@ -145,16 +179,30 @@ void PupilSession::setText(const QString& text) {
     }
 }
 
+void PupilSession::keyDown(int key) {
+    // Every answer taken is appended to the journal (waiting) and may be stored (and leave
+    // it) before the key returns.
+    const int waitingBefore = race_->answersWaiting();
+    const int storedBefore = storedSignals_;
+    race_->Text2_KeyDown(key);
+    const int taken = race_->answersWaiting() - waitingBefore + (storedSignals_ - storedBefore);
+    if (taken > 0) {
+        answersTaken_ += taken;
+        changed_ = true;
+        ++version_;
+    }
+}
+
 void PupilSession::enter(const QString& text) {
     if (raceShown() && !messageOpen()) {
         race_->setText2(text);
-        race_->Text2_KeyDown(race::kKeyEnter);
+        keyDown(race::kKeyEnter);
     }
 }
 
 void PupilSession::skip() {
     if (raceShown() && !messageOpen()) {
-        race_->Text2_KeyDown(race::kKeyDown);
+        keyDown(race::kKeyDown);
     }
 }
 
@@ -246,7 +294,9 @@ QJsonObject PupilSession::view() const {
         v.insert(QStringLiteral("waiting"), waitingView(waiting_->state()));
     }
     if (screen_ == Screen::Race && race_) {
-        v.insert(QStringLiteral("race"), raceView(race_->state()));
+        QJsonObject race = raceView(race_->state());
+        race.insert(QStringLiteral("taken"), answersTaken_);
+        v.insert(QStringLiteral("race"), race);
     }
     return v;
 }

@@ -15,9 +15,11 @@
 #include "race/RaceTimer.h"
 #include "web/BrowserCommand.h"
 #include "web/BrowserMessages.h"
+#include "web/SavedRace.h"
 
 namespace zun::store {
 class AnswerJournal;
+class DbClient;
 class DbGateway;
 }  // namespace zun::store
 namespace zun::entry {
@@ -61,6 +63,13 @@ class PupilSession : public QObject {
     // synchronous gateway); refusals wait in the messages.
     void login(const LoginCommand& command);
     LoginResult loginResult() const { return loginResult_; }
+    // The claim token the accepted login holds, for then(claim) once the gateway has it
+    // (empty when it has none).
+    void fetchClaim(std::function<void(const QString&)> then);
+    // A race saved by a service that stopped without closing it: the claim is taken up again
+    // and the race screen loads, sending the answers its journal still holds.
+    void restore(const SavedRace& saved);
+    const AppState& app() const { return app_; }
     QString participantId() const { return app_.race.participantId; }
 
     Screen screen() const { return screen_; }
@@ -104,8 +113,15 @@ class PupilSession : public QObject {
     // The service stops: a race still running is left as the desktop leaves it on closing.
     void shutDown();
 
+  signals:
+    // The race screen was shown (after the login or the waiting room): the race context now
+    // holds the start.
+    void raceStarted();
+
   private:
     void loginAnswered(entry::Route route);
+    // Runs an answer-box key and counts the answers it put into the journal.
+    void keyDown(int key);
     void startWaiting();
     void startRace();
     void toScreen(Screen s);
@@ -115,6 +131,7 @@ class PupilSession : public QObject {
     AppState app_;
     BrowserMessages messages_;
     std::unique_ptr<store::DbGateway> gateway_;
+    std::unique_ptr<store::DbClient> db_;
     std::unique_ptr<entry::ParticipantLogin> login_;
     std::unique_ptr<entry::WaitingRoom> waiting_;
     std::unique_ptr<questions::SeededRandom> random_;
@@ -127,6 +144,10 @@ class PupilSession : public QObject {
     bool messageOpen_ = false;
     bool changed_ = true;
     int version_ = 0;
+    // Answers of this browser the journal holds (stored or still waiting): what the page is
+    // told has been taken, since nothing is lost from there.
+    int answersTaken_ = 0;
+    int storedSignals_ = 0;
     std::array<int64_t, race::kRaceTimers.size()> due_{};
     int64_t waitingDue_ = 0;
 };

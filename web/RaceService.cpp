@@ -5,6 +5,7 @@
 
 #include "entry/LoginChecks.h"
 #include "web/ResumeToken.h"
+#include "web/SavedRace.h"
 
 namespace zun::web {
 
@@ -111,7 +112,7 @@ void RaceService::login(BrowserLink* link, Link& l, const LoginCommand& command)
         if (race == sessions_.end() ||
             race->second.session->screen() == PupilSession::Screen::Ended) {
             if (race != sessions_.end()) {
-                sessions_.erase(race);
+                forget(race);
             }
             l.token.clear();
         }
@@ -149,14 +150,54 @@ void RaceService::settleLogin(BrowserLink* link, Link& l) {
     }
     throttle_.succeeded(l.loginId);
     QString token = newResumeToken();
-    while (sessions_.count(token) != 0) {
+    while (sessions_.count(resumeHash(token)) != 0) {
         token = newResumeToken();
     }
-    Race& race = sessions_[token];
+    const QString hash = resumeHash(token);
+    Race& race = sessions_[hash];
     race.session = std::move(l.loggingIn);
+    watch(hash);
+    race.session->fetchClaim([this, hash](const QString& claim) {
+        const auto it = sessions_.find(hash);
+        if (it != sessions_.end()) {
+            it->second.claim = claim;
+            save(hash);
+        }
+    });
     send(link, QJsonObject{{QStringLiteral("t"), QStringLiteral("login")},
                            {QStringLiteral("token"), token}});
-    attach(link, token);
+    attach(link, hash);
+}
+
+void RaceService::watch(const QString& hash) {
+    QObject::connect(sessions_.at(hash).session.get(), &PupilSession::raceStarted,
+                     [this, hash] { save(hash); });
+}
+
+void RaceService::save(const QString& hash) {
+    const auto it = sessions_.find(hash);
+    if (it == sessions_.end() || it->second.claim.isEmpty()) {
+        return;
+    }
+    saveRace(env_.journalDir, {hash, it->second.claim, it->second.session->app()});
+}
+
+void RaceService::forget(std::map<QString, Race>::iterator race) {
+    forgetRace(env_.journalDir, race->second.session->participantId());
+    sessions_.erase(race);
+}
+
+void RaceService::restoreSavedRaces() {
+    for (const SavedRace& saved : loadRaces(env_.journalDir)) {
+        if (sessions_.count(saved.resumeHash) != 0) {
+            continue;
+        }
+        Race& race = sessions_[saved.resumeHash];
+        race.session = std::make_unique<PupilSession>(env_);
+        race.claim = saved.claim;
+        watch(saved.resumeHash);
+        race.session->restore(saved);
+    }
 }
 
 void RaceService::resume(BrowserLink* link, Link& l, const QString& token) {
@@ -171,17 +212,17 @@ void RaceService::resume(BrowserLink* link, Link& l, const QString& token) {
                                 MessageIcon::Exclamation}));
         return;
     }
-    if (!looksLikeResumeToken(token) || sessions_.count(token) == 0) {
+    if (!looksLikeResumeToken(token) || sessions_.count(resumeHash(token)) == 0) {
         throttle_.failed(asId, link->address(), nowMs_);
         send(link, QJsonObject{{QStringLiteral("t"), QStringLiteral("unknown")}});
         return;
     }
     send(link, QJsonObject{{QStringLiteral("t"), QStringLiteral("resumed")}});
-    attach(link, token);
+    attach(link, resumeHash(token));
 }
 
-void RaceService::attach(BrowserLink* link, const QString& token) {
-    Race& race = sessions_.at(token);
+void RaceService::attach(BrowserLink* link, const QString& hash) {
+    Race& race = sessions_.at(hash);
     if (race.link && race.link != link) {
         // The same race opened in another browser: the newer one carries on.
         BrowserLink* old = race.link;
@@ -192,7 +233,7 @@ void RaceService::attach(BrowserLink* link, const QString& token) {
         old->close();
     }
     race.link = link;
-    links_[link].token = token;
+    links_[link].token = hash;
     if (!race.openMessage.isEmpty()) {
         send(link, race.openMessage);  // still open: shown again
     }
@@ -260,16 +301,18 @@ void RaceService::advance(int64_t nowMs) {
             gone.push_back(token);
         }
     }
-    for (const QString& token : gone) {
-        sessions_.erase(token);
+    for (const QString& hash : gone) {
+        forget(sessions_.find(hash));
     }
 }
 
 void RaceService::shutDown() {
-    for (auto& [token, race] : sessions_) {
+    for (auto& [hash, race] : sessions_) {
         race.session->shutDown();
     }
-    sessions_.clear();
+    while (!sessions_.empty()) {
+        forget(sessions_.begin());
+    }
 }
 
 }  // namespace zun::web

@@ -39,6 +39,11 @@ class RaceService {
     // The service stops: every race still running is closed as the desktop closes it.
     void shutDown();
 
+    // Takes up the races a service that ended without closing them left in the journal
+    // folder: each runs again (its browser resumes it with the token it holds) and first sends
+    // the answers its journal holds.
+    void restoreSavedRaces();
+
     // --- For tests and measurements.
     int sessionCount() const { return static_cast<int>(sessions_.size()); }
     PupilSession* sessionOf(const QString& participantId);
@@ -48,6 +53,7 @@ class RaceService {
         std::unique_ptr<PupilSession> session;
         BrowserLink* link = nullptr;
         QJsonObject openMessage;  // the message the pupil has not closed yet
+        QString claim;            // the login's claim token, kept with the saved race
         int64_t lastViewMs = -kViewIntervalMs;
         // The screen the browser was last sent: a new screen is sent at once.
         std::optional<PupilSession::Screen> sentScreen;
@@ -55,15 +61,19 @@ class RaceService {
     struct Link {
         std::unique_ptr<PupilSession> loggingIn;  // a login waiting for the database
         QString loginId;
-        QString token;  // the race this link shows, once logged in or resumed
+        QString token;  // the race this link shows (its key), once logged in or resumed
     };
 
     void login(BrowserLink* link, Link& l, const LoginCommand& command);
     void resume(BrowserLink* link, Link& l, const QString& token);
     void command(Link& l, const BrowserCommand& command);
     void settleLogin(BrowserLink* link, Link& l);
-    void attach(BrowserLink* link, const QString& token);
+    void attach(BrowserLink* link, const QString& hash);
     void flush(Race& race, int64_t nowMs, bool force);
+    // Keeps the race on disk (SavedRace), or forgets it.
+    void save(const QString& hash);
+    void forget(std::map<QString, Race>::iterator race);
+    void watch(const QString& hash);
     void sendMessagesOf(PupilSession& session, BrowserLink* link, QJsonObject* open);
     static void send(BrowserLink* link, const QJsonObject& o);
     static void refuse(BrowserLink* link, const QString& text);
@@ -71,7 +81,7 @@ class RaceService {
     PupilSession::Environment env_;
     LoginThrottle throttle_;
     std::map<BrowserLink*, Link> links_;
-    std::map<QString, Race> sessions_;  // by resume token
+    std::map<QString, Race> sessions_;  // by the resume token's hash
     int64_t nowMs_ = 0;
 };
 

@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
         return zun::web::pupilGateway(home, id, password);
     };
     zun::web::RaceService service(env);
+    // Races a service that ended without closing them (a crash, a power cut) carry on.
+    service.restoreSavedRaces();
     zun::web::WebServer server(service, QStringLiteral(":/page"));
     const auto started = server.listen(settings);
     if (started.port == 0) {
