@@ -84,6 +84,8 @@
       }
       if (localStorage.getItem(TOKEN_KEY)) {
         $("reconnect").hidden = false;
+        // Nothing typed now could reach the race: the box waits for the connection.
+        $("Text2").disabled = true;
       }
       setTimeout(connect, retryMs);
       retryMs = Math.min(retryMs * 2, 3000);
