@@ -1,4 +1,5 @@
 #include "ui/AdminWidget.h"
+#include "ui/BrowserJoinWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,11 +124,15 @@ AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     QFont codeFont = lbkodekelas_->font();
     codeFont.setBold(true);
     lbkodekelas_->setFont(codeFont);
+    // Pupils without the program join from a browser: the race page's address and its code.
+    auto* browserJoin = new BrowserJoinWidget(logic_.deps().home, 132, this);
+    browserJoin->setVisible(logic_.deps().app.role != Role::Single);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lbalamat_);
     bottom->addSpacing(24);
     bottom->addWidget(lbkodekelas_);
     bottom->addStretch(1);
+    bottom->addWidget(browserJoin);
     main->addLayout(bottom);
     resize(1000, 720);
     nameElements();

@@ -7,7 +7,7 @@
 #include <QSslKey>
 #include <QWebSocket>
 
-#include "web/QrCode.h"
+#include "qr/QrCode.h"
 
 namespace zun::web {
 
@@ -60,7 +60,7 @@ WebServer::WebServer(RaceService& service, QString resourcePrefix, QObject* pare
     http_.route(QStringLiteral("/app.js"), page("app.js", "text/javascript; charset=utf-8"));
     http_.route(QStringLiteral("/style.css"), page("style.css", "text/css; charset=utf-8"));
     http_.route(QStringLiteral("/qr.svg"),
-                [this] { return QHttpServerResponse("image/svg+xml", qrSvg(joinAddress_)); });
+                [this] { return QHttpServerResponse("image/svg+xml", qr::qrSvg(joinAddress_)); });
     // The browsers' WebSocket: the server upgrades only a request a route has taken, and the
     // route answers nothing itself (the WebSocket handshake does).
     http_.route(QStringLiteral("/ws"), [](QHttpServerResponder&&) {});
@@ -75,7 +75,7 @@ WebServer::WebServer(RaceService& service, QString resourcePrefix, QObject* pare
 
 WebServer::~WebServer() = default;
 
-WebServer::Started WebServer::listen(const WebSettings& settings) {
+WebServer::Started WebServer::listen(const config::WebSettings& settings) {
     if (settings.https()) {
         QFile certFile(settings.certificateFile);
         QFile keyFile(settings.keyFile);

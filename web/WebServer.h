@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "config/WebSettings.h"
 #include "web/RaceService.h"
-#include "web/WebSettings.h"
 
 namespace zun::web {
 
@@ -26,7 +26,7 @@ class WebServer : public QObject {
         quint16 port = 0;
         QString error;
     };
-    Started listen(const WebSettings& settings);
+    Started listen(const config::WebSettings& settings);
 
     // What pupils type to reach the page, shown with its QR code.
     void setJoinAddress(const QString& url) { joinAddress_ = url; }

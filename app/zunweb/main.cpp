@@ -7,31 +7,16 @@
 //   zunweb --help, zunweb --version
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QTextStream>
 
 #include "TerminationSignals.h"
 #include "config/Home.h"
+#include "config/ServerAnnouncer.h"
+#include "config/WebSettings.h"
 #include "core/Clock.h"
 #include "web/PupilGateway.h"
 #include "web/RaceService.h"
 #include "web/WebServer.h"
-#include "web/WebSettings.h"
-
-namespace {
-
-// This machine's first address on the LAN, else the loopback.
-QString lanAddress() {
-    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isLinkLocal()) {
-            return a.toString();
-        }
-    }
-    return QStringLiteral("127.0.0.1");
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -59,7 +44,7 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     QTextStream out(stdout);
     const QString home = zun::config::homeFolder();
-    zun::web::WebSettings settings = zun::web::readWebSettings(home);
+    zun::config::WebSettings settings = zun::config::readWebSettings(home);
     if (parser.isSet(portOption)) {
         bool ok = false;
         const int port = parser.value(portOption).toInt(&ok);
@@ -91,13 +76,8 @@ int main(int argc, char** argv) {
         err << "zunweb: " << started.error << '\n';
         return 1;
     }
-    const QString host = !settings.publicAddress.isEmpty() ? settings.publicAddress
-                         : !settings.address.isEmpty()     ? settings.address
-                                                           : lanAddress();
     const QString url =
-        QStringLiteral("%1://%2:%3/")
-            .arg(settings.https() ? QStringLiteral("https") : QStringLiteral("http"), host)
-            .arg(started.port);
+        zun::config::joinAddress(settings, zun::config::machineAddresses(), started.port);
     server.setJoinAddress(url);
     out << "zunweb: siswa membuka " << url << '\n';
     out.flush();

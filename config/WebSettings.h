@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
-namespace zun::web {
+namespace zun::config {
 
 // The race web service's settings, from the section "Web" of config.ini in the service's
 // home. Every key may be missing: the service then listens on every address at port 8080 over
@@ -24,4 +25,9 @@ struct WebSettings {
 // Reads the settings; a port that is no number from 1 to 65535 reads as the default.
 WebSettings readWebSettings(const QString& home);
 
-}  // namespace zun::web
+// The address pupils type to reach the page served with settings s on a machine with these
+// LAN addresses: "Alamat Siswa", else the address listened on, else the first LAN address,
+// else this machine's loopback; e.g. "http://192.168.1.10:8080/".
+QString joinAddress(const WebSettings& s, const QStringList& lanAddresses, quint16 port = 0);
+
+}  // namespace zun::config
