@@ -187,6 +187,27 @@ TEST_F(RaceServiceDb, aMessageOfTheRaceHoldsItsTimersUntilThePupilClosesIt) {
     EXPECT_EQ(statusOf("budi"), QStringLiteral("S"));
 }
 
+TEST_F(RaceServiceDb, aBrowserWaitsForTheStartWithTheCountdownAndThenRaces) {
+    setSession(QStringLiteral("yes"), 600, QString(QLatin1String("")), -3);
+    FakeBrowser& b = browser();
+    login(b, "budi", "rahasia");
+    ASSERT_FALSE(b.last("login").isEmpty());
+    EXPECT_EQ(b.screen(), QStringLiteral("waiting"));
+    run(1100);
+    const QJsonObject waiting = b.last("view").value("waiting").toObject();
+    EXPECT_EQ(waiting.value("lbwkt").toString(), QStringLiteral("00:00:03"));
+    // The lamp of the third-last second is lit, as in the desktop's waiting room.
+    EXPECT_EQ(waiting.value("lamps").toArray(),
+              (QJsonArray{false, false, true, false, false}));
+    // The teacher's clock passes the start: the race screen follows.
+    store::execute(db(), QStringLiteral("update t_penyisihan set wkt = 1, wkt_mulai = "
+                                        "'09:00:09'"));
+    run(1100);
+    EXPECT_EQ(b.screen(), QStringLiteral("race"));
+    run(500);
+    EXPECT_FALSE(b.race().value("Label1").toString().isEmpty());
+}
+
 TEST_F(RaceServiceDb, noMessageToABrowserCarriesAnotherPupilsIdOrPassword) {
     FakeBrowser& budi = browser();
     login(budi, "budi", "rahasia");
