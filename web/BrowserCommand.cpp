@@ -92,6 +92,9 @@ BrowserCommand parseBrowserCommand(const QByteArray& message) {
     if (t == QStringLiteral("ok")) {
         return AcknowledgeCommand{};
     }
+    if (t == QStringLiteral("kelas")) {
+        return WatchClassCommand{};
+    }
     return refusal(kMalformed);
 }
 

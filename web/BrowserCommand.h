@@ -31,14 +31,16 @@ struct EnterCommand {  // Enter in the answer box, with its text
 struct SkipCommand {};
 struct CloseCommand {};        // the "X" button
 struct AcknowledgeCommand {};  // the pupil closed the message shown
+struct WatchClassCommand {};   // the projector page: the class view, read-only, no login
 
 // A message that is no command: the refusal's text tells the browser why.
 struct Refusal {
     QString text;
 };
 
-using BrowserCommand = std::variant<LoginCommand, ResumeCommand, TextCommand, EnterCommand,
-                                    SkipCommand, CloseCommand, AcknowledgeCommand, Refusal>;
+using BrowserCommand =
+    std::variant<LoginCommand, ResumeCommand, TextCommand, EnterCommand, SkipCommand, CloseCommand,
+                 AcknowledgeCommand, WatchClassCommand, Refusal>;
 
 // Reads one message from a browser: a JSON object whose "t" names the command, with only the
 // fields that command takes, each a string of at most kMaxFieldChars characters. Anything else

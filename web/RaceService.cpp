@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "entry/LoginChecks.h"
+#include "web/ProjectorView.h"
 #include "web/ResumeToken.h"
 #include "web/SavedRace.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 const QString kLoginFirst = QStringLiteral("Silakan login dulu.");
 const QString kAlreadyIn = QStringLiteral("Sudah login.");
+const QString kViewOnly = QStringLiteral("Halaman kelas hanya untuk dilihat.");
 const QString kOpenedElsewhere =
     QStringLiteral("Race ini dilanjutkan di browser lain. Halaman ini berhenti.");
 
@@ -94,8 +96,10 @@ void RaceService::received(BrowserLink* link, const QByteArray& message) {
         login(link, l, *in);
     } else if (const auto* again = std::get_if<ResumeCommand>(&c)) {
         resume(link, l, again->token);
+    } else if (std::holds_alternative<WatchClassCommand>(c)) {
+        watchClass(link, l);
     } else if (l.token.isEmpty()) {
-        refuse(link, kLoginFirst);
+        refuse(link, l.projector ? kViewOnly : kLoginFirst);
     } else {
         command(l, c);
         const auto race = sessions_.find(l.token);
@@ -106,6 +110,10 @@ void RaceService::received(BrowserLink* link, const QByteArray& message) {
 }
 
 void RaceService::login(BrowserLink* link, Link& l, const LoginCommand& command) {
+    if (l.projector) {
+        refuse(link, kViewOnly);
+        return;
+    }
     if (!l.token.isEmpty()) {
         // After a race that ended the page offers the login again.
         const auto race = sessions_.find(l.token);
@@ -201,6 +209,10 @@ void RaceService::restoreSavedRaces() {
 }
 
 void RaceService::resume(BrowserLink* link, Link& l, const QString& token) {
+    if (l.projector) {
+        refuse(link, kViewOnly);
+        return;
+    }
     if (!l.token.isEmpty() || l.loggingIn) {
         refuse(link, kAlreadyIn);
         return;
@@ -256,6 +268,56 @@ void RaceService::command(Link& l, const BrowserCommand& c) {
     }
 }
 
+void RaceService::watchClass(BrowserLink* link, Link& l) {
+    if (!l.token.isEmpty() || l.loggingIn) {
+        refuse(link, kAlreadyIn);
+        return;
+    }
+    l.projector = true;
+    if (!classView_) {
+        // Over the pupils' rights: the class view reads only what the standings show.
+        classView_ =
+            std::make_unique<race::ClassViewLogic>(env_.gateway(QString(), QString()), *env_.clock);
+        QObject::connect(classView_.get(), &race::ClassViewLogic::stateChanged,
+                         [this] { classChanged_ = true; });
+        classStandingsDue_ = classSessionDue_ = nowMs_;
+    }
+    send(link, projectorView(classView_->state()));
+}
+
+void RaceService::advanceClass(int64_t nowMs) {
+    bool watched = false;
+    for (const auto& [link, l] : links_) {
+        watched = watched || l.projector;
+    }
+    if (!watched) {
+        classView_.reset();  // nobody watches: no reads
+        return;
+    }
+    if (!classView_) {
+        return;
+    }
+    classView_->gateway().deliver();
+    if (nowMs >= classSessionDue_) {
+        classSessionDue_ = nowMs + race::kClassSessionIntervalMs;
+        classView_->tickSession();
+    }
+    if (nowMs >= classStandingsDue_) {
+        classStandingsDue_ = nowMs + race::kClassStandingsIntervalMs;
+        classView_->tickStandings();
+    }
+    if (classChanged_ && nowMs - classSentMs_ >= kViewIntervalMs) {
+        classChanged_ = false;
+        classSentMs_ = nowMs;
+        const QJsonObject view = projectorView(classView_->state());
+        for (const auto& [link, l] : links_) {
+            if (l.projector) {
+                send(link, view);
+            }
+        }
+    }
+}
+
 void RaceService::sendMessagesOf(PupilSession& session, BrowserLink* link, QJsonObject* open) {
     if (!link || !open->isEmpty()) {
         return;  // held until a browser is there and has closed the message before
@@ -304,6 +366,7 @@ void RaceService::advance(int64_t nowMs) {
     for (const QString& hash : gone) {
         forget(sessions_.find(hash));
     }
+    advanceClass(nowMs);
 }
 
 void RaceService::shutDown() {

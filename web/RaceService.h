@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "race/ClassViewLogic.h"
 #include "web/BrowserLink.h"
 #include "web/LoginThrottle.h"
 #include "web/PupilSession.h"
@@ -61,12 +62,16 @@ class RaceService {
     struct Link {
         std::unique_ptr<PupilSession> loggingIn;  // a login waiting for the database
         QString loginId;
-        QString token;  // the race this link shows (its key), once logged in or resumed
+        QString token;           // the race this link shows (its key), once logged in or resumed
+        bool projector = false;  // shows the class view
     };
 
     void login(BrowserLink* link, Link& l, const LoginCommand& command);
     void resume(BrowserLink* link, Link& l, const QString& token);
     void command(Link& l, const BrowserCommand& command);
+    // The class view for the projector pages: read while one is open, sent to all of them.
+    void watchClass(BrowserLink* link, Link& l);
+    void advanceClass(int64_t nowMs);
     void settleLogin(BrowserLink* link, Link& l);
     void attach(BrowserLink* link, const QString& hash);
     void flush(Race& race, int64_t nowMs, bool force);
@@ -83,6 +88,11 @@ class RaceService {
     std::map<BrowserLink*, Link> links_;
     std::map<QString, Race> sessions_;  // by the resume token's hash
     int64_t nowMs_ = 0;
+    std::unique_ptr<race::ClassViewLogic> classView_;
+    bool classChanged_ = false;
+    int64_t classStandingsDue_ = 0;
+    int64_t classSessionDue_ = 0;
+    int64_t classSentMs_ = -kViewIntervalMs;
 };
 
 }  // namespace zun::web

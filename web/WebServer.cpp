@@ -58,6 +58,8 @@ WebServer::WebServer(RaceService& service, QString resourcePrefix, QObject* pare
     };
     http_.route(QStringLiteral("/"), page("index.html", "text/html; charset=utf-8"));
     http_.route(QStringLiteral("/app.js"), page("app.js", "text/javascript; charset=utf-8"));
+    http_.route(QStringLiteral("/kelas"), page("kelas.html", "text/html; charset=utf-8"));
+    http_.route(QStringLiteral("/kelas.js"), page("kelas.js", "text/javascript; charset=utf-8"));
     http_.route(QStringLiteral("/style.css"), page("style.css", "text/css; charset=utf-8"));
     http_.route(QStringLiteral("/qr.svg"),
                 [this] { return QHttpServerResponse("image/svg+xml", qr::qrSvg(joinAddress_)); });

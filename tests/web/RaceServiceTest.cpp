@@ -197,8 +197,7 @@ TEST_F(RaceServiceDb, aBrowserWaitsForTheStartWithTheCountdownAndThenRaces) {
     const QJsonObject waiting = b.last("view").value("waiting").toObject();
     EXPECT_EQ(waiting.value("lbwkt").toString(), QStringLiteral("00:00:03"));
     // The lamp of the third-last second is lit, as in the desktop's waiting room.
-    EXPECT_EQ(waiting.value("lamps").toArray(),
-              (QJsonArray{false, false, true, false, false}));
+    EXPECT_EQ(waiting.value("lamps").toArray(), (QJsonArray{false, false, true, false, false}));
     // The teacher's clock passes the start: the race screen follows.
     store::execute(db(), QStringLiteral("update t_penyisihan set wkt = 1, wkt_mulai = "
                                         "'09:00:09'"));
@@ -226,6 +225,37 @@ TEST_F(RaceServiceDb, noMessageToABrowserCarriesAnotherPupilsIdOrPassword) {
         EXPECT_FALSE(m.contains("\"citra\"")) << m.toStdString();
         EXPECT_FALSE(m.contains("rahasia")) << m.toStdString();
     }
+}
+
+}  // namespace
+}  // namespace zun::web
+
+namespace zun::web {
+namespace {
+
+TEST_F(WebServiceDb, theProjectorPageShowsTheClassViewReadOnlyWithoutIds) {
+    store::execute(db(), QStringLiteral("update t_race set skor = 8 where id_peserta = 'citra'"));
+    FakeBrowser& projector = browser("127.0.0.8");
+    say(projector, R"({"t":"kelas"})");
+    run(1000);
+    const QJsonObject view = projector.last("class");
+    ASSERT_FALSE(view.isEmpty());
+    EXPECT_EQ(view.value("raceCode").toString(), QStringLiteral("G-0001"));
+    const QJsonArray lines = view.value("lines").toArray();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].toObject().value("nama").toString(), QStringLiteral("Citra Lestari"));
+    EXPECT_EQ(lines[0].toObject().value("skor").toInt(), 8);
+    for (const QByteArray& m : projector.raw) {
+        EXPECT_FALSE(m.contains("\"budi\"") || m.contains("\"citra\"")) << m.toStdString();
+    }
+    // It only watches: no login, no race command.
+    login(projector, "budi", "rahasia");
+    EXPECT_EQ(projector.last("refused").value("text").toString(),
+              QStringLiteral("Halaman kelas hanya untuk dilihat."));
+    say(projector, R"({"t":"skip"})");
+    EXPECT_EQ(projector.last("refused").value("text").toString(),
+              QStringLiteral("Halaman kelas hanya untuk dilihat."));
+    EXPECT_EQ(statusOf("budi"), QStringLiteral("M"));
 }
 
 }  // namespace
