@@ -358,6 +358,11 @@ void RaceService::advance(int64_t nowMs) {
     for (auto& [token, race] : sessions_) {
         race.session->advance(nowMs);
         flush(race, nowMs, false);
+        // A race that ended is nothing to carry on after a restart.
+        if (!race.claim.isEmpty() && race.session->screen() == PupilSession::Screen::Ended) {
+            forgetRace(env_.journalDir, race.session->participantId());
+            race.claim.clear();
+        }
         // A race that ended and whose browser has left is forgotten.
         if (!race.link && race.session->screen() == PupilSession::Screen::Ended) {
             gone.push_back(token);

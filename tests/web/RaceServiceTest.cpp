@@ -1,6 +1,8 @@
 // Browser pupils through the service's protocol, against the real database: the login with
 // the desktop's refusals, racing, messages that wait for the pupil, resuming, displacing,
 // and what a browser may learn of other pupils.
+#include <QDir>
+
 #include "WebFixture.h"
 
 namespace zun::web {
@@ -175,6 +177,11 @@ TEST_F(RaceServiceDb, aMessageOfTheRaceHoldsItsTimersUntilThePupilClosesIt) {
     PupilSession* budi = service->sessionOf("budi");
     ASSERT_NE(budi, nullptr);
     EXPECT_TRUE(budi->messageOpen());
+    // While it runs the race is kept for a restart of the service.
+    const auto savedRaces = [this] {
+        return QDir(journals.path()).entryList({QStringLiteral("*.race")}, QDir::Files).size();
+    };
+    EXPECT_EQ(savedRaces(), 1);
     // Answers wait as on the desktop while its box is open.
     const int rows = answerRows("budi");
     say(b, R"({"t":"skip"})");
@@ -185,6 +192,9 @@ TEST_F(RaceServiceDb, aMessageOfTheRaceHoldsItsTimersUntilThePupilClosesIt) {
     say(b, R"({"t":"x"})");
     EXPECT_EQ(b.screen(), QStringLiteral("ended"));
     EXPECT_EQ(statusOf("budi"), QStringLiteral("S"));
+    // A race that ended is nothing to carry on after a restart.
+    run(10);
+    EXPECT_EQ(savedRaces(), 0);
 }
 
 TEST_F(RaceServiceDb, aBrowserWaitsForTheStartWithTheCountdownAndThenRaces) {
