@@ -224,6 +224,10 @@ void PupilSession::acknowledge() {
     }
 }
 
+bool PupilSession::idle() const {
+    return !gateway_ || gateway_->pending() == 0;
+}
+
 void PupilSession::deliver() {
     if (gateway_) {
         gateway_->deliver();

@@ -107,6 +107,10 @@ class PupilSession : public QObject {
     // do on the desktop while its box is open.
     bool messageOpen() const;
 
+    // Nothing asked of the database is still on its way: the session can go without its
+    // gateway having to wait for the network.
+    bool idle() const;
+
     // The race screen's logic once the race is shown (tests, measurements).
     race::RaceLogic* raceLogic() { return race_.get(); }
 

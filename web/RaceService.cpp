@@ -363,8 +363,10 @@ void RaceService::advance(int64_t nowMs) {
             forgetRace(env_.journalDir, race.session->participantId());
             race.claim.clear();
         }
-        // A race that ended and whose browser has left is forgotten.
-        if (!race.link && race.session->screen() == PupilSession::Screen::Ended) {
+        // A race that ended and whose browser has left is forgotten, once nothing it asked
+        // is on its way (a gateway waiting for the network would hold every race up).
+        if (!race.link && race.session->screen() == PupilSession::Screen::Ended &&
+            race.session->idle()) {
             gone.push_back(token);
         }
     }
