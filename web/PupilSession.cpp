@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "config/ConnectionSettings.h"
+#include "config/Ini.h"
 #include "entry/ParticipantLogin.h"
 #include "entry/WaitingRoom.h"
 #include "race/RaceLogic.h"
@@ -64,7 +66,7 @@ void PupilSession::login(const LoginCommand& command) {
     app_.loggedUserId = command.id;
     app_.loggedPassword = command.password;
     gateway_ = env_.gateway(command.id, command.password);
-    login_ = std::make_unique<entry::ParticipantLogin>(messages_, *gateway_, app_, env_.home);
+    login_ = std::make_unique<entry::ParticipantLogin>(messages_, *gateway_, app_, loginFolder());
     login_->load();
     login_->setAnswered([this](entry::Route r) { loginAnswered(r); });
     login_->setUserName(command.id);
@@ -74,6 +76,24 @@ void PupilSession::login(const LoginCommand& command) {
     if (!login_->busy() && connecting_) {
         loginAnswered(r);
     }
+}
+
+// The participant login saves the connection values it shows back into the config.ini of its
+// folder, as the desktop's settings panel does. The service's own config.ini (the teacher's
+// program's, on the teacher's machine) is only read: the login gets a folder of its own
+// holding a copy of those values, so no browser login rewrites a file the teacher's program
+// may be writing at the same moment.
+QString PupilSession::loginFolder() const {
+    const QString folder = QDir(env_.journalDir).filePath(QStringLiteral("login"));
+    QDir().mkpath(folder);
+    const QString from = config::configIniPath(env_.home);
+    const QString to = config::configIniPath(folder);
+    const QString section = QString::fromLatin1(config::kIniSection);
+    for (const char* key : {config::kKeyDatabase, config::kKeyServer, config::kKeyPort}) {
+        const QString k = QString::fromLatin1(key);
+        config::tulisini(section, k, config::bacaini(section, k, from), to);
+    }
+    return folder;
 }
 
 void PupilSession::loginAnswered(entry::Route route) {

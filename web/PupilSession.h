@@ -124,6 +124,7 @@ class PupilSession : public QObject {
 
   private:
     void loginAnswered(entry::Route route);
+    QString loginFolder() const;
     // Runs an answer-box key and counts the answers it put into the journal.
     void keyDown(int key);
     void startWaiting();
