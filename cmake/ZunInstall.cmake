@@ -13,7 +13,7 @@
 #                                               setup` starts where no MariaDB service runs
 #   lib/systemd/user/zun-db-server.service      that server as the teacher's user service
 
-install(TARGETS zun zunctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zun zunctl zunweb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/db/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zun/db
         FILES_MATCHING PATTERN "*.sql")
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zun.desktop
@@ -73,6 +73,10 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/zun-db-server.service.in
                ${CMAKE_BINARY_DIR}/packaging/zun-db-server.service @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/zun-db-server.service
         DESTINATION lib/systemd/user)
+set(ZUN_WEB ${CMAKE_INSTALL_FULL_BINDIR}/zunweb)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/zun-web.service.in
+               ${CMAKE_BINARY_DIR}/packaging/zun-web.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/zun-web.service DESTINATION lib/systemd/user)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zun)
@@ -93,6 +97,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # driver, the window system) do not show in the programs' links, so they are named here;
 # openssl makes the class server's certificate.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-mysql, qt6-qpa-plugins, openssl")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-mysql, qt6-qpa-plugins, openssl, libqt6httpserver6, libqt6websockets6")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mariadb-server")
 include(CPack)

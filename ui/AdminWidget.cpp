@@ -1,4 +1,5 @@
 #include "ui/AdminWidget.h"
+#include "ui/BrowserJoinWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,8 +105,8 @@ AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     lbkodekelas_->setObjectName(QStringLiteral("lbkodekelas"));
     lbkodekelas_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lbkodekelas_->setAccessibleName(QString::fromLatin1(config::kClassCodeName));
-    // A single machine needs no class's code until it is made the class's server.
-    lbkodekelas_->setVisible(!code.isEmpty() || logic_.deps().app.role != Role::Single);
+    // Only a server set up before pupils had their own accounts still has a class's code.
+    lbkodekelas_->setVisible(!code.isEmpty());
     QFont codeFont = lbkodekelas_->font();
     codeFont.setBold(true);
     lbkodekelas_->setFont(codeFont);
@@ -121,8 +122,11 @@ AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     lbsidikjari_->setObjectName(QStringLiteral("lbsidikjari"));
     lbsidikjari_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lbsidikjari_->setAccessibleName(QString::fromLatin1(config::kServerFingerprintName));
-    lbsidikjari_->setVisible(!code.isEmpty() || logic_.deps().app.role != Role::Single);
+    lbsidikjari_->setVisible(pinned.has_value() || logic_.deps().app.role != Role::Single);
     lbsidikjari_->setFont(codeFont);
+    // Pupils without the program join from a browser: the race page's address and its code.
+    auto* browserJoin = new BrowserJoinWidget(logic_.deps().home, 132, this);
+    browserJoin->setVisible(logic_.deps().app.role != Role::Single);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lbalamat_);
     bottom->addSpacing(24);
@@ -130,6 +134,7 @@ AdminWidget::AdminWidget(AdminHost& host, QWidget* parent)
     bottom->addSpacing(24);
     bottom->addWidget(lbsidikjari_);
     bottom->addStretch(1);
+    bottom->addWidget(browserJoin);
     main->addLayout(bottom);
     resize(1000, 720);
     nameElements();

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/BrowserJoinWidget.h"
+
 namespace zun::ui {
 
 ClassViewWindow::ClassViewWindow(Messages& messages, const Clock& clock, const QString& home,
@@ -19,7 +21,14 @@ ClassViewWindow::ClassViewWindow(Messages& messages, const Clock& clock, const Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new ClassView(*logic_, messages, this);
-    layout->addWidget(view_);
+    layout->addWidget(view_, 1);
+    // Under the picture, for a projector: how pupils without the program join.
+    auto* join = new BrowserJoinWidget(home, 165, this);
+    join->setStyleSheet(
+        QStringLiteral("#browserJoin { background: white; } QLabel { font-size: "
+                       "20px; padding: 6px; }"));
+    join->setAutoFillBackground(true);
+    layout->addWidget(join, 0, Qt::AlignRight);
     connect(view_, &ClassView::closeRequested, this, &QWidget::close);
     view_->setFocus();
     resize(1280, 720);

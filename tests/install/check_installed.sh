@@ -40,13 +40,13 @@ run() {
         XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen "${sanitizer_env[@]}" "$@"
 }
 
-for f in bin/zun bin/zunctl libexec/zun/db-server; do
+for f in bin/zun bin/zunctl bin/zunweb libexec/zun/db-server; do
     [ -x "$prefix/$f" ] || fail "$f is missing or not executable"
 done
 metainfo="$prefix/share/metainfo/id.zun.zun.metainfo.xml"
 for f in share/zun/db/schema.sql share/zun/db/seed.sql share/metainfo/id.zun.zun.metainfo.xml \
     share/man/man1/zun.1.gz share/man/man1/zunctl.1.gz share/doc/zun/copyright \
-    share/doc/zun/README.md share/doc/zun/panduan-guru.html lib/systemd/user/zun-db-server.service; do
+    share/doc/zun/README.md share/doc/zun/panduan-guru.html lib/systemd/user/zun-db-server.service lib/systemd/user/zun-web.service; do
     [ -f "$prefix/$f" ] || fail "$f is missing"
 done
 # Every picture the teacher's guide shows is installed beside it.

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "config/ConnectionSettings.h"
+#include "config/Ini.h"
 #include "support/AdminScreenDeps.h"
 #include "support/TestDatabase.h"
 #include "ui/AdminWidget.h"
@@ -72,6 +74,33 @@ TEST_F(AdminWidgetTest, theScreenShowsTheModelListAndTheSessionDefaults) {
     auto* grid = screen->DataGrid1();
     EXPECT_TRUE(grid->isColumnHidden(9));
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "NAMA");
+}
+
+TEST_F(AdminWidgetTest, theTeachersScreenShowsTheBrowserPagesAddressWithItsCode) {
+    // The race web service of config.ini's section "Web" on this machine.
+    config::tulisini(QStringLiteral("Web"), QStringLiteral("Alamat Siswa"),
+                     QStringLiteral("kelas5a.lan"), config::configIniPath(scratch->home()));
+    config::tulisini(QStringLiteral("Web"), QStringLiteral("Port"), QStringLiteral("8181"),
+                     config::configIniPath(scratch->home()));
+    screen = std::make_unique<ui::AdminWidget>(*host);
+    auto* join = screen->findChild<QWidget*>(QStringLiteral("browserJoin"));
+    ASSERT_NE(join, nullptr);
+    EXPECT_FALSE(join->isHidden());
+    auto* address = screen->findChild<QLabel*>(QStringLiteral("browserAddress"));
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(address->text().contains(QStringLiteral("http://kelas5a.lan:8181/")));
+    // The code is painted: some of its modules are black, its corners' quiet zone white.
+    auto* code = screen->findChild<QWidget*>(QStringLiteral("browserQr"));
+    ASSERT_NE(code, nullptr);
+    const QImage picture = code->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::white));
+    bool black = false;
+    for (int y = 0; y < picture.height() && !black; ++y) {
+        for (int x = 0; x < picture.width() && !black; ++x) {
+            black = picture.pixelColor(x, y) == QColor(Qt::black);
+        }
+    }
+    EXPECT_TRUE(black);
 }
 
 TEST_F(AdminWidgetTest, rotationOptionsFollowTheAutoBox) {

@@ -1,0 +1,103 @@
+#include "web/RaceView.h"
+
+#include <QJsonArray>
+
+namespace zun::web {
+
+namespace {
+
+QString colourText(const Rgb& c) {
+    return QStringLiteral("#%1%2%3")
+        .arg(c.r, 2, 16, QLatin1Char('0'))
+        .arg(c.g, 2, 16, QLatin1Char('0'))
+        .arg(c.b, 2, 16, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString phaseName(race::RacePhase phase) {
+    switch (phase) {
+        case race::RacePhase::NotLoaded:
+            return QStringLiteral("loading");
+        case race::RacePhase::Running:
+            return QStringLiteral("running");
+        case race::RacePhase::Paused:
+            return QStringLiteral("paused");
+        case race::RacePhase::Stopped:
+            return QStringLiteral("stopped");
+        case race::RacePhase::Out:
+            return QStringLiteral("out");
+        case race::RacePhase::TimeUp:
+            return QStringLiteral("timeup");
+        case race::RacePhase::Finished:
+            return QStringLiteral("finished");
+        case race::RacePhase::Closed:
+            return QStringLiteral("closed");
+    }
+    return QStringLiteral("loading");
+}
+
+QJsonObject raceView(const race::RaceScreenState& s) {
+    QJsonArray standings;
+    for (const race::StandingsLine& line : s.List2) {
+        standings.append(QJsonObject{{QStringLiteral("text"), race::standingsText(line)},
+                                     {QStringLiteral("own"), line.own}});
+    }
+    QJsonArray track;
+    for (const race::CircuitPoint& p : s.track) {
+        track.append(QJsonArray{qRound(p.x), qRound(p.y)});
+    }
+    QJsonArray cars;
+    for (const race::CarMark& car : s.cars) {
+        cars.append(QJsonObject{{QStringLiteral("x"), qRound(car.at.x)},
+                                {QStringLiteral("y"), qRound(car.at.y)},
+                                {QStringLiteral("c"), colourText(car.colour)},
+                                {QStringLiteral("nama"), car.nama},
+                                {QStringLiteral("own"), car.own},
+                                {QStringLiteral("finished"), car.finished}});
+    }
+    return QJsonObject{
+        {QStringLiteral("lbidpeserta"), s.lbidpeserta},
+        {QStringLiteral("lbnama"), s.lbnama},
+        {QStringLiteral("lbkelas"), s.lbkelas},
+        {QStringLiteral("lbkdpaket"), s.lbkdpaket},
+        {QStringLiteral("lblama"), s.lblama},
+        {QStringLiteral("colour"), s.Shape1 ? colourText(*s.Shape1) : QString()},
+        {QStringLiteral("lbsisamundur"), s.lbsisamundur},
+        {QStringLiteral("Label7"), s.Label7},
+        {QStringLiteral("lbbenar"), s.lbbenar},
+        {QStringLiteral("lbsalah"), s.lbsalah},
+        {QStringLiteral("lbskip"), s.lbskip},
+        {QStringLiteral("lbkec"), s.lbkec},
+        {QStringLiteral("needle"), s.gauge.needle},
+        {QStringLiteral("Label16"), s.Label16},
+        {QStringLiteral("standings"), standings},
+        {QStringLiteral("track"), track},
+        {QStringLiteral("trackWidth"), s.trackLineWidth},
+        {QStringLiteral("cars"), cars},
+        {QStringLiteral("Label1"), s.Label1},
+        {QStringLiteral("Label2"), s.Label2},
+        {QStringLiteral("Label3"), s.Label3},
+        {QStringLiteral("Label5"), s.Label5},
+        {QStringLiteral("lbbelakang"), s.lbbelakang},
+        {QStringLiteral("lbbelakangSmall"), s.lbbelakangSmall},
+        {QStringLiteral("Text2"), s.Text2},
+        {QStringLiteral("Text2Enabled"), s.Text2Enabled},
+        {QStringLiteral("pauseMessage"), s.pauseMessage},
+        {QStringLiteral("connectionDown"), s.connectionDown},
+        {QStringLiteral("answersWaiting"), s.answersWaiting},
+        {QStringLiteral("phase"), phaseName(s.phase)},
+    };
+}
+
+QJsonObject waitingView(const entry::WaitingRoom::State& s) {
+    QJsonArray lamps;
+    for (const bool lit : s.Shape1) {
+        lamps.append(lit);
+    }
+    return QJsonObject{{QStringLiteral("lbwkt"), s.lbwkt},
+                       {QStringLiteral("lamps"), lamps},
+                       {QStringLiteral("sessionGone"), s.sessionGone}};
+}
+
+}  // namespace zun::web
