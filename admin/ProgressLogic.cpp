@@ -7,6 +7,7 @@
 
 #include "admin/PackageFiles.h"
 #include "admin/ProgressCsv.h"
+#include "store/ProgressOperations.h"
 
 namespace zun::admin {
 namespace {
@@ -24,24 +25,19 @@ QString fileSafe(QString name) {
 }  // namespace
 
 ProgressLogic::ProgressLogic(ProgressDeps deps, QObject* parent)
-    : QObject(parent),
-      deps_(std::move(deps)),
-      gateway_(store::GatewayRef::either(deps_.gateway, deps_.connection, deps_.clock)),
-      db_(gateway_.get()) {}
+    : QObject(parent), deps_(std::move(deps)), db_(deps_.gateway) {}
 
 void ProgressLogic::open() {
-    db_.ask<QStringList>(
-        QStringLiteral("classes"),
-        [](const QSqlDatabase& db) { return store::progressClasses(db); },
-        [this](const store::Answer<QStringList>& a) {
-            if (!a.outcome.done()) {
-                notRead(a.outcome);
-                return;
-            }
-            s_.classes = a.value;
-            emit changed();
-            loadClass();
-        });
+    db_.ask<QStringList>(QStringLiteral("classes"), store::readProgressClasses(),
+                         [this](const store::Answer<QStringList>& a) {
+                             if (!a.outcome.done()) {
+                                 notRead(a.outcome);
+                                 return;
+                             }
+                             s_.classes = a.value;
+                             emit changed();
+                             loadClass();
+                         });
 }
 
 void ProgressLogic::setSchool(const QString& school) {
@@ -71,9 +67,7 @@ void ProgressLogic::loadClass() {
     db_.ask<store::ProgressData>(
         QStringLiteral("class"),
         // The latest races of twice the rule's count, as some may have too few answers.
-        [scope, recent = rule_.lastRaces * 2](const QSqlDatabase& db) {
-            return store::classData(db, scope, recent);
-        },
+        store::readClassProgress(scope, rule_.lastRaces * 2),
         [this](const store::Answer<store::ProgressData>& a) {
             if (!a.outcome.done()) {
                 notRead(a.outcome);
@@ -90,23 +84,20 @@ void ProgressLogic::loadPupil() {
     }
     const QString id = s_.pupilId;
     const store::ProgressScope scope{QString(), {id}, s_.from, s_.to};
-    db_.ask<store::ProgressData>(
-        QStringLiteral("pupil"),
-        [scope](const QSqlDatabase& db) { return store::progressData(db, scope, true, 5); },
-        [this, id](const store::Answer<store::ProgressData>& a) {
-            if (!a.outcome.done()) {
-                notRead(a.outcome);
-                return;
-            }
-            showPupil(a.value, id);
-        });
+    db_.ask<store::ProgressData>(QStringLiteral("pupil"), store::readProgress(scope, true, 5),
+                                 [this, id](const store::Answer<store::ProgressData>& a) {
+                                     if (!a.outcome.done()) {
+                                         notRead(a.outcome);
+                                         return;
+                                     }
+                                     showPupil(a.value, id);
+                                 });
 }
 
 void ProgressLogic::readEveryPupil(std::function<void(const QList<PupilProgress>&)> done) {
     const store::ProgressScope scope{s_.school, s_.group, s_.from, s_.to};
     db_.ask<store::ProgressData>(
-        QStringLiteral("everyPupil"),
-        [scope](const QSqlDatabase& db) { return store::progressData(db, scope, true, 0); },
+        QStringLiteral("everyPupil"), store::readProgress(scope, true, 0),
         [this, done = std::move(done)](const store::Answer<store::ProgressData>& a) {
             if (!a.outcome.done()) {
                 notRead(a.outcome);

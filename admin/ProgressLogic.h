@@ -9,11 +9,9 @@
 #include "admin/CsvField.h"
 #include "admin/PracticePackage.h"
 #include "admin/Progress.h"
-#include "config/Connection.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
 
 namespace zun::admin {
 
@@ -21,10 +19,9 @@ namespace zun::admin {
 struct ProgressDeps {
     Messages& messages;
     const Clock& clock;
-    config::Connection& connection;
-    QString home;                         // practice packages go to its paket/ folder
-    QString defaultFolder;                // where the save dialogs start
-    store::DbGateway* gateway = nullptr;  // null: a synchronous one over connection
+    store::DbGateway& gateway;  // the program's (synchronous in tests and pictures)
+    QString home;               // practice packages go to its paket/ folder
+    QString defaultFolder;      // where the save dialogs start
 };
 
 // What "Perkembangan Siswa" shows.
@@ -97,7 +94,6 @@ class ProgressLogic : public QObject {
     QString groupName() const;
 
     ProgressDeps deps_;
-    store::GatewayRef gateway_;
     store::DbClient db_;
     HelpRule rule_;
     ProgressState s_;

@@ -20,14 +20,14 @@ Operation<RaceRound> playRound(const RoundRequest& request) {
 }
 
 Operation<CountedAnswer> storeAnswer(const AnswerRecord& answer, const QString& packageCode,
-                                         const RaceBounds& bounds, const QString& screenUid) {
+                                     const RaceBounds& bounds, const QString& screenUid) {
     return [answer, packageCode, bounds, screenUid](const QSqlDatabase& db) {
         return storeAnswerCounted(db, answer, packageCode, bounds, screenUid);
     };
 }
 
 Operation<AnswerSums> sumAnswers(const QString& recordCode, const QString& packageCode,
-                                     const QString& participantId, const RaceBounds& bounds) {
+                                 const QString& participantId, const RaceBounds& bounds) {
     return [recordCode, packageCode, participantId, bounds](const QSqlDatabase& db) {
         return answerSums(db, recordCode, packageCode, participantId, bounds);
     };
@@ -40,7 +40,7 @@ Operation<int> writeRecord(int64_t recordId, const RaceRecordChanges& changes) {
 }
 
 Operation<int> writeRecordOf(const QString& raceCode, const QString& participantId,
-                                 const RaceRecordChanges& changes) {
+                             const RaceRecordChanges& changes) {
     return [raceCode, participantId, changes](const QSqlDatabase& db) {
         return updateRaceRecordOf(db, raceCode, participantId, changes);
     };
@@ -53,7 +53,7 @@ Operation<int> claimFinish(const QString& raceCode, const QString& participantId
 }
 
 Operation<Presence> signLife(const QString& raceCode, const QString& participantId,
-                                 const QString& screenUid, bool leaving) {
+                             const QString& screenUid, bool leaving) {
     return [raceCode, participantId, screenUid, leaving](const QSqlDatabase& db) {
         return refreshPresence(db, raceCode, participantId, screenUid, leaving);
     };
@@ -68,7 +68,7 @@ Operation<std::vector<SessionRow>> readSessionRows(const QString& raceCode) {
 }
 
 Operation<std::optional<RaceRecord>> readRecord(const QString& raceCode,
-                                                    const QString& participantId) {
+                                                const QString& participantId) {
     return [raceCode, participantId](const QSqlDatabase& db) {
         return raceRecord(db, raceCode, participantId);
     };
@@ -79,7 +79,7 @@ Operation<std::optional<CurrentPackage>> readPackage() {
 }
 
 Operation<std::vector<StandingsRow>> readStandingsChangedAfter(const QString& raceCode,
-                                                                   std::optional<int64_t> after) {
+                                                               std::optional<int64_t> after) {
     return [raceCode, after](const QSqlDatabase& db) {
         return standingsChangedAfter(db, raceCode, after);
     };

@@ -29,30 +29,30 @@ Operation<Track> readTrack(const QString& circuitCode);
 Operation<RaceRound> playRound(const RoundRequest& request);
 // An answer stored with the counts it makes, in one statement.
 Operation<CountedAnswer> storeAnswer(const AnswerRecord& answer, const QString& packageCode,
-                                         const RaceBounds& bounds, const QString& screenUid);
+                                     const RaceBounds& bounds, const QString& screenUid);
 // The sums of the participant's answers that count.
 Operation<AnswerSums> sumAnswers(const QString& recordCode, const QString& packageCode,
-                                     const QString& participantId, const RaceBounds& bounds);
+                                 const QString& participantId, const RaceBounds& bounds);
 // Writes into the record recordId what it does not hold yet.
 Operation<int> writeRecord(int64_t recordId, const RaceRecordChanges& changes);
 // The same, the record found by race code and participant.
 Operation<int> writeRecordOf(const QString& raceCode, const QString& participantId,
-                                 const RaceRecordChanges& changes);
+                             const RaceRecordChanges& changes);
 // The finish, on the database server's clock.
 Operation<int> claimFinish(const QString& raceCode, const QString& participantId);
 // The sign of life of the screen screenUid on the participant's record (or its leaving).
 Operation<Presence> signLife(const QString& raceCode, const QString& participantId,
-                                 const QString& screenUid, bool leaving);
+                             const QString& screenUid, bool leaving);
 // The session's control code.
 Operation<int> setControlCode(const QString& raceCode, const QString& code);
 // The session rows, the participant's record and the current package on their own.
 Operation<std::vector<SessionRow>> readSessionRows(const QString& raceCode);
 Operation<std::optional<RaceRecord>> readRecord(const QString& raceCode,
-                                                    const QString& participantId);
+                                                const QString& participantId);
 Operation<std::optional<CurrentPackage>> readPackage();
 
 // --- The class view.
 Operation<std::vector<StandingsRow>> readStandingsChangedAfter(const QString& raceCode,
-                                                                   std::optional<int64_t> after);
+                                                               std::optional<int64_t> after);
 
 }  // namespace zun::store

@@ -502,9 +502,8 @@ void AdminWidget::openClassResultsOf(const QString& code) {
 void AdminWidget::openProgress() {
     const admin::AdminDeps& d = logic_.deps();
     auto* dialog = new ProgressDialog(
-        admin::ProgressDeps{d.messages, d.clock, d.connection, d.home,
-                            admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder),
-                            d.gateway},
+        admin::ProgressDeps{d.messages, d.clock, d.gateway, d.home,
+                            admin::reportFolder(d.preferredReportFolder, d.fallbackReportFolder)},
         this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();

@@ -4,11 +4,10 @@
 
 namespace zun::web {
 
-std::unique_ptr<store::DbGateway> pupilGateway(const QString& home,
-                                               [[maybe_unused]] const QString& id,
-                                               [[maybe_unused]] const QString& password) {
+std::unique_ptr<store::DbGateway> pupilGateway(const QString& home, const QString& id,
+                                               const QString& password) {
     auto gateway = store::DbGateway::threaded(home);
-    gateway->useAccount(config::DbAccount::Pupils);
+    gateway->useAccount(config::DbAccount::Pupils, config::PupilLogin{id, password});
     return gateway;
 }
 

@@ -8,7 +8,6 @@
 #include "entry/WaitingRoom.h"
 #include "race/RaceLogic.h"
 #include "store/AnswerJournal.h"
-#include "store/Claims.h"
 #include "store/DbGateway.h"
 #include "web/RaceView.h"
 
@@ -130,30 +129,11 @@ void PupilSession::loginAnswered(entry::Route route) {
     }
 }
 
-void PupilSession::fetchClaim(std::function<void(const QString&)> then) {
-    if (!db_) {
-        db_ = std::make_unique<store::DbClient>(*gateway_);
-    }
-    db_->ask<QString>(
-        QString(),
-        [id = app_.race.participantId](const QSqlDatabase& db) {
-            return store::claimOf(db, id).value_or(QString());
-        },
-        [then = std::move(then)](const store::Answer<QString>& a) { then(a.value); });
-}
-
-void PupilSession::restore(const SavedRace& saved) {
+void PupilSession::restore(const SavedRace& saved, const QString& password) {
     app_ = saved.app;
-    gateway_ = env_.gateway(app_.race.participantId, QString());
+    app_.loggedPassword = password;
+    gateway_ = env_.gateway(app_.race.participantId, password);
     db_ = std::make_unique<store::DbClient>(*gateway_);
-    // Asked first, so the race screen's first requests already carry the claim.
-    db_->ask<bool>(
-        QString(),
-        [id = app_.race.participantId, claim = saved.claim](const QSqlDatabase& db) {
-            store::rememberClaim(db, id, claim);
-            return true;
-        },
-        [](const store::Answer<bool>&) {});
     loginResult_ = LoginResult::Accepted;
     if (app_.race.countdownFlag == QStringLiteral("yes") && app_.race.startTime.isEmpty()) {
         startWaiting();  // the start had not come yet

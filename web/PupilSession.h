@@ -63,12 +63,10 @@ class PupilSession : public QObject {
     // synchronous gateway); refusals wait in the messages.
     void login(const LoginCommand& command);
     LoginResult loginResult() const { return loginResult_; }
-    // The claim token the accepted login holds, for then(claim) once the gateway has it
-    // (empty when it has none).
-    void fetchClaim(std::function<void(const QString&)> then);
-    // A race saved by a service that stopped without closing it: the claim is taken up again
-    // and the race screen loads, sending the answers its journal still holds.
-    void restore(const SavedRace& saved);
+    // A race saved by a service that stopped without closing it, once its browser came back
+    // with the token that opens the password: the pupil's account connects again and the
+    // race screen loads, sending the answers its journal still holds.
+    void restore(const SavedRace& saved, const QString& password);
     const AppState& app() const { return app_; }
     QString participantId() const { return app_.race.participantId; }
 

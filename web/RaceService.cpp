@@ -165,13 +165,8 @@ void RaceService::settleLogin(BrowserLink* link, Link& l) {
     Race& race = sessions_[hash];
     race.session = std::move(l.loggingIn);
     watch(hash);
-    race.session->fetchClaim([this, hash](const QString& claim) {
-        const auto it = sessions_.find(hash);
-        if (it != sessions_.end()) {
-            it->second.claim = claim;
-            save(hash);
-        }
-    });
+    race.sealedPassword = sealPassword(race.session->app().loggedPassword, token);
+    save(hash);
     send(link, QJsonObject{{QStringLiteral("t"), QStringLiteral("login")},
                            {QStringLiteral("token"), token}});
     attach(link, hash);
@@ -184,10 +179,10 @@ void RaceService::watch(const QString& hash) {
 
 void RaceService::save(const QString& hash) {
     const auto it = sessions_.find(hash);
-    if (it == sessions_.end() || it->second.claim.isEmpty()) {
+    if (it == sessions_.end() || it->second.sealedPassword.isEmpty()) {
         return;
     }
-    saveRace(env_.journalDir, {hash, it->second.claim, it->second.session->app()});
+    saveRace(env_.journalDir, {hash, it->second.sealedPassword, it->second.session->app()});
 }
 
 void RaceService::forget(std::map<QString, Race>::iterator race) {
@@ -197,15 +192,29 @@ void RaceService::forget(std::map<QString, Race>::iterator race) {
 
 void RaceService::restoreSavedRaces() {
     for (const SavedRace& saved : loadRaces(env_.journalDir)) {
-        if (sessions_.count(saved.resumeHash) != 0) {
-            continue;
+        if (sessions_.count(saved.resumeHash) == 0) {
+            dormant_[saved.resumeHash] = saved;
         }
-        Race& race = sessions_[saved.resumeHash];
-        race.session = std::make_unique<PupilSession>(env_);
-        race.claim = saved.claim;
-        watch(saved.resumeHash);
-        race.session->restore(saved);
     }
+}
+
+bool RaceService::wake(const QString& token) {
+    const QString hash = resumeHash(token);
+    const auto it = dormant_.find(hash);
+    if (it == dormant_.end()) {
+        return false;
+    }
+    const std::optional<QString> password = openPassword(it->second.sealedPassword, token);
+    if (!password) {
+        return false;
+    }
+    Race& race = sessions_[hash];
+    race.session = std::make_unique<PupilSession>(env_);
+    race.sealedPassword = it->second.sealedPassword;
+    watch(hash);
+    race.session->restore(it->second, *password);
+    dormant_.erase(it);
+    return true;
 }
 
 void RaceService::resume(BrowserLink* link, Link& l, const QString& token) {
@@ -224,7 +233,7 @@ void RaceService::resume(BrowserLink* link, Link& l, const QString& token) {
                                 MessageIcon::Exclamation}));
         return;
     }
-    if (!looksLikeResumeToken(token) || sessions_.count(resumeHash(token)) == 0) {
+    if (!looksLikeResumeToken(token) || (sessions_.count(resumeHash(token)) == 0 && !wake(token))) {
         throttle_.failed(asId, link->address(), nowMs_);
         send(link, QJsonObject{{QStringLiteral("t"), QStringLiteral("unknown")}});
         return;
@@ -359,9 +368,10 @@ void RaceService::advance(int64_t nowMs) {
         race.session->advance(nowMs);
         flush(race, nowMs, false);
         // A race that ended is nothing to carry on after a restart.
-        if (!race.claim.isEmpty() && race.session->screen() == PupilSession::Screen::Ended) {
+        if (!race.sealedPassword.isEmpty() &&
+            race.session->screen() == PupilSession::Screen::Ended) {
             forgetRace(env_.journalDir, race.session->participantId());
-            race.claim.clear();
+            race.sealedPassword.clear();
         }
         // A race that ended and whose browser has left is forgotten, once nothing it asked
         // is on its way (a gateway waiting for the network would hold every race up).

@@ -12,6 +12,7 @@
 #include "web/BrowserLink.h"
 #include "web/LoginThrottle.h"
 #include "web/PupilSession.h"
+#include "web/SavedRace.h"
 
 namespace zun::web {
 
@@ -41,8 +42,8 @@ class RaceService {
     void shutDown();
 
     // Takes up the races a service that ended without closing them left in the journal
-    // folder: each runs again (its browser resumes it with the token it holds) and first sends
-    // the answers its journal holds.
+    // folder: each runs again when its browser resumes it with the token it holds (which opens
+    // the pupil's sealed password) and first sends the answers its journal holds.
     void restoreSavedRaces();
 
     // --- For tests and measurements.
@@ -54,11 +55,13 @@ class RaceService {
         std::unique_ptr<PupilSession> session;
         BrowserLink* link = nullptr;
         QJsonObject openMessage;  // the message the pupil has not closed yet
-        QString claim;            // the login's claim token, kept with the saved race
+        QString sealedPassword;   // the pupil's password sealed with the resume token
         int64_t lastViewMs = -kViewIntervalMs;
         // The screen the browser was last sent: a new screen is sent at once.
         std::optional<PupilSession::Screen> sentScreen;
     };
+    // Races read back from the folder, by resume hash, until their browser resumes them.
+    std::map<QString, SavedRace> dormant_;
     struct Link {
         std::unique_ptr<PupilSession> loggingIn;  // a login waiting for the database
         QString loginId;
@@ -68,6 +71,8 @@ class RaceService {
 
     void login(BrowserLink* link, Link& l, const LoginCommand& command);
     void resume(BrowserLink* link, Link& l, const QString& token);
+    // Runs the saved race the token opens; false when none does.
+    bool wake(const QString& token);
     void command(Link& l, const BrowserCommand& command);
     // The class view for the projector pages: read while one is open, sent to all of them.
     void watchClass(BrowserLink* link, Link& l);

@@ -39,7 +39,7 @@ QString phaseName(race::RacePhase phase) {
 
 QJsonObject raceView(const race::RaceScreenState& s) {
     QJsonArray standings;
-    for (const race::StandingsLine& line : s.List2) {
+    for (const race::StandingsLine& line : s.standings) {
         standings.append(QJsonObject{{QStringLiteral("text"), race::standingsText(line)},
                                      {QStringLiteral("own"), line.own}});
     }
@@ -63,14 +63,14 @@ QJsonObject raceView(const race::RaceScreenState& s) {
         {QStringLiteral("lbkdpaket"), s.lbkdpaket},
         {QStringLiteral("lblama"), s.lblama},
         {QStringLiteral("colour"), s.Shape1 ? colourText(*s.Shape1) : QString()},
-        {QStringLiteral("lbsisamundur"), s.lbsisamundur},
-        {QStringLiteral("Label7"), s.Label7},
+        {QStringLiteral("lbsisamundur"), s.remainingText},
+        {QStringLiteral("Label7"), s.elapsedText},
         {QStringLiteral("lbbenar"), s.lbbenar},
         {QStringLiteral("lbsalah"), s.lbsalah},
         {QStringLiteral("lbskip"), s.lbskip},
         {QStringLiteral("lbkec"), s.lbkec},
         {QStringLiteral("needle"), s.gauge.needle},
-        {QStringLiteral("Label16"), s.Label16},
+        {QStringLiteral("Label16"), s.positionText},
         {QStringLiteral("standings"), standings},
         {QStringLiteral("track"), track},
         {QStringLiteral("trackWidth"), s.trackLineWidth},
@@ -92,10 +92,10 @@ QJsonObject raceView(const race::RaceScreenState& s) {
 
 QJsonObject waitingView(const entry::WaitingRoom::State& s) {
     QJsonArray lamps;
-    for (const bool lit : s.Shape1) {
+    for (const bool lit : s.lamps) {
         lamps.append(lit);
     }
-    return QJsonObject{{QStringLiteral("lbwkt"), s.lbwkt},
+    return QJsonObject{{QStringLiteral("lbwkt"), s.timeToStart},
                        {QStringLiteral("lamps"), lamps},
                        {QStringLiteral("sessionGone"), s.sessionGone}};
 }

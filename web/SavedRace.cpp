@@ -1,5 +1,9 @@
 #include "web/SavedRace.h"
 
+#include <sodium.h>
+
+#include <array>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -29,7 +33,7 @@ QJsonObject toJson(const SavedRace& s) {
     const RaceContext& r = s.app.race;
     return QJsonObject{
         {QStringLiteral("resumeHash"), s.resumeHash},
-        {QStringLiteral("claim"), s.claim},
+        {QStringLiteral("sealedPassword"), s.sealedPassword},
         {QStringLiteral("loggedUserId"), s.app.loggedUserId},
         {QStringLiteral("currentPackageCode"), s.app.currentPackageCode},
         {QStringLiteral("activeSessionId"), s.app.activeSessionId},
@@ -43,8 +47,6 @@ QJsonObject toJson(const SavedRace& s) {
         {QStringLiteral("rangeLimit"), variant(r.rangeLimit)},
         {QStringLiteral("circuitCode"), r.circuitCode},
         {QStringLiteral("countdownFlag"), r.countdownFlag},
-        {QStringLiteral("remainingSeconds"), variant(r.remainingSeconds)},
-        {QStringLiteral("totalSeconds"), r.totalSeconds},
         {QStringLiteral("startTime"), r.startTime},
         {QStringLiteral("screenUid"), r.screenUid},
     };
@@ -54,8 +56,9 @@ std::optional<SavedRace> fromJson(const QJsonObject& o) {
     const auto text = [&o](const char* key) { return o.value(QLatin1String(key)).toString(); };
     SavedRace s;
     s.resumeHash = text("resumeHash");
-    s.claim = text("claim");
-    if (s.resumeHash.size() != 64 || s.claim.isEmpty() || text("participantId").isEmpty()) {
+    s.sealedPassword = text("sealedPassword");
+    if (s.resumeHash.size() != 64 || s.sealedPassword.isEmpty() ||
+        text("participantId").isEmpty()) {
         return std::nullopt;
     }
     s.app.role = Role::Client;
@@ -73,8 +76,6 @@ std::optional<SavedRace> fromJson(const QJsonObject& o) {
     r.rangeLimit = variant(o.value(QStringLiteral("rangeLimit")));
     r.circuitCode = text("circuitCode");
     r.countdownFlag = text("countdownFlag");
-    r.remainingSeconds = variant(o.value(QStringLiteral("remainingSeconds")));
-    r.totalSeconds = static_cast<int16_t>(o.value(QStringLiteral("totalSeconds")).toInt());
     r.startTime = text("startTime");
     r.screenUid = text("screenUid");
     return s;
@@ -92,13 +93,59 @@ QString resumeHash(const QString& token) {
         QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
 }
 
+namespace {
+
+// The sealing key: a keyed hash of the resume token (128 random bits), apart from the hash
+// the file keeps to find the race.
+std::array<unsigned char, crypto_secretbox_KEYBYTES> sealingKey(const QString& token) {
+    std::array<unsigned char, crypto_secretbox_KEYBYTES> key{};
+    const QByteArray t = token.toLatin1();
+    static const char kPurpose[] = "zun web: the sealed password of a browser race";
+    crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(kPurpose),
+                       sizeof kPurpose - 1, reinterpret_cast<const unsigned char*>(t.constData()),
+                       static_cast<size_t>(t.size()));
+    return key;
+}
+
+}  // namespace
+
+QString sealPassword(const QString& password, const QString& token) {
+    const auto key = sealingKey(token);
+    const QByteArray plain = password.toUtf8();
+    QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
+    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+    randombytes_buf(bytes, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(bytes + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.constData()),
+                          static_cast<unsigned long long>(plain.size()), bytes, key.data());
+    return QString::fromLatin1(out.toBase64());
+}
+
+std::optional<QString> openPassword(const QString& sealed, const QString& token) {
+    const QByteArray in = QByteArray::fromBase64(sealed.toLatin1());
+    const qsizetype head = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (in.size() < head) {
+        return std::nullopt;
+    }
+    const auto key = sealingKey(token);
+    QByteArray plain(in.size() - head, '\0');
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in.constData());
+    if (crypto_secretbox_open_easy(
+            reinterpret_cast<unsigned char*>(plain.data()), bytes + crypto_secretbox_NONCEBYTES,
+            static_cast<unsigned long long>(in.size()) - crypto_secretbox_NONCEBYTES, bytes,
+            key.data()) != 0) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(plain);
+}
+
 bool saveRace(const QString& dir, const SavedRace& race) {
     QDir().mkpath(dir);
     QSaveFile f(pathOf(dir, race.app.race.participantId));
     if (!f.open(QIODevice::WriteOnly)) {
         return false;
     }
-    // The claim is the pupil's key to the record: only the service's user may read it.
+    // Only the service's user may read it (the password in it is sealed all the same).
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(QJsonDocument(toJson(race)).toJson(QJsonDocument::Compact));
     return f.commit();

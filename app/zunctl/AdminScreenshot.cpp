@@ -9,8 +9,8 @@
 #include "admin/AdminLogic.h"
 #include "config/CertificatePin.h"
 #include "config/ClassCode.h"
-#include "config/Ini.h"
 #include "config/Connection.h"
+#include "config/Ini.h"
 #include "store/DbGateway.h"
 #include "ui/AdminWidget.h"
 

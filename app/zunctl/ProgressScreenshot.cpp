@@ -8,7 +8,9 @@
 
 #include "Command.h"
 #include "Screenshots.h"
+#include "config/Connection.h"
 #include "questions/AnswerKind.h"
+#include "store/DbGateway.h"
 #include "ui/ProgressDialog.h"
 #include "ui/ProgressPdf.h"
 
@@ -145,10 +147,11 @@ QImage renderProgress(const QStringList& args) {
     SilentMessages messages;
     ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
     config::Connection connection(messages, home.path());  // never opened
+    const auto gateway = store::DbGateway::synchronous(connection, clock);
     const store::ProgressData all = sampleHistory();
     const QString pupil = QStringLiteral("budi");
     ui::ProgressDialog dialog(
-        admin::ProgressDeps{messages, clock, connection, home.path(), home.path()}, all,
+        admin::ProgressDeps{messages, clock, *gateway, home.path(), home.path()}, all,
         onlyPupil(all, pupil), pupil);
     if (args.contains(QStringLiteral("--class"))) {
         dialog.showTab(1);

@@ -164,7 +164,7 @@ TEST_F(ProgressStoreDb, theLogicShowsTheClassAndAPupilAndSavesTheirFiles) {
     ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
     QTemporaryDir home;
     admin::ProgressLogic logic(
-        admin::ProgressDeps{messages, clock, *conn, home.path(), home.path(), nullptr});
+        admin::ProgressDeps{messages, clock, gatewayOver(*conn, clock), home.path(), home.path()});
     logic.open();
     const admin::ProgressState& s = logic.state();
     EXPECT_EQ(s.classes, (QStringList{"5A", "5B"}));
@@ -231,9 +231,9 @@ TEST_F(PracticePackageOnTheScreen, theSavedPackageOpensInTheModelListOfKontrolPa
     chosenFile = QDir(admin::packageFolder(home)).filePath("Latihan Ani 2026-12-14.txt");
     ASSERT_TRUE(admin::writePracticePackage(chosenFile, package));
     logic->cmdload();
-    EXPECT_EQ(logic->state().Text1, chosenFile);
-    EXPECT_EQ(logic->state().List1, package.modelCodes);
-    EXPECT_EQ(logic->state().Text3, "10");
+    EXPECT_EQ(logic->state().modelListFile, chosenFile);
+    EXPECT_EQ(logic->state().modelCodes, package.modelCodes);
+    EXPECT_EQ(logic->state().modelCountText, "10");
     EXPECT_EQ(package.modelCodes.count("T-P-S#0#20#2"), 8);
     logic->pickModel(0);
     EXPECT_EQ(logic->state().info[0], "Penjumlahan (+)");

@@ -7,7 +7,6 @@
 #include "questions/AnswerKind.h"
 #include "questions/Generator.h"
 #include "questions/Random.h"
-#include "store/Claims.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
 #include "store/RaceRound.h"
@@ -51,14 +50,12 @@ TEST_F(AnswerKindColumn, everyWriterOfAnAnswerRowStoresItsKindShapeAndModelCode)
     // The teacher's program writing directly (single machine and its replayed journal).
     ASSERT_TRUE(store::insertAnswer(db(), answer("budi", "1 / 2+1 / 3", "u-direct")));
     store::storeAnswerCounted(db(), answer("budi", "-4x6", "u-counted"), "T-B-S", {}, QString());
-    // A pupil's machine through the pupils' functions.
-    auto pupil = pupilConnection();
+    // A pupil's machine, logged in as the pupil's own account, through the pupils' functions.
+    auto pupil = ownAccountConnection("ani", "kunci-ani");
     ASSERT_TRUE(pupil->isConnected());
     const QSqlDatabase pdb = pupil->database();
-    ASSERT_TRUE(store::findByCredentials(pdb, "ani", "kunci-ani"));
     ASSERT_EQ(store::claimRaceRecord(pdb, "G-0001", "ani", "11111111-1111-1111-1111-111111111111"),
               1);
-    ASSERT_TRUE(store::claimOf(pdb, "ani"));
     ASSERT_TRUE(store::insertAnswer(pdb, answer("ani", "?+7=12", "u-pupil")));
     store::storeAnswerCounted(pdb, answer("ani", "0,25 ? 0,5", "u-pupil-counted"), "T-B-S", {},
                               QStringLiteral("11111111-1111-1111-1111-111111111111"));

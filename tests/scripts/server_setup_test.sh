@@ -83,7 +83,7 @@ check "the set-up asks for the restart that turns TLS on" grep -q 'restart Maria
 svc_pid=$(cat "$tmp/svc/mariadbd.pid")
 kill "$svc_pid"
 for _ in $(seq 1 100); do kill -0 "$svc_pid" 2>/dev/null || break; sleep 0.2; done
-mapfile -t tls_args < <(sed -n 's/^\(ssl-cert\|ssl-key\|require_secure_transport\|max_connections\) = \(.*\)$/--\1=\2/p' "$tmp/conf/90-zun.cnf")
+mapfile -t tls_args < <(sed -n 's/^\(ssl-cert\|ssl-key\|require_secure_transport\|max_connections\|max_password_errors\|event_scheduler\) = \(.*\)$/--\1=\2/p' "$tmp/conf/90-zun.cnf")
 setsid mariadbd --no-defaults --datadir="$tmp/svc/data" --socket="$sock" --port="$port" \
     --bind-address=127.0.0.1 --pid-file="$tmp/svc/mariadbd.pid" --user=root \
     --log-error="$tmp/svc/error.log" "${tls_args[@]}" &

@@ -25,7 +25,7 @@ class ProgressDialogTest : public DbTest {
         app.role = Role::Server;
         app.loggedUserId = QStringLiteral("admin");
         host = std::make_unique<ui::AdminHost>(
-            adminScreenDeps(messages, clock, *conn, app, scratch->home()));
+            adminScreenDeps(messages, clock, gatewayOver(*conn, clock), app, scratch->home()));
         host->logic().open();
         messages.clear();
         for (const auto& [id, name, school] :

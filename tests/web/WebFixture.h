@@ -11,7 +11,6 @@
 
 #include "config/Connection.h"
 #include "core/Clock.h"
-#include "store/Claims.h"
 #include "store/DbGateway.h"
 #include "store/Participants.h"
 #include "store/Sql.h"
@@ -65,7 +64,7 @@ class FakeBrowser final : public BrowserLink {
 
 // The scratch database of the login tests ("budi", password "rahasia", session G-0001 running
 // since 09:00:00, 10 minutes) with a second pupil "citra" ("rahasia2"), both enrolled, and a
-// race service whose pupils each reach it over the pupils' account through a synchronous
+// race service whose pupils each reach it over their own account through a synchronous
 // gateway, on a hand-set clock.
 class WebServiceDb : public testing::LoginDb {
   protected:
@@ -74,7 +73,6 @@ class WebServiceDb : public testing::LoginDb {
         if (IsSkipped()) {
             return;
         }
-        store::forgetClaims();
         store::insertParticipant(db(),
                                  {QStringLiteral("citra"), QStringLiteral("Citra Lestari"),
                                   QStringLiteral("5A"), 4, QStringLiteral("SD")},
@@ -88,8 +86,8 @@ class WebServiceDb : public testing::LoginDb {
         env.journalDir = journals.path();
         env.clock = &clock;
         env.decimalSeparator = '.';
-        env.gateway = [this](const QString&, const QString&) {
-            pupilConns.push_back(pupilConnection());
+        env.gateway = [this](const QString& id, const QString& password) {
+            pupilConns.push_back(ownAccountConnection(id, password));
             return store::DbGateway::synchronous(*pupilConns.back(), clock);
         };
         service = std::make_unique<RaceService>(env);
@@ -98,7 +96,6 @@ class WebServiceDb : public testing::LoginDb {
     void TearDown() override {
         service.reset();  // the pupils' screens go before their connections
         pupilConns.clear();
-        store::forgetClaims();
         LoginDb::TearDown();
     }
 
