@@ -26,13 +26,14 @@ RealConnect libraryConnect() {
 }
 
 // A connection that trusts a pinned certificate must get TLS with exactly that certificate.
-void requirePinnedCertificate(MYSQL* mysql) {
+// False when the library would not take the fingerprint: such a connection is not made.
+bool requirePinnedCertificate(MYSQL* mysql) {
     const char* ca = nullptr;
     if (mysql_get_optionv(mysql, MYSQL_OPT_SSL_CA, &ca) != 0 || ca == nullptr || *ca == '\0') {
-        return;
+        return true;
     }
     const QByteArray fingerprint = zun::config::handshakeFingerprint(QFile::decodeName(ca));
-    mysql_optionsv(mysql, MARIADB_OPT_TLS_PEER_FP, fingerprint.constData());
+    return mysql_optionsv(mysql, MARIADB_OPT_TLS_PEER_FP, fingerprint.constData()) == 0;
 }
 
 }  // namespace
@@ -42,10 +43,9 @@ extern "C" __attribute__((visibility("default"))) MYSQL* mysql_real_connect(
     MYSQL* mysql, const char* host, const char* user, const char* passwd, const char* db,
     unsigned int port, const char* unixSocket, unsigned long clientFlag) {
     const RealConnect real = libraryConnect();
-    if (real == nullptr || mysql == nullptr) {
+    if (real == nullptr || mysql == nullptr || !requirePinnedCertificate(mysql)) {
         return nullptr;  // never connect around the check
     }
-    requirePinnedCertificate(mysql);
     return real(mysql, host, user, passwd, db, port, unixSocket, clientFlag);
 }
 
