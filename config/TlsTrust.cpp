@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "config/CertificatePin.h"
+#include "config/PinnedHandshake.h"
 #include "config/ServerCertificate.h"
 
 namespace zun::config {
@@ -38,12 +39,19 @@ bool reachedOverNetwork(const QString& host) {
 }
 
 OpenFailure openSecured(QSqlDatabase& db) {
+    if (reachedOverNetwork(db.hostName()) && !pinnedHandshakeInPlace()) {
+        // Without the layer a server offering no TLS would receive the login: never connect.
+        qWarning("the TLS check before the login is not linked into this program");
+        return OpenFailure::CertificateRefused;
+    }
     if (!db.open()) {
         return openFailureOf(db.lastError().nativeErrorCode());
     }
     if (!reachedOverNetwork(db.hostName())) {
         return OpenFailure::None;
     }
+    // The handshake already refused a server without TLS (PinnedHandshake.h); this check
+    // stays for a session that got through some other way.
     {
         QSqlQuery q(db);
         if (q.exec(QStringLiteral("SHOW STATUS LIKE 'Ssl_cipher'")) && q.next() &&

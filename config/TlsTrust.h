@@ -22,8 +22,9 @@ QString tlsConnectOptions(const QString& home, const QString& host, int port);
 // (no host, a socket path, or "localhost", which the client library reaches by its socket).
 bool reachedOverNetwork(const QString& host);
 
-// Opens db. A session over the network must be encrypted: one that is not (a server that
-// offered no TLS, which the driver accepts silently) is closed at once and reported as
+// Opens db. A session over the network must be encrypted: a server that offers no TLS is
+// refused in the handshake, before the login (PinnedHandshake.h), and a session that is not
+// encrypted all the same is closed at once; both are reported as
 // OpenFailure::CertificateRefused. OpenFailure::None when open.
 OpenFailure openSecured(QSqlDatabase& db);
 

@@ -10,6 +10,7 @@
 
 #include "config/CertificatePin.h"
 #include "config/Connection.h"
+#include "config/PinnedHandshake.h"
 #include "config/ServerCertificate.h"
 #include "config/TlsTrust.h"
 #include "support/FakeDatabaseServer.h"
@@ -153,6 +154,40 @@ TEST(TlsRequired, aServerWithoutTlsIsRefusedAndSaysToSetItUpAgain) {
     ASSERT_FALSE(shown.shown.empty());
     EXPECT_TRUE(shown.last().text.contains("tidak memakai koneksi terenkripsi"))
         << shown.last().text.toStdString();
+}
+
+// A machine posing as the class's server and offering no TLS: the client library would go on
+// in the clear, so the login must be refused before it is sent, whether this machine pinned
+// the real server's certificate for that address or has no pin yet.
+TEST(TlsRequired, aServerOfferingNoTlsReceivesNoLogin) {
+    const ConnectionSettings real = testing::testServer();
+    if (real.server.isEmpty()) {
+        GTEST_SKIP() << "no test server";
+    }
+    const ServerCertificate realCert = fetchServerCertificate(real.server, real.port.toInt());
+    ASSERT_EQ(realCert.outcome, ServerCertificate::Outcome::Fetched) << realCert.why.toStdString();
+    ASSERT_TRUE(pinnedHandshakeInPlace());
+    for (const bool pinned : {true, false}) {
+        SCOPED_TRACE(pinned ? "pinned to the real server" : "no pin yet");
+        FakeDatabaseServer rogue("127.0.0.1", FakeDatabaseServer::Offers::NoTls);
+        ASSERT_NE(rogue.port(), 0);
+        QTemporaryDir dir;
+        const QString home = homeFor(dir, rogue.address(), rogue.port());
+        if (pinned) {
+            ASSERT_TRUE(pinCertificate(home, rogue.address(), rogue.port(), realCert.certificate));
+        }
+        FakeMessages shown;
+        Connection c(shown, home);
+        c.bukakoneksi();
+        EXPECT_FALSE(c.isConnected());
+        EXPECT_EQ(c.lastFailure(), OpenFailure::CertificateRefused);
+        EXPECT_GE(rogue.connections(), 1);
+        EXPECT_EQ(rogue.loginPackets(), 0) << "the login went out to a server without TLS";
+        ASSERT_FALSE(shown.shown.empty());
+        EXPECT_TRUE(shown.last().text.contains("tidak memakai koneksi terenkripsi"))
+            << shown.last().text.toStdString();
+        EXPECT_EQ(pinnedCertificate(home, rogue.address(), rogue.port()).has_value(), pinned);
+    }
 }
 
 TEST(TlsFirstUse, aServerNotPinnedYetGetsTheLoginThatIsWhyAnnouncementsAreCompared) {

@@ -19,14 +19,16 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-QByteArray greeting() {
+QByteArray greeting(FakeDatabaseServer::Offers offers) {
     QByteArray p;
     p += char(10);
     p += QByteArray("5.5.5-10.11.0-MariaDB") + '\0';
     p += QByteArray(4, '\1');     // connection id
     p += QByteArray("abcdefgh");  // scramble, first part
     p += '\0';
-    const quint32 caps = 0x00000001 | 0x00000200 | 0x00000800 | 0x00008000 | 0x00080000;
+    constexpr quint32 kClientSsl = 0x00000800;
+    const quint32 caps = 0x00000001 | 0x00000200 | 0x00008000 | 0x00080000 |
+                         (offers == FakeDatabaseServer::Offers::Tls ? kClientSsl : 0);
     char two[2];
     qToLittleEndian<quint16>(static_cast<quint16>(caps & 0xffff), two);
     p += QByteArray(two, 2);
@@ -54,8 +56,8 @@ bool waitFor(QSslSocket& s, qint64 n) {
 
 }  // namespace
 
-FakeDatabaseServer::FakeDatabaseServer(const char* address)
-    : address_(QString::fromLatin1(address)) {
+FakeDatabaseServer::FakeDatabaseServer(const char* address, Offers offers)
+    : address_(QString::fromLatin1(address)), offers_(offers) {
     const QString cert = dir_.filePath(QStringLiteral("cert.pem"));
     const QString key = dir_.filePath(QStringLiteral("key.pem"));
     QProcess openssl;
@@ -111,9 +113,19 @@ void FakeDatabaseServer::serve() {
 void FakeDatabaseServer::handle(int fd) {
     // The plain part on the bare socket, reading no byte beyond the request for TLS: the
     // client's first TLS bytes must stay for the handshake.
-    const QByteArray hello = greeting();
+    const QByteArray hello = greeting(offers_);
     if (::send(fd, hello.constData(), static_cast<size_t>(hello.size()), MSG_NOSIGNAL) !=
         hello.size()) {
+        ::close(fd);
+        return;
+    }
+    if (offers_ == Offers::NoTls) {
+        // Any answer to a greeting without TLS is the login itself, in the clear.
+        char header[4];
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, kWaitMs) > 0 && ::recv(fd, header, sizeof header, MSG_WAITALL) > 0) {
+            ++logins_;
+        }
         ::close(fd);
         return;
     }

@@ -12,8 +12,12 @@ namespace zun::testing {
 // machine posing as the class's server. It never answers a login.
 class FakeDatabaseServer {
   public:
+    // Whether its greeting offers TLS. Without, a client that goes on sends its login in the
+    // clear right after the greeting.
+    enum class Offers { Tls, NoTls };
+
     // address: the loopback address it listens on.
-    explicit FakeDatabaseServer(const char* address = "127.0.0.1");
+    explicit FakeDatabaseServer(const char* address = "127.0.0.1", Offers offers = Offers::Tls);
     ~FakeDatabaseServer();
     FakeDatabaseServer(const FakeDatabaseServer&) = delete;
     FakeDatabaseServer& operator=(const FakeDatabaseServer&) = delete;
@@ -25,7 +29,8 @@ class FakeDatabaseServer {
 
     int connections() const { return connections_; }
     int tlsHandshakes() const { return handshakes_; }
-    // Packets that came after TLS was set up: the client's login (user name and password).
+    // Logins that arrived (user name and the password's proof): the packet after the TLS
+    // handshake, or, offering no TLS, the client's answer to the greeting.
     int loginPackets() const { return logins_; }
 
   private:
@@ -34,6 +39,7 @@ class FakeDatabaseServer {
 
     QTemporaryDir dir_;
     QString address_;
+    Offers offers_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
