@@ -7,9 +7,8 @@ Operation<QStringList> readProgressClasses() {
 }
 
 Operation<ProgressData> readClassProgress(const ProgressScope& scope, int recentRaces) {
-    return [scope, recentRaces](const QSqlDatabase& db) {
-        return classData(db, scope, recentRaces);
-    };
+    return
+        [scope, recentRaces](const QSqlDatabase& db) { return classData(db, scope, recentRaces); };
 }
 
 Operation<ProgressData> readProgress(const ProgressScope& scope, bool withTimes, int shapeLimit) {
