@@ -175,17 +175,13 @@ void tellOpenFailure(Messages& messages, const QString& home, DbAccount account,
     if (failure == OpenFailure::AccountRefused) {
         // The server runs and answered: telling the user to start it would mislead.
         if (account == DbAccount::Pupils) {
-            // The pupils' account lives on the server; a pupil's machine cannot mend it.
-            messages.show(QStringLiteral("Server menolak akun peserta (\"%1\"): Kode Kelas "
-                                         "komputer ini salah, atau akun itu belum ada di server. "
-                                         "Kode Kelas tertulis di layar \"Kontrol Paket\" komputer "
-                                         "guru; masuk lagi sebagai Client untuk mengetiknya. Akun "
-                                         "yang belum ada diperbaiki di komputer server: pilih "
-                                         "\"%2\" (atau jalankan \"zunctl server setup --lan\"); "
-                                         "kodenya disimpan sebagai \"%3\".")
-                              .arg(readConnectionSettings(home).pupilUser,
-                                   QString::fromLatin1(kSetUpClassServer),
-                                   QString::fromLatin1(kKeyPupilPassword)),
+            // A pupil's own account: a wrong password, or a pupil the teacher removed or
+            // registered before pupils had their own accounts.
+            messages.show(QStringLiteral("Server menolak akun peserta: ID atau password salah, "
+                                         "atau akun peserta belum ada di server. Peserta yang "
+                                         "terdaftar sebelum tiap peserta punya akun sendiri "
+                                         "login sekali di komputer guru; peserta yang dihapus "
+                                         "didaftarkan lagi oleh guru."),
                           QStringLiteral("Cek Akun"), MessageIcon::Critical);
             return;
         }

@@ -112,7 +112,14 @@ void ParticipantLogin::askLists(std::function<void(const store::Outcome&)> then)
             return Lists{store::activeSessionIds(db), store::packageIndexes(db)};
         },
         [this, then = std::move(then)](const store::Answer<Lists>& a) {
-            if (a.outcome.connectionLost()) {
+            if (a.outcome.connectionLost() &&
+                a.outcome.openFailure == config::OpenFailure::AccountRefused &&
+                db_.gateway().account() == config::DbAccount::Pupils) {
+                // The pupil's own account refused: an unknown id and a wrong password read
+                // alike there, as at the login itself.
+                messages_.show(QStringLiteral("Invalid Password, try again!"),
+                               QStringLiteral("Login"), MessageIcon::Critical);
+            } else if (a.outcome.connectionLost()) {
                 store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
             } else if (a.outcome.done()) {
                 state_.cmbpenyisihanItems = a.value.sessions;

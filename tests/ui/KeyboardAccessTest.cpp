@@ -63,9 +63,9 @@ TEST_F(EntryKeyboard, tabReachesEveryControlIncludingBuatUserBaru) {
     screen.cmbmode_Click(entry::EntryScreen::kModeGroup);
     screen.cmbstatus_Click(entry::EntryScreen::kStatusClient);
     widget->render();
-    EXPECT_EQ(tabThrough(text1, 9),
-              QStringList({"Text2", "cmbmode", "cmbstatus", "cmbserver", "ipserver", "chkingat",
-                           "Label3", "cmd_masuk", "cmd_batal"}));
+    EXPECT_EQ(tabThrough(text1, 10),
+              QStringList({"Text2", "cmbmode", "cmbstatus", "cmbserver", "ipserver", "cmd_lupakan",
+                           "chkingat", "Label3", "cmd_masuk", "cmd_batal"}));
 }
 
 TEST_F(EntryKeyboard, enterOrSpaceOnBuatUserBaruOpensTheRegistration) {
@@ -122,7 +122,8 @@ class AdminKeyboard : public testing::DbTest {
 TEST_F(AdminKeyboard, theReportFolderButtonIsReachedByTabAndAnswersSpace) {
     auto* check2 = screen->findChild<QWidget*>("Check2");
     ASSERT_NE(check2, nullptr);
-    EXPECT_TRUE(tabThrough(check2, 4).contains("cmdfolderlaporan"));
+    const QStringList visited = tabThrough(check2, 5);
+    EXPECT_TRUE(visited.contains("cmdfolderlaporan")) << visited.join(' ').toStdString();
 
     auto* button = screen->findChild<QAbstractButton*>("cmdfolderlaporan");
     ASSERT_NE(button, nullptr);

@@ -113,7 +113,7 @@ TEST_F(RaceServiceDb, loginFloodingOfAnIdWaitsBeforeTheDatabaseIsAsked) {
     run(1000);
     store::execute(db(), QStringLiteral("delete from t_login_gagal"));
     login(b, "budi", "rahasia");
-    EXPECT_FALSE(b.last("login").isEmpty());
+    EXPECT_FALSE(b.last("login").isEmpty()) << b.messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(RaceServiceDb, aBrowserThatLostItsConnectionResumesItsRaceAndAnotherTakesItOver) {

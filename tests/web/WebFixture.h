@@ -87,7 +87,11 @@ class WebServiceDb : public testing::LoginDb {
         env.clock = &clock;
         env.decimalSeparator = '.';
         env.gateway = [this](const QString& id, const QString& password) {
-            pupilConns.push_back(ownAccountConnection(id, password));
+            // Not opened here: the login opens it once, so each wrong password counts once
+            // against the server's limit, as in the service.
+            auto c = std::make_unique<config::Connection>(messages, scratch->home());
+            c->useAccount(config::DbAccount::Pupils, config::PupilLogin{id, password});
+            pupilConns.push_back(std::move(c));
             return store::DbGateway::synchronous(*pupilConns.back(), clock);
         };
         service = std::make_unique<RaceService>(env);

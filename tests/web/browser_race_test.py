@@ -8,6 +8,7 @@ cuts and restores; the service runs against a scratch database of the test serve
 
 Exits 77 (skipped) when there is no test database, no chromium or no selenium."""
 
+import hashlib
 import os
 import socket
 import subprocess
@@ -85,6 +86,12 @@ class Relay:
         self.open = True
 
 
+def pupil_account(database, participant_id):
+    """The name of a pupil's own database account, as the program derives it (plain ids)."""
+    source = (database + "\n" + participant_id.rstrip(" ").upper()).encode()
+    return "zp_" + hashlib.sha256(source).hexdigest()[:32]
+
+
 def mysql(settings, sql, database=None):
     cmd = ["mysql", "-h", settings["host"], "-P", settings["port"], "-u", settings["user"],
            "-p" + settings["password"], "--batch", "--skip-column-names"]
@@ -147,6 +154,10 @@ def main():
         mysql(settings, """
             SELECT zun_daftar('budi','rahasia','Budi Santoso','5A',2,'SD');
             SELECT zun_daftar('citra','rahasia2','Citra Lestari','5A',4,'SD');
+            CALL zun_akun_simpan('@budi', 'RAHASIA');
+            CALL zun_akun_simpan('@citra', 'RAHASIA2');
+            UPDATE t_peserta SET akun = '@budi' WHERE id_peserta = 'budi';
+            UPDATE t_peserta SET akun = '@citra' WHERE id_peserta = 'citra';
             UPDATE t_penyisihan SET id_race_det='G-0001', aktif='1', lama=10, hit_mundur='no',
                 sisawkt=590, wkt_mulai=DATE_FORMAT(NOW(),'%H:%i:%s'), wkt=10, max_salah=5,
                 max_bypass=3, mode_jawab='', kendali='';
@@ -154,7 +165,8 @@ def main():
                 ijin, Status, skor)
               VALUES ('G-0001','budi',CURDATE(),'T-B-S','S01',10,1,'M',0),
                      ('G-0001','citra',CURDATE(),'T-B-S','S01',10,1,'M',6);
-            """, database)
+            """.replace("@budi", pupil_account(database, "budi"))
+               .replace("@citra", pupil_account(database, "citra")), database)
 
         service = subprocess.Popen([zunweb, "--port", str(web_port), "--address", "127.0.0.1"],
                                    env=env, stdout=subprocess.PIPE, text=True)
