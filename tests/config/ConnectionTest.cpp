@@ -170,7 +170,8 @@ TEST(Connection, theMessagesSayWhereToMendTheFault) {
     EXPECT_TRUE(messages.last().text.contains("--class-size"));
     tellOpenFailure(messages, home.path(), DbAccount::Pupils, OpenFailure::AccountRefused);
     EXPECT_TRUE(messages.last().text.contains("akun peserta"));
-    EXPECT_TRUE(messages.last().text.contains("komputer server"));
+    EXPECT_TRUE(messages.last().text.contains("ID atau password salah"));
+    EXPECT_TRUE(messages.last().text.contains("komputer guru"));
     EXPECT_EQ(messages.last().title, "Cek Akun");
 }
 
