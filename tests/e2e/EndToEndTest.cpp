@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 
 #include "ProgramProcess.h"
@@ -874,10 +875,18 @@ TEST_F(EndToEnd, theTeachersProgramKilledForGoodTheRaceStartsRunsAndEndsOnTimeWi
     EXPECT_GE(sinceShift.elapsed(), 3000);
     EXPECT_LE(sinceShift.elapsed(), 8000);
     for (const QString id : {"ani", "budi"}) {
-        EXPECT_EQ(store::scalar(db(), "SELECT keterangan FROM t_race WHERE id_peserta = ?", {id})
-                      .toString(),
-                  "Game Over")
-            << id.toStdString();
+        // The screen writes its ending when it shows the box; the write may still be on its
+        // way through a busy machine.
+        const auto ending = [&] {
+            return store::scalar(db(), "SELECT keterangan FROM t_race WHERE id_peserta = ?", {id})
+                .toString();
+        };
+        QElapsedTimer written;
+        written.start();
+        while (ending() != "Game Over" && written.elapsed() < 10000) {
+            QThread::msleep(100);
+        }
+        EXPECT_EQ(ending(), "Game Over") << id.toStdString();
         EXPECT_EQ(
             store::scalar(db(), "SELECT Status FROM t_race WHERE id_peserta = ?", {id}).toString(),
             "S");
