@@ -162,9 +162,29 @@ int main(int argc, char** argv) {
     const QSqlDatabase db = connection.database();
     QElapsedTimer t;
     t.start();
-    fill(db, pupils, races, answers);
+    // A database that already holds a history of this size (an earlier run's) is timed as it is.
+    const bool filled = zun::store::scalar(db, "SELECT COUNT(*) FROM t_det_race").toInt() ==
+                        pupils * races * answers;
+    if (!filled) {
+        fill(db, pupils, races, answers);
+    }
     const double fillSeconds = t.elapsed() / 1000.0;
     const int rows = zun::store::scalar(db, "SELECT COUNT(*) FROM t_det_race").toInt();
+    // The views read the counts kept with each answer row: they must agree with the rows.
+    const QString counted =
+        zun::store::scalar(db,
+                           "SELECT CONCAT(COUNT(*), '/', SUM(nilai > 0 AND bypass = 0), '/', "
+                           "SUM(bypass <> 0)) FROM t_det_race")
+            .toString();
+    const QString kept = zun::store::scalar(db,
+                                            "SELECT CONCAT(SUM(soal), '/', SUM(benar), '/', "
+                                            "SUM(lewat)) FROM t_det_race_jumlah")
+                             .toString();
+    if (counted != kept) {
+        QTextStream(stderr) << "progress_views: the kept counts " << kept
+                            << " disagree with the answer rows " << counted << "\n";
+        return 1;
+    }
 
     std::vector<double> classMs, classAnalysisMs, pupilMs, pupilAnalysisMs, monthMs;
     int helpListed = 0;
@@ -194,8 +214,10 @@ int main(int argc, char** argv) {
     }
     QTextStream out(stdout);
     out << "History: " << pupils << " pupils x " << races << " races x " << answers
-        << " answers = " << rows << " answer rows, written in "
-        << QString::number(fillSeconds, 'f', 0) << " s (each through the kind trigger). " << runs
+        << " answers = " << rows << " answer rows, "
+        << (filled ? QStringLiteral("already written")
+                   : QStringLiteral("written in %1 s").arg(fillSeconds, 0, 'f', 0))
+        << " (each through the triggers that classify and count it). " << runs
         << " runs each; median and worst.\n\n";
     out << "| view | read (ms) median / worst | analysis (ms) median / worst | total median (ms) "
            "|\n";
