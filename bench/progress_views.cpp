@@ -6,7 +6,9 @@
 //   progress_views [PUPILS RACES ANSWERS RUNS]     default 40 200 60 5
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -186,6 +188,29 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A teacher opens the views long after the races were written: wait (two minutes at most)
+    // until the server has purged what the writing left behind, then open each view once
+    // untimed, so that the figures are those of a settled server.
+    QElapsedTimer settling;
+    settling.start();
+    qint64 history = -1;
+    while (settling.elapsed() < 120000) {
+        zun::store::Rows engine = zun::store::query(db, "SHOW ENGINE INNODB STATUS");
+        history = -1;
+        if (engine.next()) {
+            static const QRegularExpression length(QStringLiteral("History list length (\\d+)"));
+            const auto m = length.match(engine.value(2).toString());
+            history = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+        }
+        if (history >= 0 && history < 1000) {
+            break;
+        }
+        QThread::msleep(500);
+    }
+    const double settleSeconds = settling.elapsed() / 1000.0;
+    zun::store::classData(db, {QStringLiteral("6B"), {}, {}, {}}, 10);
+    zun::store::progressData(db, {QString(), {QStringLiteral("s00")}, {}, {}}, true, 5);
+
     std::vector<double> classMs, classAnalysisMs, pupilMs, pupilAnalysisMs, monthMs;
     int helpListed = 0;
     for (int i = 0; i < runs; ++i) {
@@ -217,7 +242,10 @@ int main(int argc, char** argv) {
         << " answers = " << rows << " answer rows, "
         << (filled ? QStringLiteral("already written")
                    : QStringLiteral("written in %1 s").arg(fillSeconds, 0, 'f', 0))
-        << " (each through the triggers that classify and count it). " << runs
+        << " (each through the triggers that classify and count it); the server settled in "
+        << QString::number(settleSeconds, 'f', 0) << " s (undo history "
+        << (history < 0 ? QStringLiteral("unknown") : QString::number(history))
+        << " entries), each view opened once untimed. " << runs
         << " runs each; median and worst.\n\n";
     out << "| view | read (ms) median / worst | analysis (ms) median / worst | total median (ms) "
            "|\n";
