@@ -4,8 +4,11 @@
 // and analysis and a pupil's, each RUNS times, and prints one Markdown table.
 //
 //   progress_views [PUPILS RACES ANSWERS RUNS]     default 40 200 60 5
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
@@ -141,6 +144,32 @@ void fill(const QSqlDatabase& db, int pupils, int races, int answers) {
     }
 }
 
+// CPU seconds used so far by this program and by the database server (read from /proc; -1
+// where the server's process cannot be read, e.g. a server on another machine).
+double ownCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+double serverCpuSeconds(const QSqlDatabase& db) {
+    QFile pidFile(zun::store::scalar(db, "SELECT @@pid_file").toString());
+    if (!pidFile.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    QFile stat(
+        QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pidFile.readAll()).trimmed()));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    const QString line = QString::fromLatin1(stat.readAll());
+    const QStringList fields = line.mid(line.lastIndexOf(u')') + 2).split(u' ');
+    if (fields.size() < 13) {
+        return -1;
+    }
+    return (fields[11].toDouble() + fields[12].toDouble()) / sysconf(_SC_CLK_TCK);
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -212,11 +241,19 @@ int main(int argc, char** argv) {
     zun::store::progressData(db, {QString(), {QStringLiteral("s00")}, {}, {}}, true, 5);
 
     std::vector<double> classMs, classAnalysisMs, pupilMs, pupilAnalysisMs, monthMs;
+    std::vector<double> classCpuMs, classOwnCpuMs;
     int helpListed = 0;
     for (int i = 0; i < runs; ++i) {
         t.restart();
+        const double serverBefore = serverCpuSeconds(db);
+        const double ownBefore = ownCpuSeconds();
         const auto all = zun::store::classData(db, {QStringLiteral("6B"), {}, {}, {}}, 10);
         classMs.push_back(t.nsecsElapsed() / 1e6);
+        // The server's CPU also counts other connections' work, if any: none here.
+        if (serverBefore >= 0) {
+            classCpuMs.push_back((serverCpuSeconds(db) - serverBefore) * 1000);
+        }
+        classOwnCpuMs.push_back((ownCpuSeconds() - ownBefore) * 1000);
         t.restart();
         helpListed = static_cast<int>(zun::admin::classProgress(all).help.size());
         classAnalysisMs.push_back(t.nsecsElapsed() / 1e6);
@@ -265,6 +302,11 @@ int main(int argc, char** argv) {
     row("class, every race (help list, hardest kinds, shapes)", classMs, classAnalysisMs);
     row("one pupil, every race (with times per answer)", pupilMs, pupilAnalysisMs);
     row("class, one month", monthMs, {});
+    // CPU time does not grow with the other work of a shared machine, unlike the wall time.
+    out << "\nCPU time of the class view's read, median: database server "
+        << (classCpuMs.empty() ? QStringLiteral("not readable")
+                               : QStringLiteral("%1 ms").arg(median(classCpuMs), 0, 'f', 0))
+        << ", this program " << QString::number(median(classOwnCpuMs), 'f', 0) << " ms.\n";
     out << "\nPupils on the help list: " << helpListed << " of " << pupils << ".\n";
     return 0;
 }
