@@ -4,9 +4,14 @@
 // and analysis and a pupil's, each RUNS times, and prints one Markdown table.
 //
 //   progress_views [PUPILS RACES ANSWERS RUNS]     default 40 200 60 5
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -139,6 +144,32 @@ void fill(const QSqlDatabase& db, int pupils, int races, int answers) {
     }
 }
 
+// CPU seconds used so far by this program and by the database server (read from /proc; -1
+// where the server's process cannot be read, e.g. a server on another machine).
+double ownCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+double serverCpuSeconds(const QSqlDatabase& db) {
+    QFile pidFile(zun::store::scalar(db, "SELECT @@pid_file").toString());
+    if (!pidFile.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    QFile stat(
+        QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pidFile.readAll()).trimmed()));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    const QString line = QString::fromLatin1(stat.readAll());
+    const QStringList fields = line.mid(line.lastIndexOf(u')') + 2).split(u' ');
+    if (fields.size() < 13) {
+        return -1;
+    }
+    return (fields[11].toDouble() + fields[12].toDouble()) / sysconf(_SC_CLK_TCK);
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -162,16 +193,67 @@ int main(int argc, char** argv) {
     const QSqlDatabase db = connection.database();
     QElapsedTimer t;
     t.start();
-    fill(db, pupils, races, answers);
+    // A database that already holds a history of this size (an earlier run's) is timed as it is.
+    const bool filled = zun::store::scalar(db, "SELECT COUNT(*) FROM t_det_race").toInt() ==
+                        pupils * races * answers;
+    if (!filled) {
+        fill(db, pupils, races, answers);
+    }
     const double fillSeconds = t.elapsed() / 1000.0;
     const int rows = zun::store::scalar(db, "SELECT COUNT(*) FROM t_det_race").toInt();
+    // The views read the counts kept with each answer row: they must agree with the rows.
+    const QString counted =
+        zun::store::scalar(db,
+                           "SELECT CONCAT(COUNT(*), '/', SUM(nilai > 0 AND bypass = 0), '/', "
+                           "SUM(bypass <> 0)) FROM t_det_race")
+            .toString();
+    const QString kept = zun::store::scalar(db,
+                                            "SELECT CONCAT(SUM(soal), '/', SUM(benar), '/', "
+                                            "SUM(lewat)) FROM t_det_race_jumlah")
+                             .toString();
+    if (counted != kept) {
+        QTextStream(stderr) << "progress_views: the kept counts " << kept
+                            << " disagree with the answer rows " << counted << "\n";
+        return 1;
+    }
+
+    // A teacher opens the views long after the races were written: wait (two minutes at most)
+    // until the server has purged what the writing left behind, then open each view once
+    // untimed, so that the figures are those of a settled server.
+    QElapsedTimer settling;
+    settling.start();
+    qint64 history = -1;
+    while (settling.elapsed() < 120000) {
+        zun::store::Rows engine = zun::store::query(db, "SHOW ENGINE INNODB STATUS");
+        history = -1;
+        if (engine.next()) {
+            static const QRegularExpression length(QStringLiteral("History list length (\\d+)"));
+            const auto m = length.match(engine.value(2).toString());
+            history = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+        }
+        if (history >= 0 && history < 1000) {
+            break;
+        }
+        QThread::msleep(500);
+    }
+    const double settleSeconds = settling.elapsed() / 1000.0;
+    zun::store::classData(db, {QStringLiteral("6B"), {}, {}, {}}, 10);
+    zun::store::progressData(db, {QString(), {QStringLiteral("s00")}, {}, {}}, true, 5);
 
     std::vector<double> classMs, classAnalysisMs, pupilMs, pupilAnalysisMs, monthMs;
+    std::vector<double> classCpuMs, classOwnCpuMs;
     int helpListed = 0;
     for (int i = 0; i < runs; ++i) {
         t.restart();
+        const double serverBefore = serverCpuSeconds(db);
+        const double ownBefore = ownCpuSeconds();
         const auto all = zun::store::classData(db, {QStringLiteral("6B"), {}, {}, {}}, 10);
         classMs.push_back(t.nsecsElapsed() / 1e6);
+        // The server's CPU also counts other connections' work, if any: none here.
+        if (serverBefore >= 0) {
+            classCpuMs.push_back((serverCpuSeconds(db) - serverBefore) * 1000);
+        }
+        classOwnCpuMs.push_back((ownCpuSeconds() - ownBefore) * 1000);
         t.restart();
         helpListed = static_cast<int>(zun::admin::classProgress(all).help.size());
         classAnalysisMs.push_back(t.nsecsElapsed() / 1e6);
@@ -194,8 +276,13 @@ int main(int argc, char** argv) {
     }
     QTextStream out(stdout);
     out << "History: " << pupils << " pupils x " << races << " races x " << answers
-        << " answers = " << rows << " answer rows, written in "
-        << QString::number(fillSeconds, 'f', 0) << " s (each through the kind trigger). " << runs
+        << " answers = " << rows << " answer rows, "
+        << (filled ? QStringLiteral("already written")
+                   : QStringLiteral("written in %1 s").arg(fillSeconds, 0, 'f', 0))
+        << " (each through the triggers that classify and count it); the server settled in "
+        << QString::number(settleSeconds, 'f', 0) << " s (undo history "
+        << (history < 0 ? QStringLiteral("unknown") : QString::number(history))
+        << " entries), each view opened once untimed. " << runs
         << " runs each; median and worst.\n\n";
     out << "| view | read (ms) median / worst | analysis (ms) median / worst | total median (ms) "
            "|\n";
@@ -215,6 +302,11 @@ int main(int argc, char** argv) {
     row("class, every race (help list, hardest kinds, shapes)", classMs, classAnalysisMs);
     row("one pupil, every race (with times per answer)", pupilMs, pupilAnalysisMs);
     row("class, one month", monthMs, {});
+    // CPU time does not grow with the other work of a shared machine, unlike the wall time.
+    out << "\nCPU time of the class view's read, median: database server "
+        << (classCpuMs.empty() ? QStringLiteral("not readable")
+                               : QStringLiteral("%1 ms").arg(median(classCpuMs), 0, 'f', 0))
+        << ", this program " << QString::number(median(classOwnCpuMs), 'f', 0) << " ms.\n";
     out << "\nPupils on the help list: " << helpListed << " of " << pupils << ".\n";
     return 0;
 }

@@ -1029,3 +1029,89 @@ DELIMITER ;
 UPDATE t_det_race SET jenis = zun_jenis(soal), operasi = zun_operasi(soal),
                       bentuk = zun_bentuk(soal)
     WHERE jenis IS NULL;
+
+-- Each record's answers counted per kind, operation and shape, kept by the triggers below with
+-- every answer row written, changed or deleted: the views across races sum these few rows per
+-- record instead of every answer of a long history. The key is the primary key so that an
+-- answer adds to its own record's row under a lock on that row alone (no gap lock another
+-- pupil's answer could wait on).
+CREATE TABLE IF NOT EXISTS t_det_race_jumlah (
+    id_peserta   VARCHAR(255) NOT NULL,
+    id_race_det  VARCHAR(255) NOT NULL,
+    jenis        TINYINT NOT NULL,
+    operasi      CHAR(1) NOT NULL DEFAULT '',
+    bentuk       VARCHAR(64) NOT NULL DEFAULT '',
+    soal         INT NOT NULL DEFAULT 0,  -- answers and skips
+    benar        INT NOT NULL DEFAULT 0,  -- marked right
+    lewat        INT NOT NULL DEFAULT 0,  -- skipped
+    salah        INT NOT NULL DEFAULT 0,  -- wrong (skips aside)
+    PRIMARY KEY (id_peserta, id_race_det, jenis, operasi, bentuk)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+DELIMITER $$
+-- Adds one answer row to its record's counts (p_arah 1) or takes it away (p_arah -1); a count
+-- row left with no answer goes.
+CREATE OR REPLACE PROCEDURE zun_jumlah(p_peserta VARCHAR(255), p_race VARCHAR(255),
+                                       p_jenis TINYINT, p_operasi CHAR(1),
+                                       p_bentuk VARCHAR(64), p_nilai INT, p_bypass INT,
+                                       p_arah INT)
+MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+    INSERT INTO t_det_race_jumlah (id_peserta, id_race_det, jenis, operasi, bentuk, soal, benar,
+                                   lewat, salah)
+        VALUES (p_peserta, p_race, COALESCE(p_jenis, 0), COALESCE(p_operasi, ''),
+                COALESCE(p_bentuk, ''), p_arah, p_arah * (p_nilai > 0 AND p_bypass = 0),
+                p_arah * (p_bypass <> 0), p_arah * (p_nilai = 0 AND p_bypass = 0))
+        ON DUPLICATE KEY UPDATE soal = soal + VALUES(soal), benar = benar + VALUES(benar),
+                                lewat = lewat + VALUES(lewat), salah = salah + VALUES(salah);
+    IF p_arah < 0 THEN
+        DELETE FROM t_det_race_jumlah
+            WHERE id_peserta = p_peserta AND id_race_det = p_race
+              AND jenis = COALESCE(p_jenis, 0) AND operasi = COALESCE(p_operasi, '')
+              AND bentuk = COALESCE(p_bentuk, '') AND soal <= 0;
+    END IF;
+END$$
+
+CREATE OR REPLACE TRIGGER t_det_race_jumlah_insert AFTER INSERT ON t_det_race FOR EACH ROW
+    CALL zun_jumlah(NEW.id_peserta, NEW.id_race_det, NEW.jenis, NEW.operasi, NEW.bentuk,
+                    NEW.nilai, NEW.bypass, 1)$$
+
+CREATE OR REPLACE TRIGGER t_det_race_jumlah_update AFTER UPDATE ON t_det_race FOR EACH ROW BEGIN
+    -- An answer stored again (its uid already there) updates nothing that is counted.
+    IF NOT (OLD.id_peserta <=> NEW.id_peserta AND OLD.id_race_det <=> NEW.id_race_det
+            AND OLD.jenis <=> NEW.jenis AND OLD.operasi <=> NEW.operasi
+            AND OLD.bentuk <=> NEW.bentuk AND OLD.nilai <=> NEW.nilai
+            AND OLD.bypass <=> NEW.bypass) THEN
+        CALL zun_jumlah(OLD.id_peserta, OLD.id_race_det, OLD.jenis, OLD.operasi, OLD.bentuk,
+                        OLD.nilai, OLD.bypass, -1);
+        CALL zun_jumlah(NEW.id_peserta, NEW.id_race_det, NEW.jenis, NEW.operasi, NEW.bentuk,
+                        NEW.nilai, NEW.bypass, 1);
+    END IF;
+END$$
+
+CREATE OR REPLACE TRIGGER t_det_race_jumlah_delete AFTER DELETE ON t_det_race FOR EACH ROW
+    CALL zun_jumlah(OLD.id_peserta, OLD.id_race_det, OLD.jenis, OLD.operasi, OLD.bentuk,
+                    OLD.nilai, OLD.bypass, -1)$$
+DELIMITER ;
+
+-- The counts of the records written before they were kept (or whose counts disagree with their
+-- answer rows) are made anew from the rows.
+DELETE j FROM t_det_race_jumlah AS j
+    INNER JOIN (SELECT k.id_peserta, k.id_race_det
+                    FROM (SELECT id_peserta, id_race_det, SUM(soal) AS n FROM t_det_race_jumlah
+                              GROUP BY id_peserta, id_race_det) AS k
+                    LEFT JOIN (SELECT id_peserta, id_race_det, COUNT(*) AS n FROM t_det_race
+                                   GROUP BY id_peserta, id_race_det) AS a
+                        ON a.id_peserta = k.id_peserta AND a.id_race_det = k.id_race_det
+                    WHERE a.n IS NULL OR a.n <> k.n) AS stale
+        ON stale.id_peserta = j.id_peserta AND stale.id_race_det = j.id_race_det;
+INSERT INTO t_det_race_jumlah (id_peserta, id_race_det, jenis, operasi, bentuk, soal, benar,
+                               lewat, salah)
+    SELECT d.id_peserta, d.id_race_det, COALESCE(d.jenis, 0), COALESCE(d.operasi, ''),
+           COALESCE(d.bentuk, ''), COUNT(*), SUM(d.nilai > 0 AND d.bypass = 0),
+           SUM(d.bypass <> 0), SUM(d.nilai = 0 AND d.bypass = 0)
+        FROM t_det_race AS d
+        WHERE NOT EXISTS (SELECT 1 FROM t_det_race_jumlah AS j
+                              WHERE j.id_peserta = d.id_peserta AND j.id_race_det = d.id_race_det)
+        GROUP BY d.id_peserta, d.id_race_det, COALESCE(d.jenis, 0), COALESCE(d.operasi, ''),
+                 COALESCE(d.bentuk, '');

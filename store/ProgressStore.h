@@ -93,8 +93,9 @@ ProgressData progressData(const QSqlDatabase& db, const ProgressScope& scope, bo
 
 // The class view's data: the races of the scope, the tallies summed per pupil and kind over
 // every race (raceCode empty, no times), each pupil's totals of their latest recentRaces
-// races (raceTotals), and the shapes. Far fewer groups than progressData's per race and kind,
-// for a class's whole history. Throws DbError.
+// races (raceTotals), and the shapes. Read from the counts kept per record (a few rows a race
+// instead of every answer), for a class's whole history; the examples of wrong answers come
+// from the scope's latest race records. Throws DbError.
 ProgressData classData(const QSqlDatabase& db, const ProgressScope& scope, int recentRaces,
                        int shapeLimit = 10);
 

@@ -63,8 +63,11 @@ void paintKindChart(QPainter& p, const QRectF& rect, const admin::KindSeries& se
 
     // The plot: 0..100 % from bottom to top; one slot per race.
     const double axis = QFontMetricsF(font).horizontalAdvance(QStringLiteral("100%")) + 4;
-    const QRectF plot(rect.left() + 6 + axis, heading.bottom() + 4, rect.width() - 14 - axis,
-                      rect.bottom() - heading.bottom() - 10);
+    // The scale's labels sit centred on the top and bottom lines: half a line of room above
+    // and below, so that "100%" never runs into the figures of a narrow chart's heading.
+    const double margin = line / 2 + 2;
+    const QRectF plot(rect.left() + 6 + axis, heading.bottom() + margin, rect.width() - 14 - axis,
+                      rect.bottom() - heading.bottom() - 2 * margin);
     p.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), 1));
     for (int level : {0, 50, 100}) {
         const double y = plot.bottom() - plot.height() * level / 100.0;
@@ -142,8 +145,16 @@ ProgressChartsView::ProgressChartsView(QWidget* parent) : QWidget(parent) {
 
 void ProgressChartsView::setProgress(const admin::PupilProgress& progress) {
     progress_ = progress;
+    setMinimumHeight(heightForWidth(width()));
     updateGeometry();
     update();
+}
+
+void ProgressChartsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Every row of charts keeps its room: the scroll area around shows a scroll bar instead of
+    // squeezing the last rows out of sight.
+    setMinimumHeight(heightForWidth(width()));
 }
 
 QSize ProgressChartsView::sizeHint() const {

@@ -31,6 +31,7 @@ class ProgressChartsView : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     admin::PupilProgress progress_;

@@ -57,6 +57,7 @@ void fill(QTableWidget* t, const QList<QStringList>& rows) {
             if (c > 0 && figure.match(rows[r][c]).hasMatch()) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
+            item->setToolTip(rows[r][c]);  // a long reason or example is cut in its cell
             t->setItem(r, c, item);
         }
     }
@@ -154,6 +155,13 @@ void ProgressDialog::build() {
         "Daftar model soal untuk siswa ini, lebih banyak pada jenis soal terlemahnya"));
     auto* right = new QVBoxLayout;
     right->addWidget(pupilSummary_);
+    auto* legend = new QLabel(
+        QStringLiteral("Garis: bagian soal dijawab benar per lomba. Batang abu-abu: kecepatan "
+                       "(soal per menit). Lomba lama di kiri, terbaru di kanan."),
+        pupilTab);
+    legend->setWordWrap(true);
+    legend->setStyleSheet(QStringLiteral("color: #555"));
+    right->addWidget(legend);
     right->addWidget(scroll, 3);
     right->addWidget(kinds_, 2);
     auto* buttons = new QHBoxLayout;
@@ -198,10 +206,10 @@ void ProgressDialog::build() {
     split->addLayout(rightCol, 3);
     auto* classLayout = new QVBoxLayout(classTab);
     classLayout->addWidget(classSummary_);
-    classLayout->addLayout(split, 1);
+    classLayout->addLayout(split, 3);
     classLayout->addWidget(new QLabel(
         QStringLiteral("<b>Bentuk soal yang paling sering dijawab salah</b>"), classTab));
-    classLayout->addWidget(shapes_, 1);
+    classLayout->addWidget(shapes_, 2);
     auto* classButtons = new QHBoxLayout;
     classButtons->addStretch();
     classButtons->addWidget(classPractice);

@@ -47,7 +47,7 @@ class ProgressStoreDb : public DbTest {
         store::execute(db(), "INSERT INTO t_peserta (id_peserta, nama, kelas) VALUES (?, ?, ?)",
                        {id, name, school});
     }
-    void record(const char* id, const char* race, const char* date) {
+    void record(const char* id, const char* race, const QVariant& date) {
         store::execute(db(),
                        "INSERT INTO t_race (id_race_det, id_peserta, tgl_race, kd_paket, ijin, "
                        "Status, keterangan, totalsoal) VALUES (?, ?, ?, 'T-P-S', 1, 'S', "
@@ -156,6 +156,121 @@ TEST_F(ProgressStoreDb, theShapesAnsweredWrongMostOftenComeWithTheWrongAnswersGi
     EXPECT_LE(top.examples.size(), 3);
     EXPECT_EQ(d.shapes[1].shape, "n+n");
     EXPECT_EQ(d.shapes[1].wrong, 1) << "the skip of 6x7 is no wrong answer";
+}
+
+// The class view sums the counts kept per record; a pupil's view counts the answer rows. Over
+// a longer history of several classes, races on one day and a record written twice, both give
+// the same figures: per pupil and kind, per shape (ties included), and each pupil's latest
+// races.
+TEST_F(ProgressStoreDb, theClassViewsCountsAgreeWithTheAnswerRowsOverALongerHistory) {
+    std::uint32_t seed = 11;
+    const auto draw = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    const char* texts[] = {"3+4",   "12-5",  "6x7",      "-3+8", "1 / 2+1 / 3", "0,5x0,2",
+                           "?+4=9", "7 ? 9", "3 jam = ", "4/8",  "12 KM = "};
+    for (int race = 3; race <= 12; ++race) {
+        const QString code = QStringLiteral("G-%1").arg(race, 4, 10, QLatin1Char('0'));
+        // Two races a day, and one race without a date.
+        const QString date =
+            race == 7 ? QString() : QDate(2026, 11, 10).addDays(race / 2).toString(Qt::ISODate);
+        for (const char* who : {"ani", "budi", "cici"}) {
+            if (draw(5) == 0) {
+                continue;  // absent from this race
+            }
+            const QVariant day = date.isEmpty() ? QVariant(QMetaType::fromType<QDate>()) : date;
+            record(who, qPrintable(code), day);
+            if (race == 9) {
+                record(who, qPrintable(code), day);  // logged in twice
+            }
+            for (int i = draw(12); i >= 0; --i) {
+                const int right = draw(3) == 0 ? 0 : 2;
+                answer(who, qPrintable(code), texts[draw(11)], right ? "r" : "w", right,
+                       right == 0 && draw(4) == 0 ? 1 : 0, 5 * i);
+            }
+        }
+    }
+    const store::ProgressScope scope{"5A", {}, {}, {}};
+    const store::ProgressData rows = store::progressData(db(), scope, false, 50);
+    const store::ProgressData counts = store::classData(db(), scope, 3, 50);
+
+    QMap<QString, QList<int>> perKind;  // "pupil kind op": asked, right, skipped
+    for (const store::KindTally& t : rows.tallies) {
+        auto& sum =
+            perKind[QStringLiteral("%1 %2 %3").arg(t.participantId).arg(t.kind).arg(t.operation)];
+        sum.resize(3);
+        sum[0] += t.asked;
+        sum[1] += t.right;
+        sum[2] += t.skipped;
+    }
+    QMap<QString, QList<int>> summed;
+    for (const store::KindTally& t : counts.tallies) {
+        summed[QStringLiteral("%1 %2 %3").arg(t.participantId).arg(t.kind).arg(t.operation)] =
+            QList<int>{t.asked, t.right, t.skipped};
+    }
+    EXPECT_EQ(summed, perKind);
+
+    const auto shapes = [](const store::ProgressData& d) {
+        QStringList out;
+        for (const store::WrongShape& w : d.shapes) {
+            out << QStringLiteral("%1 %2 %3/%4").arg(w.kind).arg(w.shape).arg(w.wrong).arg(w.asked);
+        }
+        return out;
+    };
+    EXPECT_EQ(shapes(counts), shapes(rows));
+    EXPECT_GE(counts.shapes.size(), 5);
+
+    // Each pupil's 3 latest races by date (the undated one oldest), then the latest record.
+    QMap<QString, QList<QPair<QDate, qint64>>> racesOf;
+    QMap<QString, qint64> firstRecord;
+    QMap<QString, QDate> latestDate;
+    for (const store::ProgressRace& r : rows.races) {
+        const QString key = r.participantId + ' ' + r.raceCode;
+        if (!firstRecord.contains(key)) {
+            firstRecord[key] = r.order;
+        }
+        if (r.date.isValid() && (!latestDate[key].isValid() || r.date > latestDate[key])) {
+            latestDate[key] = r.date;
+        }
+    }
+    QMap<QString, QList<int>> perRace;  // "pupil race": asked, right
+    for (const store::KindTally& t : rows.tallies) {
+        auto& sum = perRace[t.participantId + ' ' + t.raceCode];
+        sum.resize(2);
+        sum[0] += t.asked;
+        sum[1] += t.right;
+    }
+    for (auto it = firstRecord.cbegin(); it != firstRecord.cend(); ++it) {
+        racesOf[it.key().section(' ', 0, 0)] << qMakePair(latestDate.value(it.key()), it.value());
+    }
+    QStringList expected;
+    for (auto it = racesOf.begin(); it != racesOf.end(); ++it) {
+        std::sort(it->begin(), it->end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second > b.second;
+        });
+        for (const auto& [date, order] : it->mid(0, 3)) {
+            for (const store::ProgressRace& r : rows.races) {
+                const QString key = r.participantId + ' ' + r.raceCode;
+                if (r.order == order && perRace.contains(key)) {
+                    expected << QStringLiteral("%1 %2/%3")
+                                    .arg(key)
+                                    .arg(perRace[key][0])
+                                    .arg(perRace[key][1]);
+                }
+            }
+        }
+    }
+    QStringList latest;
+    for (const store::KindTally& t : counts.raceTotals) {
+        latest << QStringLiteral("%1 %2 %3/%4")
+                      .arg(t.participantId, t.raceCode)
+                      .arg(t.asked)
+                      .arg(t.right);
+    }
+    expected.sort();
+    latest.sort();
+    EXPECT_EQ(latest, expected);
 }
 
 // The screen's logic end to end over the same history: the class view, a pupil chosen, a

@@ -11,6 +11,8 @@
 #include "store/Participants.h"
 #include "store/RaceRound.h"
 #include "store/RaceStore.h"
+#include "store/ResultsStore.h"
+#include "store/Schema.h"
 #include "support/LoginFixture.h"
 
 namespace zun {
@@ -34,6 +36,56 @@ class AnswerKindColumn : public testing::LoginDb {
         return {"G-0001", who, soal, "0", "1", 0, false, "Salah", uid, 1};
     }
 
+    // One answer row through each writer: the teacher's program directly (single machine and
+    // its replayed journal) and counted, and a pupil's machine (desktop or the browser service)
+    // logged in as the pupil's own account, through the pupils' functions. again sends each a
+    // second time with its uid, as after a lost connection.
+    void writeOnEveryPath(bool again = false) {
+        for (int round = 0; round < (again ? 2 : 1); ++round) {
+            EXPECT_EQ(store::insertAnswer(db(), answer("budi", "1 / 2+1 / 3", "u-direct")),
+                      round == 0);
+            store::storeAnswerCounted(db(), answer("budi", "-4x6", "u-counted"), "T-B-S", {},
+                                      QString());
+            auto pupil = ownAccountConnection("ani", "kunci-ani");
+            ASSERT_TRUE(pupil->isConnected());
+            const QSqlDatabase pdb = pupil->database();
+            if (round == 0) {
+                ASSERT_EQ(store::claimRaceRecord(pdb, "G-0001", "ani", kScreen), 1);
+            }
+            EXPECT_EQ(store::insertAnswer(pdb, answer("ani", "?+7=12", "u-pupil")), round == 0);
+            store::storeAnswerCounted(pdb, answer("ani", "0,25 ? 0,5", "u-pupil-counted"), "T-B-S",
+                                      {}, kScreen);
+        }
+    }
+    static constexpr const char* kScreen = "11111111-1111-1111-1111-111111111111";
+
+    // Each record's counts per kind, operation and shape: as kept, and as counted from the rows.
+    QStringList keptCounts() {
+        return lines(
+            "SELECT id_peserta, id_race_det, jenis, operasi, bentuk, soal, benar, lewat, "
+            "salah FROM t_det_race_jumlah");
+    }
+    QStringList countedCounts() {
+        return lines(
+            "SELECT id_peserta, id_race_det, COALESCE(jenis, 0), COALESCE(operasi, ''), "
+            "COALESCE(bentuk, ''), COUNT(*), SUM(nilai > 0 AND bypass = 0), "
+            "SUM(bypass <> 0), SUM(nilai = 0 AND bypass = 0) FROM t_det_race GROUP BY "
+            "1, 2, 3, 4, 5");
+    }
+    QStringList lines(const char* sql) {
+        store::Rows q = store::query(db(), sql);
+        QStringList out;
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < 9; ++i) {
+                fields << q.value(i).toString();
+            }
+            out << fields.join(QLatin1Char(' '));
+        }
+        out.sort();
+        return out;
+    }
+
     struct Stored {
         QVariant jenis, operasi, bentuk, model;
     };
@@ -47,18 +99,7 @@ class AnswerKindColumn : public testing::LoginDb {
 };
 
 TEST_F(AnswerKindColumn, everyWriterOfAnAnswerRowStoresItsKindShapeAndModelCode) {
-    // The teacher's program writing directly (single machine and its replayed journal).
-    ASSERT_TRUE(store::insertAnswer(db(), answer("budi", "1 / 2+1 / 3", "u-direct")));
-    store::storeAnswerCounted(db(), answer("budi", "-4x6", "u-counted"), "T-B-S", {}, QString());
-    // A pupil's machine, logged in as the pupil's own account, through the pupils' functions.
-    auto pupil = ownAccountConnection("ani", "kunci-ani");
-    ASSERT_TRUE(pupil->isConnected());
-    const QSqlDatabase pdb = pupil->database();
-    ASSERT_EQ(store::claimRaceRecord(pdb, "G-0001", "ani", "11111111-1111-1111-1111-111111111111"),
-              1);
-    ASSERT_TRUE(store::insertAnswer(pdb, answer("ani", "?+7=12", "u-pupil")));
-    store::storeAnswerCounted(pdb, answer("ani", "0,25 ? 0,5", "u-pupil-counted"), "T-B-S", {},
-                              QStringLiteral("11111111-1111-1111-1111-111111111111"));
+    writeOnEveryPath();
 
     struct Expect {
         const char* uid;
@@ -99,6 +140,55 @@ TEST_F(AnswerKindColumn, rowsWrittenBeforeTheColumnExistedAreClassifiedFromTheir
     EXPECT_EQ(s.jenis.toInt(), questions::kKindFraction);
     EXPECT_EQ(s.operasi.toString(), "-");
     EXPECT_EQ(s.bentuk.toString(), "n / n-n / n");
+}
+
+TEST_F(AnswerKindColumn, eachRecordsCountsFollowEveryWriteRepeatChangeAndDeletionOfItsRows) {
+    writeOnEveryPath(/*again=*/true);
+    store::execute(db(),
+                   "INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, nilai, "
+                   "bypass) VALUES ('G-0001', 'ani', '?+2=5', '3', 2, 0), "
+                   "('G-0001', 'ani', '?+4=9', '', 0, 1), ('G-0002', 'ani', '7x8', '54', 0, 0)");
+    const QStringList afterWrites = keptCounts();
+    EXPECT_EQ(afterWrites, countedCounts());
+    // Sent twice, counted once: six rows of Ani's first race in three kinds and shapes.
+    EXPECT_TRUE(afterWrites.contains("ani G-0001 2 + ?+n=n 3 1 1 1"))
+        << afterWrites.join('\n').toStdString();
+    EXPECT_EQ(store::scalar(db(), "SELECT SUM(soal) FROM t_det_race_jumlah").toInt(), 7);
+
+    // A mark changed afterwards, a question's text changed, and a race deleted from the history.
+    store::execute(db(), "UPDATE t_det_race SET nilai = 2 WHERE soal = '7x8'");
+    store::execute(db(),
+                   "UPDATE t_det_race SET soal = '1 / 2-1 / 3', jenis = 3, operasi = '-', "
+                   "bentuk = 'n / n-n / n' WHERE answer_uid = 'u-direct'");
+    EXPECT_EQ(keptCounts(), countedCounts());
+    store::deleteRace(db(), "G-0001", "budi");
+    EXPECT_EQ(keptCounts(), countedCounts());
+    EXPECT_EQ(store::scalar(db(),
+                            "SELECT COUNT(*) FROM t_det_race_jumlah WHERE id_peserta = "
+                            "'budi'")
+                  .toInt(),
+              0);
+}
+
+TEST_F(AnswerKindColumn, theUpgradeCountsTheRowsOfAnEarlierReleaseAndMendsCountsThatDisagree) {
+    writeOnEveryPath();
+    const QStringList expected = countedCounts();
+    ASSERT_EQ(keptCounts(), expected);
+    // As an earlier release left it: rows, but nothing that counts them.
+    for (const char* drop :
+         {"DROP TRIGGER t_det_race_jumlah_insert", "DROP TRIGGER t_det_race_jumlah_update",
+          "DROP TRIGGER t_det_race_jumlah_delete", "DROP TABLE t_det_race_jumlah"}) {
+        store::execute(db(), drop);
+    }
+    store::applySqlFile(db(), store::schemaFile());  // what "zunctl db init" does
+    EXPECT_EQ(keptCounts(), expected);
+    // Counts that went wrong (by hand, or a record's rows restored around the triggers).
+    store::execute(db(), "UPDATE t_det_race_jumlah SET soal = soal + 5 WHERE id_peserta = 'ani'");
+    store::execute(db(), "DELETE FROM t_det_race_jumlah WHERE id_peserta = 'budi'");
+    store::applySqlFile(db(), store::schemaFile());
+    EXPECT_EQ(keptCounts(), expected);
+    store::applySqlFile(db(), store::schemaFile());  // and again: nothing changes
+    EXPECT_EQ(keptCounts(), expected);
 }
 
 // The server's rule and the program's give the same kind, operation and shape for every text

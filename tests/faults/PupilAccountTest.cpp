@@ -97,6 +97,10 @@ TEST_F(PupilAccount, everyDirectAttackOnTablesIsRefusedByTheDatabase) {
         "UPDATE t_race SET Status = 'S' WHERE id_peserta = 'budi'",
         "UPDATE v_race SET Status = 'S' WHERE id_peserta = 'budi'",
         "DELETE FROM t_det_race",
+        // the class's counts per kind (the teacher's views across races), read or forged
+        "SELECT * FROM t_det_race_jumlah",
+        "UPDATE t_det_race_jumlah SET benar = soal",
+        "CALL zun_jumlah('budi', 'G-0001', 0, '+', 'n+n', 2, 0, 1)",
         // another pupil's password
         "UPDATE t_peserta SET pass = 'x' WHERE id_peserta = 'budi'",
         "UPDATE v_peserta SET nama = 'x' WHERE id_peserta = 'budi'",

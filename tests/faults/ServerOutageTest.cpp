@@ -276,6 +276,11 @@ TEST_F(ServerOutage, aClientKilledDuringAnOutageStoresItsJournaledAnswersOnceWhe
                     "(jenis IS NULL OR kd_model IS NULL)")
                   .toInt(),
               0);
+    // And are counted once in the record's counts per kind, however often they were sent.
+    EXPECT_EQ(value("SELECT CONCAT(SUM(soal), '/', SUM(benar)) FROM t_det_race_jumlah WHERE "
+                    "id_peserta = 'ani'")
+                  .toString(),
+              "5/5");
 }
 
 TEST_F(ServerOutage, answersTypedAfterThePupilsTimeRanOutDuringAnOutageAreStoredButNotCounted) {

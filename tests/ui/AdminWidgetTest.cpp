@@ -10,28 +10,20 @@
 
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
-#include "support/AdminScreenDeps.h"
-#include "support/TestDatabase.h"
-#include "ui/AdminWidget.h"
+#include "support/AdminScreenFixture.h"
 #include "ui/ParticipantListDialog.h"
 
 namespace zun::testing {
 namespace {
 
-class AdminWidgetTest : public DbTest {
+class AdminWidgetTest : public AdminScreenTest {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
+        AdminScreenTest::SetUp();
         if (IsSkipped())
             return;
-        app.role = Role::Server;
-        app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<ui::AdminHost>(
-            adminScreenDeps(messages, clock, gatewayOver(*conn, clock), app, scratch->home()));
         logic = &host->logic();
-        logic->open();
-        messages.clear();
-        screen = std::make_unique<ui::AdminWidget>(*host);
+        makeScreen();
     }
 
     // The widget found by its on-screen text among the screen's children of type T.
@@ -49,11 +41,7 @@ class AdminWidgetTest : public DbTest {
         QApplication::sendEvent(target, &press);
     }
 
-    AppState app;
-    ManualClock clock;
-    std::unique_ptr<ui::AdminHost> host;
     admin::AdminLogic* logic = nullptr;
-    std::unique_ptr<ui::AdminWidget> screen;
 };
 
 TEST_F(AdminWidgetTest, theScreenShowsTheModelListAndTheSessionDefaults) {

@@ -8,27 +8,19 @@
 #include <QTextBrowser>
 
 #include "store/Sql.h"
-#include "support/AdminScreenDeps.h"
-#include "support/TestDatabase.h"
-#include "ui/AdminWidget.h"
+#include "support/AdminScreenFixture.h"
 #include "ui/ClassResultsDialog.h"
 #include "ui/ClassResultsPrinting.h"
 
 namespace zun::testing {
 namespace {
 
-class ClassResultsDialogTest : public DbTest {
+class ClassResultsDialogTest : public AdminScreenTest {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
+        AdminScreenTest::SetUp();
         if (IsSkipped())
             return;
-        app.role = Role::Server;
-        app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<ui::AdminHost>(
-            adminScreenDeps(messages, clock, gatewayOver(*conn, clock), app, scratch->home()));
-        host->logic().open();
-        messages.clear();
         for (const auto& [id, name, code, score] :
              {std::tuple{"u1", "Ani", "G-0001", 6}, std::tuple{"u2", "Budi", "G-0002", 4},
               std::tuple{"u3", "Citra", "G-0002", 8}}) {
@@ -41,14 +33,9 @@ class ClassResultsDialogTest : public DbTest {
                            "skor) VALUES (?, ?, '2026-01-05', 1, 'S', ?)",
                            {code, id, score});
         }
-        screen = std::make_unique<ui::AdminWidget>(*host);
+        makeScreen();
         host->logic().tampilkanhasil();
     }
-
-    AppState app;
-    ManualClock clock;
-    std::unique_ptr<ui::AdminHost> host;
-    std::unique_ptr<ui::AdminWidget> screen;
 };
 
 TEST_F(ClassResultsDialogTest, theButtonOpensTheResultsOfTheChosenRowsRace) {

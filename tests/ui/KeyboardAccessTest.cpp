@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "core/Clock.h"
-#include "support/AdminScreenDeps.h"
+#include "support/AdminScreenFixture.h"
 #include "support/FakeMessages.h"
 #include "support/TestDatabase.h"
 #include "ui/AdminWidget.h"
@@ -92,31 +92,16 @@ TEST_F(EntryKeyboard, everyControlCarriesAnAccessibleName) {
     EXPECT_EQ(widget->findChild<QLabel*>("Label3")->accessibleName(), "Buat User Baru");
 }
 
-class AdminKeyboard : public testing::DbTest {
+class AdminKeyboard : public testing::AdminScreenTest {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
+        AdminScreenTest::SetUp();
         if (IsSkipped())
             return;
-        app.role = Role::Server;
-        app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<AdminHost>(zun::testing::adminScreenDeps(
-            messages, clock, gatewayOver(*conn, clock), app, scratch->home()));
-        host->logic().open();
-        messages.clear();
-        screen = std::make_unique<AdminWidget>(*host);
+        makeScreen();
         screen->show();
         QApplication::setActiveWindow(screen.get());
     }
-    void TearDown() override {
-        screen.reset();
-        host.reset();
-        DbTest::TearDown();
-    }
-    AppState app;
-    ManualClock clock;
-    std::unique_ptr<AdminHost> host;
-    std::unique_ptr<AdminWidget> screen;
 };
 
 TEST_F(AdminKeyboard, theReportFolderButtonIsReachedByTabAndAnswersSpace) {

@@ -8,26 +8,18 @@
 #include <QTableWidget>
 
 #include "store/Sql.h"
-#include "support/AdminScreenDeps.h"
-#include "support/TestDatabase.h"
-#include "ui/AdminWidget.h"
+#include "support/AdminScreenFixture.h"
 #include "ui/ProgressDialog.h"
 
 namespace zun::testing {
 namespace {
 
-class ProgressDialogTest : public DbTest {
+class ProgressDialogTest : public AdminScreenTest {
   protected:
     void SetUp() override {
-        DbTest::SetUp();
+        AdminScreenTest::SetUp();
         if (IsSkipped())
             return;
-        app.role = Role::Server;
-        app.loggedUserId = QStringLiteral("admin");
-        host = std::make_unique<ui::AdminHost>(
-            adminScreenDeps(messages, clock, gatewayOver(*conn, clock), app, scratch->home()));
-        host->logic().open();
-        messages.clear();
         for (const auto& [id, name, school] :
              {std::tuple{"u1", "Ani", "5A"}, std::tuple{"u2", "Budi", "5A"},
               std::tuple{"u3", "Citra", "5B"}}) {
@@ -52,13 +44,8 @@ class ProgressDialogTest : public DbTest {
                                 fraction ? "5 / 6" : "19", right ? 2 : 0, 5 * (i + 1)});
             }
         }
-        screen = std::make_unique<ui::AdminWidget>(*host);
+        makeScreen();
     }
-
-    AppState app;
-    ManualClock clock;
-    std::unique_ptr<ui::AdminHost> host;
-    std::unique_ptr<ui::AdminWidget> screen;
 };
 
 TEST_F(ProgressDialogTest, theButtonOpensTheClassAndPupilViewsAndTheClassChoiceReadsAgain) {

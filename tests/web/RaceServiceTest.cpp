@@ -28,6 +28,17 @@ TEST_F(RaceServiceDb, aBrowserPupilLogsInRacesAndItsAnswersAreStoredAsTheDesktop
     say(b, R"({"t":"skip"})");
     run(1700);
     EXPECT_EQ(answerRows("budi"), 4);
+    // Stored with their kind and model code, and counted per kind, as the desktop's are.
+    EXPECT_EQ(store::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM t_det_race WHERE "
+                                                 "id_peserta = 'budi' AND (jenis IS NULL OR "
+                                                 "kd_model IS NULL)"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(store::scalar(db(), QStringLiteral("SELECT CONCAT(SUM(soal), '/', SUM(benar), '/', "
+                                                 "SUM(lewat), '/', SUM(salah)) FROM "
+                                                 "t_det_race_jumlah WHERE id_peserta = 'budi'"))
+                  .toString(),
+              QStringLiteral("4/2/1/1"));
     const QJsonObject race = b.race();
     EXPECT_EQ(race.value("lbbenar").toString(), QStringLiteral("2"));
     EXPECT_EQ(race.value("lbsalah").toString(), QStringLiteral("1"));
