@@ -98,7 +98,10 @@ async def pupil(url, index, answer_ms, stop_at, measure_from, stats):
         while time.monotonic() < stop_at:
             # Sleeps until a message comes or the next answer is due: a pupil costs the
             # generator nothing between the two.
-            with trio.move_on_at(min(stop_at, next_answer if sent_at is None else stop_at)):
+            now = time.monotonic()
+            wake = next_answer if sent_at is None and next_answer > now else stop_at
+            # trio's deadlines are on its own clock.
+            with trio.move_on_after(max(0.0, min(stop_at, wake) - now)):
                 m = json.loads(await ws.get_message())
                 if m.get("t") == "view" and m.get("race"):
                     race = m["race"]
@@ -166,6 +169,13 @@ async def run(url, n, seconds, answer_ms, stats, cfg, database):
 
         nursery.start_soon(ticking)
         nursery.start_soon(generator_lag, stop_at, measure_from, stats)
+
+        async def counters_at_start():
+            # The counters from the moment every pupil has started: the logins stay out.
+            await trio.sleep(max(0.0, measure_from[0] - time.monotonic()))
+            stats["start"] = await trio.to_thread.run_sync(stats["counters"])
+
+        nursery.start_soon(counters_at_start)
         async with trio.open_nursery() as pupils:
             for i in range(n):
                 pupils.start_soon(pupil, url, i, answer_ms, stop_at, measure_from, stats)
@@ -226,11 +236,11 @@ def main():
     load_before = os.getloadavg()[0]
     late = "?"
     try:
-        q0, c0, s0, t0 = (questions(cfg), cpu_seconds(service.pid), cpu_seconds(server_pid),
-                          time.monotonic())
+        stats["counters"] = lambda: (questions(cfg), cpu_seconds(service.pid),
+                                     cpu_seconds(server_pid), time.monotonic())
         trio.run(run, "ws://127.0.0.1:%d/ws" % port, n, seconds, answer_ms, stats, cfg, database)
-        q1, c1, s1, t1 = (questions(cfg), cpu_seconds(service.pid), cpu_seconds(server_pid),
-                          time.monotonic())
+        q1, c1, s1, t1 = stats["counters"]()
+        q0, c0, s0, t0 = stats["start"]
         load_after = os.getloadavg()[0]
         # Answers taken but still on their way are in the journals: give them time to land.
         deadline = time.monotonic() + 60
@@ -256,9 +266,9 @@ def main():
                              for i in range(n)))
     wall = t1 - t0
     refused = 0
-    for name in os.listdir(os.path.join(home, "jawaban-web")):
+    for name in os.listdir(os.path.join(service_home, "jawaban-web")):
         if name.endswith(".journal"):
-            with open(os.path.join(home, "jawaban-web", name)) as f:
+            with open(os.path.join(service_home, "jawaban-web", name)) as f:
                 refused += sum('"op":"refused"' in line for line in f)
     # taken = stored + refused by the server + lost; stored twice = rows - distinct uids.
     lost = max(0, stats["taken"] - int(rows[0]) - refused)
