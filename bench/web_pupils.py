@@ -29,6 +29,7 @@ generator on machines of their own (all share these cores here)."""
 import hashlib
 import os
 import secrets
+import shutil
 import socket
 import subprocess
 import sys
@@ -264,12 +265,14 @@ def main():
             mysql(cfg, "DROP USER IF EXISTS '%s'@'%s'" % (viewer, host))
         mysql(cfg, "\n".join("DROP USER IF EXISTS '%s'@'%%';" % pupil_account(database, "p%03d" % i)
                              for i in range(n)))
-    wall = t1 - t0
     refused = 0
     for name in os.listdir(os.path.join(service_home, "jawaban-web")):
         if name.endswith(".journal"):
             with open(os.path.join(service_home, "jawaban-web", name)) as f:
                 refused += sum('"op":"refused"' in line for line in f)
+    shutil.rmtree(home, ignore_errors=True)
+    shutil.rmtree(service_home, ignore_errors=True)
+    wall = t1 - t0
     # taken = stored + refused by the server + lost; stored twice = rows - distinct uids.
     lost = max(0, stats["taken"] - int(rows[0]) - refused)
     statements = (q1 - q0) / wall / n
