@@ -173,3 +173,39 @@ TEST_F(SharedReadDb, theViewerAccountReadsTheViewsAndWritesNothing) {
 
 }  // namespace
 }  // namespace zun::web
+
+namespace zun::web {
+namespace {
+
+// A service whose config.ini holds no viewer account: the projector page says why it stays
+// closed, and browser pupils still race, each reading over its own connection.
+TEST_F(WebServiceDb, withoutAViewerAccountTheClassPageIsRefusedAndPupilsReadOnTheirOwn) {
+    PupilSession::Environment env;
+    env.home = scratch->home();
+    env.journalDir = journals.path();
+    env.clock = &clock;
+    env.decimalSeparator = '.';
+    env.gateway = [this](const QString& id, const QString& password) {
+        auto c = std::make_unique<config::Connection>(messages, scratch->home());
+        c->useAccount(config::DbAccount::Pupils, config::PupilLogin{id, password});
+        pupilConns.push_back(std::move(c));
+        return store::DbGateway::synchronous(*pupilConns.back(), clock);
+    };
+    service = std::make_unique<RaceService>(env);
+    EXPECT_EQ(service->sharedReads(), nullptr);
+    FakeBrowser& projector = browser("127.0.0.8");
+    say(projector, R"({"t":"kelas"})");
+    EXPECT_EQ(projector.last("refused").value("text").toString(),
+              QStringLiteral("Halaman kelas belum bisa dibuka: server kelas belum disiapkan "
+                             "untuk layanan web."));
+    EXPECT_TRUE(projector.last("class").isEmpty());
+    FakeBrowser& budi = browser();
+    login(budi, "budi", "rahasia");
+    answer(budi, true);
+    run(1000);
+    EXPECT_EQ(budi.race().value("lbbenar").toString(), QStringLiteral("1"));
+    EXPECT_FALSE(budi.race().value("standings").toArray().isEmpty());
+}
+
+}  // namespace
+}  // namespace zun::web
