@@ -2,23 +2,34 @@
 """N simulated browser pupils against the race web service and a MariaDB server on this
 machine: each is a WebSocket client that logs in and answers right at a pupil's pace (one
 answer every ANSWER_MS, each pupil starting at its own moment), as the page does. Measures,
-from the moment the last pupil raced to the end:
+from the fourth second (every pupil started) to the end:
 
+  - race timers late p99: how late the service fired the pupils' race timers (its own count,
+    printed when it stops; over the whole run, the logins included);
   - answer to acknowledgement p99: from sending Enter to the view that counts the answer as
     taken (in the pupil's journal);
   - answer to standings p99: from sending Enter to the view whose own standings line shows
     the new score;
-  - database statements per wall second per pupil (the server's Questions counter);
-  - the service's CPU per pupil (% of a core);
-  - answers lost or stored twice (rows in t_det_race against the answers taken).
+  - database statements per wall second per pupil (the server's Questions counter, the
+    stand-in teacher's clock included);
+  - the service's and the database server's CPU per pupil (% of a core);
+  - answers lost or stored twice (rows in t_det_race against the answers taken);
+  - the generator's own lag p99 (its event loop waking late): at 150 ms or more it fell
+    behind real time and the row has not measured that load.
 
     web_pupils.py ZUNWEB ZUNCTL N SECONDS [ANSWER_MS]
 
-Needs ZUN_TEST_DB_HOST/PORT/USER/PASSWORD/PUPIL_PASSWORD (as scripts/test exports them) and
-python3-trio-websocket. What it cannot measure: a browser's own rendering time, Wi-Fi, and
-the server on a machine of its own (both share these cores here)."""
+Needs ZUN_TEST_DB_HOST/PORT/USER/PASSWORD (as scripts/test exports them; the server on this
+machine, whose pid file it reads) and python3-trio-websocket. The service runs in a home of
+its own holding only the server's address and a viewer account made for the run. What it
+cannot measure: a browser's own rendering time, Wi-Fi, and the service, the server and the
+generator on machines of their own (all share these cores here)."""
 
+
+import hashlib
 import os
+import secrets
+import shutil
 import socket
 import subprocess
 import sys
@@ -48,6 +59,12 @@ def mysql(cfg, sql, database=None):
 def questions(cfg):
     out = mysql(cfg, "SHOW GLOBAL STATUS LIKE 'Questions'")
     return int(out.split()[1])
+
+
+def pupil_account(database, participant_id):
+    """The name of a pupil's own database account, as the program derives it (plain ids)."""
+    source = (database + "\n" + participant_id.rstrip(" ").upper()).encode()
+    return "zp_" + hashlib.sha256(source).hexdigest()[:32]
 
 
 def cpu_seconds(pid):
@@ -80,7 +97,12 @@ async def pupil(url, index, answer_ms, stop_at, measure_from, stats):
         waiting_score = None
         next_answer = time.monotonic() + answer_ms / 1000
         while time.monotonic() < stop_at:
-            with trio.move_on_after(0.05):
+            # Sleeps until a message comes or the next answer is due: a pupil costs the
+            # generator nothing between the two.
+            now = time.monotonic()
+            wake = next_answer if sent_at is None and next_answer > now else stop_at
+            # trio's deadlines are on its own clock.
+            with trio.move_on_after(max(0.0, min(stop_at, wake) - now)):
                 m = json.loads(await ws.get_message())
                 if m.get("t") == "view" and m.get("race"):
                     race = m["race"]
@@ -114,6 +136,16 @@ async def pupil(url, index, answer_ms, stop_at, measure_from, stats):
             stats["last_started"] = True
 
 
+async def generator_lag(stop_at, measure_from, stats):
+    """How late the generator's own event loop wakes up: when it falls behind real time the
+    pupils' pace and the latencies it sees are its own, not the service's."""
+    while time.monotonic() < stop_at:
+        due = time.monotonic() + 0.1
+        await trio.sleep(0.1)
+        if due >= measure_from[0]:
+            stats["lag"].append((time.monotonic() - due) * 1000)
+
+
 async def session_clock(cfg, database, stop_at):
     """The teacher's program's part: the session's elapsed and remaining seconds, once a
     second."""
@@ -137,6 +169,14 @@ async def run(url, n, seconds, answer_ms, stats, cfg, database):
                 await session_clock(cfg, database, stop_at)
 
         nursery.start_soon(ticking)
+        nursery.start_soon(generator_lag, stop_at, measure_from, stats)
+
+        async def counters_at_start():
+            # The counters from the moment every pupil has started: the logins stay out.
+            await trio.sleep(max(0.0, measure_from[0] - time.monotonic()))
+            stats["start"] = await trio.to_thread.run_sync(stats["counters"])
+
+        nursery.start_soon(counters_at_start)
         async with trio.open_nursery() as pupils:
             for i in range(n):
                 pupils.start_soon(pupil, url, i, answer_ms, stop_at, measure_from, stats)
@@ -149,33 +189,60 @@ def main():
     cfg = {k: os.environ.get("ZUN_TEST_DB_" + k.upper(), "") for k in
            ("host", "port", "user", "password", "pupil_password")}
     database = "zun_webbench_%d" % os.getpid()
+    viewer = "zv_webbench_%d" % os.getpid()
+    viewer_password = secrets.token_hex(16)
     home = tempfile.mkdtemp(prefix="zun-webbench-")
-    with open(os.path.join(home, "config.ini"), "w") as f:
-        f.write("[Koneksi]\nNAMA DATABASE=%s\nIPserver=%s\nPort=%s\nUser=%s\nPassword=%s\n"
-                "User Peserta=zun_peserta\nPassword Peserta=%s\n"
-                % (database, cfg["host"], cfg["port"], cfg["user"], cfg["password"],
-                   cfg["pupil_password"]))
+    # The teacher's account only for `zunctl db init` below; the service gets a home of its
+    # own that holds the viewer account and no teacher's.
+    service_home = tempfile.mkdtemp(prefix="zun-webbench-service-")
+    for h, teacher in ((home, True), (service_home, False)):
+        fd = os.open(os.path.join(h, "config.ini"), os.O_WRONLY | os.O_CREAT, 0o600)
+        with os.fdopen(fd, "w") as f:
+            f.write("[Koneksi]\nNAMA DATABASE=%s\nIPserver=%s\nPort=%s\n"
+                    % (database, cfg["host"], cfg["port"]))
+            if teacher:
+                f.write("User=%s\nPassword=%s\n" % (cfg["user"], cfg["password"]))
+            f.write("[Web]\nUser Pemirsa=%s\nPassword Pemirsa=%s\n" % (viewer, viewer_password))
     env = dict(os.environ, ZUN_HOME=home, QT_QPA_PLATFORM="offscreen")
     subprocess.run([zunctl, "db", "init", "--yes"], env=env, check=True, capture_output=True)
+    for host in ("localhost", "127.0.0.1"):
+        mysql(cfg, "CREATE ROLE IF NOT EXISTS zun_peran_pemirsa;"
+              "CREATE USER '%s'@'%s' IDENTIFIED BY '%s' WITH MAX_USER_CONNECTIONS 4;"
+              "GRANT zun_peran_pemirsa TO '%s'@'%s';"
+              "SET DEFAULT ROLE zun_peran_pemirsa FOR '%s'@'%s';"
+              % (viewer, host, viewer_password, viewer, host, viewer, host))
+    for view in ("v_peserta", "v_penyisihan", "v_race", "v_paket", "v__sirkuit", "v_det_sirkuit"):
+        mysql(cfg, "GRANT SELECT ON `%s`.`%s` TO zun_peran_pemirsa" % (database, view))
+    service_env = dict(os.environ, ZUN_HOME=service_home, QT_QPA_PLATFORM="offscreen")
     sql = ["UPDATE t_penyisihan SET id_race_det='B-0001', aktif='1', lama=30, hit_mundur='no',"
            " sisawkt=1790, wkt_mulai=DATE_FORMAT(NOW(),'%H:%i:%s'), wkt=10, max_salah=99,"
            " max_bypass=99, mode_jawab='', kendali='';"]
     for i in range(n):
         sql.append("SELECT zun_daftar('p%03d','rahasia%03d','Murid %03d','5A',%d,'SD');"
                    % (i, i, i, i % 10))
+        # Each pupil's own account, as registration makes it (the password as typed, upper).
+        account = pupil_account(database, "p%03d" % i)
+        sql.append("CALL zun_akun_simpan('%s', 'RAHASIA%03d');" % (account, i))
+        sql.append("UPDATE t_peserta SET akun = '%s' WHERE id_peserta = 'p%03d';" % (account, i))
         sql.append("INSERT INTO t_race (id_race_det, id_peserta, tgl_race, kd_paket, kd_sirkuit,"
                    " lama, ijin, Status) VALUES ('B-0001','p%03d',CURDATE(),'T-B-S','S01',30,1,"
                    "'M');" % i)
     mysql(cfg, "\n".join(sql), database)
     port = free_port()
-    service = subprocess.Popen([zunweb, "--port", str(port), "--address", "127.0.0.1"], env=env,
-                               stdout=subprocess.PIPE, text=True)
+    service = subprocess.Popen([zunweb, "--port", str(port), "--address", "127.0.0.1"],
+                               env=service_env, stdout=subprocess.PIPE, text=True)
     service.stdout.readline()
-    stats = {"n": n, "ack": [], "standings": [], "taken": 0}
+    server_pid = int(open(mysql(cfg, "SELECT @@pid_file").strip()).read().strip())
+    stats = {"n": n, "ack": [], "standings": [], "taken": 0, "lag": []}
+    load_before = os.getloadavg()[0]
+    late = "?"
     try:
-        q0, c0, t0 = questions(cfg), cpu_seconds(service.pid), time.monotonic()
+        stats["counters"] = lambda: (questions(cfg), cpu_seconds(service.pid),
+                                     cpu_seconds(server_pid), time.monotonic())
         trio.run(run, "ws://127.0.0.1:%d/ws" % port, n, seconds, answer_ms, stats, cfg, database)
-        q1, c1, t1 = questions(cfg), cpu_seconds(service.pid), time.monotonic()
+        q1, c1, s1, t1 = stats["counters"]()
+        q0, c0, s0, t0 = stats["start"]
+        load_after = os.getloadavg()[0]
         # Answers taken but still on their way are in the journals: give them time to land.
         deadline = time.monotonic() + 60
         last_rows = -1
@@ -189,19 +256,36 @@ def main():
             time.sleep(3)
     finally:
         service.terminate()
-        service.wait(60)
+        for line in service.stdout:
+            if "timers late" in line:
+                late = line.split("p99 ")[1].split(" ms")[0]
+        service.wait(120)
         mysql(cfg, "DROP DATABASE IF EXISTS %s" % database)
-    wall = t1 - t0
+        for host in ("localhost", "127.0.0.1"):
+            mysql(cfg, "DROP USER IF EXISTS '%s'@'%s'" % (viewer, host))
+        mysql(cfg, "\n".join("DROP USER IF EXISTS '%s'@'%%';" % pupil_account(database, "p%03d" % i)
+                             for i in range(n)))
     refused = 0
-    for name in os.listdir(os.path.join(home, "jawaban-web")):
+    for name in os.listdir(os.path.join(service_home, "jawaban-web")):
         if name.endswith(".journal"):
-            with open(os.path.join(home, "jawaban-web", name)) as f:
+            with open(os.path.join(service_home, "jawaban-web", name)) as f:
                 refused += sum('"op":"refused"' in line for line in f)
+    shutil.rmtree(home, ignore_errors=True)
+    shutil.rmtree(service_home, ignore_errors=True)
+    wall = t1 - t0
     # taken = stored + refused by the server + lost; stored twice = rows - distinct uids.
-    print("| %d | %.1f | %.1f | %.2f | %.2f | %d | %s | %d | %d | %d |" % (
-        n, p99(stats["ack"]), p99(stats["standings"]), (q1 - q0) / wall / n,
-        100 * (c1 - c0) / wall / n, stats["taken"], rows[0], refused,
-        max(0, stats["taken"] - int(rows[0]) - refused), int(rows[0]) - int(rows[1])))
+    lost = max(0, stats["taken"] - int(rows[0]) - refused)
+    statements = (q1 - q0) / wall / n
+    lag = p99(stats["lag"])
+    holds = (late != "?" and int(late) < 150 and p99(stats["standings"]) < 500
+             and statements <= 2 and lost == 0 and lag < 150)
+    print("| %d | %s | %.1f | %.1f | %.2f | %.2f | %.2f | %d | %s | %d | %d | %d | %.0f | "
+          "%.1f–%.1f | %s |" % (
+              n, late, p99(stats["ack"]), p99(stats["standings"]), statements,
+              100 * (c1 - c0) / wall / n, 100 * (s1 - s0) / wall / n, stats["taken"], rows[0],
+              refused, lost, int(rows[0]) - int(rows[1]), lag, load_before, load_after,
+              "holds" if holds else
+              ("not measured (generator behind)" if lag >= 150 else "does not hold")))
 
 
 if __name__ == "__main__":

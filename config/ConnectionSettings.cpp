@@ -25,6 +25,9 @@ ConnectionSettings ConnectionSettings::forAccount(DbAccount account,
     } else if (account == DbAccount::Pupils) {
         s.user = pupilUser;
         s.password = pupilPassword;
+    } else if (account == DbAccount::Viewer) {
+        s.user = viewerUser;
+        s.password = viewerPassword;
     }
     return s;
 }
@@ -167,6 +170,12 @@ ConnectionSettings readConnectionSettings(const QString& home) {
     s.pupilPassword = bacaini(section, QString::fromLatin1(kKeyPupilPassword), path);
     if (s.pupilUser.isEmpty()) {
         s.pupilUser = QString::fromLatin1(kDefaultPupilUser);
+    }
+    const QString web = QString::fromLatin1(kWebSection);
+    s.viewerUser = bacaini(web, QString::fromLatin1(kKeyViewerUser), path);
+    s.viewerPassword = bacaini(web, QString::fromLatin1(kKeyViewerPassword), path);
+    if (s.viewerUser.isEmpty()) {
+        s.viewerUser = QString::fromLatin1(kDefaultViewerUser);
     }
     return s;
 }

@@ -18,6 +18,7 @@
 #include "race/RaceRules.h"
 #include "race/RaceSnapshot.h"
 #include "race/RaceState.h"
+#include "race/RoundSource.h"
 #include "race/StandingsBoard.h"
 #include "store/AnswerJournal.h"
 #include "store/DbGateway.h"
@@ -86,6 +87,10 @@ class RaceLogic : public QObject {
     RaceLogic(config::Connection& conn, AppState& app, Messages& messages, const Clock& clock,
               questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
               QObject* parent = nullptr);
+
+    // Reads the rounds from source (outliving this screen) instead of over the own
+    // connection; set before load().
+    void useRoundSource(RoundSource* source) { roundSource_ = source; }
 
     // Loading the screen: session parameters, track and finish score, the first question,
     // identity, answer mode. Starts the timers of the running state.
@@ -244,6 +249,12 @@ class RaceLogic : public QObject {
     }
     void sendPendingTime();
     void takeRound(bool full, const store::RaceRound& round);
+    // A round from the shared source: the board and the snapshot take it (takeRound also lays
+    // out the standings).
+    void takeSharedRound(bool full, const store::RaceRound& round);
+    struct PendingTime;
+    void sharedRound(const store::RoundRequest& request, bool full,
+                     const std::optional<PendingTime>& time, bool presence);
     // What bounds the counting now, and the key of the sums read for it after `stored` answers.
     store::RaceBounds raceBounds() const;
     SumsKey sumsKey(const store::RaceBounds& bounds, uint64_t stored) const;
@@ -345,6 +356,8 @@ class RaceLogic : public QObject {
     int roundsSinceSnapshot_ = 0;           // standings rounds since the last snapshot round
     bool snapshotAsked_ = false;            // a step's own snapshot read is on its way
     std::vector<std::function<void(bool)>> snapshotWaiters_;
+    RoundSource* roundSource_ = nullptr;  // shared rounds; null: the own connection reads them
+    int sharedTimeRounds_ = 0;            // snapshot rounds with a time to store, when shared
 };
 
 }  // namespace zun::race

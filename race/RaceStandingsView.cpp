@@ -41,7 +41,6 @@ void RaceLogic::withSnapshot(Consumer who, std::function<void(bool)> then) {
     if (snapshotAsked_) {
         return;  // joins the read on its way
     }
-    snapshotAsked_ = true;
     store::RoundRequest request;
     request.raceCode = activeSession();
     request.participantId = app_.race.participantId;
@@ -49,6 +48,18 @@ void RaceLogic::withSnapshot(Consumer who, std::function<void(bool)> then) {
     request.rest = true;
     request.screenUid = app_.race.screenUid;
     const bool full = !board_.watermark();
+    if (roundSource_) {
+        if (const std::optional<store::RaceRound> round = roundSource_->round(request)) {
+            takeSharedRound(full, *round);
+            auto waiters = std::move(snapshotWaiters_);
+            snapshotWaiters_.clear();
+            for (auto& w : waiters) {
+                w(snapshot_.has_value());
+            }
+            return;
+        }
+    }
+    snapshotAsked_ = true;
     db_.ask<store::RaceRound>(QString(), store::playRound(request),
                               [this, full](const store::Answer<store::RaceRound>& a) {
                                   const bool done = ok(a.outcome);
@@ -119,6 +130,10 @@ void RaceLogic::tickTimerpantau() {
     const bool presence = rest && std::exchange(presenceDue_, false) && !displaced_;
     request.presence = presence;
     request.screenUid = app_.race.screenUid;
+    if (roundSource_) {
+        sharedRound(request, full, time, presence);
+        return;
+    }
     auto then = [this, full, time, presence](const store::Answer<store::RaceRound>& a) {
         if (!ok(a.outcome)) {
             // What the round was to write and read goes with the next one.
@@ -157,6 +172,48 @@ void RaceLogic::takeRound(bool full, const store::RaceRound& round) {
     takeSnapshot(round);
     ++pantauTicks_;
     standings();
+}
+
+void RaceLogic::takeSharedRound(bool full, const store::RaceRound& round) {
+    if (full) {
+        board_.replaceAll(round.standings);
+    } else {
+        board_.merge(round.standings);
+    }
+    takeSnapshot(round);
+}
+
+void RaceLogic::sharedRound(const store::RoundRequest& request, bool full,
+                            const std::optional<PendingTime>& time, bool presence) {
+    const std::optional<store::RaceRound> round = roundSource_->round(request);
+    if (!round) {
+        // Nothing read for the race yet: what was to be written goes with the next round.
+        if (time && !pendingTime_) {
+            pendingTime_ = time;
+        }
+        presenceDue_ = presenceDue_ || presence;
+        roundsSinceSnapshot_ = kRoundsPerSnapshot;
+        changed();
+        return;
+    }
+    takeRound(full, *round);
+    if (state_.phase == RacePhase::Closed || displaced_) {
+        return;
+    }
+    // The shared read brings the record as it stands; what this screen writes of its own goes
+    // over its own connection (only the pupil's own account may write its record, so this
+    // cannot ride with anybody else's). The remaining time and speed go every second snapshot
+    // round: a racing record's time moves no standings (they rank it by the session's time),
+    // and the last one is sent when the race stops.
+    if (time && !pendingTime_) {
+        pendingTime_ = time;
+        if (++sharedTimeRounds_ % 2 == 0) {
+            sendPendingTime();
+        }
+    }
+    if (presence) {
+        signPresence();
+    }
 }
 
 void RaceLogic::sendPendingTime() {

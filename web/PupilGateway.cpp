@@ -11,4 +11,14 @@ std::unique_ptr<store::DbGateway> pupilGateway(const QString& home, const QStrin
     return gateway;
 }
 
+std::unique_ptr<store::DbGateway> viewerGateway(const QString& home) {
+    auto gateway = store::DbGateway::threaded(home);
+    gateway->useAccount(config::DbAccount::Viewer);
+    return gateway;
+}
+
+bool hasViewerAccount(const QString& home) {
+    return !config::readConnectionSettings(home).viewerPassword.isEmpty();
+}
+
 }  // namespace zun::web

@@ -14,4 +14,12 @@ namespace zun::web {
 std::unique_ptr<store::DbGateway> pupilGateway(const QString& home, const QString& id,
                                                const QString& password);
 
+// The gateway of the service's viewer account (config.ini of home, section "Web"): the shared
+// reads of the races and the projector page. It may read the views without passwords only.
+std::unique_ptr<store::DbGateway> viewerGateway(const QString& home);
+
+// Whether config.ini of home holds the viewer account's password (the server's set-up
+// generates it).
+bool hasViewerAccount(const QString& home);
+
 }  // namespace zun::web

@@ -1,6 +1,7 @@
 #include "web/PupilSession.h"
 
 #include <QDir>
+#include <utility>
 
 #include "config/ConnectionSettings.h"
 #include "config/Ini.h"
@@ -10,6 +11,8 @@
 #include "store/AnswerJournal.h"
 #include "store/DbGateway.h"
 #include "web/RaceView.h"
+#include "web/SharedReads.h"
+#include "web/TickLateness.h"
 
 namespace zun::web {
 
@@ -41,6 +44,7 @@ PupilSession::PupilSession(Environment env) : env_(std::move(env)) {
 }
 
 PupilSession::~PupilSession() {
+    leaveSharedRead();
     // The screens go before the gateway they ask.
     race_.reset();
     waiting_.reset();
@@ -51,7 +55,20 @@ PupilSession::~PupilSession() {
     }
 }
 
+void PupilSession::leaveSharedRead() {
+    if (sharedRace_.isEmpty()) {
+        return;
+    }
+    if (race_) {
+        race_->useRoundSource(nullptr);
+    }
+    env_.shared->leave(std::exchange(sharedRace_, QString()));
+}
+
 void PupilSession::toScreen(Screen s) {
+    if (s == Screen::Ended) {
+        leaveSharedRead();  // the race screen reads nothing more
+    }
     screen_ = s;
     changed_ = true;
     ++version_;
@@ -153,8 +170,13 @@ void PupilSession::startRace() {
     journal_ = std::make_unique<store::AnswerJournal>(
         journalPath(env_.journalDir, app_.race.participantId));
     random_ = std::make_unique<questions::SeededRandom>(std::nullopt);
+    leaveSharedRead();
     race_ = std::make_unique<race::RaceLogic>(*gateway_, app_, messages_, *env_.clock, *random_,
                                               env_.decimalSeparator, *journal_);
+    if (env_.shared) {
+        sharedRace_ = app_.activeSessionId;
+        race_->useRoundSource(&env_.shared->join(sharedRace_));
+    }
     connect(race_.get(), &race::RaceLogic::stateChanged, this, [this] {
         changed_ = true;
         ++version_;
@@ -284,6 +306,9 @@ void PupilSession::advance(int64_t nowMs) {
         if (due == 0) {
             due = nowMs + spec.intervalMs;
         } else if (nowMs >= due) {
+            if (env_.lateness) {
+                env_.lateness->note(nowMs - due);
+            }
             due = nowMs + spec.intervalMs;
             tickRace(spec.timer);
         }

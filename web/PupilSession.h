@@ -32,6 +32,9 @@ class RaceLogic;
 
 namespace zun::web {
 
+class SharedReads;
+class TickLateness;
+
 // One browser pupil inside the service: the same participant login, waiting room and race
 // screen logic a pupil's desktop program runs, over a gateway of the pupil's own, with the
 // pupil's own answer journal. The browser only renders view() and the messages, and sends
@@ -53,6 +56,14 @@ class PupilSession : public QObject {
         const Clock* clock = nullptr;
         char decimalSeparator = ',';
         GatewayFactory gateway;
+        // The gateway of the viewer account (read-only views): the one read per race session
+        // shared by its browser pupils, and the projector page. Without one each pupil's race
+        // screen reads over its own connection and the projector page is refused.
+        std::function<std::unique_ptr<store::DbGateway>()> viewerGateway;
+        // Set by the service: the shared reads the race screens take their rounds from.
+        SharedReads* shared = nullptr;
+        // Set by the service: where the race timers' lateness is counted (may be null).
+        TickLateness* lateness = nullptr;
     };
 
     explicit PupilSession(Environment env);
@@ -129,6 +140,8 @@ class PupilSession : public QObject {
     void startRace();
     void toScreen(Screen s);
     bool raceShown() const { return screen_ == Screen::Race && race_; }
+    // The race screen stops taking rounds from the shared read of its session.
+    void leaveSharedRead();
 
     Environment env_;
     AppState app_;
@@ -153,6 +166,7 @@ class PupilSession : public QObject {
     int storedSignals_ = 0;
     std::array<int64_t, race::kRaceTimers.size()> due_{};
     int64_t waitingDue_ = 0;
+    QString sharedRace_;  // the race code of the shared read joined; empty: none
 };
 
 }  // namespace zun::web

@@ -15,6 +15,8 @@ namespace {
 const QString kLoginFirst = QStringLiteral("Silakan login dulu.");
 const QString kAlreadyIn = QStringLiteral("Sudah login.");
 const QString kViewOnly = QStringLiteral("Halaman kelas hanya untuk dilihat.");
+const QString kNoViewer = QStringLiteral(
+    "Halaman kelas belum bisa dibuka: server kelas belum disiapkan untuk layanan web.");
 const QString kOpenedElsewhere =
     QStringLiteral("Race ini dilanjutkan di browser lain. Halaman ini berhenti.");
 
@@ -43,9 +45,20 @@ QJsonObject messageJson(const BrowserMessages::Shown& m) {
 
 }  // namespace
 
-RaceService::RaceService(PupilSession::Environment env) : env_(std::move(env)) {}
+RaceService::RaceService(PupilSession::Environment env) : env_(std::move(env)) {
+    env_.lateness = &lateness_;
+    if (env_.viewerGateway) {
+        shared_ = std::make_unique<SharedReads>(env_.viewerGateway());
+        env_.shared = shared_.get();
+    }
+}
 
-RaceService::~RaceService() = default;
+RaceService::~RaceService() {
+    // The pupils' screens leave their shared reads before those go.
+    links_.clear();
+    dormant_.clear();
+    sessions_.clear();
+}
 
 void RaceService::send(BrowserLink* link, const QJsonObject& o) {
     if (link) {
@@ -282,11 +295,14 @@ void RaceService::watchClass(BrowserLink* link, Link& l) {
         refuse(link, kAlreadyIn);
         return;
     }
+    if (!env_.viewerGateway) {
+        refuse(link, kNoViewer);
+        return;
+    }
     l.projector = true;
     if (!classView_) {
-        // Over the pupils' rights: the class view reads only what the standings show.
-        classView_ =
-            std::make_unique<race::ClassViewLogic>(env_.gateway(QString(), QString()), *env_.clock);
+        // Over the viewer account: the class view reads only what the standings show.
+        classView_ = std::make_unique<race::ClassViewLogic>(env_.viewerGateway(), *env_.clock);
         QObject::connect(classView_.get(), &race::ClassViewLogic::stateChanged,
                          [this] { classChanged_ = true; });
         classStandingsDue_ = classSessionDue_ = nowMs_;
@@ -357,6 +373,9 @@ void RaceService::flush(Race& race, int64_t nowMs, bool force) {
 
 void RaceService::advance(int64_t nowMs) {
     nowMs_ = nowMs;
+    if (shared_) {
+        shared_->advance(nowMs);  // read first: the screens' rounds take it up at once
+    }
     for (auto& [link, l] : links_) {
         if (l.loggingIn) {
             l.loggingIn->advance(nowMs);

@@ -13,6 +13,8 @@
 #include "web/LoginThrottle.h"
 #include "web/PupilSession.h"
 #include "web/SavedRace.h"
+#include "web/SharedReads.h"
+#include "web/TickLateness.h"
 
 namespace zun::web {
 
@@ -49,6 +51,10 @@ class RaceService {
     // --- For tests and measurements.
     int sessionCount() const { return static_cast<int>(sessions_.size()); }
     PupilSession* sessionOf(const QString& participantId);
+    // The shared reads of the races (null without a viewer account).
+    SharedReads* sharedReads() { return shared_.get(); }
+    // How late the pupils' race timers fired.
+    const TickLateness& lateness() const { return lateness_; }
 
   private:
     struct Race {
@@ -88,6 +94,8 @@ class RaceService {
     static void send(BrowserLink* link, const QJsonObject& o);
     static void refuse(BrowserLink* link, const QString& text);
 
+    std::unique_ptr<SharedReads> shared_;
+    TickLateness lateness_;
     PupilSession::Environment env_;
     LoginThrottle throttle_;
     std::map<BrowserLink*, Link> links_;

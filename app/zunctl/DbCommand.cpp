@@ -14,6 +14,7 @@
 #include "store/PupilAccounts.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
+#include "store/ViewerAccount.h"
 
 namespace zun::ctl {
 
@@ -92,6 +93,9 @@ int dbInit(bool reset, bool yes) {
         // the procedures that make the accounts where this account may create accounts (root
         // of a private server; on Debian's service the set-up installs them as its root).
         const bool role = store::grantPupilRoleRights(conn.database(), s.databaseName);
+        // The web service's viewer role reads this database's views too (the account itself
+        // comes from the server's set-up).
+        store::grantViewerRoleRights(conn.database(), s.databaseName);
         bool procedures = store::mayMakePupilAccounts(conn.database());
         if (!procedures) {
             try {

@@ -31,6 +31,7 @@
 #include "store/PupilAccounts.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
+#include "store/ViewerAccount.h"
 
 namespace zun::ctl {
 namespace {
@@ -567,6 +568,27 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
             for (const QString& line :
                  store::installPupilAccounts(admin, database, teacherAccounts)) {
                 out << "  " << line << "\n";
+            }
+            // The race web service's viewer: a random password of its own, kept beside the
+            // teacher's in the owner-only config.ini (an earlier set-up's is kept, so a
+            // running service stays in).
+            {
+                const QString ini = config::configIniPath(home);
+                const QString web = QString::fromLatin1(config::kWebSection);
+                const config::ConnectionSettings now = config::readConnectionSettings(home);
+                QString viewerPassword = now.viewerPassword;
+                if (viewerPassword.isEmpty()) {
+                    viewerPassword = store::newViewerPassword();
+                }
+                for (const QString& line : store::installViewerAccount(
+                         admin, database, now.viewerUser, viewerPassword, o.lan)) {
+                    out << "  " << line << "\n";
+                }
+                config::tulisini(web, QString::fromLatin1(config::kKeyViewerUser), now.viewerUser,
+                                 ini);
+                config::tulisini(web, QString::fromLatin1(config::kKeyViewerPassword),
+                                 viewerPassword, ini);
+                config::protectConfigFile(home);
             }
             // Running the set-up again lets in every account blocked by wrong passwords.
             store::unblockPupilAccounts(teacherDb);

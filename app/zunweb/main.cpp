@@ -1,6 +1,7 @@
 // The race web service: pupils race from a browser. Serves the race page and the browsers'
 // connections on the port of config.ini's section "Web" (default 8080), each browser pupil
-// running the same screens a pupil's desktop program runs, over the pupils' account.
+// running the same screens a pupil's desktop program runs, over that pupil's own account; the
+// race is read once per session for all of them over the viewer account.
 //
 //   zunweb                the service, until SIGTERM or Ctrl+C
 //   zunweb --port N       another port than config.ini's
@@ -67,6 +68,14 @@ int main(int argc, char** argv) {
     env.gateway = [home](const QString& id, const QString& password) {
         return zun::web::pupilGateway(home, id, password);
     };
+    if (zun::web::hasViewerAccount(home)) {
+        env.viewerGateway = [home] { return zun::web::viewerGateway(home); };
+    } else {
+        err << "zunweb: config.ini has no viewer account (section Web, \"Password Pemirsa\"): "
+               "each browser pupil reads the race on its own and the class page stays closed; "
+               "run \"zunctl server setup\" on the class's server\n";
+        err.flush();
+    }
     zun::web::RaceService service(env);
     // Races a service that ended without closing them (a crash, a power cut) carry on.
     service.restoreSavedRaces();
@@ -84,6 +93,10 @@ int main(int argc, char** argv) {
 
     zun::TerminationSignals termination([&] {
         service.shutDown();
+        const zun::web::TickLateness& late = service.lateness();
+        out << "zunweb: race timers late p50 " << late.percentile(0.5) << " ms, p99 "
+            << late.percentile(0.99) << " ms over " << late.total() << " ticks\n";
+        out.flush();
         QCoreApplication::quit();
     });
     return QCoreApplication::exec();

@@ -139,6 +139,15 @@ check "the teacher's account may not create accounts itself" \
     bash -c "! mariadb --no-defaults -h127.0.0.1 -P$port -u$teacher --password=$password -e \"CREATE USER 'zz'@'%' IDENTIFIED BY 'x'\" 2>/dev/null"
 check "the built-in teacher's password is refused from another host" refused_from_other root qvzt "$relay"
 check "the teacher's account is not reachable from another host" refused_from_other "$teacher" "$password" "$relay"
+viewer=$(ini "User Pemirsa" "$home")
+viewer_password=$(ini "Password Pemirsa" "$home")
+check "the web service's viewer account has a generated password" test "${#viewer_password}" -ge 24
+check "it reads the views the race shows" \
+    as_other "$viewer" "$viewer_password" "$relay" 'SELECT COUNT(*) FROM vnkzgwp3561.v_race'
+check "and writes nothing" refused_from_other "$viewer" "$viewer_password" "$relay" \
+    "UPDATE vnkzgwp3561.v_race SET skor = 1"
+check "nor reads passwords or answers" refused_from_other "$viewer" "$viewer_password" "$relay" \
+    'SELECT COUNT(*) FROM vnkzgwp3561.v_det_race'
 
 # A second run repairs and keeps the data; over an earlier set-up's account shared by the
 # pupils (and a pupil registered then, without an own account) it removes the shared one.
@@ -146,6 +155,7 @@ teacher_sql "INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, katego
 root_sql "CREATE USER 'zun_peserta'@'%' IDENTIFIED BY 'KMR7PX3DHA'"
 out=$(ZUN_HOME="$home" "$zunctl" server setup --yes 2>&1)
 check "a second run succeeds and keeps the teacher's password" test "$(ini Password "$home")" = "$password"
+check "and keeps the viewer's password" test "$(ini "Password Pemirsa" "$home")" = "$viewer_password"
 check "and keeps the participants" test "$(root_sql "SELECT COUNT(*) FROM vnkzgwp3561.t_peserta WHERE id_peserta='ani'")" = 1
 check "and keeps the pupils' own accounts" grep -q "$budi@127.0.0.2" <<<"$(as_other "$budi" KUNCI "$relay" 'SELECT USER()')"
 check "and removes the account the pupils shared" \

@@ -7,13 +7,16 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <list>
+#include <map>
 #include <memory>
 
 #include "config/Connection.h"
+#include "config/Ini.h"
 #include "core/Clock.h"
 #include "store/DbGateway.h"
 #include "store/Participants.h"
 #include "store/Sql.h"
+#include "store/ViewerAccount.h"
 #include "support/LoginFixture.h"
 #include "web/RaceService.h"
 
@@ -62,6 +65,21 @@ class FakeBrowser final : public BrowserLink {
     QString address_;
 };
 
+// A viewer account of the scratch database's own (tests run side by side on one server), with
+// a random password written into the home's config.ini as the server's set-up writes it;
+// dropped again at the end.
+inline QString makeViewerAccount(const QSqlDatabase& root, const QString& databaseName,
+                                 const QString& home) {
+    const QString user = QStringLiteral("zv_") + databaseName.mid(3);
+    const QString password = store::newViewerPassword();
+    store::installViewerAccount(root, databaseName, user, password, false);
+    const QString ini = config::configIniPath(home);
+    const QString web = QString::fromLatin1(config::kWebSection);
+    config::tulisini(web, QString::fromLatin1(config::kKeyViewerUser), user, ini);
+    config::tulisini(web, QString::fromLatin1(config::kKeyViewerPassword), password, ini);
+    return user;
+}
+
 // The scratch database of the login tests ("budi", password "rahasia", session G-0001 running
 // since 09:00:00, 10 minutes) with a second pupil "citra" ("rahasia2"), both enrolled, and a
 // race service whose pupils each reach it over their own account through a synchronous
@@ -91,6 +109,14 @@ class WebServiceDb : public testing::LoginDb {
             // against the server's limit, as in the service.
             auto c = std::make_unique<config::Connection>(messages, scratch->home());
             c->useAccount(config::DbAccount::Pupils, config::PupilLogin{id, password});
+            ownConnection[id] = c.get();
+            pupilConns.push_back(std::move(c));
+            return store::DbGateway::synchronous(*pupilConns.back(), clock);
+        };
+        viewerUser = makeViewerAccount(db(), scratch->settings().databaseName, scratch->home());
+        env.viewerGateway = [this] {
+            auto c = std::make_unique<config::Connection>(messages, scratch->home());
+            c->useAccount(config::DbAccount::Viewer);
             pupilConns.push_back(std::move(c));
             return store::DbGateway::synchronous(*pupilConns.back(), clock);
         };
@@ -100,6 +126,9 @@ class WebServiceDb : public testing::LoginDb {
     void TearDown() override {
         service.reset();  // the pupils' screens go before their connections
         pupilConns.clear();
+        if (!viewerUser.isEmpty()) {
+            store::dropViewerAccount(db(), viewerUser);
+        }
         LoginDb::TearDown();
     }
 
@@ -155,6 +184,8 @@ class WebServiceDb : public testing::LoginDb {
     std::list<std::unique_ptr<config::Connection>> pupilConns;
     std::list<std::unique_ptr<FakeBrowser>> browsers;
     std::unique_ptr<RaceService> service;
+    QString viewerUser;
+    std::map<QString, config::Connection*> ownConnection;  // the last one of each pupil's id
 };
 
 }  // namespace zun::web
