@@ -104,8 +104,9 @@ void ClassView::paintHeader(QPainter& p, const QRectF& area) {
     const bool countdown = st.judgement.phase == race::ClassPhase::Countdown;
     const QString caption =
         countdown ? QStringLiteral("MULAI DALAM") : QStringLiteral("SISA WAKTU");
-    const QString time = countdown ? config::Long2Time(std::max<int32_t>(0, -st.elapsedSeconds))
-                                   : (st.lbsisa.isEmpty() ? QStringLiteral("--:--:--") : st.lbsisa);
+    const QString time =
+        countdown ? config::Long2Time(std::max<int32_t>(0, -st.elapsedSeconds))
+                  : (st.remainingText.isEmpty() ? QStringLiteral("--:--:--") : st.remainingText);
     const QFont timeFont = sized(font(), 100, true);
     const QFont captionFont = sized(font(), 22, true);
     const double timeWidth = QFontMetricsF(timeFont).horizontalAdvance(time);
