@@ -86,7 +86,7 @@ class AdminLogic : public QObject {
     // The next code for the role: autokoderace for "tunggal", autokoderacegroup otherwise.
     void freshRaceCode();
     bool validasi();
-    void setCheck3(bool checked);
+    void setAutoRaceCode(bool checked);
     // The element Enter moves the focus to from `element` (txt_durasi, txt_maxsalah,
     // txt_maxbypass, then Check1; timelimit to Command1); empty when Enter does not move it.
     static QString nextFocus(const QString& element);
@@ -116,16 +116,18 @@ class AdminLogic : public QObject {
     // Programmatic selection: simpan and the description.
     void selectModel(int index);
     // "..." button.
-    void cmdload();
-    void setCheck1(bool checked);
-    void setChkserentak(bool checked);
-    void setChkacak(bool checked) { s_.shuffledRotation = checked && s_.rotationOptionsEnabled; }
-    void tickTimer1();
+    void chooseModelList();
+    void setAutoRotation(bool checked);
+    void setSameTimeForAll(bool checked);
+    void setShuffledRotation(bool checked) {
+        s_.shuffledRotation = checked && s_.rotationOptionsEnabled;
+    }
+    void tickRotation();
 
     // --- supervision ---
-    void tickTimer2();
-    void setChkpantau(bool checked);
-    void tickTimer3() { tampilkanhasil(); }
+    void tickSessionClock();
+    void setWatchingGroup(bool checked);
+    void tickGroupWatch() { tampilkanhasil(); }
     // Writes a control letter into the running session ("P" pause, "R" resume, "S" stop).
     void kontrollomba(const QString& code);
     // "Jeda Lomba": the session clock stands still and every race screen refuses answers.
@@ -145,7 +147,7 @@ class AdminLogic : public QObject {
     // --- results, reports and history ---
     void tampilkanhasil();
     // "Hapus History Tertentu" checked or cleared.
-    void setCheck2(bool checked) { s_.deleteChosenRow = checked; }
+    void setDeleteChosenRow(bool checked) { s_.deleteChosenRow = checked; }
     // A results row chosen: report, or deletion while "Hapus History Tertentu" is checked.
     void chooseRow(int row);
     // Reads the answers, writes the report and opens it (a message when nothing was written).
@@ -154,7 +156,7 @@ class AdminLogic : public QObject {
     void tpreview(const QString& path);
     void hapus(const QString& raceCode, const QString& participantId);
     // "Hapus Semua".
-    void cmdHAPUS();
+    void deleteAllRows();
     // "Folder Laporan...": says where the reports are written (the folder is made when
     // missing) and offers to open it.
     void showReportFolder();

@@ -71,7 +71,7 @@ TEST_F(AdminWidgetTest, theScreenShowsTheModelListAndTheSessionDefaults) {
     EXPECT_EQ(minutes->text(), "10");
 
     // The results grid hides the participant id column.
-    auto* grid = screen->DataGrid1();
+    auto* grid = screen->resultsGrid();
     EXPECT_TRUE(grid->isColumnHidden(9));
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "NAMA");
 }
@@ -107,12 +107,12 @@ TEST_F(AdminWidgetTest, rotationOptionsFollowTheAutoBox) {
     auto* serentak = find<QCheckBox>("Wkt Serentak");
     ASSERT_NE(serentak, nullptr);
     EXPECT_FALSE(serentak->isEnabled());
-    logic->setCheck1(true);
+    logic->setAutoRotation(true);
     EXPECT_TRUE(serentak->isEnabled());
-    EXPECT_TRUE(host->timerActive(admin::AdminTimer::Timer1));
-    logic->setCheck1(false);
+    EXPECT_TRUE(host->timerActive(admin::AdminTimer::Rotation));
+    logic->setAutoRotation(false);
     EXPECT_FALSE(serentak->isEnabled());
-    EXPECT_FALSE(host->timerActive(admin::AdminTimer::Timer1));
+    EXPECT_FALSE(host->timerActive(admin::AdminTimer::Rotation));
 }
 
 TEST_F(AdminWidgetTest, theTeachersScreenStaysOnShowDuringTheRaceAndASingleMachineHidesIt) {
