@@ -152,6 +152,53 @@ TEST_F(ParticipantScreensDb, savingFromTheEntryScreenReturnsThereWithTheNewCrede
     EXPECT_FALSE(closing.isVisible());
 }
 
+// Scripts and the automation hook find the elements by the screens' own names: each leads to
+// exactly one element, of the kind it names (and a button to its caption).
+TEST_F(ParticipantScreensDb, eachNameOfTheRegistrationScreensLeadsToTheOneElementItNames) {
+    struct Named {
+        const char* name;
+        const char* kind;
+        const char* caption = nullptr;  // of a button
+    };
+    const auto check = [](QWidget& screen, std::initializer_list<Named> names) {
+        for (const Named& n : names) {
+            SCOPED_TRACE(n.name);
+            const auto found = screen.findChildren<QWidget*>(QString::fromLatin1(n.name));
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_TRUE(found.front()->inherits(n.kind))
+                << found.front()->metaObject()->className();
+            if (n.caption != nullptr) {
+                EXPECT_EQ(qobject_cast<QPushButton*>(found.front())->text(), n.caption);
+            }
+        }
+    };
+    ParticipantListDialog list(gatewayOver(*conn), messages);
+    check(list, {{"DataGrid1", "QTableView"},
+                 {"Command1", "QPushButton", "HAPUS"},
+                 {"Command2", "QPushButton", "TUTUP"},
+                 {"cmdimporkelas", "QPushButton", "Impor Daftar Kelas..."},
+                 {"cmdloginguru", "QPushButton", "Login Guru..."},
+                 {"lbguru", "QLabel"}});
+
+    RegistrationForm form({gatewayOver(*conn), messages, RegistrationMode::FromEntry, &random});
+    check(form, {{"txt_nama", "QLineEdit"},
+                 {"txt_user", "QLineEdit"},
+                 {"txt_pass", "QLineEdit"},
+                 {"txt_kls", "QLineEdit"},
+                 {"cmb_warna", "QComboBox"},
+                 {"cmb_kategori", "QComboBox"},
+                 {"Command1", "QPushButton", "DAFTAR"},
+                 {"Command2", "QPushButton", "TUTUP"},
+                 {"Command3", "QPushButton", "Lihat yang Sudah Daftar"}});
+
+    QStringList picked;
+    GroupPickingDialog group(gatewayOver(*conn), messages, picked, nullptr, &random);
+    check(group, {{"List1", "QListWidget"},
+                  {"Label1", "QLabel"},
+                  {"Command1", "QPushButton", "Baru Daftar"},
+                  {"Command2", "QPushButton", "Pilih"}});
+}
+
 TEST_F(ParticipantScreensDb, theParticipantGridHasItsHeadingsWidthsAndDeletesTheChosenRow) {
     ParticipantListDialog dialog(gatewayOver(*conn), messages);
     ASSERT_TRUE(dialog.logic().loaddaftarnama());
