@@ -86,6 +86,7 @@ class AdminLogic : public QObject {
     // The next code for the role: autokoderace for "tunggal", autokoderacegroup otherwise.
     void freshRaceCode();
     bool validasi();
+    // "Auto" beside the race code: the code is made, not typed.
     void setAutoRaceCode(bool checked);
     // The element Enter moves the focus to from `element` (txt_durasi, txt_maxsalah,
     // txt_maxbypass, then Check1; timelimit to Command1); empty when Enter does not move it.
@@ -107,25 +108,29 @@ class AdminLogic : public QObject {
     void simpanfilekonfig();
     void simpanfilekonfigmanual();
     void bacasettingpaket();
-    // Fills List1 from Text1 and selects the first code; false (list and selection kept)
-    // when the file cannot be read.
+    // Fills the model codes from the model list file and selects the first code; false (list
+    // and selection kept) when the file cannot be read.
     bool loadtxt();
     void simpan();
-    // A pick in List1 (ignored while rotation locks the list).
+    // A pick in the model codes (ignored while rotation locks the list).
     void pickModel(int index);
     // Programmatic selection: simpan and the description.
     void selectModel(int index);
-    // "..." button.
+    // "...": a model list file is chosen.
     void chooseModelList();
+    // "Auto" of the rotation, "Wkt Serentak" and "Acak".
     void setAutoRotation(bool checked);
     void setSameTimeForAll(bool checked);
     void setShuffledRotation(bool checked) {
         s_.shuffledRotation = checked && s_.rotationOptionsEnabled;
     }
+    // One second of the model rotation.
     void tickRotation();
 
     // --- supervision ---
+    // One second of the session clock.
     void tickSessionClock();
+    // "Pantau Race Kelompok": the group's results are read again every second.
     void setWatchingGroup(bool checked);
     void tickGroupWatch() { tampilkanhasil(); }
     // Writes a control letter into the running session ("P" pause, "R" resume, "S" stop).
