@@ -147,7 +147,7 @@ void AdminLogic::applyActiveSession(const std::optional<store::ActiveSession>& a
     }
 }
 
-void AdminLogic::setCheck3(bool checked) {
+void AdminLogic::setAutoRaceCode(bool checked) {
     s_.autoRaceCode = checked;
     s_.raceCodeReadOnly = checked;
     if (checked) {

@@ -86,7 +86,8 @@ class AdminLogic : public QObject {
     // The next code for the role: autokoderace for "tunggal", autokoderacegroup otherwise.
     void freshRaceCode();
     bool validasi();
-    void setCheck3(bool checked);
+    // "Auto" beside the race code: the code is made, not typed.
+    void setAutoRaceCode(bool checked);
     // The element Enter moves the focus to from `element` (txt_durasi, txt_maxsalah,
     // txt_maxbypass, then Check1; timelimit to Command1); empty when Enter does not move it.
     static QString nextFocus(const QString& element);
@@ -107,25 +108,31 @@ class AdminLogic : public QObject {
     void simpanfilekonfig();
     void simpanfilekonfigmanual();
     void bacasettingpaket();
-    // Fills List1 from Text1 and selects the first code; false (list and selection kept)
-    // when the file cannot be read.
+    // Fills the model codes from the model list file and selects the first code; false (list
+    // and selection kept) when the file cannot be read.
     bool loadtxt();
     void simpan();
-    // A pick in List1 (ignored while rotation locks the list).
+    // A pick in the model codes (ignored while rotation locks the list).
     void pickModel(int index);
     // Programmatic selection: simpan and the description.
     void selectModel(int index);
-    // "..." button.
-    void cmdload();
-    void setCheck1(bool checked);
-    void setChkserentak(bool checked);
-    void setChkacak(bool checked) { s_.shuffledRotation = checked && s_.rotationOptionsEnabled; }
-    void tickTimer1();
+    // "...": a model list file is chosen.
+    void chooseModelList();
+    // "Auto" of the rotation, "Wkt Serentak" and "Acak".
+    void setAutoRotation(bool checked);
+    void setSameTimeForAll(bool checked);
+    void setShuffledRotation(bool checked) {
+        s_.shuffledRotation = checked && s_.rotationOptionsEnabled;
+    }
+    // One second of the model rotation.
+    void tickRotation();
 
     // --- supervision ---
-    void tickTimer2();
-    void setChkpantau(bool checked);
-    void tickTimer3() { tampilkanhasil(); }
+    // One second of the session clock.
+    void tickSessionClock();
+    // "Pantau Race Kelompok": the group's results are read again every second.
+    void setWatchingGroup(bool checked);
+    void tickGroupWatch() { tampilkanhasil(); }
     // Writes a control letter into the running session ("P" pause, "R" resume, "S" stop).
     void kontrollomba(const QString& code);
     // "Jeda Lomba": the session clock stands still and every race screen refuses answers.
@@ -145,7 +152,7 @@ class AdminLogic : public QObject {
     // --- results, reports and history ---
     void tampilkanhasil();
     // "Hapus History Tertentu" checked or cleared.
-    void setCheck2(bool checked) { s_.deleteChosenRow = checked; }
+    void setDeleteChosenRow(bool checked) { s_.deleteChosenRow = checked; }
     // A results row chosen: report, or deletion while "Hapus History Tertentu" is checked.
     void chooseRow(int row);
     // Reads the answers, writes the report and opens it (a message when nothing was written).
@@ -154,7 +161,7 @@ class AdminLogic : public QObject {
     void tpreview(const QString& path);
     void hapus(const QString& raceCode, const QString& participantId);
     // "Hapus Semua".
-    void cmdHAPUS();
+    void deleteAllRows();
     // "Folder Laporan...": says where the reports are written (the folder is made when
     // missing) and offers to open it.
     void showReportFolder();

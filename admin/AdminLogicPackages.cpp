@@ -146,7 +146,7 @@ void AdminLogic::pickModel(int index) {
     selectModel(index);
 }
 
-void AdminLogic::cmdload() {
+void AdminLogic::chooseModelList() {
     const QString folder = packageFolder(deps_.home);
     const bool hasFiles = !QDir(folder).entryList(QDir::Files).isEmpty();
     const QString chosen = deps_.chooseFile
@@ -169,7 +169,7 @@ void AdminLogic::cmdload() {
     emit stateChanged();
 }
 
-void AdminLogic::setCheck1(bool checked) {
+void AdminLogic::setAutoRotation(bool checked) {
     if (checked) {
         s_.rotationOptionsEnabled = true;
         if (s_.modelCodes.isEmpty()) {
@@ -196,13 +196,13 @@ void AdminLogic::setCheck1(bool checked) {
     emit stateChanged();
 }
 
-void AdminLogic::setChkserentak(bool checked) {
+void AdminLogic::setSameTimeForAll(bool checked) {
     s_.sameTimeForAll = checked && s_.rotationOptionsEnabled;
     s_.modelMinutesForAll = s_.sameTimeForAll;
     emit stateChanged();
 }
 
-void AdminLogic::tickTimer1() {
+void AdminLogic::tickRotation() {
     if (!s_.rotationTicking) {
         return;
     }

@@ -171,7 +171,7 @@ void AdminLogic::hapus(const QString& raceCode, const QString& participantId) {
                QString());
 }
 
-void AdminLogic::cmdHAPUS() {
+void AdminLogic::deleteAllRows() {
     if (!s_.deleteAllButtonEnabled) {
         return;
     }

@@ -7,7 +7,7 @@
 
 namespace zun::admin {
 
-void AdminLogic::tickTimer2() {
+void AdminLogic::tickSessionClock() {
     if (!clock_.running()) {
         s_.clockTicking = false;
         return;
@@ -23,7 +23,7 @@ void AdminLogic::tickTimer2() {
     emit stateChanged();
 }
 
-void AdminLogic::setChkpantau(bool checked) {
+void AdminLogic::setWatchingGroup(bool checked) {
     if (checked) {
         if (!deps_.messages.askYesNo(
                 QStringLiteral("Hanya Diaktifkan Apabila Sedang Berlangsung Lomba Kelompok\r"

@@ -9,11 +9,12 @@
 
 namespace zun::admin {
 
-// The administrator's screen's timers, by the names the screen gives them.
+// The administrator's screen's timers, named for what they time; the table below keeps the
+// screen's own timer names as their object names.
 enum class AdminTimer {
-    Timer1,  // the model rotation
-    Timer2,  // the session clock
-    Timer3   // the group watching's results refresh
+    Rotation,      // the model rotation
+    SessionClock,  // the session clock
+    GroupWatch     // the group watching's results refresh
 };
 
 // One row of the administrator's screen's timer table (see TimerSpec): the host's QTimers
@@ -22,9 +23,11 @@ using AdminTimerSpec = TimerSpec<AdminTimer, AdminState, AdminLogic>;
 
 // Every timer of the administrator's screen, in the order of AdminTimer.
 inline constexpr std::array<AdminTimerSpec, 3> kAdminTimers{{
-    {AdminTimer::Timer1, "Timer1", 1000, &AdminState::rotationTicking, &AdminLogic::tickTimer1},
-    {AdminTimer::Timer2, "Timer2", 1000, &AdminState::clockTicking, &AdminLogic::tickTimer2},
-    {AdminTimer::Timer3, "Timer3", 1000, &AdminState::watchTicking, &AdminLogic::tickTimer3},
+    {AdminTimer::Rotation, "Timer1", 1000, &AdminState::rotationTicking, &AdminLogic::tickRotation},
+    {AdminTimer::SessionClock, "Timer2", 1000, &AdminState::clockTicking,
+     &AdminLogic::tickSessionClock},
+    {AdminTimer::GroupWatch, "Timer3", 1000, &AdminState::watchTicking,
+     &AdminLogic::tickGroupWatch},
 }};
 
 constexpr const AdminTimerSpec& adminTimer(AdminTimer t) {

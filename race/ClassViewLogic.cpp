@@ -118,7 +118,7 @@ void ClassViewLogic::readSession() {
                 kendali_ = rows.front().kendali;
                 state_.elapsedSeconds = wkt_;
                 state_.remainingSeconds = sisawkt_;
-                state_.lbsisa = Long2Time(std::max<int32_t>(0, sisawkt_));
+                state_.remainingText = Long2Time(std::max<int32_t>(0, sisawkt_));
             }
             judge();
             emit stateChanged();

@@ -44,7 +44,7 @@ struct ClassViewState {
     PhaseJudgement judgement;
     int32_t remainingSeconds = 0;  // sisawkt
     int32_t elapsedSeconds = 0;    // wkt: minus the seconds left to the start while counting down
-    QString lbsisa;                // remaining time as hh:mm:ss
+    QString remainingText;         // remaining time as hh:mm:ss
     std::vector<CircuitPoint> track;
     std::vector<ClassLine> lines;  // ranked: finishers in finish order first
     // The podium and the final ranking are shown: the race is over. Once the end has been

@@ -102,16 +102,13 @@ QWidget* showAdminScreen(Navigation& nav) {
     return screen;
 }
 
-void installAdminScreen(Navigation& navigation) {
-    navigation.hooks().adminScreen = showAdminScreen;
-    navigation.hooks().adminAgain = [](Navigation& nav) {
-        auto* host =
-            nav.findChild<AdminHost*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly);
-        if (host != nullptr) {
-            host->logic().freshRaceCode();
-            host->logic().tampilkanhasil();
-        }
-    };
+void refreshAdminScreen(Navigation& nav) {
+    auto* host =
+        nav.findChild<AdminHost*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly);
+    if (host != nullptr) {
+        host->logic().freshRaceCode();
+        host->logic().tampilkanhasil();
+    }
 }
 
 }  // namespace zun::ui

@@ -9,7 +9,8 @@ namespace zun::ui {
 // results after each race, and released at "Logout".
 QWidget* showAdminScreen(Navigation& nav);
 
-// Sets navigation.hooks().adminScreen.
-void installAdminScreen(Navigation& navigation);
+// The administrator's screen on show again after the race view beside it closed: a fresh
+// race code and results.
+void refreshAdminScreen(Navigation& nav);
 
 }  // namespace zun::ui

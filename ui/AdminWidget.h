@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -37,7 +38,7 @@ class AdminWidget : public QWidget {
     void openClassResultsOf(const QString& code);
 
     admin::AdminLogic& logic() { return logic_; }
-    QTableView* DataGrid1() const { return grid_; }
+    QTableView* resultsGrid() const { return resultsGrid_; }
 
   signals:
     // "Tampilan Kelas": the class view of the running session should open.
@@ -52,6 +53,7 @@ class AdminWidget : public QWidget {
     QWidget* buildInfo();
     QWidget* buildControl();
     QWidget* buildResults();
+    QLayout* buildServerLine();
     void syncTimers() { host_.syncTimers(); }
     QLineEdit* numberBox(QWidget* parent);
 
@@ -64,47 +66,48 @@ class AdminWidget : public QWidget {
     admin::AdminLogic& logic_;
     bool rendering_ = false;
 
-    QGroupBox* Frame2_ = nullptr;
-    QLineEdit* Text2_ = nullptr;
-    QComboBox* txt_sirkuit_ = nullptr;
-    QLineEdit* txt_koderace_ = nullptr;
-    QCheckBox* Check3_ = nullptr;
-    QLineEdit* txt_durasi_ = nullptr;
-    QLineEdit* txt_maxsalah_ = nullptr;
-    QLineEdit* txt_maxbypass_ = nullptr;
-    QPushButton* Command1_ = nullptr;
-    QPushButton* Command2_ = nullptr;
+    QGroupBox* sessionBox_ = nullptr;
+    QLineEdit* raceDate_ = nullptr;
+    QComboBox* circuit_ = nullptr;
+    QLineEdit* raceCode_ = nullptr;
+    QCheckBox* autoRaceCode_ = nullptr;
+    QLineEdit* minutes_ = nullptr;
+    QLineEdit* maxWrong_ = nullptr;
+    QLineEdit* maxSkipped_ = nullptr;
+    QPushButton* startRace_ = nullptr;
+    QPushButton* logout_ = nullptr;
 
-    QLineEdit* Text1_ = nullptr;
-    QPushButton* cmdload_ = nullptr;
-    QListWidget* List1_ = nullptr;
-    QLineEdit* Text3_ = nullptr;
-    QCheckBox* Check1_ = nullptr;
-    QCheckBox* chkserentak_ = nullptr;
-    QCheckBox* chkacak_ = nullptr;
-    QLineEdit* timelimit_ = nullptr;
-    std::array<QLabel*, 6> info_{};
+    QLineEdit* modelListFile_ = nullptr;
+    QPushButton* chooseModelList_ = nullptr;
+    QListWidget* modelCodes_ = nullptr;
+    QLineEdit* modelCount_ = nullptr;
+    QCheckBox* autoRotation_ = nullptr;
+    QCheckBox* sameTimeForAll_ = nullptr;
+    QCheckBox* shuffledRotation_ = nullptr;
+    QLineEdit* modelMinutes_ = nullptr;
+    std::array<QLabel*, 6> questionInfo_{};
 
-    QCheckBox* chkpantau_ = nullptr;
+    QCheckBox* watchGroup_ = nullptr;
     QPushButton* pause_ = nullptr;
     QPushButton* resume_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* rejoin_ = nullptr;
     QPushButton* showRace_ = nullptr;
-    QLabel* lbl_pengguna_ = nullptr;
+    QLabel* greeting_ = nullptr;
     QPushButton* classView_ = nullptr;
 
-    QTableView* grid_ = nullptr;
-    QCheckBox* Check2_ = nullptr;
-    QPushButton* cmdHAPUS_ = nullptr;
+    QTableView* resultsGrid_ = nullptr;
+    QCheckBox* deleteChosenRow_ = nullptr;
+    QPushButton* deleteAll_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* classResults_ = nullptr;
     QPushButton* progress_ = nullptr;      // "Perkembangan Siswa..."
     QPushButton* reportFolder_ = nullptr;  // where the reports are written
-    QLabel* lbalamat_ = nullptr;           // the machine's addresses
-    QLabel* lbkodekelas_ = nullptr;        // the class's code, beside them
-    QLabel* lbsidikjari_ = nullptr;        // the server certificate's short fingerprint
+    QLabel* addresses_ = nullptr;          // the machine's addresses
+    QLabel* classCode_ = nullptr;          // the class's code, beside them
+    QLabel* fingerprint_ = nullptr;        // the server certificate's short fingerprint
     QPushButton* participants_ = nullptr;  // "Daftar Peserta / Impor Kelas..."
+    QPushButton* classServer_ = nullptr;   // sets up this computer's database server
 };
 
 }  // namespace zun::ui

@@ -19,12 +19,13 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "ui/ObjectNames.h"
+
 namespace zun::ui {
 namespace {
 
-QPushButton* button(const QString& text, const char* name) {
+QPushButton* button(const QString& text) {
     auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
     b->setAutoDefault(false);
     return b;
@@ -38,53 +39,60 @@ ClassListImportDialog::ClassListImportDialog(registry::ClassListImport& logic, M
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("frmImporKelas"));
 
-    lbfile_ = new QLabel;
-    lbfile_->setObjectName(QStringLiteral("lbfile"));
-    grid_ = new QTableWidget(0, 6);
-    grid_->setObjectName(QStringLiteral("gridimpor"));
-    grid_->setAccessibleName(QStringLiteral("Peserta yang akan diimpor"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("BARIS"), QStringLiteral("USER ID"),
+    fileName_ = new QLabel;
+    rows_ = new QTableWidget(0, 6);
+    rows_->setAccessibleName(QStringLiteral("Peserta yang akan diimpor"));
+    rows_->setHorizontalHeaderLabels({QStringLiteral("BARIS"), QStringLiteral("USER ID"),
                                       QStringLiteral("NAMA PENGGUNA"), QStringLiteral("KELAS"),
                                       QStringLiteral("KODE WARNA"), QStringLiteral("PASSWORD")});
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(22);
-    grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    grid_->setMinimumSize(620, 220);
+    rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rows_->verticalHeader()->hide();
+    rows_->verticalHeader()->setDefaultSectionSize(22);
+    rows_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    rows_->setMinimumSize(620, 220);
     auto* problemsCaption = new QLabel(QStringLiteral("Baris yang salah:"));
     problems_ = new QListWidget;
-    problems_->setObjectName(QStringLiteral("lstmasalah"));
     problems_->setAccessibleName(QStringLiteral("Baris yang salah"));
     problems_->setMaximumHeight(110);
     problemsCaption->setBuddy(problems_);
-    lbsummary_ = new QLabel;
-    lbsummary_->setObjectName(QStringLiteral("lbringkasan"));
-    lbsummary_->setWordWrap(true);
+    summary_ = new QLabel;
+    summary_->setWordWrap(true);
 
-    cmdimpor_ = button(QStringLiteral("&Impor"), "cmdimpor");
-    cmdcetak_ = button(QStringLiteral("&Cetak Daftar Login..."), "cmdcetak");
-    cmdpdf_ = button(QStringLiteral("Simpan &PDF..."), "cmdpdf");
-    cmdtutup_ = button(QStringLiteral("&Tutup"), "cmdtutup");
+    import_ = button(QStringLiteral("&Impor"));
+    print_ = button(QStringLiteral("&Cetak Daftar Login..."));
+    savePdf_ = button(QStringLiteral("Simpan &PDF..."));
+    close_ = button(QStringLiteral("&Tutup"));
+    // The screen's own names of its elements, kept as their object names.
+    nameObjects({
+        {fileName_, "lbfile"},
+        {rows_, "gridimpor"},
+        {problems_, "lstmasalah"},
+        {summary_, "lbringkasan"},
+        {import_, "cmdimpor"},
+        {print_, "cmdcetak"},
+        {savePdf_, "cmdpdf"},
+        {close_, "cmdtutup"},
+    });
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdimpor_);
+    buttons->addWidget(import_);
     buttons->addStretch();
-    buttons->addWidget(cmdcetak_);
-    buttons->addWidget(cmdpdf_);
-    buttons->addWidget(cmdtutup_);
+    buttons->addWidget(print_);
+    buttons->addWidget(savePdf_);
+    buttons->addWidget(close_);
 
     auto* root = new QVBoxLayout(this);
-    root->addWidget(lbfile_);
-    root->addWidget(grid_, 1);
+    root->addWidget(fileName_);
+    root->addWidget(rows_, 1);
     root->addWidget(problemsCaption);
     root->addWidget(problems_);
-    root->addWidget(lbsummary_);
+    root->addWidget(summary_);
     root->addLayout(buttons);
 
-    connect(cmdimpor_, &QPushButton::clicked, this, &ClassListImportDialog::importRows);
-    connect(cmdcetak_, &QPushButton::clicked, this, &ClassListImportDialog::printSheet);
-    connect(cmdpdf_, &QPushButton::clicked, this, &ClassListImportDialog::saveSheet);
-    connect(cmdtutup_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(import_, &QPushButton::clicked, this, &ClassListImportDialog::importRows);
+    connect(print_, &QPushButton::clicked, this, &ClassListImportDialog::printSheet);
+    connect(savePdf_, &QPushButton::clicked, this, &ClassListImportDialog::saveSheet);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
     connect(&logic_, &registry::ClassListImport::stateChanged, this,
             &ClassListImportDialog::render);
     render();
@@ -93,9 +101,9 @@ ClassListImportDialog::ClassListImportDialog(registry::ClassListImport& logic, M
 void ClassListImportDialog::render() {
     const bool done = !logic_.imported().isEmpty();
     const QList<registry::ClassListRow>& rows = done ? logic_.imported() : logic_.preview().rows;
-    lbfile_->setText(QStringLiteral("Berkas: ") +
-                     (logic_.fileName().isEmpty() ? QStringLiteral("-") : logic_.fileName()));
-    grid_->setRowCount(static_cast<int>(rows.size()));
+    fileName_->setText(QStringLiteral("Berkas: ") +
+                       (logic_.fileName().isEmpty() ? QStringLiteral("-") : logic_.fileName()));
+    rows_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const registry::ClassListRow& row = rows.at(r);
         const QString warna = row.participant.warna.isNull()
@@ -112,33 +120,33 @@ void ClassListImportDialog::render() {
                                    warna,
                                    pass};
         for (int c = 0; c < cells.size(); ++c) {
-            grid_->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+            rows_->setItem(r, c, new QTableWidgetItem(cells.at(c)));
         }
     }
     for (const int c : {0, 1, 3, 4, 5}) {
-        grid_->resizeColumnToContents(c);
+        rows_->resizeColumnToContents(c);
     }
     problems_->clear();
     for (const registry::ClassListProblem& p : logic_.preview().problems) {
         problems_->addItem(p.text);
     }
     if (done) {
-        lbsummary_->setText(
+        summary_->setText(
             QStringLiteral("%1 peserta tersimpan. Cetak atau simpan daftar login untuk dibagikan; "
                            "password yang dibuat otomatis tidak dapat dilihat lagi setelah "
                            "jendela ini ditutup.")
                 .arg(rows.size()));
     } else if (logic_.preview().importable()) {
-        lbsummary_->setText(QStringLiteral("%1 peserta siap diimpor.").arg(rows.size()));
+        summary_->setText(QStringLiteral("%1 peserta siap diimpor.").arg(rows.size()));
     } else {
-        lbsummary_->setText(
+        summary_->setText(
             QStringLiteral("%1 baris salah: perbaiki berkasnya lalu buka lagi. Tidak ada peserta "
                            "yang diimpor sebelum semua baris benar.")
                 .arg(logic_.preview().problems.size()));
     }
-    cmdimpor_->setEnabled(!done && logic_.preview().importable() && !logic_.busy());
-    cmdcetak_->setEnabled(done);
-    cmdpdf_->setEnabled(done);
+    import_->setEnabled(!done && logic_.preview().importable() && !logic_.busy());
+    print_->setEnabled(done);
+    savePdf_->setEnabled(done);
 }
 
 void ClassListImportDialog::importRows() {

@@ -37,14 +37,14 @@ class ClassListImportDialog : public QDialog {
 
     registry::ClassListImport& logic_;
     Messages& messages_;
-    QLabel* lbfile_;
-    QTableWidget* grid_;
+    QLabel* fileName_;
+    QTableWidget* rows_;
     QListWidget* problems_;
-    QLabel* lbsummary_;
-    QPushButton* cmdimpor_;
-    QPushButton* cmdcetak_;
-    QPushButton* cmdpdf_;
-    QPushButton* cmdtutup_;
+    QLabel* summary_;
+    QPushButton* import_;
+    QPushButton* print_;
+    QPushButton* savePdf_;
+    QPushButton* close_;
 };
 
 }  // namespace zun::ui

@@ -12,6 +12,8 @@
 
 #include "ui/ClassResultsPrinting.h"
 
+#include "ui/ObjectNames.h"
+
 namespace zun::ui {
 
 std::function<bool(const QString&, const QString&)> classResultsPdfWriter() {
@@ -50,21 +52,22 @@ void ClassResultsDialog::build() {
     setObjectName(QStringLiteral("frmHasilKelas"));
     setWindowTitle(QStringLiteral("Hasil Kelas"));
     race_ = new QComboBox(this);
-    race_->setObjectName(QStringLiteral("cbokoderace"));
     race_->setAccessibleName(QStringLiteral("Kode Race"));
     race_->setMinimumWidth(120);
     preview_ = new QTextBrowser(this);
-    preview_->setObjectName(QStringLiteral("txthasilkelas"));
     preview_->setAccessibleName(QStringLiteral("Hasil Kelas"));
     pdf_ = new QPushButton(QStringLiteral("Simpan PDF..."), this);
-    pdf_->setObjectName(QStringLiteral("cmdpdf"));
     csv_ = new QPushButton(QStringLiteral("Simpan CSV..."), this);
-    csv_->setObjectName(QStringLiteral("cmdcsv"));
     print_ = new QPushButton(QStringLiteral("Cetak..."), this);
-    print_->setObjectName(QStringLiteral("cmdcetak"));
     close_ = new QPushButton(QStringLiteral("Tutup"), this);
-    close_->setObjectName(QStringLiteral("cmdtutup"));
 
+    // The screen's own names of its elements, kept as their object names.
+    nameObjects({{race_, "cbokoderace"},
+                 {preview_, "txthasilkelas"},
+                 {pdf_, "cmdpdf"},
+                 {csv_, "cmdcsv"},
+                 {print_, "cmdcetak"},
+                 {close_, "cmdtutup"}});
     auto* top = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("&Kode Race"), this);
     label->setBuddy(race_);

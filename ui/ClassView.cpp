@@ -20,6 +20,7 @@
 #include "race/Podium.h"
 #include "ui/ClassViewLook.h"
 #include "ui/FinishAreaPainting.h"
+#include "ui/ObjectNames.h"
 
 namespace zun::ui {
 
@@ -30,12 +31,11 @@ ClassView::ClassView(race::ClassViewLogic& logic, Messages& messages, QWidget* p
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     save_ = new QPushButton(QStringLiteral("Simpan Gambar"), this);
-    save_->setObjectName(QStringLiteral("cmdsimpangambar"));
     results_ = new QPushButton(QStringLiteral("Hasil Kelas"), this);
-    results_->setObjectName(QStringLiteral("cmdhasilkelas"));
     results_->hide();
     close_ = new QPushButton(QStringLiteral("Tutup"), this);
-    close_->setObjectName(QStringLiteral("cmdtutup"));
+    // The screen's own names of its elements, kept as their object names.
+    nameObjects({{save_, "cmdsimpangambar"}, {results_, "cmdhasilkelas"}, {close_, "cmdtutup"}});
     for (QPushButton* b : {save_, results_, close_}) {
         b->setFocusPolicy(Qt::NoFocus);
     }

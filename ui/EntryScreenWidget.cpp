@@ -13,18 +13,13 @@
 
 #include "config/ServerListener.h"
 #include "config/TlsTrust.h"
+#include "ui/ObjectNames.h"
 #include "ui/QuietRendering.h"
 
 namespace zun::ui {
 namespace {
 
 using E = entry::EntryScreen::Element;
-
-template <typename W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 }  // namespace
 
@@ -33,69 +28,85 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     setWindowTitle(QStringLiteral("LOGIN"));
     setObjectName(QStringLiteral("Form2"));
 
-    auto* banner = named(new QLabel(QStringLiteral("ZUN  ·  Lomba Balap Berhitung")), "banner");
+    auto* banner = new QLabel(QStringLiteral("ZUN  ·  Lomba Balap Berhitung"));
     banner->setAlignment(Qt::AlignCenter);
     banner->setStyleSheet(QStringLiteral(
         "QLabel#banner { color: white; font-size: 15pt; font-weight: bold; padding: 14px;"
         " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1b4f9c, stop:1 #2b8a3e);"
         " }"));
 
-    Text1_ = named(new QLineEdit, "Text1");
-    Text2_ = named(new QLineEdit, "Text2");
-    Text2_->setEchoMode(QLineEdit::Password);
-    cmbmode_ = named(new QComboBox, "cmbmode");
-    cmbmode_->addItems({entry::EntryScreen::kModeSingle, entry::EntryScreen::kModeGroup});
-    lbstatus_ = named(new QLabel(QStringLiteral("Status Sebagai")), "lbstatus");
-    cmbstatus_ = named(new QComboBox, "cmbstatus");
-    cmbstatus_->setPlaceholderText(entry::EntryScreen::kStatusUnchosen);
-    cmbstatus_->addItems({entry::EntryScreen::kStatusClient, entry::EntryScreen::kStatusServer});
-    lb_ipserver_ = named(new QLabel(QStringLiteral("IP Server")), "lb_ipserver");
-    ipserver_ = named(new QLineEdit, "ipserver");
-    lb_cmbserver_ = named(new QLabel(QStringLiteral("Server di Jaringan")), "lb_cmbserver");
-    cmbserver_ = named(new QComboBox, "cmbserver");
+    userId_ = new QLineEdit;
+    password_ = new QLineEdit;
+    password_->setEchoMode(QLineEdit::Password);
+    raceMode_ = new QComboBox;
+    raceMode_->addItems({entry::EntryScreen::kModeSingle, entry::EntryScreen::kModeGroup});
+    roleCaption_ = new QLabel(QStringLiteral("Status Sebagai"));
+    role_ = new QComboBox;
+    role_->setPlaceholderText(entry::EntryScreen::kStatusUnchosen);
+    role_->addItems({entry::EntryScreen::kStatusClient, entry::EntryScreen::kStatusServer});
+    serverAddressCaption_ = new QLabel(QStringLiteral("IP Server"));
+    serverAddress_ = new QLineEdit;
+    serversHeardCaption_ = new QLabel(QStringLiteral("Server di Jaringan"));
+    serversHeard_ = new QComboBox;
     // Each entry shows its address, machine and fingerprint whole: the pupil compares them.
-    cmbserver_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cmbserver_->setPlaceholderText(QStringLiteral("Mencari server..."));
-    cmbserver_->setToolTip(
+    serversHeard_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    serversHeard_->setPlaceholderText(QStringLiteral("Mencari server..."));
+    serversHeard_->setToolTip(
         QStringLiteral("Server yang terdengar di jaringan; memilih satu mengisi IP Server"));
-    chkingat_ = named(new QCheckBox(QStringLiteral("Ingat ID saya")), "chkingat");
-    chkingat_->setToolTip(QStringLiteral(
+    keepId_ = new QCheckBox(QStringLiteral("Ingat ID saya"));
+    keepId_->setToolTip(QStringLiteral(
         "ID kamu muncul lagi saat program dibuka berikutnya; password tidak pernah disimpan"));
-    cmd_masuk_ = named(new QPushButton(QStringLiteral("Masuk")), "cmd_masuk");
-    cmd_masuk_->setDefault(false);
-    cmd_masuk_->setAutoDefault(false);
-    cmd_batal_ = named(new QPushButton(QStringLiteral("&Batal")), "cmd_batal");
-    cmd_lupakan_ =
-        named(new QPushButton(QString::fromLatin1(config::kForgetPinButton)), "cmd_lupakan");
-    cmd_lupakan_->setAutoDefault(false);
-    cmd_batal_->setAutoDefault(false);
-    Label3_ = named(new QLabel(QStringLiteral("<a href=\"#\">Buat User Baru</a>")), "Label3");
-    Label3_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    logIn_ = new QPushButton(QStringLiteral("Masuk"));
+    logIn_->setDefault(false);
+    logIn_->setAutoDefault(false);
+    cancel_ = new QPushButton(QStringLiteral("&Batal"));
+    forgetPin_ = new QPushButton(QString::fromLatin1(config::kForgetPinButton));
+    forgetPin_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    newUser_ = new QLabel(QStringLiteral("<a href=\"#\">Buat User Baru</a>"));
+    nameObjects({
+        {banner, "banner"},
+        {userId_, "Text1"},
+        {password_, "Text2"},
+        {raceMode_, "cmbmode"},
+        {roleCaption_, "lbstatus"},
+        {role_, "cmbstatus"},
+        {serverAddressCaption_, "lb_ipserver"},
+        {serverAddress_, "ipserver"},
+        {serversHeardCaption_, "lb_cmbserver"},
+        {serversHeard_, "cmbserver"},
+        {keepId_, "chkingat"},
+        {logIn_, "cmd_masuk"},
+        {cancel_, "cmd_batal"},
+        {forgetPin_, "cmd_lupakan"},
+        {newUser_, "Label3"},
+    });
+    newUser_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     // One Tab stop, opened by Enter or Space (see eventFilter), with a visible focus mark.
-    Label3_->setFocusPolicy(Qt::StrongFocus);
-    Label3_->setStyleSheet(
+    newUser_->setFocusPolicy(Qt::StrongFocus);
+    newUser_->setStyleSheet(
         QStringLiteral("QLabel#Label3 { border: 1px solid transparent; }"
                        " QLabel#Label3:focus { border: 1px dotted palette(highlight); }"));
-    Label3_->installEventFilter(this);
+    newUser_->installEventFilter(this);
 
     form_ = new QFormLayout;
     auto* form = form_;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("Nama Pengguna"), Text1_);
-    form->addRow(QStringLiteral("Kata Kunci"), Text2_);
-    form->addRow(QStringLiteral("Mode Race"), cmbmode_);
-    form->addRow(lbstatus_, cmbstatus_);
+    form->addRow(QStringLiteral("Nama Pengguna"), userId_);
+    form->addRow(QStringLiteral("Kata Kunci"), password_);
+    form->addRow(QStringLiteral("Mode Race"), raceMode_);
+    form->addRow(roleCaption_, role_);
     // The servers heard come first: choosing one is what a pupil should do.
-    form->addRow(lb_cmbserver_, cmbserver_);
-    form->addRow(lb_ipserver_, ipserver_);
-    form->addRow(QString(), cmd_lupakan_);
-    form->addRow(QString(), chkingat_);
+    form->addRow(serversHeardCaption_, serversHeard_);
+    form->addRow(serverAddressCaption_, serverAddress_);
+    form->addRow(QString(), forgetPin_);
+    form->addRow(QString(), keepId_);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Label3_);
+    buttons->addWidget(newUser_);
     buttons->addStretch();
-    buttons->addWidget(cmd_masuk_);
-    buttons->addWidget(cmd_batal_);
+    buttons->addWidget(logIn_);
+    buttons->addWidget(cancel_);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(18, 14, 18, 14);
@@ -109,68 +120,68 @@ EntryScreenWidget::EntryScreenWidget(entry::EntryScreen& logic, QWidget* parent)
     outer->addLayout(body);
     setMinimumWidth(380);
 
-    connect(Text1_, &QLineEdit::textEdited, this,
+    connect(userId_, &QLineEdit::textEdited, this,
             [this](const QString& t) { logic_.setUserId(t); });
-    connect(Text2_, &QLineEdit::textEdited, this,
+    connect(password_, &QLineEdit::textEdited, this,
             [this](const QString& t) { logic_.setPassword(t); });
-    connect(ipserver_, &QLineEdit::textEdited, this,
+    connect(serverAddress_, &QLineEdit::textEdited, this,
             [this](const QString& t) { logic_.setServerAddress(t); });
-    connect(chkingat_, &QCheckBox::toggled, this, [this](bool on) {
+    connect(keepId_, &QCheckBox::toggled, this, [this](bool on) {
         if (!rendering_) {
             logic_.setKeepId(on);
         }
     });
-    connect(Text1_, &QLineEdit::returnPressed, this,
+    connect(userId_, &QLineEdit::returnPressed, this,
             [this] { follow(logic_.pressEnter(E::Text1)); });
-    connect(Text2_, &QLineEdit::returnPressed, this,
+    connect(password_, &QLineEdit::returnPressed, this,
             [this] { follow(logic_.pressEnter(E::Text2)); });
-    connect(ipserver_, &QLineEdit::returnPressed, this,
+    connect(serverAddress_, &QLineEdit::returnPressed, this,
             [this] { follow(logic_.pressEnter(E::ipserver)); });
-    connect(cmbmode_, &QComboBox::textActivated, this, [this](const QString& t) {
+    connect(raceMode_, &QComboBox::textActivated, this, [this](const QString& t) {
         if (!rendering_) {
             logic_.cmbmode_Click(t);
             render();
         }
     });
-    connect(cmbstatus_, &QComboBox::textActivated, this, [this](const QString& t) {
+    connect(role_, &QComboBox::textActivated, this, [this](const QString& t) {
         if (!rendering_) {
             logic_.cmbstatus_Click(t);
             render();
         }
     });
-    connect(cmbserver_, &QComboBox::activated, this, [this](int index) {
+    connect(serversHeard_, &QComboBox::activated, this, [this](int index) {
         if (!rendering_) {
             logic_.chooseServer(index);
             render();
         }
     });
-    connect(cmd_masuk_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_masuk_Click()); });
-    connect(cmd_batal_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_batal_Click()); });
-    connect(cmd_lupakan_, &QPushButton::clicked, this, [this] {
+    connect(logIn_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_masuk_Click()); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { follow(logic_.cmd_batal_Click()); });
+    connect(forgetPin_, &QPushButton::clicked, this, [this] {
         logic_.forgetServerCertificate();
         render();
     });
-    connect(Label3_, &QLabel::linkActivated, this, [this] { follow(logic_.Label3_Click()); });
-    cmbmode_->installEventFilter(this);
+    connect(newUser_, &QLabel::linkActivated, this, [this] { follow(logic_.Label3_Click()); });
+    raceMode_->installEventFilter(this);
 
     // The order of the form, top to bottom and left to right, for Tab.
-    const QList<QWidget*> order = {Text1_,     Text2_,     cmbmode_,     cmbstatus_,
-                                   cmbserver_, ipserver_,  cmd_lupakan_, chkingat_,
-                                   Label3_,    cmd_masuk_, cmd_batal_};
+    const QList<QWidget*> order = {userId_,       password_,      raceMode_,  role_,
+                                   serversHeard_, serverAddress_, forgetPin_, keepId_,
+                                   newUser_,      logIn_,         cancel_};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order.at(i - 1), order.at(i));
     }
-    const std::pair<QWidget*, const char*> spoken[] = {{Text1_, "Nama Pengguna"},
-                                                       {Text2_, "Kata Kunci"},
-                                                       {cmbmode_, "Mode Race"},
-                                                       {cmbstatus_, "Status Sebagai"},
-                                                       {ipserver_, "IP Server"},
-                                                       {cmbserver_, "Server di Jaringan"},
-                                                       {cmd_lupakan_, "Lupakan Sertifikat"},
-                                                       {chkingat_, "Ingat ID saya"},
-                                                       {Label3_, "Buat User Baru"},
-                                                       {cmd_masuk_, "Masuk"},
-                                                       {cmd_batal_, "Batal"}};
+    const std::pair<QWidget*, const char*> spoken[] = {{userId_, "Nama Pengguna"},
+                                                       {password_, "Kata Kunci"},
+                                                       {raceMode_, "Mode Race"},
+                                                       {role_, "Status Sebagai"},
+                                                       {serverAddress_, "IP Server"},
+                                                       {serversHeard_, "Server di Jaringan"},
+                                                       {forgetPin_, "Lupakan Sertifikat"},
+                                                       {keepId_, "Ingat ID saya"},
+                                                       {newUser_, "Buat User Baru"},
+                                                       {logIn_, "Masuk"},
+                                                       {cancel_, "Batal"}};
     for (const auto& [widget, name] : spoken) {
         widget->setAccessibleName(QString::fromUtf8(name));
     }
@@ -191,14 +202,14 @@ bool EntryScreenWidget::listenForServers(quint16 port) {
 }
 
 bool EntryScreenWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label3_ && event->type() == QEvent::KeyPress) {
+    if (watched == newUser_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
             follow(logic_.Label3_Click());
             return true;
         }
     }
-    if (watched == cmbmode_ && event->type() == QEvent::KeyPress) {
+    if (watched == raceMode_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             follow(logic_.pressEnter(E::cmbmode));
@@ -218,27 +229,27 @@ void EntryScreenWidget::follow(entry::Route route) {
 void EntryScreenWidget::render() {
     QuietRendering quiet(rendering_);
     const entry::EntryScreen::State& s = logic_.state();
-    setTextQuietly(Text1_, s.Text1);
-    setTextQuietly(Text2_, s.Text2);
-    setTextQuietly(ipserver_, s.ipserver);
-    cmbmode_->setCurrentText(s.cmbmode);
-    const int status = cmbstatus_->findText(s.cmbstatus);
-    cmbstatus_->setCurrentIndex(status);  // -1 shows "--Pilih--"
-    form_->setRowVisible(cmbstatus_, s.cmbstatusVisible);
-    form_->setRowVisible(ipserver_, s.ipserverVisible);
-    form_->setRowVisible(cmbserver_, s.ipserverVisible);
-    form_->setRowVisible(chkingat_, s.ipserverVisible);
-    form_->setRowVisible(cmd_lupakan_, s.ipserverVisible);
-    chkingat_->setChecked(s.chkingat);
+    setTextQuietly(userId_, s.Text1);
+    setTextQuietly(password_, s.Text2);
+    setTextQuietly(serverAddress_, s.ipserver);
+    raceMode_->setCurrentText(s.cmbmode);
+    const int status = role_->findText(s.cmbstatus);
+    role_->setCurrentIndex(status);  // -1 shows "--Pilih--"
+    form_->setRowVisible(role_, s.cmbstatusVisible);
+    form_->setRowVisible(serverAddress_, s.ipserverVisible);
+    form_->setRowVisible(serversHeard_, s.ipserverVisible);
+    form_->setRowVisible(keepId_, s.ipserverVisible);
+    form_->setRowVisible(forgetPin_, s.ipserverVisible);
+    keepId_->setChecked(s.chkingat);
     QStringList listed;
-    for (int i = 0; i < cmbserver_->count(); ++i) {
-        listed << cmbserver_->itemText(i);
+    for (int i = 0; i < serversHeard_->count(); ++i) {
+        listed << serversHeard_->itemText(i);
     }
     if (listed != s.servers) {
-        cmbserver_->clear();
-        cmbserver_->addItems(s.servers);
-        cmbserver_->setPlaceholderText(s.servers.isEmpty() ? QStringLiteral("Mencari server...")
-                                                           : QStringLiteral("--Pilih Server--"));
+        serversHeard_->clear();
+        serversHeard_->addItems(s.servers);
+        serversHeard_->setPlaceholderText(s.servers.isEmpty() ? QStringLiteral("Mencari server...")
+                                                              : QStringLiteral("--Pilih Server--"));
     }
     // The entry whose address is in the box, if any.
     int chosen = -1;
@@ -250,27 +261,27 @@ void EntryScreenWidget::render() {
             chosen = i;
         }
     }
-    cmbserver_->setCurrentIndex(chosen);
-    cmd_masuk_->setEnabled(!logic_.busy());  // one login at a time
+    serversHeard_->setCurrentIndex(chosen);
+    logIn_->setEnabled(!logic_.busy());  // one login at a time
     QWidget* focus = nullptr;
     switch (s.focus) {
         case E::Text1:
-            focus = Text1_;
+            focus = userId_;
             break;
         case E::Text2:
-            focus = Text2_;
+            focus = password_;
             break;
         case E::cmbmode:
-            focus = cmbmode_;
+            focus = raceMode_;
             break;
         case E::cmbstatus:
-            focus = cmbstatus_;
+            focus = role_;
             break;
         case E::ipserver:
-            focus = ipserver_;
+            focus = serverAddress_;
             break;
         case E::cmd_masuk:
-            focus = cmd_masuk_;
+            focus = logIn_;
             break;
         case E::None:
             break;

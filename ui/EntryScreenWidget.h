@@ -41,20 +41,20 @@ class EntryScreenWidget : public QWidget {
 
     entry::EntryScreen& logic_;
     QFormLayout* form_;
-    QLineEdit* Text1_;
-    QLineEdit* Text2_;
-    QComboBox* cmbmode_;
-    QLabel* lbstatus_;
-    QComboBox* cmbstatus_;
-    QLabel* lb_ipserver_;
-    QLineEdit* ipserver_;
-    QLabel* lb_cmbserver_;
-    QComboBox* cmbserver_;
-    QCheckBox* chkingat_;       // "Ingat ID saya"
-    QPushButton* cmd_lupakan_;  // "Lupakan Sertifikat" of the address in the box
-    QPushButton* cmd_masuk_;
-    QPushButton* cmd_batal_;
-    QLabel* Label3_;
+    QLineEdit* userId_;
+    QLineEdit* password_;
+    QComboBox* raceMode_;
+    QLabel* roleCaption_;
+    QComboBox* role_;
+    QLabel* serverAddressCaption_;
+    QLineEdit* serverAddress_;
+    QLabel* serversHeardCaption_;
+    QComboBox* serversHeard_;
+    QCheckBox* keepId_;       // "Ingat ID saya"
+    QPushButton* forgetPin_;  // "Lupakan Sertifikat" of the address in the box
+    QPushButton* logIn_;
+    QPushButton* cancel_;
+    QLabel* newUser_;
     bool rendering_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/ObjectNames.h"
 #include "ui/QuietRendering.h"
 #include "ui/RegistrationForm.h"
 
@@ -25,30 +26,31 @@ GroupPickingDialog::GroupPickingDialog(store::DbGateway& gateway, Messages& mess
     setWindowTitle(GroupPicking::kTitle);
 
     setObjectName(QStringLiteral("frmpesertagrup"));
-    List1_ = new QListWidget;
-    List1_->setObjectName(QStringLiteral("List1"));
+    participants_ = new QListWidget;
     // A click toggles an entry, so several can be picked without holding a key.
-    List1_->setSelectionMode(QAbstractItemView::MultiSelection);
-    List1_->setMinimumSize(360, 300);
-    connect(List1_, &QListWidget::itemSelectionChanged, this,
+    participants_->setSelectionMode(QAbstractItemView::MultiSelection);
+    participants_->setMinimumSize(360, 300);
+    connect(participants_, &QListWidget::itemSelectionChanged, this,
             &GroupPickingDialog::selectionClicked);
 
     auto* countCaption = new QLabel(QStringLiteral("Jumlah Peserta Terpilih:"));
-    Label1_ = new QLabel;
-    Label1_->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1_->font();
+    pickedCount_ = new QLabel;
+    QFont bold = pickedCount_->font();
     bold.setBold(true);
-    Label1_->setFont(bold);
+    pickedCount_->setFont(bold);
 
-    auto* Command1 = new QPushButton(QStringLiteral("Baru Daftar"));
-    auto* Command2 = new QPushButton(QStringLiteral("Pilih"));
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton* b : {Command1, Command2}) {
+    auto* registerNew = new QPushButton(QStringLiteral("Baru Daftar"));
+    auto* pick = new QPushButton(QStringLiteral("Pilih"));
+    // The screen's own names of its elements, kept as their object names.
+    nameObjects({{participants_, "List1"},
+                 {pickedCount_, "Label1"},
+                 {registerNew, "Command1"},
+                 {pick, "Command2"}});
+    for (QPushButton* b : {registerNew, pick}) {
         b->setAutoDefault(false);
     }
-    connect(Command1, &QPushButton::clicked, this, [this] { logic_.baruDaftar(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { logic_.pilih(); });
+    connect(registerNew, &QPushButton::clicked, this, [this] { logic_.baruDaftar(); });
+    connect(pick, &QPushButton::clicked, this, [this] { logic_.pilih(); });
     connect(&logic_, &GroupPicking::registrationRequested, this,
             &GroupPickingDialog::openRegistration);
     connect(&logic_, &GroupPicking::closeRequested, this, &QDialog::accept);
@@ -56,13 +58,13 @@ GroupPickingDialog::GroupPickingDialog(store::DbGateway& gateway, Messages& mess
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(countCaption);
-    bottom->addWidget(Label1_);
+    bottom->addWidget(pickedCount_);
     bottom->addStretch();
-    bottom->addWidget(Command1);
-    bottom->addWidget(Command2);
+    bottom->addWidget(registerNew);
+    bottom->addWidget(pick);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 8);  // the list sits in the top left corner, full width
-    root->addWidget(List1_);
+    root->addWidget(participants_);
     bottom->setContentsMargins(8, 0, 8, 0);
     root->addLayout(bottom);
     render();
@@ -78,18 +80,18 @@ void GroupPickingDialog::pickGroup(store::DbGateway& gateway, Messages& messages
 void GroupPickingDialog::render() {
     QuietRendering quiet(rendering_);
     const auto& entries = logic_.state().entries;
-    if (List1_->count() != entries.size()) {
-        List1_->clear();
+    if (participants_->count() != entries.size()) {
+        participants_->clear();
         for (const auto& e : entries) {
-            List1_->addItem(e.text);
+            participants_->addItem(e.text);
         }
     }
     for (int i = 0; i < entries.size(); ++i) {
-        QListWidgetItem* item = List1_->item(i);
+        QListWidgetItem* item = participants_->item(i);
         item->setText(entries.at(i).text);
         item->setSelected(entries.at(i).selected);
     }
-    Label1_->setText(logic_.state().pickedCountText);
+    pickedCount_->setText(logic_.state().pickedCountText);
 }
 
 void GroupPickingDialog::selectionClicked() {
@@ -97,8 +99,8 @@ void GroupPickingDialog::selectionClicked() {
         return;
     }
     QList<int> rows;
-    for (int i = 0; i < List1_->count(); ++i) {
-        if (List1_->item(i)->isSelected()) {
+    for (int i = 0; i < participants_->count(); ++i) {
+        if (participants_->item(i)->isSelected()) {
             rows << i;
         }
     }
@@ -109,8 +111,8 @@ void GroupPickingDialog::selectionClicked() {
 void GroupPickingDialog::openRegistration() {
     // The registration screen opens over this dialog and comes back to it ("KEMBALI"); the
     // list is read again so the newcomers can be picked at once.
-    RegistrationForm form(gateway_, messages_, random_,
-                          registry::RegistrationMode::FromGroupPicking, this);
+    RegistrationForm form(
+        {gateway_, messages_, registry::RegistrationMode::FromGroupPicking, &random_}, this);
     connect(&form.logic(), &registry::Registration::registered, this,
             &GroupPickingDialog::registered);
     form.exec();

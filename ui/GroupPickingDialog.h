@@ -35,7 +35,7 @@ class GroupPickingDialog : public QDialog {
     }
 
     registry::GroupPicking& logic() { return logic_; }
-    QListWidget* list() const { return List1_; }
+    QListWidget* list() const { return participants_; }
 
   signals:
     // A participant registered through "Baru Daftar" (the entry screen's boxes may take them).
@@ -51,8 +51,8 @@ class GroupPickingDialog : public QDialog {
     std::unique_ptr<Random> ownRandom_;  // set when no random source was given
     Random& random_;
     registry::GroupPicking logic_;
-    QListWidget* List1_;
-    QLabel* Label1_;
+    QListWidget* participants_;
+    QLabel* pickedCount_;
     bool rendering_ = false;
 };
 

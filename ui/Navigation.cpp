@@ -3,38 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
-#include <memory>
 
 #include "admin/RaceControls.h"
-#include "config/LocalDatabase.h"
-#include "config/ServerAnnouncement.h"
-#include "entry/ParticipantLogin.h"
-#include "entry/WaitingRoom.h"
-#include "ui/EntryScreenWidget.h"
-#include "ui/ParticipantLoginWidget.h"
-#include "ui/WaitingRoomWidget.h"
 
 namespace zun::ui {
-namespace {
-
-// Keeps a screen's logic alive exactly as long as its widget: made the widget's last child,
-// it is deleted after the widget's own elements.
-template <typename T>
-class LogicHolder : public QObject {
-  public:
-    explicit LogicHolder(std::unique_ptr<T> logic) : logic_(std::move(logic)) {}
-
-  private:
-    std::unique_ptr<T> logic_;
-};
-
-template <typename T>
-void keepWith(QWidget* widget, std::unique_ptr<T> logic) {
-    (new LogicHolder<T>(std::move(logic)))->setParent(widget);
-}
-
-}  // namespace
-
 Navigation::Navigation(Program program, Options options)
     : program_(std::move(program)), options_(std::move(options)) {
     if (!options_.quit) {
@@ -122,78 +94,62 @@ void Navigation::userClosed(const QPointer<QWidget>& closing, entry::CloseOutcom
     });
 }
 
-void Navigation::showEntry(const QString& userId, const QString& password) {
-    entry::EntryScreen::Options options;
-    options.databaseName = options_.databaseName;
-    options.killZUN = options_.killZUN;
-    options.databaseOnThisMachine = [home = program_.home] {
-        return config::databaseListensOnThisMachine(home);
-    };
-    auto logic = std::make_unique<entry::EntryScreen>(program_.messages, program_.gateway,
-                                                      program_.app, program_.home, options);
-    logic->load();
-    if (!userId.isNull()) {
-        logic->setUserId(userId);
-        logic->setPassword(password);
+void Navigation::setScreen(entry::Route route, ScreenFactory make) {
+    screens_[route] = std::move(make);
+}
+
+bool Navigation::hasScreen(entry::Route route) const {
+    const auto it = screens_.find(route);
+    return it != screens_.end() && it->second;
+}
+
+QWidget* Navigation::make(entry::Route route, Arrival arrival) {
+    if (!hasScreen(route)) {
+        return nullptr;
     }
-    auto* widget = new EntryScreenWidget(*logic);
-    keepWith(widget, std::move(logic));
-    widget->listenForServers(config::discoveryPort());
-    connect(widget, &EntryScreenWidget::routed, this, [this, widget](entry::Route route) {
-        if (route == entry::Route::ParticipantLogin) {
-            showParticipantLogin(widget->logic().clientHandover());
-        } else if (route == entry::Route::AdminScreen) {
-            // The teacher's roles: the administrator's screen opens with the teacher's account.
-            program_.conn.useAccount(config::DbAccount::Teacher);
-            go(route);
-        } else {
-            go(route);
-        }
-    });
-    present(widget);
+    arrival_ = std::move(arrival);
+    QWidget* screen = screens_[route](*this);
+    arrival_ = {};
+    return screen;
+}
+
+void Navigation::showEntry(const QString& userId, const QString& password) {
+    if (QWidget* screen = make(entry::Route::EntryScreen, {std::nullopt, userId, password})) {
+        present(screen);
+    }
 }
 
 void Navigation::showAdmin() {
-    if (!hooks_.adminScreen) {
+    if (!hasScreen(entry::Route::AdminScreen)) {
         return;
     }
     followAccount();
-    present(hooks_.adminScreen(*this), entry::ClosedScreen::Administration);
+    present(make(entry::Route::AdminScreen), entry::ClosedScreen::Administration);
 }
 
 void Navigation::showParticipantLogin(std::optional<entry::EntryScreen::ClientHandover> handover) {
+    if (!hasScreen(entry::Route::ParticipantLogin)) {
+        return;
+    }
     // A client's machine works with the own database account of the pupil who logged in.
     program_.conn.useAccount(
         config::DbAccount::Pupils,
         handover ? config::PupilLogin{handover->user, handover->password}
                  : config::PupilLogin{program_.app.loggedUserId, program_.app.loggedPassword});
     followAccount();
-    auto logic = std::make_unique<entry::ParticipantLogin>(program_.messages, program_.gateway,
-                                                           program_.app, program_.home);
-    logic->load();
-    if (handover) {
-        logic->fillFromEntry(handover->user, handover->password, handover->server);
-    } else {
-        logic->setUserName(program_.app.race.participantId);
-    }
-    auto* widget = new ParticipantLoginWidget(*logic);
-    keepWith(widget, std::move(logic));
-    connect(widget, &ParticipantLoginWidget::routed, this,
-            [this](entry::Route route) { go(route); });
-    present(widget);
+    present(make(entry::Route::ParticipantLogin, {std::move(handover), QString(), QString()}));
 }
 
 void Navigation::showWaitingRoom() {
-    followAccount();
-    auto logic = std::make_unique<entry::WaitingRoom>(program_.messages, program_.gateway,
-                                                      program_.app, program_.clock);
-    auto* widget = new WaitingRoomWidget(*logic, program_.boxes);
-    keepWith(widget, std::move(logic));
-    connect(widget, &WaitingRoomWidget::routed, this, [this](entry::Route route) { go(route); });
-    if (!options_.fullScreenWaitingRoom) {
-        widget->resize(1024, 576);
+    if (!hasScreen(entry::Route::WaitingRoom)) {
+        return;
     }
-    present(widget, entry::ClosedScreen::Other, options_.fullScreenWaitingRoom);
+    followAccount();
+    QWidget* screen = make(entry::Route::WaitingRoom);
+    if (!options_.fullScreenWaitingRoom) {
+        screen->resize(1024, 576);
+    }
+    present(screen, entry::ClosedScreen::Other, options_.fullScreenWaitingRoom);
 }
 
 void Navigation::followAccount() {
@@ -209,7 +165,7 @@ void Navigation::followAccount() {
 }
 
 void Navigation::showRace() {
-    if (!hooks_.raceScreen) {
+    if (!hasScreen(entry::Route::RaceScreen)) {
         return;
     }
     followAccount();
@@ -220,7 +176,7 @@ void Navigation::showRace() {
         beside_->activateWindow();
         return;
     }
-    QWidget* screen = hooks_.raceScreen(*this);
+    QWidget* screen = make(entry::Route::RaceScreen);
     if (!beside) {
         present(screen, entry::ClosedScreen::Race);
         return;
@@ -233,7 +189,7 @@ void Navigation::showRace() {
 }
 
 void Navigation::showRegistration() {
-    if (!hooks_.registration) {
+    if (!hasScreen(entry::Route::Registration)) {
         return;
     }
     // Reached from the entry screen before any role. Registering makes the pupil's own
@@ -244,14 +200,14 @@ void Navigation::showRegistration() {
                                  ? config::DbAccount::Teacher
                                  : config::DbAccount::Pupils);
     followAccount();
-    present(hooks_.registration(*this));
+    present(make(entry::Route::Registration));
 }
 
 void Navigation::afterRace() {
     if (beside_ && current_ && currentKind_ == entry::ClosedScreen::Administration) {
         closeBeside();
-        if (hooks_.adminAgain) {
-            hooks_.adminAgain(*this);
+        if (adminAgain_) {
+            adminAgain_(*this);
         }
         current_->raise();
         current_->activateWindow();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "config/Connection.h"
@@ -41,23 +42,19 @@ struct Program {
 class Navigation : public QObject {
     Q_OBJECT
   public:
-    // Makes a screen; the navigation owns and shows it.
+    // Makes a screen: fills the dependencies of the screen's logic from program(), makes the
+    // logic and the view over it, and ties the view's exits to go() or the show functions.
+    // The navigation owns and shows what it returns.
     using ScreenFactory = std::function<QWidget*(Navigation&)>;
 
-    // Screens built elsewhere plug in here (see installScreens in ui/Screens.cpp). A route to
-    // a screen without a factory is not taken: the user stays where they are.
-    struct ScreenHooks {
-        // The administrator's screen for the teacher's roles (Role::Single, Role::Server). It
-        // prepares its next race code and results itself when shown; after the participant login's
-        // Cancel it also runs the active-session lookup and starts its session clock.
-        ScreenFactory adminScreen;
-        // The race screen, reading app().race. Its exit calls afterRace().
-        ScreenFactory raceScreen;
-        // Registration of a new participant; when done it calls showEntry().
-        ScreenFactory registration;
-        // The administrator's screen on show again after the race view beside it closed: a
-        // fresh race code and results, as on a new arrival.
-        std::function<void(Navigation&)> adminAgain;
+    // What a screen being made starts from (see arrival()).
+    struct Arrival {
+        // The participant login reached from the entry screen: what the pupil typed there.
+        std::optional<entry::EntryScreen::ClientHandover> handover;
+        // The entry screen after a registration: the new user id and password for its boxes
+        // (null: the remembered ones).
+        QString userId;
+        QString password;
     };
 
     struct Options {
@@ -75,7 +72,17 @@ class Navigation : public QObject {
     ~Navigation() override;
 
     Program& program() { return program_; }
-    ScreenHooks& hooks() { return hooks_; }
+    const Options& options() const { return options_; }
+
+    // The one table of screens: the screen a route leads to (installScreens in ui/Screens.cpp
+    // fills it). A route to a screen not in it is not taken: the user stays where they are.
+    void setScreen(entry::Route route, ScreenFactory make);
+    bool hasScreen(entry::Route route) const;
+    // The administrator's screen on show again after the race view beside it closed: a fresh
+    // race code and results, as on a new arrival.
+    void setAdminAgain(std::function<void(Navigation&)> again) { adminAgain_ = std::move(again); }
+    // For the screen being made: where it was reached from.
+    const Arrival& arrival() const { return arrival_; }
 
     // The entry screen; a non-null userId and password replace the remembered ones in its
     // boxes (after a registration).
@@ -109,6 +116,8 @@ class Navigation : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The screen of a route, made by its factory; null when none is set.
+    QWidget* make(entry::Route route, Arrival arrival = {});
     void present(QWidget* screen, entry::ClosedScreen kind = entry::ClosedScreen::Other,
                  bool fullScreen = false);
     void closeBeside();
@@ -117,7 +126,9 @@ class Navigation : public QObject {
 
     Program program_;
     Options options_;
-    ScreenHooks hooks_;
+    std::map<entry::Route, ScreenFactory> screens_;
+    std::function<void(Navigation&)> adminAgain_;
+    Arrival arrival_;
     QPointer<QWidget> current_;
     entry::ClosedScreen currentKind_ = entry::ClosedScreen::Other;
     QPointer<QWidget> beside_;

@@ -1,4 +1,5 @@
 #include "ui/ParticipantListDialog.h"
+#include "ui/ObjectNames.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -22,71 +23,73 @@ ParticipantListDialog::ParticipantListDialog(store::DbGateway& gateway, Messages
     setWindowTitle(kTitle);
 
     setObjectName(QStringLiteral("frmRegistrasix"));
-    DataGrid1_ = new QTableView;
-    DataGrid1_->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1_->setModel(&model_);
-    DataGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1_->verticalHeader()->setDefaultSectionSize(22);
+    participants_ = new QTableView;
+    participants_->setModel(&model_);
+    participants_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    participants_->setSelectionMode(QAbstractItemView::SingleSelection);
+    participants_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    participants_->verticalHeader()->setDefaultSectionSize(22);
     const auto cols = ParticipantList::columns();
-    QHeaderView* header = DataGrid1_->horizontalHeader();
-    int gridWidth = DataGrid1_->verticalHeader()->sizeHint().width() + 2 * DataGrid1_->frameWidth();
+    QHeaderView* header = participants_->horizontalHeader();
+    int gridWidth =
+        participants_->verticalHeader()->sizeHint().width() + 2 * participants_->frameWidth();
     for (int i = 0; i < cols.size(); ++i) {
-        DataGrid1_->setColumnWidth(i, cols.at(i).widthPixels());
+        participants_->setColumnWidth(i, cols.at(i).widthPixels());
         // The grid is made wide enough for every heading in full.
         gridWidth += std::max(cols.at(i).widthPixels(), header->sectionSizeHint(i));
     }
-    DataGrid1_->setMinimumSize(gridWidth + 24, 260);  // room for the scroll bar
+    participants_->setMinimumSize(gridWidth + 24, 260);  // room for the scroll bar
     // The last column takes the room left, so its heading is never cut.
     header->setStretchLastSection(true);
-    connect(DataGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(participants_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { logic_.setCurrentRow(current.row()); });
 
-    DataGrid1_->setAccessibleName(QStringLiteral("Daftar Pengguna"));
-    auto* Command1 = new QPushButton(QStringLiteral("HAPUS"));
-    auto* Command2 = new QPushButton(QStringLiteral("TUTUP"));
-    auto* cmdimpor = new QPushButton(QStringLiteral("Impor Daftar Kelas..."));
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2->setObjectName(QStringLiteral("Command2"));
-    cmdimpor->setObjectName(QStringLiteral("cmdimporkelas"));
-    Command1->setAccessibleName(QStringLiteral("HAPUS"));
-    Command2->setAccessibleName(QStringLiteral("TUTUP"));
-    cmdimpor->setAccessibleName(QStringLiteral("Impor Daftar Kelas"));
-    cmdimpor->setToolTip(
+    participants_->setAccessibleName(QStringLiteral("Daftar Pengguna"));
+    auto* deleteButton = new QPushButton(QStringLiteral("HAPUS"));
+    auto* closeButton = new QPushButton(QStringLiteral("TUTUP"));
+    auto* importButton = new QPushButton(QStringLiteral("Impor Daftar Kelas..."));
+    deleteButton->setAccessibleName(QStringLiteral("HAPUS"));
+    closeButton->setAccessibleName(QStringLiteral("TUTUP"));
+    importButton->setAccessibleName(QStringLiteral("Impor Daftar Kelas"));
+    importButton->setToolTip(
         QStringLiteral("Berkas CSV: id, nama, kelas, kode warna (boleh kosong), password (boleh "
                        "kosong: dibuat otomatis)"));
-    for (QPushButton* b : {Command1, Command2, cmdimpor}) {
+    for (QPushButton* b : {deleteButton, closeButton, importButton}) {
         b->setAutoDefault(false);
     }
-    Command1_ = Command1;
-    cmdimpor_ = cmdimpor;
-    cmdguru_ = new QPushButton(QStringLiteral("Login Guru..."));
-    cmdguru_->setObjectName(QStringLiteral("cmdloginguru"));
-    cmdguru_->setAutoDefault(false);
-    connect(cmdguru_, &QPushButton::clicked, this, &ParticipantListDialog::askTeachersLogin);
-    lbguru_ = new QLabel(ParticipantList::kTeacherOnly);
-    lbguru_->setObjectName(QStringLiteral("lbguru"));
-    lbguru_->setWordWrap(true);
-    connect(cmdimpor, &QPushButton::clicked, this, [this, &messages] {
+    delete_ = deleteButton;
+    import_ = importButton;
+    teacherLogin_ = new QPushButton(QStringLiteral("Login Guru..."));
+    teacherLogin_->setAutoDefault(false);
+    connect(teacherLogin_, &QPushButton::clicked, this, &ParticipantListDialog::askTeachersLogin);
+    teacherOnly_ = new QLabel(ParticipantList::kTeacherOnly);
+    teacherOnly_->setWordWrap(true);
+    // The screen's own names of its elements, kept as their object names.
+    nameObjects({{participants_, "DataGrid1"},
+                 {deleteButton, "Command1"},
+                 {closeButton, "Command2"},
+                 {importButton, "cmdimporkelas"},
+                 {teacherLogin_, "cmdloginguru"},
+                 {teacherOnly_, "lbguru"}});
+    connect(importButton, &QPushButton::clicked, this, [this, &messages] {
         if (ClassListImportDialog::run(gateway_, messages, this)) {
             logic_.loaddaftarnama();
         }
     });
-    connect(Command1, &QPushButton::clicked, this, [this] { logic_.hapus(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { logic_.tutup(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { logic_.hapus(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { logic_.tutup(); });
     connect(&logic_, &ParticipantList::closeRequested, this, &QDialog::accept);
     connect(&logic_, &ParticipantList::stateChanged, this, &ParticipantListDialog::render);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdguru_);
-    buttons->addWidget(cmdimpor);
+    buttons->addWidget(teacherLogin_);
+    buttons->addWidget(importButton);
     buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    buttons->addWidget(deleteButton);
+    buttons->addWidget(closeButton);
     auto* root = new QVBoxLayout(this);
-    root->addWidget(DataGrid1_);
-    root->addWidget(lbguru_);
+    root->addWidget(participants_);
+    root->addWidget(teacherOnly_);
     root->addLayout(buttons);
     render();
 }
@@ -113,8 +116,7 @@ void ParticipantListDialog::askTeachersLogin() {
     auto* user = new QLineEdit;
     auto* password = new QLineEdit;
     password->setEchoMode(QLineEdit::Password);
-    user->setObjectName(QStringLiteral("txtguru"));
-    password->setObjectName(QStringLiteral("txtpassguru"));
+    nameObjects({{user, "txtguru"}, {password, "txtpassguru"}});
     auto* form = new QFormLayout(&ask);
     form->addRow(QStringLiteral("User ID"), user);
     form->addRow(QStringLiteral("Password"), password);
@@ -130,14 +132,14 @@ void ParticipantListDialog::askTeachersLogin() {
 void ParticipantListDialog::render() {
     // Deleting and importing are offered on the teacher's account only.
     const bool manage = logic_.state().manage;
-    Command1_->setEnabled(manage);
-    cmdimpor_->setEnabled(manage);
-    lbguru_->setVisible(!manage);
-    cmdguru_->setVisible(!manage);
+    delete_->setEnabled(manage);
+    import_->setEnabled(manage);
+    teacherOnly_->setVisible(!manage);
+    teacherLogin_->setVisible(!manage);
     const int row = logic_.state().currentRow;
     model_.reload();
     if (row >= 0) {
-        DataGrid1_->selectRow(row);
+        participants_->selectRow(row);
     }
 }
 

@@ -30,7 +30,7 @@ class ParticipantListDialog : public QDialog {
                                              QWidget* parent);
 
     registry::ParticipantList& logic() { return logic_; }
-    QTableView* grid() const { return DataGrid1_; }
+    QTableView* grid() const { return participants_; }
 
   private:
     void render();
@@ -40,11 +40,11 @@ class ParticipantListDialog : public QDialog {
     store::DbGateway& gateway_;
     registry::ParticipantList logic_;
     ParticipantTableModel model_;
-    QTableView* DataGrid1_;
-    QPushButton* Command1_;  // "HAPUS"
-    QPushButton* cmdimpor_;  // "Impor Daftar Kelas..."
-    QPushButton* cmdguru_;   // "Login Guru...", on the pupils' account
-    QLabel* lbguru_;         // where the teacher imports, on the pupils' account
+    QTableView* participants_;
+    QPushButton* delete_;        // "HAPUS"
+    QPushButton* import_;        // "Impor Daftar Kelas..."
+    QPushButton* teacherLogin_;  // "Login Guru...", on the pupils' account
+    QLabel* teacherOnly_;        // where the teacher imports, on the pupils' account
 };
 
 }  // namespace zun::ui

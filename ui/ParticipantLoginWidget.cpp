@@ -11,18 +11,13 @@
 #include <QVBoxLayout>
 
 #include "ui/LayoutScaling.h"
+#include "ui/ObjectNames.h"
 #include "ui/QuietRendering.h"
 
 namespace zun::ui {
 namespace {
 
 using E = entry::ParticipantLogin::Element;
-
-template <typename W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 void setItems(QComboBox* box, const QStringList& items, const QString& text) {
     QStringList now;
@@ -52,65 +47,85 @@ ParticipantLoginWidget::ParticipantLoginWidget(entry::ParticipantLogin& logic, Q
     : QWidget(parent), logic_(logic) {
     setObjectName(QStringLiteral("frmLogin"));
 
-    cmbpenyisihan_ = named(new RefreshingComboBox, "cmbpenyisihan");
-    Combo1_ = named(new QComboBox, "Combo1");
-    Combo1_->setEditable(true);  // the index may be typed as well as picked
-    Combo1_->setInsertPolicy(QComboBox::NoInsert);
-    txtUserName_ = named(new QLineEdit, "txtUserName");
-    txtPassword_ = named(new QLineEdit, "txtPassword");
-    txtPassword_->setEchoMode(QLineEdit::Password);
-    cmdOK_ = named(new QPushButton(QStringLiteral("Login")), "cmdOK");
-    cmdCancel_ = named(new QPushButton(QStringLiteral("Cancel")), "cmdCancel");
-    cmdconnect_ = named(new QPushButton, "cmdconnect");
-    Command1_ = named(new QPushButton, "Command1");
-    for (QPushButton* b : {cmdOK_, cmdCancel_, cmdconnect_, Command1_}) {
+    raceCodes_ = new RefreshingComboBox;
+    packageIndex_ = new QComboBox;
+    packageIndex_->setEditable(true);  // the index may be typed as well as picked
+    packageIndex_->setInsertPolicy(QComboBox::NoInsert);
+    userName_ = new QLineEdit;
+    password_ = new QLineEdit;
+    password_->setEchoMode(QLineEdit::Password);
+    logIn_ = new QPushButton(QStringLiteral("Login"));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"));
+    connectButton_ = new QPushButton;
+    settingsButton_ = new QPushButton;
+    for (QPushButton* b : {logIn_, cancel_, connectButton_, settingsButton_}) {
         b->setAutoDefault(false);
     }
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("ID Race"), cmbpenyisihan_);
-    form->addRow(QStringLiteral("Indeks Paket Soal"), Combo1_);
+    form->addRow(QStringLiteral("ID Race"), raceCodes_);
+    form->addRow(QStringLiteral("Indeks Paket Soal"), packageIndex_);
     auto* userLabel = new QLabel(QStringLiteral("&User Name:"));
-    userLabel->setBuddy(txtUserName_);
-    form->addRow(userLabel, txtUserName_);
+    userLabel->setBuddy(userName_);
+    form->addRow(userLabel, userName_);
     auto* passLabel = new QLabel(QStringLiteral("&Password"));
-    passLabel->setBuddy(txtPassword_);
-    form->addRow(passLabel, txtPassword_);
+    passLabel->setBuddy(password_);
+    form->addRow(passLabel, password_);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdconnect_);
-    buttons->addWidget(Command1_);
+    buttons->addWidget(connectButton_);
+    buttons->addWidget(settingsButton_);
     buttons->addStretch();
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
+    buttons->addWidget(logIn_);
+    buttons->addWidget(cancel_);
 
     // The settings panel.
-    panel_ = named(new QGroupBox(QStringLiteral("Koneksi")), "Frame1");
-    lan_ = named(new QRadioButton(QStringLiteral("LAN")), "Option1_0");
-    local_ = named(new QRadioButton(QStringLiteral("Local")), "Option1_1");
-    txtdb_ = named(new QLineEdit, "txtdb");
-    txtserver_ = named(new QLineEdit, "txtserver");
-    txtport_ = named(new QLineEdit, "txtport");
-    txtuser_ = named(new QLineEdit, "txtuser");
-    txtpass_ = named(new QLineEdit, "txtpass");
-    txtpass_->setEchoMode(QLineEdit::Password);
+    settingsPanel_ = new QGroupBox(QStringLiteral("Koneksi"));
+    lan_ = new QRadioButton(QStringLiteral("LAN"));
+    local_ = new QRadioButton(QStringLiteral("Local"));
+    databaseName_ = new QLineEdit;
+    server_ = new QLineEdit;
+    port_ = new QLineEdit;
+    dbUser_ = new QLineEdit;
+    dbPassword_ = new QLineEdit;
+    dbPassword_->setEchoMode(QLineEdit::Password);
     // The account comes from the settings file and is not saved from here.
-    txtuser_->setReadOnly(true);
-    txtpass_->setReadOnly(true);
+    dbUser_->setReadOnly(true);
+    dbPassword_->setReadOnly(true);
     auto* options = new QHBoxLayout;
     options->addWidget(lan_);
     options->addWidget(local_);
     options->addStretch();
-    auto* panelForm = new QFormLayout(panel_);
+    auto* panelForm = new QFormLayout(settingsPanel_);
     panelForm->addRow(options);
-    panelForm->addRow(QStringLiteral("Database Name"), txtdb_);
-    panelForm->addRow(QStringLiteral("Server"), txtserver_);
-    panelForm->addRow(QStringLiteral("Port"), txtport_);
-    panelForm->addRow(QStringLiteral("User"), txtuser_);
-    panelForm->addRow(QStringLiteral("Password"), txtpass_);
+    panelForm->addRow(QStringLiteral("Database Name"), databaseName_);
+    panelForm->addRow(QStringLiteral("Server"), server_);
+    panelForm->addRow(QStringLiteral("Port"), port_);
+    panelForm->addRow(QStringLiteral("User"), dbUser_);
+    panelForm->addRow(QStringLiteral("Password"), dbPassword_);
 
-    auto* banner = named(new QLabel(QStringLiteral("Login Peserta")), "banner");
+    auto* banner = new QLabel(QStringLiteral("Login Peserta"));
+    // The screen's own names of its elements, kept as their object names.
+    nameObjects({
+        {raceCodes_, "cmbpenyisihan"},
+        {packageIndex_, "Combo1"},
+        {userName_, "txtUserName"},
+        {password_, "txtPassword"},
+        {logIn_, "cmdOK"},
+        {cancel_, "cmdCancel"},
+        {connectButton_, "cmdconnect"},
+        {settingsButton_, "Command1"},
+        {settingsPanel_, "Frame1"},
+        {lan_, "Option1_0"},
+        {local_, "Option1_1"},
+        {databaseName_, "txtdb"},
+        {server_, "txtserver"},
+        {port_, "txtport"},
+        {dbUser_, "txtuser"},
+        {dbPassword_, "txtpass"},
+        {banner, "banner"},
+    });
     banner->setAlignment(Qt::AlignCenter);
     banner->setStyleSheet(QStringLiteral(
         "QLabel#banner { color: white; font-size: 13pt; font-weight: bold; padding: 10px;"
@@ -122,7 +137,7 @@ ParticipantLoginWidget::ParticipantLoginWidget(entry::ParticipantLogin& logic, Q
     body->setSpacing(10);
     body->addLayout(form);
     body->addLayout(buttons);
-    body->addWidget(panel_);
+    body->addWidget(settingsPanel_);
     body->addStretch();
 
     auto* outer = new QVBoxLayout(this);
@@ -131,41 +146,40 @@ ParticipantLoginWidget::ParticipantLoginWidget(entry::ParticipantLogin& logic, Q
     outer->addLayout(body);
     setFixedWidth(5805 / kTwipsPerPixel + 60);
 
-    connect(txtUserName_, &QLineEdit::textEdited, this,
+    connect(userName_, &QLineEdit::textEdited, this,
             [this](const QString& t) { logic_.setUserName(t); });
-    connect(txtPassword_, &QLineEdit::textEdited, this,
+    connect(password_, &QLineEdit::textEdited, this,
             [this](const QString& t) { logic_.setPassword(t); });
-    connect(txtdb_, &QLineEdit::textEdited, this,
+    connect(databaseName_, &QLineEdit::textEdited, this,
             [this](const QString& t) { logic_.setDatabaseName(t); });
-    connect(txtserver_, &QLineEdit::textEdited, this,
+    connect(server_, &QLineEdit::textEdited, this,
             [this](const QString& t) { logic_.setServer(t); });
-    connect(txtport_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { logic_.setPort(t); });
-    connect(cmbpenyisihan_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    connect(port_, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setPort(t); });
+    connect(raceCodes_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_)
             logic_.setSession(t);
     });
-    connect(Combo1_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    connect(packageIndex_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_)
             logic_.setPackageIndex(t);
     });
-    cmbpenyisihan_->beforePopup = [this] {
+    raceCodes_->beforePopup = [this] {
         logic_.cmbpenyisihan_DropDown();
         render();
     };
-    connect(txtUserName_, &QLineEdit::returnPressed, this, [this] {
+    connect(userName_, &QLineEdit::returnPressed, this, [this] {
         logic_.pressEnter(E::txtUserName);
         render();
     });
-    connect(txtPassword_, &QLineEdit::returnPressed, this, [this] {
+    connect(password_, &QLineEdit::returnPressed, this, [this] {
         logic_.pressEnter(E::txtPassword);
         render();
     });
-    connect(cmdOK_, &QPushButton::clicked, this, [this] { follow(logic_.cmdOK_Click()); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { follow(logic_.cmdCancel_Click()); });
-    connect(cmdconnect_, &QPushButton::clicked, this,
+    connect(logIn_, &QPushButton::clicked, this, [this] { follow(logic_.cmdOK_Click()); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { follow(logic_.cmdCancel_Click()); });
+    connect(connectButton_, &QPushButton::clicked, this,
             [this] { follow(logic_.cmdconnect_Click()); });
-    connect(Command1_, &QPushButton::clicked, this, [this] {
+    connect(settingsButton_, &QPushButton::clicked, this, [this] {
         logic_.Command1_Click();
         render();
     });
@@ -177,7 +191,7 @@ ParticipantLoginWidget::ParticipantLoginWidget(entry::ParticipantLogin& logic, Q
         logic_.Option1_Click(1);
         render();
     });
-    txtUserName_->installEventFilter(this);
+    userName_->installEventFilter(this);
 
     // A command answered after its click returned.
     logic_.setAnswered([this](entry::Route route) { follow(route); });
@@ -185,7 +199,7 @@ ParticipantLoginWidget::ParticipantLoginWidget(entry::ParticipantLogin& logic, Q
 }
 
 bool ParticipantLoginWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtUserName_ && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == userName_ && event->type() == QEvent::MouseButtonDblClick) {
         follow(logic_.txtUserName_DblClick());
         return true;
     }
@@ -203,49 +217,49 @@ void ParticipantLoginWidget::render() {
     QuietRendering quiet(rendering_);
     const entry::ParticipantLogin::State& s = logic_.state();
     setWindowTitle(s.title);
-    setItems(cmbpenyisihan_, s.cmbpenyisihanItems, s.cmbpenyisihan);
-    setItems(Combo1_, s.Combo1Items, s.Combo1);
-    setTextQuietly(txtUserName_, s.txtUserName);
-    setTextQuietly(txtPassword_, s.txtPassword);
-    cmdconnect_->setText(s.cmdconnect);
-    cmdconnect_->setStyleSheet(
+    setItems(raceCodes_, s.cmbpenyisihanItems, s.cmbpenyisihan);
+    setItems(packageIndex_, s.Combo1Items, s.Combo1);
+    setTextQuietly(userName_, s.txtUserName);
+    setTextQuietly(password_, s.txtPassword);
+    connectButton_->setText(s.cmdconnect);
+    connectButton_->setStyleSheet(
         s.cmdconnectGreen
             ? QStringLiteral("QPushButton { background: #2f9e44; color: white; font-weight: bold; "
                              "padding: 4px 10px; }")
             : QStringLiteral("QPushButton { background: #e03131; color: white; font-weight: bold; "
                              "padding: 4px 10px; }"));
-    Command1_->setText(s.Command1);
-    panel_->setVisible(s.settingsOpen);
-    setTextQuietly(txtdb_, s.txtdb);
-    setTextQuietly(txtserver_, s.txtserver);
-    setTextQuietly(txtport_, s.txtport);
-    setTextQuietly(txtuser_, s.txtuser);
-    setTextQuietly(txtpass_, s.txtpass);
+    settingsButton_->setText(s.Command1);
+    settingsPanel_->setVisible(s.settingsOpen);
+    setTextQuietly(databaseName_, s.txtdb);
+    setTextQuietly(server_, s.txtserver);
+    setTextQuietly(port_, s.txtport);
+    setTextQuietly(dbUser_, s.txtuser);
+    setTextQuietly(dbPassword_, s.txtpass);
     lan_->setChecked(s.Option1 == 0);
     local_->setChecked(s.Option1 == 1);
-    panel_->setEnabled(s.settingsEnabled);
+    settingsPanel_->setEnabled(s.settingsEnabled);
     // One command at a time: connecting or logging in.
-    cmdOK_->setEnabled(!logic_.busy());
-    cmdconnect_->setEnabled(!logic_.busy());
+    logIn_->setEnabled(!logic_.busy());
+    connectButton_->setEnabled(!logic_.busy());
     QWidget* focus = nullptr;
     switch (s.focus) {
         case E::cmbpenyisihan:
-            focus = cmbpenyisihan_;
+            focus = raceCodes_;
             break;
         case E::Combo1:
-            focus = Combo1_;
+            focus = packageIndex_;
             break;
         case E::txtUserName:
-            focus = txtUserName_;
+            focus = userName_;
             break;
         case E::txtPassword:
-            focus = txtPassword_;
+            focus = password_;
             break;
         case E::cmdOK:
-            focus = cmdOK_;
+            focus = logIn_;
             break;
         case E::txtdb:
-            focus = txtdb_;
+            focus = databaseName_;
             break;
         case E::None:
             break;

@@ -39,30 +39,28 @@ char decimalSeparator() {
 
 }  // namespace
 
-void installRaceScreen(Navigation& navigation) {
-    navigation.hooks().raceScreen = [](Navigation& nav) -> QWidget* {
-        Program& p = nav.program();
-        auto* parts = new RaceScreenParts(p, decimalSeparator());
-        auto* screen = new RaceScreenWidget(parts->port);
-        // The parts go with the screen; the screen lets go of the port in its destructor first.
-        parts->setParent(screen);
-        // Leave once the current event is done: the screen is deleted on the way.
-        QObject::connect(
-            &parts->logic, &race::RaceLogic::navigateBack, &nav,
-            [&nav](race::BackTarget) { QTimer::singleShot(0, &nav, [&nav] { nav.afterRace(); }); });
-        QObject::connect(&parts->logic, &race::RaceLogic::raceFinished, &nav,
-                         [&nav](race::FinishAction action) {
-                             QTimer::singleShot(0, &nav, [&nav, action] {
-                                 if (action == race::FinishAction::EndProgram) {
-                                     nav.quit();
-                                 } else {
-                                     nav.afterRace();
-                                 }
-                             });
+QWidget* makeRaceScreen(Navigation& nav) {
+    Program& p = nav.program();
+    auto* parts = new RaceScreenParts(p, decimalSeparator());
+    auto* screen = new RaceScreenWidget(parts->port);
+    // The parts go with the screen; the screen lets go of the port in its destructor first.
+    parts->setParent(screen);
+    // Leave once the current event is done: the screen is deleted on the way.
+    QObject::connect(&parts->logic, &race::RaceLogic::navigateBack, &nav, [&nav](race::BackTarget) {
+        QTimer::singleShot(0, &nav, [&nav] { nav.afterRace(); });
+    });
+    QObject::connect(&parts->logic, &race::RaceLogic::raceFinished, &nav,
+                     [&nav](race::FinishAction action) {
+                         QTimer::singleShot(0, &nav, [&nav, action] {
+                             if (action == race::FinishAction::EndProgram) {
+                                 nav.quit();
+                             } else {
+                                 nav.afterRace();
+                             }
                          });
-        screen->load();
-        return screen;
-    };
+                     });
+    screen->load();
+    return screen;
 }
 
 }  // namespace zun::ui

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QWidget>
+
 namespace zun::ui {
 
 class Navigation;
 
-// Plugs the race screen into the navigation: the screen reads app().race, and leaves for the
+// The race screen for the navigation's table: it reads app().race, and leaves for the
 // administrator's or the entry screen ("X"), or ends the program after the finish on a
 // pupil's machine.
-void installRaceScreen(Navigation& navigation);
+QWidget* makeRaceScreen(Navigation& nav);
 
 }  // namespace zun::ui

@@ -36,67 +36,58 @@ class SwatchDelegate : public QStyledItemDelegate {
 
 using registry::Registration;
 
-RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Random& random,
-                                   registry::RegistrationMode mode, QWidget* parent)
-    : RegistrationForm(std::move(db), messages, &random, mode, parent) {}
-
-RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages,
-                                   registry::RegistrationMode mode, QWidget* parent)
-    : RegistrationForm(std::move(db), messages, nullptr, mode, parent) {}
-
-RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Random* random,
-                                   registry::RegistrationMode mode, QWidget* parent)
+RegistrationForm::RegistrationForm(RegistrationDeps deps, QWidget* parent)
     : QDialog(parent),
-      db_(std::move(db)),
-      messages_(messages),
-      ownRandom_(random ? nullptr : std::make_unique<SeededRandom>()),
-      logic_(db_.get(), messages, random ? *random : *ownRandom_) {
+      gateway_(deps.gateway),
+      messages_(deps.messages),
+      ownRandom_(deps.random ? nullptr : std::make_unique<SeededRandom>()),
+      logic_(gateway_, messages_, deps.random ? *deps.random : *ownRandom_) {
     setWindowTitle(Registration::kTitle);
 
-    txt_nama_ = new QLineEdit;
-    txt_user_ = new QLineEdit;
-    txt_pass_ = new QLineEdit;
-    txt_pass_->setEchoMode(QLineEdit::Password);
-    txt_kls_ = new QLineEdit;
-    for (QLineEdit* e : {txt_nama_, txt_user_, txt_kls_}) {
+    fullName_ = new QLineEdit;
+    userId_ = new QLineEdit;
+    password_ = new QLineEdit;
+    password_->setEchoMode(QLineEdit::Password);
+    className_ = new QLineEdit;
+    for (QLineEdit* e : {fullName_, userId_, className_}) {
         e->setMaxLength(Registration::kMaxTextLength);
     }
 
-    cmb_warna_ = new QComboBox;
-    cmb_warna_->setEditable(true);
-    cmb_warna_->addItems(Registration::colourItems());
+    colour_ = new QComboBox;
+    colour_->setEditable(true);
+    colour_->addItems(Registration::colourItems());
     // Swatches in the drop-down list only: the edit part shows typed text, whose colour the
     // square beside it shows.
-    cmb_warna_->setItemDelegate(new SwatchDelegate(cmb_warna_));
+    colour_->setItemDelegate(new SwatchDelegate(colour_));
     swatch_ = new QLabel;
     swatch_->setFixedSize(22, 22);
     auto* warnaRow = new QHBoxLayout;
-    warnaRow->addWidget(cmb_warna_, 1);
+    warnaRow->addWidget(colour_, 1);
     warnaRow->addWidget(swatch_);
 
-    cmb_kategori_ = new QComboBox;
-    cmb_kategori_->setEditable(true);
-    cmb_kategori_->addItems(Registration::categoryItems());
+    category_ = new QComboBox;
+    category_->setEditable(true);
+    category_->addItems(Registration::categoryItems());
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Nama Pengguna"), txt_nama_);
-    form->addRow(QStringLiteral("User ID"), txt_user_);
-    form->addRow(QStringLiteral("Password"), txt_pass_);
-    form->addRow(QStringLiteral("Kelas"), txt_kls_);
+    form->addRow(QStringLiteral("Nama Pengguna"), fullName_);
+    form->addRow(QStringLiteral("User ID"), userId_);
+    form->addRow(QStringLiteral("Password"), password_);
+    form->addRow(QStringLiteral("Kelas"), className_);
     form->addRow(QStringLiteral("Kode Warna"), warnaRow);
-    form->addRow(QStringLiteral("Kategori"), cmb_kategori_);
+    form->addRow(QStringLiteral("Kategori"), category_);
 
-    Command1_ = new QPushButton;
-    Command2_ = new QPushButton;
-    Command3_ = new QPushButton(QStringLiteral("Lihat yang Sudah Daftar"));
-    for (QPushButton* b : {Command1_, Command2_, Command3_}) {
+    save_ = new QPushButton;
+    leave_ = new QPushButton;
+    registered_ = new QPushButton(QStringLiteral("Lihat yang Sudah Daftar"));
+    for (QPushButton* b : {save_, leave_, registered_}) {
         b->setAutoDefault(false);  // Enter moves along the form instead of saving early
     }
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Command3_);
+    buttons->addWidget(registered_);
     buttons->addStretch();
-    buttons->addWidget(Command1_);
-    buttons->addWidget(Command2_);
+    buttons->addWidget(save_);
+    buttons->addWidget(leave_);
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(form);
@@ -105,11 +96,11 @@ RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Ran
     setMinimumWidth(420);
 
     elements_ = {
-        {QStringLiteral("txt_nama"), txt_nama_},   {QStringLiteral("txt_user"), txt_user_},
-        {QStringLiteral("txt_pass"), txt_pass_},   {QStringLiteral("txt_kls"), txt_kls_},
-        {QStringLiteral("cmb_warna"), cmb_warna_}, {QStringLiteral("cmb_kategori"), cmb_kategori_},
-        {QStringLiteral("Command1"), Command1_},   {QStringLiteral("Command2"), Command2_},
-        {QStringLiteral("Command3"), Command3_},
+        {QStringLiteral("txt_nama"), fullName_},   {QStringLiteral("txt_user"), userId_},
+        {QStringLiteral("txt_pass"), password_},   {QStringLiteral("txt_kls"), className_},
+        {QStringLiteral("cmb_warna"), colour_},    {QStringLiteral("cmb_kategori"), category_},
+        {QStringLiteral("Command1"), save_},       {QStringLiteral("Command2"), leave_},
+        {QStringLiteral("Command3"), registered_},
     };
     setObjectName(QStringLiteral("frmRegistrasi"));
     for (auto it = elements_.cbegin(); it != elements_.cend(); ++it) {
@@ -117,29 +108,29 @@ RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Ran
         it.value()->installEventFilter(this);
     }
     // Typed keys of an editable drop-down reach its line edit, not the drop-down.
-    for (QComboBox* c : {cmb_warna_, cmb_kategori_}) {
+    for (QComboBox* c : {colour_, category_}) {
         c->lineEdit()->installEventFilter(this);
     }
 
-    for (QLineEdit* box : {txt_nama_, txt_user_, txt_pass_, txt_kls_}) {
+    for (QLineEdit* box : {fullName_, userId_, password_, className_}) {
         connect(box, &QLineEdit::textEdited, this,
                 [this, box](const QString& t) { logic_.setText(box->objectName(), t); });
     }
-    connect(cmb_warna_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    connect(colour_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_) {
             logic_.setText(QStringLiteral("cmb_warna"), t);
         }
         updateSwatch();
     });
-    connect(cmb_kategori_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+    connect(category_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!rendering_) {
             logic_.setText(QStringLiteral("cmb_kategori"), t);
         }
     });
 
-    connect(Command1_, &QPushButton::clicked, this, [this] { logic_.simpan(); });
-    connect(Command2_, &QPushButton::clicked, this, [this] { logic_.tutup(); });
-    connect(Command3_, &QPushButton::clicked, this, [this] { logic_.lihatDaftar(); });
+    connect(save_, &QPushButton::clicked, this, [this] { logic_.simpan(); });
+    connect(leave_, &QPushButton::clicked, this, [this] { logic_.tutup(); });
+    connect(registered_, &QPushButton::clicked, this, [this] { logic_.lihatDaftar(); });
     connect(&logic_, &Registration::participantListRequested, this,
             &RegistrationForm::openParticipantList);
     connect(&logic_, &Registration::stateChanged, this, &RegistrationForm::render);
@@ -156,32 +147,32 @@ RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Ran
     });
     connect(&logic_, &Registration::closeToGroupPicking, this, [this] { QDialog::done(Rejected); });
 
-    logic_.load(mode);
+    logic_.load(deps.mode);
 }
 
 void RegistrationForm::render() {
     const auto& s = logic_.state();
     {
         QuietRendering quiet(rendering_);
-        setTextQuietly(txt_nama_, s.txt_nama);
-        setTextQuietly(txt_user_, s.txt_user);
-        setTextQuietly(txt_pass_, s.txt_pass);
-        setTextQuietly(txt_kls_, s.txt_kls);
-        if (cmb_warna_->currentText() != s.cmb_warna) {
-            cmb_warna_->setEditText(s.cmb_warna);
+        setTextQuietly(fullName_, s.txt_nama);
+        setTextQuietly(userId_, s.txt_user);
+        setTextQuietly(password_, s.txt_pass);
+        setTextQuietly(className_, s.txt_kls);
+        if (colour_->currentText() != s.cmb_warna) {
+            colour_->setEditText(s.cmb_warna);
         }
-        if (cmb_kategori_->currentText() != s.cmb_kategori) {
-            cmb_kategori_->setEditText(s.cmb_kategori);
+        if (category_->currentText() != s.cmb_kategori) {
+            category_->setEditText(s.cmb_kategori);
         }
-        Command1_->setText(s.Command1);
-        Command2_->setText(s.Command2);
+        save_->setText(s.Command1);
+        leave_->setText(s.Command2);
     }
     updateSwatch();
     moveFocus(element(s.focus));
 }
 
 void RegistrationForm::updateSwatch() {
-    const QIcon icon = colourSwatchOfText(cmb_warna_->currentText(), 18);
+    const QIcon icon = colourSwatchOfText(colour_->currentText(), 18);
     swatch_->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(18, 18));
     swatch_->setToolTip(icon.isNull() ? QStringLiteral("Kode warna berupa bilangan bulat")
                                       : QString());
@@ -192,7 +183,7 @@ bool RegistrationForm::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             QWidget* w = static_cast<QWidget*>(watched);
-            if (w == cmb_warna_->lineEdit() || w == cmb_kategori_->lineEdit()) {
+            if (w == colour_->lineEdit() || w == category_->lineEdit()) {
                 w = w->parentWidget();
             }
             const QString name = elements_.key(w);
@@ -217,7 +208,7 @@ void RegistrationForm::reject() {
 void RegistrationForm::openParticipantList() {
     // The list reached from here starts as the pupils see it ("Login Guru..." opens deleting
     // and importing), even where registration itself works with the teacher's account.
-    store::DbGateway& gateway = db_.get();
+    store::DbGateway& gateway = gateway_;
     const config::DbAccount registering = gateway.account();
     ParticipantListDialog dialog(gateway, messages_, this);
     dialog.logic().setManage(false);

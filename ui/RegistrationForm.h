@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "registry/Registration.h"
-#include "store/GatewayRef.h"
+#include "store/DbGateway.h"
 
 class QComboBox;
 class QLabel;
@@ -16,6 +16,16 @@ class QPushButton;
 
 namespace zun::ui {
 
+// What the registration screen needs from outside.
+struct RegistrationDeps {
+    // Made by the caller: the program's gateway, or a test's synchronous one.
+    store::DbGateway& gateway;
+    Messages& messages;
+    registry::RegistrationMode mode;
+    // Gives the initial colour code; the form seeds its own when none is given.
+    Random* random = nullptr;
+};
+
 // The registration screen "Registrasi Pengguna Baru". Owns its logic. Opened from the entry
 // screen, the navigation connects returnToEntry (show the entry screen, with the new
 // credentials in its boxes when a participant was saved). The form closes itself when it
@@ -23,11 +33,7 @@ namespace zun::ui {
 class RegistrationForm : public QDialog {
     Q_OBJECT
   public:
-    // random gives the initial colour code; the form seeds its own when none is given.
-    RegistrationForm(store::GatewayRef db, Messages& messages, Random& random,
-                     registry::RegistrationMode mode, QWidget* parent = nullptr);
-    RegistrationForm(store::GatewayRef db, Messages& messages, registry::RegistrationMode mode,
-                     QWidget* parent = nullptr);
+    explicit RegistrationForm(RegistrationDeps deps, QWidget* parent = nullptr);
 
     registry::Registration& logic() { return logic_; }
 
@@ -46,28 +52,26 @@ class RegistrationForm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    RegistrationForm(store::GatewayRef db, Messages& messages, Random* random,
-                     registry::RegistrationMode mode, QWidget* parent);
     void render();
     void updateSwatch();
     void openParticipantList();
 
-    store::GatewayRef db_;
+    store::DbGateway& gateway_;
     Messages& messages_;
     std::unique_ptr<Random> ownRandom_;  // set when no random source was given
     registry::Registration logic_;
     QString savedId_;  // credentials of the last save, for returnToEntry
     QString savedPassword_;
-    QLineEdit* txt_nama_;
-    QLineEdit* txt_user_;
-    QLineEdit* txt_pass_;
-    QLineEdit* txt_kls_;
-    QComboBox* cmb_warna_;
+    QLineEdit* fullName_;
+    QLineEdit* userId_;
+    QLineEdit* password_;
+    QLineEdit* className_;
+    QComboBox* colour_;
     QLabel* swatch_;
-    QComboBox* cmb_kategori_;
-    QPushButton* Command1_;
-    QPushButton* Command2_;
-    QPushButton* Command3_;
+    QComboBox* category_;
+    QPushButton* save_;
+    QPushButton* leave_;
+    QPushButton* registered_;
     QMap<QString, QWidget*> elements_;
     bool rendering_ = false;
 };

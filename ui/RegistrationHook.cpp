@@ -5,25 +5,23 @@
 
 namespace zun::ui {
 
-void installRegistrationScreen(Navigation& navigation) {
-    navigation.hooks().registration = [](Navigation& nav) -> QWidget* {
-        Program& p = nav.program();
-        auto* form =
-            new RegistrationForm(p.gateway, p.messages, registry::RegistrationMode::FromEntry);
-        QObject::connect(form, &RegistrationForm::returnToEntry, &nav,
-                         [&nav](const QString& userId, const QString& password) {
-                             nav.showEntry();
-                             auto* entry = qobject_cast<EntryScreenWidget*>(nav.current());
-                             if (entry == nullptr || userId.isNull()) {
-                                 return;
-                             }
-                             entry->logic().setUserId(userId);
-                             entry->logic().setPassword(password);
-                             entry->logic().setFocus(entry::EntryScreen::Element::cmd_masuk);
-                             entry->render();
-                         });
-        return form;
-    };
+QWidget* makeRegistrationScreen(Navigation& nav) {
+    Program& p = nav.program();
+    auto* form =
+        new RegistrationForm({p.gateway, p.messages, registry::RegistrationMode::FromEntry});
+    QObject::connect(form, &RegistrationForm::returnToEntry, &nav,
+                     [&nav](const QString& userId, const QString& password) {
+                         nav.showEntry();
+                         auto* entry = qobject_cast<EntryScreenWidget*>(nav.current());
+                         if (entry == nullptr || userId.isNull()) {
+                             return;
+                         }
+                         entry->logic().setUserId(userId);
+                         entry->logic().setPassword(password);
+                         entry->logic().setFocus(entry::EntryScreen::Element::cmd_masuk);
+                         entry->render();
+                     });
+    return form;
 }
 
 }  // namespace zun::ui

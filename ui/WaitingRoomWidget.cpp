@@ -80,9 +80,10 @@ WaitingRoomWidget::WaitingRoomWidget(entry::WaitingRoom& logic, BoxMessages* mes
     : QWidget(parent), logic_(logic), messages_(messages) {
     setObjectName(QStringLiteral("frmwait"));
     setWindowTitle(QStringLiteral("Menunggu Start"));
-    Timer1_.setInterval(1000);
-    connect(&Timer1_, &QTimer::timeout, this, &WaitingRoomWidget::tick);
-    Timer1_.start();
+    pollTimer_.setObjectName(QStringLiteral("Timer1"));
+    pollTimer_.setInterval(1000);
+    connect(&pollTimer_, &QTimer::timeout, this, &WaitingRoomWidget::tick);
+    pollTimer_.start();
 }
 
 void WaitingRoomWidget::tick() {
@@ -91,7 +92,7 @@ void WaitingRoomWidget::tick() {
     }
     const entry::Route route = logic_.tickTimer1();
     if (!logic_.state().ticking) {
-        Timer1_.stop();
+        pollTimer_.stop();
     }
     update();
     if (route != entry::Route::None) {
@@ -122,7 +123,7 @@ void WaitingRoomWidget::paintEvent(QPaintEvent*) {
                    ? QStringLiteral("Sesi race tidak aktif lagi")
                    : QStringLiteral("Lomba dimulai saat lampu hijau menyala semua"));
 
-    // lbwkt: the remaining countdown.
+    // The remaining countdown (the screen's "lbwkt").
     const QRectF clock(600, 205, 400, 80);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 150));
@@ -136,7 +137,7 @@ void WaitingRoomWidget::paintEvent(QPaintEvent*) {
 }
 
 void WaitingRoomWidget::mouseDoubleClickEvent(QMouseEvent*) {
-    Timer1_.stop();
+    pollTimer_.stop();
     logic_.leave();
     emit routed(entry::Route::Quit);
 }

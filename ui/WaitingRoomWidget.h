@@ -8,8 +8,9 @@
 
 namespace zun::ui {
 
-// The waiting room: a full-screen picture with the countdown clock lbwkt and five start
-// lamps. Timer1 polls once a second, holding still while a message box is open.
+// The waiting room: a full-screen picture with the countdown clock and five start lamps.
+// The poll timer (object name "Timer1") asks once a second, holding still while a message box
+// is open.
 // A double click on the picture leaves the program.
 class WaitingRoomWidget : public QWidget {
     Q_OBJECT
@@ -18,10 +19,10 @@ class WaitingRoomWidget : public QWidget {
 
     entry::WaitingRoom& logic() { return logic_; }
 
-    // One tick of Timer1, as the timer calls it.
+    // One tick of the poll timer, as the timer calls it.
     void tick();
 
-    QTimer& timer() { return Timer1_; }
+    QTimer& timer() { return pollTimer_; }
 
   signals:
     void routed(zun::entry::Route route);
@@ -33,7 +34,7 @@ class WaitingRoomWidget : public QWidget {
   private:
     entry::WaitingRoom& logic_;
     BoxMessages* messages_;
-    QTimer Timer1_;
+    QTimer pollTimer_;
 };
 
 }  // namespace zun::ui

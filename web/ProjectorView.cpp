@@ -75,7 +75,7 @@ QJsonObject projectorView(const race::ClassViewState& s) {
                        {QStringLiteral("raceCode"), s.raceCode},
                        {QStringLiteral("phase"), phaseText(s.judgement.phase)},
                        {QStringLiteral("end"), endText(s.judgement.reason)},
-                       {QStringLiteral("lbsisa"), s.lbsisa},
+                       {QStringLiteral("lbsisa"), s.remainingText},
                        {QStringLiteral("podium"), s.podium},
                        {QStringLiteral("connectionDown"), s.connectionDown},
                        {QStringLiteral("track"), track},

@@ -63,9 +63,10 @@ struct Preview {
 QImage renderRegister(const QStringList& args) {
     Preview pv;
     const bool fromGroup = option(args, QStringLiteral("--mode")) == QStringLiteral("group");
-    ui::RegistrationForm form(*pv.gateway, pv.messages, pv.random,
-                              fromGroup ? registry::RegistrationMode::FromGroupPicking
-                                        : registry::RegistrationMode::FromEntry);
+    ui::RegistrationForm form({*pv.gateway, pv.messages,
+                               fromGroup ? registry::RegistrationMode::FromGroupPicking
+                                         : registry::RegistrationMode::FromEntry,
+                               &pv.random});
     if (!hasFlag(args, QStringLiteral("--empty"))) {
         registry::Registration& logic = form.logic();
         logic.setText(QStringLiteral("txt_nama"), QStringLiteral("Ani Lestari"));

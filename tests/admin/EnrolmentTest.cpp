@@ -138,7 +138,7 @@ TEST_F(AdminTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     logic->open();
     addRace("R-0004", "u1", 12);
     store::execute(db(), "UPDATE t_penyisihan SET wkt = 77");
-    logic->setCheck3(false);
+    logic->setAutoRaceCode(false);
     EXPECT_FALSE(logic->state().raceCodeReadOnly);
     EXPECT_EQ(app.elapsedSeconds, 77);  // taken from the active session
 
@@ -158,7 +158,7 @@ TEST_F(AdminTest, aHandTypedCodeRepeatsAnEarlierRaceOrIsRefused) {
     EXPECT_EQ(value("SELECT Status FROM t_race").toString(), "M");
     EXPECT_EQ(value("SELECT skor FROM t_race").toInt(), 12);  // other columns kept
 
-    logic->setCheck3(true);
+    logic->setAutoRaceCode(true);
     EXPECT_TRUE(logic->state().raceCodeReadOnly);
     EXPECT_EQ(logic->state().raceCode, "R-0005");
 }

@@ -98,7 +98,7 @@ TEST_F(AdminTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInFor
     const QString bad = QDir(home).filePath("bad.txt");
     writeFile(bad, "K-B-S#1#10\r\n");
     chosenFile = bad;
-    logic->cmdload();
+    logic->chooseModelList();
     EXPECT_EQ(logic->state().modelCodes, QStringList{"K-B-S#1#10"});
     EXPECT_EQ(value("SELECT kd_paket FROM t_paket WHERE indeks_paket = '1'").toString(), "T-B-S");
     EXPECT_EQ(app.currentPackageCode, "T-B-S");
@@ -114,7 +114,7 @@ TEST_F(AdminTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInFor
 
     messages.clear();
     chosenFile = QDir(home).filePath("no-such-folder/none.txt");
-    logic->cmdload();
+    logic->chooseModelList();
     EXPECT_EQ(logic->state().modelListFile, bad);
     EXPECT_EQ(logic->state().modelCodes, QStringList{"K-B-S#1#10"});
     EXPECT_EQ(config::bacaini("DATA", "Paket Soal", admin::settingsFilePath(home)), bad);
@@ -122,20 +122,20 @@ TEST_F(AdminTest, aMalformedCodeOrAnUnreadableListKeepsThePreviousSelectionInFor
 
     // Nothing chosen: the remembered list is loaded again.
     chosenFile = "  ";
-    logic->cmdload();
+    logic->chooseModelList();
     EXPECT_EQ(logic->state().modelListFile, bad);
 }
 
 TEST_F(AdminTest, rotationWithOneTimeForAllChangesOnTheSixtyFirstTickThenEverySixtyOne) {
     logic->open();
-    logic->setCheck1(true);
-    logic->setChkserentak(true);
+    logic->setAutoRotation(true);
+    logic->setSameTimeForAll(true);
     logic->setTimelimit("1");
     EXPECT_TRUE(logic->state().modelMinutesForAll);
     std::vector<int> changes;
     for (int tick = 1; tick <= 200; ++tick) {
         const int before = logic->state().chosenModel;
-        logic->tickTimer1();
+        logic->tickRotation();
         if (logic->state().chosenModel != before)
             changes.push_back(tick);
     }
@@ -151,22 +151,22 @@ TEST_F(AdminTest, rotationInOrderWrapsAndAtRandomTakesTheDrawnEntry) {
     writeFile(three, "T-B-S#0#20#1\r\nK-B-S#0#10#1\r\nM-B-S#0#10#1\r\n");
     logic->open();
     chosenFile = three;
-    logic->cmdload();
-    logic->setCheck1(true);
-    logic->setChkserentak(true);
+    logic->chooseModelList();
+    logic->setAutoRotation(true);
+    logic->setSameTimeForAll(true);
     logic->setTimelimit("0");  // every tick after the first
     std::vector<int> order;
     for (int i = 0; i < 4; ++i) {
-        logic->tickTimer1();
+        logic->tickRotation();
         order.push_back(logic->state().chosenModel);
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 0, 1}));
 
-    logic->setChkacak(true);
+    logic->setShuffledRotation(true);
     randoms = {0.99, 0.0, 0.5};
     order.clear();
     for (int i = 0; i < 3; ++i) {
-        logic->tickTimer1();
+        logic->tickRotation();
         order.push_back(logic->state().chosenModel);
     }
     EXPECT_EQ(order, (std::vector<int>{2, 0, 1}));
@@ -175,13 +175,13 @@ TEST_F(AdminTest, rotationInOrderWrapsAndAtRandomTakesTheDrawnEntry) {
 TEST_F(AdminTest, rotationWithoutOneTimeForAllTakesTheMinutesOfTheSelectedCodeAndLocksTheBox) {
     logic->open();
     logic->pickModel(6);  // T-B-M#0#10#2
-    logic->setCheck1(true);
+    logic->setAutoRotation(true);
     EXPECT_TRUE(logic->state().modelListLocked);
     logic->pickModel(4);  // refused while rotating
     EXPECT_EQ(logic->state().chosenModel, 6);
     int changedAt = 0;
     for (int tick = 1; tick <= 130 && !changedAt; ++tick) {
-        logic->tickTimer1();
+        logic->tickRotation();
         if (tick == 1) {
             EXPECT_EQ(logic->state().modelMinutesText, "2");
             EXPECT_TRUE(logic->state().modelMinutesLocked);
@@ -193,7 +193,7 @@ TEST_F(AdminTest, rotationWithoutOneTimeForAllTakesTheMinutesOfTheSelectedCodeAn
     EXPECT_EQ(changedAt, 121);
     EXPECT_EQ(logic->state().chosenModel, 1);
 
-    logic->setCheck1(false);
+    logic->setAutoRotation(false);
     EXPECT_FALSE(logic->state().rotationTicking);
     EXPECT_FALSE(logic->state().modelMinutesLocked);
     EXPECT_FALSE(logic->state().sameTimeForAll);
@@ -205,9 +205,9 @@ TEST_F(AdminTest, rotationCannotStartOnAnEmptyList) {
     const QString empty = QDir(home).filePath("empty.txt");
     writeFile(empty, "\r\n\r\n");
     chosenFile = empty;
-    logic->cmdload();
+    logic->chooseModelList();
     EXPECT_EQ(logic->state().modelCountText, "0");
-    logic->setCheck1(true);
+    logic->setAutoRotation(true);
     EXPECT_EQ(messages.last().text, "Loading File Soal Terlebih Dahulu");
     EXPECT_FALSE(logic->state().rotationTicking);
     EXPECT_FALSE(logic->state().autoRotation);

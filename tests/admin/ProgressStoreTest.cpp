@@ -345,7 +345,7 @@ TEST_F(PracticePackageOnTheScreen, theSavedPackageOpensInTheModelListOfKontrolPa
     const admin::PracticePackage package = admin::practicePackage(kinds);
     chosenFile = QDir(admin::packageFolder(home)).filePath("Latihan Ani 2026-12-14.txt");
     ASSERT_TRUE(admin::writePracticePackage(chosenFile, package));
-    logic->cmdload();
+    logic->chooseModelList();
     EXPECT_EQ(logic->state().modelListFile, chosenFile);
     EXPECT_EQ(logic->state().modelCodes, package.modelCodes);
     EXPECT_EQ(logic->state().modelCountText, "10");

@@ -175,7 +175,7 @@ TEST_F(ResultsTest, deletingOneRaceLeavesTheOtherParticipantsRaceOfTheSameCodeAl
     addAnswer("R-0002", "u1", "1+1", "2", "2 atau 2", 2, "Benar");
     addAnswer("R-0002", "u2", "1+2", "3", "3 atau 3", 2, "Benar");
     logic->tampilkanhasil();
-    logic->setCheck2(true);
+    logic->setDeleteChosenRow(true);
     messages.yesNoAnswers = {false};
     logic->chooseRow(1);  // Ani, lower score
     EXPECT_EQ(messages.last().text, "Kamu Membatalkan Proses Penghapusan");
@@ -200,20 +200,20 @@ TEST_F(ResultsTest, deletingAllHistoryKeepsTheOtherRolesRaces) {
     addAnswer("G-0001", "u2", "1+1", "2", "2", 2, "Benar");
     app.role = Role::Server;
     messages.yesNoAnswers = {false};
-    logic->cmdHAPUS();
+    logic->deleteAllRows();
     EXPECT_EQ(messages.last().text, "Penghapusan Data Dibatalkan");
     EXPECT_EQ(messages.last().icon, MessageIcon::Exclamation);
     EXPECT_EQ(rowsOf("t_race"), 3);
 
     messages.clear();
-    logic->cmdHAPUS();
+    logic->deleteAllRows();
     EXPECT_EQ(messages.last().text, "Hapus Data Berhasil");
     EXPECT_EQ(value("SELECT GROUP_CONCAT(id_race_det) FROM t_race").toString(), "R-0001");
     EXPECT_EQ(value("SELECT GROUP_CONCAT(id_race_det) FROM t_det_race").toString(), "R-0001");
     EXPECT_EQ(logic->state().raceCode, "G-0001");
 
     app.role = Role::Single;
-    logic->cmdHAPUS();
+    logic->deleteAllRows();
     EXPECT_EQ(rowsOf("t_race"), 0);
     EXPECT_EQ(rowsOf("t_det_race"), 0);
 }

@@ -47,13 +47,13 @@ TEST_F(RunningRaceTest, historyOfTheRunningGroupRaceStaysUntilItIsStopped) {
     EXPECT_FALSE(logic->deleteAllEnabled());
 
     // "Hapus Semua" refuses before asking.
-    logic->cmdHAPUS();
+    logic->deleteAllRows();
     EXPECT_EQ(messages.texts(),
               QStringList{"Lomba Kelompok Sedang Berlangsung, Histori Tidak Dapat Dihapus"});
     EXPECT_EQ(records("G-0001"), 2);
 
     // One row of the running race cannot be deleted; a row of an earlier race can.
-    logic->setCheck2(true);
+    logic->setDeleteChosenRow(true);
     const auto& rows = logic->results().rows();
     const auto rowOf = [&](const QString& code) {
         for (int i = 0; i < rows.size(); ++i) {
@@ -78,7 +78,7 @@ TEST_F(RunningRaceTest, historyOfTheRunningGroupRaceStaysUntilItIsStopped) {
     EXPECT_EQ(logic->runningRace(), "");
     EXPECT_TRUE(logic->deleteAllEnabled());
     messages.clear();
-    logic->cmdHAPUS();
+    logic->deleteAllRows();
     EXPECT_TRUE(messages.texts().contains("Hapus Data Berhasil"));
     EXPECT_EQ(records("G-0001"), 0);
 }

@@ -96,7 +96,7 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
     ASSERT_EQ(app.elapsedSeconds, -20);
 
     passSeconds(1);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     SessionColumns s = session();
     EXPECT_EQ(s.wkt, -19);
     EXPECT_EQ(s.sisawkt, 619);
@@ -106,7 +106,7 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
 
     for (int i = 0; i < 19; ++i) {
         passSeconds(1);
-        logic->tickTimer2();
+        logic->tickSessionClock();
     }
     s = session();
     EXPECT_EQ(s.wkt, 0);
@@ -116,7 +116,7 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
 
     for (int i = 0; i < 599; ++i) {
         passSeconds(1);
-        logic->tickTimer2();
+        logic->tickSessionClock();
     }
     EXPECT_TRUE(logic->state().clockTicking);
     s = session();
@@ -125,14 +125,14 @@ TEST_F(SessionClockTest, aGroupRaceWaitsTwentySecondsThenRunsItsTenMinutesAndSto
     EXPECT_EQ(s.currentTime, "09:10:19");
 
     passSeconds(1);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     s = session();
     EXPECT_EQ(s.wkt, 600);
     EXPECT_EQ(s.sisawkt, 0);
     EXPECT_FALSE(logic->state().clockTicking);
     EXPECT_EQ(logic->state().sessionCaption, "600/00:10:00");
 
-    logic->tickTimer2();  // stopped: nothing more is written
+    logic->tickSessionClock();  // stopped: nothing more is written
     EXPECT_EQ(session().wkt, 600);
 }
 
@@ -141,7 +141,7 @@ TEST_F(SessionClockTest, aSingleRaceStartsCountingAtOneAndNeverWritesTheStartTim
     logic->autokoderace();
     logic->mulaiMain();
     passSeconds(1);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     const SessionColumns s = session();
     EXPECT_EQ(s.wkt, 1);
     EXPECT_EQ(s.sisawkt, 599);
@@ -156,7 +156,7 @@ TEST_F(SessionClockTest, longSessionsDoNotOverflowTheCounter) {
     logic->autokoderace();
     logic->mulaiMain();
     passSeconds(32768);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     const SessionColumns s = session();
     EXPECT_EQ(s.wkt, 32768);
     EXPECT_EQ(s.sisawkt, 36000 - 32768);
@@ -169,7 +169,7 @@ TEST_F(SessionClockTest, withoutAnActiveSessionTheTickOnlyUpdatesTheTitle) {
     logic->mulaiMain();
     store::execute(db(), "UPDATE t_penyisihan SET aktif = '0', wkt = 5");
     app.activeSessionId = "nothing";
-    logic->tickTimer2();
+    logic->tickSessionClock();
     EXPECT_EQ(logic->state().title, "00:00:01");
     EXPECT_EQ(value("SELECT wkt FROM t_penyisihan").toInt(), 5);
     EXPECT_TRUE(logic->state().clockTicking);  // the next tick tries again
@@ -177,7 +177,7 @@ TEST_F(SessionClockTest, withoutAnActiveSessionTheTickOnlyUpdatesTheTitle) {
 
 TEST_F(SessionClockTest, watchingAGroupNeedsAYesAndLocksHistoryDeletion) {
     messages.yesNoAnswers = {false};
-    logic->setChkpantau(true);
+    logic->setWatchingGroup(true);
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].text,
               "Hanya Diaktifkan Apabila Sedang Berlangsung Lomba Kelompok\r"
@@ -188,11 +188,11 @@ TEST_F(SessionClockTest, watchingAGroupNeedsAYesAndLocksHistoryDeletion) {
     EXPECT_FALSE(logic->state().watchTicking);
     EXPECT_TRUE(logic->state().deleteAllButtonEnabled);
 
-    logic->setChkpantau(true);
+    logic->setWatchingGroup(true);
     EXPECT_TRUE(logic->state().watchTicking);
     EXPECT_FALSE(logic->state().deleteAllButtonEnabled);
     EXPECT_FALSE(logic->state().deleteChosenRowEnabled);
-    logic->setChkpantau(false);
+    logic->setWatchingGroup(false);
     EXPECT_FALSE(logic->state().watchTicking);
     EXPECT_TRUE(logic->state().deleteAllButtonEnabled);
     EXPECT_TRUE(logic->state().deleteChosenRowEnabled);
@@ -277,7 +277,7 @@ TEST_F(SessionClockTest, aMissedTickNeverMakesTheClockLate) {
     logic->autokoderace();
     logic->mulaiMain();
     passSeconds(5);  // the program was too busy to tick
-    logic->tickTimer2();
+    logic->tickSessionClock();
     const SessionColumns s = session();
     EXPECT_EQ(s.wkt, 5);
     EXPECT_EQ(s.sisawkt, 595);
@@ -287,7 +287,7 @@ TEST_F(SessionClockTest, aRestartedServerTakesTheClockOverFromTheStoredStart) {
     startGroupRace(20);
     for (int i = 0; i < 25; ++i) {
         passSeconds(1);
-        logic->tickTimer2();
+        logic->tickSessionClock();
     }
     ASSERT_EQ(session().wkt, 5);
 
@@ -302,7 +302,7 @@ TEST_F(SessionClockTest, aRestartedServerTakesTheClockOverFromTheStoredStart) {
     EXPECT_TRUE(logic->state().clockTicking);
     EXPECT_EQ(app.activeSessionId, "G-0001");
     passSeconds(1);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     SessionColumns s = session();
     EXPECT_EQ(s.wkt, 13);
     EXPECT_EQ(s.sisawkt, 587);
@@ -312,7 +312,7 @@ TEST_F(SessionClockTest, aRestartedServerTakesTheClockOverFromTheStoredStart) {
     logic->pauseRace();
     EXPECT_EQ(value("SELECT kendali FROM t_penyisihan").toString(), "P");
     passSeconds(1);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     EXPECT_EQ(session().wkt, 13);
     logic->resumeRace();
     EXPECT_EQ(value("SELECT kendali FROM t_penyisihan").toString(), "R");
@@ -357,7 +357,7 @@ TEST_F(SessionClockTest, aSingleMachinesRaceLeftRunningIsNeitherOfferedNorStoppe
     logic->autokoderace();
     logic->mulaiMain();  // R-0001, left by "X" and "Logout" while its time runs
     passSeconds(5);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     logic->logout();
     messages.clear();
 
@@ -396,7 +396,7 @@ TEST_F(SessionClockTest, aLogoutDuringAGroupRaceAsksFirstBecauseNobodyCouldPause
     countLogouts();
     startGroupRace(0);
     passSeconds(3);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     messages.yesNoAnswers = {false};
     logic->logout();
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -419,11 +419,11 @@ TEST_F(SessionClockTest, aPauseFreezesTheClockAndTheResumeContinuesFromTheSameTi
     logic->autokoderace();
     logic->mulaiMain();
     passSeconds(10);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     logic->pauseRace();
     for (int i = 0; i < 30; ++i) {
         passSeconds(1);
-        logic->tickTimer2();
+        logic->tickSessionClock();
     }
     SessionColumns s = session();
     EXPECT_EQ(s.wkt, 10);
@@ -433,10 +433,10 @@ TEST_F(SessionClockTest, aPauseFreezesTheClockAndTheResumeContinuesFromTheSameTi
     // A second pause keeps the first moment; the resume continues at 590 seconds left.
     logic->pauseRace();
     logic->resumeRace();
-    logic->tickTimer2();
+    logic->tickSessionClock();
     EXPECT_EQ(session().sisawkt, 590);
     passSeconds(1);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     s = session();
     EXPECT_EQ(s.wkt, 11);
     EXPECT_EQ(s.sisawkt, 589);
@@ -445,7 +445,7 @@ TEST_F(SessionClockTest, aPauseFreezesTheClockAndTheResumeContinuesFromTheSameTi
 TEST_F(SessionClockTest, aStopEndsEveryRecordOfTheSessionAndRefusesANewLogin) {
     startGroupRace(0);
     passSeconds(30);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     store::execute(db(),
                    "UPDATE t_race SET Status = 'S', keterangan = 'Finish' "
                    "WHERE id_peserta = 'a1'");
@@ -477,7 +477,7 @@ TEST_F(SessionClockTest, aStopEndsEveryRecordOfTheSessionAndRefusesANewLogin) {
 TEST_F(SessionClockTest, mulaiMainWhileARaceRunsAsksAndEndsItOnlyOnYes) {
     startGroupRace(0);
     passSeconds(30);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     addParticipant("b1", "B1");
 
     logic->autokoderacegroup();
@@ -505,7 +505,7 @@ TEST_F(SessionClockTest, mulaiMainWhileARaceRunsAsksAndEndsItOnlyOnYes) {
     EXPECT_EQ(status("b1"), "M");
     EXPECT_EQ(app.elapsedSeconds, -10);
     passSeconds(1);
-    logic->tickTimer2();
+    logic->tickSessionClock();
     EXPECT_EQ(session().wkt, -9);
 }
 

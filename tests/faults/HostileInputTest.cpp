@@ -279,7 +279,7 @@ TEST_F(HostileAdministration, sessionSetupStoresAHostileTextExactlyOrRefusesItWi
             // A race code typed by hand repeats an earlier race of the participant.
             store::execute(db(), "delete from t_race where id_peserta = 'u1'");
             addRace(code.left(255), QStringLiteral("u1"));
-            logic->setCheck3(false);
+            logic->setAutoRaceCode(false);
             logic->setText("txt_koderace", code);
             logic->setText("txt_sirkuit", "S01");
             logic->setText("txt_durasi", "10");
@@ -391,13 +391,13 @@ TEST_F(HostileAdministration, deletingTheHistoryOfAHostileCodeDeletesThatRaceOnl
             }
         }
         ASSERT_GE(row, 0);
-        logic->setCheck2(true);
+        logic->setDeleteChosenRow(true);
         const auto before = snapshotOf(db());
 
         logic->chooseRow(row);
 
         const auto changes = changesBetween(before, snapshotOf(db()));
-        logic->setCheck2(false);
+        logic->setDeleteChosenRow(false);
         ASSERT_EQ(changes.size(), 2u) << changedTables(changes).join(", ").toStdString();
         EXPECT_EQ(changes.at("t_race").removed.size(), 1);
         EXPECT_EQ(changes.at("t_det_race").removed.size(), 1);

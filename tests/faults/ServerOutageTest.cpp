@@ -88,7 +88,7 @@ class ServerOutage : public ::testing::Test {
                 }
             }
             if (nowMs % 1000 == 0) {
-                admin->tickTimer2();
+                admin->tickSessionClock();
             }
             if (stopWhen && stopWhen()) {
                 return t;

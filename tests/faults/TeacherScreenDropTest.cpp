@@ -69,8 +69,8 @@ class TeacherScreenDrop : public testing::RaceDb {
             slowest = std::max(slowest, t.elapsed());
         };
         timed([] { QCoreApplication::processEvents(); });
-        timed([&] { logic->tickTimer2(); });
-        timed([&] { logic->tickTimer3(); });
+        timed([&] { logic->tickSessionClock(); });
+        timed([&] { logic->tickGroupWatch(); });
         return slowest;
     }
 

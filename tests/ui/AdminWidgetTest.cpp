@@ -59,9 +59,69 @@ TEST_F(AdminWidgetTest, theScreenShowsTheModelListAndTheSessionDefaults) {
     EXPECT_EQ(minutes->text(), "10");
 
     // The results grid hides the participant id column.
-    auto* grid = screen->DataGrid1();
+    auto* grid = screen->resultsGrid();
     EXPECT_TRUE(grid->isColumnHidden(9));
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "NAMA");
+}
+
+TEST_F(AdminWidgetTest, eachOfTheScreensOwnNamesLeadsToTheOneElementItNames) {
+    // Scripts, the automation hook and the logic's focus order find the elements by these.
+    struct Named {
+        const char* name;
+        const char* caption;  // of a button or check box; null for another element
+        const char* kind;     // the element's class otherwise
+    };
+    const Named named[] = {
+        {"Command1", "Mulai Main", nullptr},
+        {"Command2", "Logout", nullptr},
+        {"Check3", "Auto", nullptr},
+        {"Check1", "Auto", nullptr},
+        {"Check2", "Hapus History Tertentu", nullptr},
+        {"chkserentak", "Wkt Serentak", nullptr},
+        {"chkacak", "Acak", nullptr},
+        {"chkpantau", "Pantau Race Kelompok ", nullptr},
+        {"cmdload", "...", nullptr},
+        {"cmdHAPUS", "Hapus Semua", nullptr},
+        {"cmdpause", "Jeda Lomba", nullptr},
+        {"cmdresume", "Lanjutkan", nullptr},
+        {"cmdstop", "Hentikan Lomba", nullptr},
+        {"cmdrejoin", "Izinkan Login Ulang", nullptr},
+        {"cmdtampillomba", "Tampilkan Lomba", nullptr},
+        {"cmdkelas", "Tampilan Kelas", nullptr},
+        {"cmdexport", "Ekspor CSV...", nullptr},
+        {"cmdhasilkelas", "Hasil Kelas...", nullptr},
+        {"cmdperkembangan", "Perkembangan Siswa...", nullptr},
+        {"cmdfolderlaporan", "Folder Laporan...", nullptr},
+        {"cmdpeserta", "Daftar Peserta / Impor Kelas...", nullptr},
+        {"Frame2", nullptr, "QGroupBox"},
+        {"Text1", nullptr, "QLineEdit"},
+        {"Text2", nullptr, "QLineEdit"},
+        {"Text3", nullptr, "QLineEdit"},
+        {"txt_sirkuit", nullptr, "QComboBox"},
+        {"txt_koderace", nullptr, "QLineEdit"},
+        {"txt_durasi", nullptr, "QLineEdit"},
+        {"txt_maxsalah", nullptr, "QLineEdit"},
+        {"txt_maxbypass", nullptr, "QLineEdit"},
+        {"timelimit", nullptr, "QLineEdit"},
+        {"List1", nullptr, "QListWidget"},
+        {"DataGrid1", nullptr, "QTableView"},
+        {"lbl_pengguna", nullptr, "QLabel"},
+        {"lbalamat", nullptr, "QLabel"},
+        {"lbsidikjari", nullptr, "QLabel"},
+    };
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.name);
+        const auto found = screen->findChildren<QWidget*>(QString::fromLatin1(n.name));
+        ASSERT_EQ(found.size(), 1);
+        if (n.caption != nullptr) {
+            auto* button = qobject_cast<QAbstractButton*>(found.front());
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QString::fromUtf8(n.caption));
+        } else {
+            EXPECT_TRUE(found.front()->inherits(n.kind));
+        }
+    }
+    EXPECT_EQ(screen->resultsGrid()->objectName(), "DataGrid1");
 }
 
 TEST_F(AdminWidgetTest, theTeachersScreenShowsTheBrowserPagesAddressWithItsCode) {
@@ -95,12 +155,12 @@ TEST_F(AdminWidgetTest, rotationOptionsFollowTheAutoBox) {
     auto* serentak = find<QCheckBox>("Wkt Serentak");
     ASSERT_NE(serentak, nullptr);
     EXPECT_FALSE(serentak->isEnabled());
-    logic->setCheck1(true);
+    logic->setAutoRotation(true);
     EXPECT_TRUE(serentak->isEnabled());
-    EXPECT_TRUE(host->timerActive(admin::AdminTimer::Timer1));
-    logic->setCheck1(false);
+    EXPECT_TRUE(host->timerActive(admin::AdminTimer::Rotation));
+    logic->setAutoRotation(false);
     EXPECT_FALSE(serentak->isEnabled());
-    EXPECT_FALSE(host->timerActive(admin::AdminTimer::Timer1));
+    EXPECT_FALSE(host->timerActive(admin::AdminTimer::Rotation));
 }
 
 TEST_F(AdminWidgetTest, theTeachersScreenStaysOnShowDuringTheRaceAndASingleMachineHidesIt) {

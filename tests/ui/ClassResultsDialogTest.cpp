@@ -39,7 +39,7 @@ class ClassResultsDialogTest : public AdminScreenTest {
 };
 
 TEST_F(ClassResultsDialogTest, theButtonOpensTheResultsOfTheChosenRowsRace) {
-    QTableView* grid = screen->DataGrid1();
+    QTableView* grid = screen->resultsGrid();
     grid->setCurrentIndex(grid->model()->index(1, 1));  // G-0002, Citra first
     auto* button = screen->findChild<QPushButton*>("cmdhasilkelas");
     ASSERT_NE(button, nullptr);

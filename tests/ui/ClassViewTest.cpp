@@ -100,7 +100,7 @@ TEST_F(ClassViewDb, thirtyPupilsOnSharedPointsAllHaveTagsThatNeverOverlap) {
     watch();
     const race::ClassViewState& s = logic->state();
     EXPECT_EQ(s.judgement.phase, race::ClassPhase::Racing);
-    EXPECT_EQ(s.lbsisa, "00:09:50");
+    EXPECT_EQ(s.remainingText, "00:09:50");
     EXPECT_EQ(s.circuitCode, "S01");
     EXPECT_EQ(s.track.size(), 60u);
     ASSERT_EQ(s.lines.size(), 30u);

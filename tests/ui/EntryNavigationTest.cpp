@@ -85,6 +85,70 @@ class EntryNavigation : public testing::DbTest {
     std::unique_ptr<Navigation> nav;
 };
 
+// Scripts, the automation hook and the end-to-end tests find the elements by the screens' own
+// names: each leads to exactly one element, of the kind it names.
+TEST_F(EntryNavigation, eachNameOfTheScreensBeforeTheRaceLeadsToTheOneElementItNames) {
+    struct Named {
+        const char* name;
+        const char* kind;
+    };
+    const auto check = [](QWidget* screen, std::initializer_list<Named> names) {
+        for (const Named& n : names) {
+            SCOPED_TRACE(n.name);
+            const auto found = screen->findChildren<QWidget*>(QString::fromLatin1(n.name));
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_TRUE(found.front()->inherits(n.kind))
+                << found.front()->metaObject()->className();
+        }
+    };
+    QWidget* entry = nav->current();
+    ASSERT_TRUE(qobject_cast<EntryScreenWidget*>(entry));
+    EXPECT_EQ(entry->objectName(), QStringLiteral("Form2"));
+    check(entry, {{"banner", "QLabel"},
+                  {"Text1", "QLineEdit"},
+                  {"Text2", "QLineEdit"},
+                  {"cmbmode", "QComboBox"},
+                  {"lbstatus", "QLabel"},
+                  {"cmbstatus", "QComboBox"},
+                  {"lb_ipserver", "QLabel"},
+                  {"ipserver", "QLineEdit"},
+                  {"lb_cmbserver", "QLabel"},
+                  {"cmbserver", "QComboBox"},
+                  {"chkingat", "QCheckBox"},
+                  {"cmd_masuk", "QPushButton"},
+                  {"cmd_batal", "QPushButton"},
+                  {"cmd_lupakan", "QPushButton"},
+                  {"Label3", "QLabel"}});
+    EXPECT_EQ(child<QPushButton>(entry, "cmd_masuk")->text(), QStringLiteral("Masuk"));
+    EXPECT_EQ(child<QPushButton>(entry, "cmd_batal")->text(), QStringLiteral("&Batal"));
+
+    nav->showParticipantLogin();
+    QWidget* login = nav->current();
+    ASSERT_TRUE(qobject_cast<ParticipantLoginWidget*>(login));
+    EXPECT_EQ(login->objectName(), QStringLiteral("frmLogin"));
+    check(login, {{"banner", "QLabel"},
+                  {"cmbpenyisihan", "QComboBox"},
+                  {"Combo1", "QComboBox"},
+                  {"txtUserName", "QLineEdit"},
+                  {"txtPassword", "QLineEdit"},
+                  {"cmdOK", "QPushButton"},
+                  {"cmdCancel", "QPushButton"},
+                  {"cmdconnect", "QPushButton"},
+                  {"Command1", "QPushButton"},
+                  {"Frame1", "QGroupBox"},
+                  {"Option1_0", "QRadioButton"},
+                  {"Option1_1", "QRadioButton"},
+                  {"txtdb", "QLineEdit"},
+                  {"txtserver", "QLineEdit"},
+                  {"txtport", "QLineEdit"},
+                  {"txtuser", "QLineEdit"},
+                  {"txtpass", "QLineEdit"}});
+    EXPECT_EQ(child<QPushButton>(login, "cmdOK")->text(), QStringLiteral("Login"));
+    EXPECT_EQ(child<QPushButton>(login, "cmdCancel")->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(child<QLineEdit>(login, "txtPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(child<QLineEdit>(login, "txtpass")->echoMode(), QLineEdit::Password);
+}
+
 TEST_F(EntryNavigation, aPupilTypesTheLoginAndGoesOnToTheAdministratorsScreen) {
     QWidget* entry = nav->current();
     ASSERT_TRUE(qobject_cast<EntryScreenWidget*>(entry));

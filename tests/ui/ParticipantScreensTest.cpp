@@ -48,16 +48,17 @@ class ParticipantScreens : public ::testing::Test {
   protected:
     testing::FakeMessages messages;
     config::Connection conn{messages, QString()};
+    std::unique_ptr<store::DbGateway> gateway = store::DbGateway::synchronous(conn);
     SeededRandom random{7};
 };
 
 TEST_F(ParticipantScreens, theRegistrationFormShowsTheCaptionsOfItsModeAndPassesTypedTextsOn) {
-    RegistrationForm fromEntry(conn, messages, random, RegistrationMode::FromEntry);
+    RegistrationForm fromEntry({*gateway, messages, RegistrationMode::FromEntry, &random});
     EXPECT_EQ(fromEntry.windowTitle(), "Registrasi Pengguna Baru");
     EXPECT_TRUE(buttonWithText(fromEntry, "DAFTAR") && buttonWithText(fromEntry, "TUTUP"));
     EXPECT_TRUE(buttonWithText(fromEntry, "Lihat yang Sudah Daftar"));
 
-    RegistrationForm fromGroup(conn, messages, random, RegistrationMode::FromGroupPicking);
+    RegistrationForm fromGroup({*gateway, messages, RegistrationMode::FromGroupPicking, &random});
     EXPECT_TRUE(buttonWithText(fromGroup, "REGISTRASI") && buttonWithText(fromGroup, "KEMBALI"));
 
     auto* user = static_cast<QLineEdit*>(fromEntry.element("txt_user"));
@@ -76,7 +77,7 @@ TEST_F(ParticipantScreens, theRegistrationFormShowsTheCaptionsOfItsModeAndPasses
 }
 
 TEST_F(ParticipantScreens, enterInABoxMovesTheFocusInsteadOfSaving) {
-    RegistrationForm form(conn, messages, random, RegistrationMode::FromEntry);
+    RegistrationForm form({*gateway, messages, RegistrationMode::FromEntry, &random});
     form.show();
     QApplication::setActiveWindow(&form);
     for (const char* from : {"txt_nama", "txt_kls", "cmb_warna"}) {
@@ -95,7 +96,7 @@ TEST_F(ParticipantScreens, enterInABoxMovesTheFocusInsteadOfSaving) {
 }
 
 TEST_F(ParticipantScreens, theColourDropDownListsItsCodesWithTheirColours) {
-    RegistrationForm form(conn, messages, random, RegistrationMode::FromEntry);
+    RegistrationForm form({*gateway, messages, RegistrationMode::FromEntry, &random});
     auto* warna = static_cast<QComboBox*>(form.element("cmb_warna"));
     ASSERT_EQ(warna->count(), 10);
     EXPECT_EQ(warna->itemText(0), "0");
@@ -127,7 +128,7 @@ class ParticipantScreensDb : public testing::DbTest {
 };
 
 TEST_F(ParticipantScreensDb, savingFromTheEntryScreenReturnsThereWithTheNewCredentials) {
-    RegistrationForm form(*conn, messages, RegistrationMode::FromEntry);
+    RegistrationForm form({gatewayOver(*conn), messages, RegistrationMode::FromEntry});
     QStringList returned;
     QObject::connect(&form, &RegistrationForm::returnToEntry,
                      [&](const QString& id, const QString& pw) { returned << id << pw; });
@@ -140,7 +141,7 @@ TEST_F(ParticipantScreensDb, savingFromTheEntryScreenReturnsThereWithTheNewCrede
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(store::findByCredentials(db(), "nina7", "Rahasia7"));
 
-    RegistrationForm closing(*conn, messages, RegistrationMode::FromEntry);
+    RegistrationForm closing({gatewayOver(*conn), messages, RegistrationMode::FromEntry});
     returned.clear();
     QObject::connect(&closing, &RegistrationForm::returnToEntry,
                      [&](const QString& id, const QString& pw) { returned << id << pw; });
@@ -149,6 +150,53 @@ TEST_F(ParticipantScreensDb, savingFromTheEntryScreenReturnsThereWithTheNewCrede
     ASSERT_EQ(returned.size(), 2);
     EXPECT_TRUE(returned[0].isNull() && returned[1].isNull());
     EXPECT_FALSE(closing.isVisible());
+}
+
+// Scripts and the automation hook find the elements by the screens' own names: each leads to
+// exactly one element, of the kind it names (and a button to its caption).
+TEST_F(ParticipantScreensDb, eachNameOfTheRegistrationScreensLeadsToTheOneElementItNames) {
+    struct Named {
+        const char* name;
+        const char* kind;
+        const char* caption = nullptr;  // of a button
+    };
+    const auto check = [](QWidget& screen, std::initializer_list<Named> names) {
+        for (const Named& n : names) {
+            SCOPED_TRACE(n.name);
+            const auto found = screen.findChildren<QWidget*>(QString::fromLatin1(n.name));
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_TRUE(found.front()->inherits(n.kind))
+                << found.front()->metaObject()->className();
+            if (n.caption != nullptr) {
+                EXPECT_EQ(qobject_cast<QPushButton*>(found.front())->text(), n.caption);
+            }
+        }
+    };
+    ParticipantListDialog list(gatewayOver(*conn), messages);
+    check(list, {{"DataGrid1", "QTableView"},
+                 {"Command1", "QPushButton", "HAPUS"},
+                 {"Command2", "QPushButton", "TUTUP"},
+                 {"cmdimporkelas", "QPushButton", "Impor Daftar Kelas..."},
+                 {"cmdloginguru", "QPushButton", "Login Guru..."},
+                 {"lbguru", "QLabel"}});
+
+    RegistrationForm form({gatewayOver(*conn), messages, RegistrationMode::FromEntry, &random});
+    check(form, {{"txt_nama", "QLineEdit"},
+                 {"txt_user", "QLineEdit"},
+                 {"txt_pass", "QLineEdit"},
+                 {"txt_kls", "QLineEdit"},
+                 {"cmb_warna", "QComboBox"},
+                 {"cmb_kategori", "QComboBox"},
+                 {"Command1", "QPushButton", "DAFTAR"},
+                 {"Command2", "QPushButton", "TUTUP"},
+                 {"Command3", "QPushButton", "Lihat yang Sudah Daftar"}});
+
+    QStringList picked;
+    GroupPickingDialog group(gatewayOver(*conn), messages, picked, nullptr, &random);
+    check(group, {{"List1", "QListWidget"},
+                  {"Label1", "QLabel"},
+                  {"Command1", "QPushButton", "Baru Daftar"},
+                  {"Command2", "QPushButton", "Pilih"}});
 }
 
 TEST_F(ParticipantScreensDb, theParticipantGridHasItsHeadingsWidthsAndDeletesTheChosenRow) {

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/EntryScreenHooks.h"
+
 namespace zun::ui {
 namespace {
 
@@ -24,15 +26,19 @@ Navigation::ScreenFactory placeholder(const QString& what) {
 }  // namespace
 
 void installPlaceholders(Navigation& navigation) {
-    Navigation::ScreenHooks& hooks = navigation.hooks();
-    if (!hooks.adminScreen) {
-        hooks.adminScreen = placeholder(QStringLiteral("Layar administrator"));
-    }
-    if (!hooks.raceScreen) {
-        hooks.raceScreen = placeholder(QStringLiteral("Layar race"));
-    }
-    if (!hooks.registration) {
-        hooks.registration = placeholder(QStringLiteral("Layar pendaftaran peserta"));
+    // The screens before a race are the program's own.
+    navigation.setScreen(entry::Route::EntryScreen, makeEntryScreen);
+    navigation.setScreen(entry::Route::ParticipantLogin, makeParticipantLogin);
+    navigation.setScreen(entry::Route::WaitingRoom, makeWaitingRoom);
+    const std::pair<entry::Route, const char*> others[] = {
+        {entry::Route::AdminScreen, "Layar administrator"},
+        {entry::Route::RaceScreen, "Layar race"},
+        {entry::Route::Registration, "Layar pendaftaran peserta"},
+    };
+    for (const auto& [route, what] : others) {
+        if (!navigation.hasScreen(route)) {
+            navigation.setScreen(route, placeholder(QString::fromUtf8(what)));
+        }
     }
 }
 

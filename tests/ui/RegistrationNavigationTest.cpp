@@ -30,7 +30,7 @@ class RegistrationNavigation : public testing::DbTest {
         nav = std::make_unique<Navigation>(
             Program{messages, *conn, app, clock, scratch->home(), gatewayOver(*conn), nullptr},
             options);
-        installRegistrationScreen(*nav);
+        nav->setScreen(entry::Route::Registration, makeRegistrationScreen);
         installPlaceholders(*nav);
         nav->showEntry();
         nav->go(entry::Route::Registration);
