@@ -155,6 +155,8 @@ def main():
                 "User Peserta=zun_peserta\nPassword Peserta=%s\n"
                 % (database, cfg["host"], cfg["port"], cfg["user"], cfg["password"],
                    cfg["pupil_password"]))
+        # Every simulated pupil connects from this one loopback address.
+        f.write("[Web]\nMaks Sambungan per Alamat=%d\nMaks Sambungan=%d\n" % (n + 10, n + 10))
     env = dict(os.environ, ZUN_HOME=home, QT_QPA_PLATFORM="offscreen")
     subprocess.run([zunctl, "db", "init", "--yes"], env=env, check=True, capture_output=True)
     sql = ["UPDATE t_penyisihan SET id_race_det='B-0001', aktif='1', lama=30, hit_mundur='no',"
