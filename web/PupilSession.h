@@ -129,6 +129,8 @@ class PupilSession : public QObject {
     void startRace();
     void toScreen(Screen s);
     bool raceShown() const { return screen_ == Screen::Race && race_; }
+    // The race shows a question that has not been answered or skipped yet.
+    bool questionOpen() const;
 
     Environment env_;
     AppState app_;
