@@ -161,6 +161,16 @@ class BrowserEndToEnd : public EndToEnd {
             if (after) {
                 after(i + 1);
             }
+            // The counts show this step before the next is given (not after the last: the
+            // race may have ended with it), so that every warning the counting raises is
+            // raised the same way in every run.
+            if (i + 1 < steps.size()) {
+                const QString counted = QString::number(steps.left(i + 1).count(steps[i]));
+                const char* tile = steps[i] == QLatin1Char('R')   ? "lbbenar"
+                                   : steps[i] == QLatin1Char('W') ? "lbsalah"
+                                                                  : "lbskip";
+                p.ok(QStringLiteral("waittext %1 ^%2$ 20000").arg(tile, counted));
+            }
         }
     }
 
@@ -214,7 +224,9 @@ class BrowserEndToEnd : public EndToEnd {
                 }
             }
             r.records << id + ": " + fields.join(' ');
-            r.boxes << id + ": " + pupils[i]->boxes().join(" | ");
+            // Every message written so far is read (a finished desktop program ends).
+            pupils[i]->waitForExit(2000);
+            r.boxes << id + ": " + pupils[i]->boxes().mid(raceBoxesFrom[i]).join(" | ");
         }
         const admin::ClassResults results =
             admin::buildClassResults(store::classRaceData(db(), kRace));
@@ -236,8 +248,24 @@ class BrowserEndToEnd : public EndToEnd {
         admin.ok("click Form1.Command1");
         admin.ok("gone Form1");
         admin.ok("wait frmPaket");
-        r.teacherGrid = withoutTimes(admin.ok("waittext DataGrid1 Citra 10000"));
+        r.teacherGrid = gridWithoutTimes(admin.ok("waittext DataGrid1 Citra 10000"));
         return r;
+    }
+
+    // The results grid without the columns that differ from run to run: the time, the
+    // speed and whether the pupil's screen is still open.
+    static QString gridWithoutTimes(const QString& grid) {
+        QStringList lines;
+        for (const QString& line : grid.split(QStringLiteral("\\n"))) {
+            QStringList cells = line.split(QLatin1Char('\t'));
+            for (int column : {10, 8, 2}) {
+                if (column < cells.size()) {
+                    cells.removeAt(column);
+                }
+            }
+            lines << cells.join(QLatin1Char('\t'));
+        }
+        return lines.join(QLatin1Char('\n'));
     }
 
     // Times, dates and speeds differ from run to run.
@@ -259,8 +287,10 @@ class BrowserEndToEnd : public EndToEnd {
             clients.push_back(std::make_unique<ProgramProcess>("desktop " + p.id, newHome()));
             joinGroupRace(*clients.back(), p.id);
         }
+        raceBoxesFrom.clear();
         for (size_t i = 0; i < kPupils.size(); ++i) {
             clients[i]->ok("wait Form1 60000");
+            raceBoxesFrom.push_back(clients[i]->boxes().size());
             play(*clients[i], kPupils[i].steps);
         }
         endTheTime();
@@ -300,6 +330,7 @@ class BrowserEndToEnd : public EndToEnd {
             b.ok("set password " + p.id + "-pw");
             b.ok("click loginButton");
         }
+        raceBoxesFrom.clear();
         for (size_t i = 0; i < kPupils.size(); ++i) {
             ProgramProcess& b = *browsers[i];
             const QString size =
@@ -309,6 +340,7 @@ class BrowserEndToEnd : public EndToEnd {
                 b.ok("shot " + shots + "/waiting-" + size + ".png");
             }
             b.ok("wait race 60000");
+            raceBoxesFrom.push_back(b.boxes().size());
             std::function<void(int)> after;
             if (i == 0) {
                 // Killed right after the second answer was taken (the next question is on
@@ -360,6 +392,9 @@ class BrowserEndToEnd : public EndToEnd {
     }
 
     QTemporaryDir profiles;
+    // Per pupil: the messages shown before the race screen (the desktop's entry screen has
+    // its own) are not compared.
+    std::vector<qsizetype> raceBoxesFrom;
 };
 
 TEST_F(BrowserEndToEnd, threeBrowserPupilsRaceAsThreeDesktopPupilsDoAndSurviveKills) {
@@ -380,12 +415,13 @@ TEST_F(BrowserEndToEnd, threeBrowserPupilsRaceAsThreeDesktopPupilsDoAndSurviveKi
     EXPECT_TRUE(desktop.records[1].contains("Out")) << desktop.records[1].toStdString();
     EXPECT_TRUE(desktop.records[2].contains("Game Over")) << desktop.records[2].toStdString();
 
-    EXPECT_EQ(browser.answerRows, desktop.answerRows);
-    EXPECT_EQ(browser.records, desktop.records);
-    EXPECT_EQ(browser.classResults, desktop.classResults);
-    EXPECT_EQ(browser.standings, desktop.standings);
-    EXPECT_EQ(browser.teacherGrid, desktop.teacherGrid);
-    EXPECT_EQ(browser.boxes, desktop.boxes);
+    const auto text = [](const QStringList& lines) { return lines.join('\n').toStdString(); };
+    EXPECT_EQ(text(browser.answerRows), text(desktop.answerRows));
+    EXPECT_EQ(text(browser.records), text(desktop.records));
+    EXPECT_EQ(text(browser.classResults), text(desktop.classResults));
+    EXPECT_EQ(browser.standings.toStdString(), desktop.standings.toStdString());
+    EXPECT_EQ(browser.teacherGrid.toStdString(), desktop.teacherGrid.toStdString());
+    EXPECT_EQ(text(browser.boxes), text(desktop.boxes));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ Exits 77 when selenium or chromium is missing."""
 
 import os
 import re
+import select
 import signal
 import sys
 import time
@@ -237,7 +238,16 @@ def main():
         return SKIP
     browser = Browser(url, width, height, profile)
     try:
-        for line in sys.stdin:
+        while True:
+            # Between commands the page's messages are still written and closed, as the
+            # desktop program writes its boxes while the script waits.
+            if not select.select([sys.stdin], [], [], 0.1)[0]:
+                if browser.driver:
+                    browser.close_messages()
+                continue
+            line = sys.stdin.readline()
+            if not line:
+                break
             line = line.rstrip("\n")
             if line == "quit":
                 emit("ok")

@@ -8,7 +8,8 @@
   let socket = null;
   let stopped = false;       // another browser took the race over: no reconnecting
   let loggedIn = false;
-  let lastSentText = "";
+  let lastQuestion = "";
+  let lastTaken = -1;
   let lastScreen = "";
 
   function show(section) {
@@ -177,9 +178,16 @@
     $("lbbelakang").classList.toggle("small", r.lbbelakangSmall);
     const box = $("Text2");
     box.disabled = !r.Text2Enabled;
-    if (r.Text2 !== lastSentText) {
-      box.value = r.Text2;
-      lastSentText = r.Text2;
+    // While a question is open the box is the pupil's: a view sent before the last keys
+    // reached the service must not take them back. The service's text counts when the
+    // question or the answers taken change (the box emptied, an automatic answer).
+    const question = [r.Label1, r.Label2, r.Label3, r.Label5].join("|");
+    if (question !== lastQuestion || r.taken !== lastTaken || !r.Text2Enabled) {
+      lastQuestion = question;
+      lastTaken = r.taken;
+      if (box.value !== r.Text2) {
+        box.value = r.Text2;
+      }
     }
     $("pauseMessage").hidden = !r.pauseMessage;
     $("pauseMessage").textContent = r.pauseMessage;
@@ -227,11 +235,9 @@
 
   const box = $("Text2");
   function typed() {
-    lastSentText = box.value;
     send({ t: "text", v: box.value });
   }
   function enter() {
-    lastSentText = box.value;
     send({ t: "enter", v: box.value });
   }
   box.addEventListener("input", typed);
