@@ -170,6 +170,13 @@ class BrowserEndToEnd : public EndToEnd {
                                    : steps[i] == QLatin1Char('W') ? "lbsalah"
                                                                   : "lbskip";
                 p.ok(QStringLiteral("waittext %1 ^%2$ 20000").arg(tile, counted));
+                if (steps[i] == QLatin1Char('W')) {
+                    // The warning before the last wrong answer comes with the counting of the
+                    // 800 ms steps: two of them after the count was shown (the elapsed time
+                    // moves with them).
+                    p.ok("waitchange Label7 5000");
+                    p.ok("waitchange Label7 5000");
+                }
             }
         }
     }
