@@ -202,7 +202,10 @@ def main():
                     % (database, cfg["host"], cfg["port"]))
             if teacher:
                 f.write("User=%s\nPassword=%s\n" % (cfg["user"], cfg["password"]))
-            f.write("[Web]\nUser Pemirsa=%s\nPassword Pemirsa=%s\n" % (viewer, viewer_password))
+            # Every simulated pupil connects from this one loopback address.
+            f.write("[Web]\nUser Pemirsa=%s\nPassword Pemirsa=%s\n"
+                    "Maks Sambungan per Alamat=%d\nMaks Sambungan=%d\n"
+                    % (viewer, viewer_password, n + 10, n + 10))
     env = dict(os.environ, ZUN_HOME=home, QT_QPA_PLATFORM="offscreen")
     subprocess.run([zunctl, "db", "init", "--yes"], env=env, check=True, capture_output=True)
     for host in ("localhost", "127.0.0.1"):

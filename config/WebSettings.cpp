@@ -21,6 +21,14 @@ WebSettings readWebSettings(const QString& home) {
     s.certificateFile = read("Sertifikat");
     s.keyFile = read("Kunci");
     s.publicAddress = read("Alamat Siswa");
+    const auto positive = [&](const char* key, int fallback) {
+        bool number = false;
+        const int value = read(key).toInt(&number);
+        return number && value > 0 ? value : fallback;
+    };
+    s.maxConnectionsPerAddress =
+        positive("Maks Sambungan per Alamat", WebSettings::kDefaultMaxConnectionsPerAddress);
+    s.maxConnections = positive("Maks Sambungan", WebSettings::kDefaultMaxConnections);
     return s;
 }
 

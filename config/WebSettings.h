@@ -18,6 +18,13 @@ struct WebSettings {
     QString keyFile;               // "Kunci": PEM private key of the certificate
     QString publicAddress;         // "Alamat Siswa": what pupils type, when the LAN's own
                                    // address of this machine is not the right one
+    // The browser connections the service holds at once: from one address ("Maks Sambungan
+    // per Alamat") and from all ("Maks Sambungan"); a setting that is no positive number
+    // reads as the default.
+    static constexpr int kDefaultMaxConnectionsPerAddress = 50;
+    static constexpr int kDefaultMaxConnections = 1000;
+    int maxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
+    int maxConnections = kDefaultMaxConnections;
 
     bool https() const { return !certificateFile.isEmpty() && !keyFile.isEmpty(); }
 };

@@ -217,11 +217,13 @@ void RaceLogic::flushPending() {
                     ++answersStored_;
                     refusalShown_ = false;
                     answerCounted(a, key, r.value);
-                } else if (r.outcome.refused()) {
+                } else if (r.outcome.refused() && !r.outcome.transient()) {
                     // Refused by the server (not a lost connection): it would be refused again
                     // now, so it waits in the journal for the next start and the teacher.
                     refusedByServer(a, r.outcome);
                 }
+                // A deadlock or a lock wait given up leaves it waiting: the next tick sends it
+                // again.
                 state_.answersWaiting = answersWaiting();
                 if (last && storedSinceCount_ && !down_) {
                     storedSinceCount_ = false;

@@ -18,4 +18,11 @@ bool Outcome::serverDiskFull() const {
            reason.contains(QStringLiteral("No space left on device"), Qt::CaseInsensitive);
 }
 
+bool Outcome::transient() const {
+    // ER_LOCK_DEADLOCK and ER_LOCK_WAIT_TIMEOUT.
+    constexpr int kDeadlock = 1213;
+    constexpr int kLockWaitTimeout = 1205;
+    return refused() && (serverCode == kDeadlock || serverCode == kLockWaitTimeout);
+}
+
 }  // namespace zun::store

@@ -27,6 +27,10 @@ struct Outcome {
     bool refused() const { return kind == OutcomeKind::Refused; }
     // Refused because the database server's disk (or a table's file) is full.
     bool serverDiskFull() const;
+    // Refused for the moment only: the server gave the statement up in a deadlock or after
+    // waiting too long for a lock another connection held. Its transaction was rolled back,
+    // so the same statement sent again may well be taken.
+    bool transient() const;
 };
 
 // An outcome and, when Done, the value the statement(s) produced.

@@ -215,15 +215,22 @@ void PupilSession::keyDown(int key) {
     }
 }
 
+bool PupilSession::questionOpen() const {
+    // Once the race took an answer or a skip, the next question is due at the next beat: an
+    // Enter or a skip arriving before it (sent twice, or several in one packet) would answer
+    // the same question again.
+    return raceShown() && !messageOpen() && !race_->state().timers.Timer1;
+}
+
 void PupilSession::enter(const QString& text) {
-    if (raceShown() && !messageOpen()) {
+    if (questionOpen()) {
         race_->setText2(text);
         keyDown(race::kKeyEnter);
     }
 }
 
 void PupilSession::skip() {
-    if (raceShown() && !messageOpen()) {
+    if (questionOpen()) {
         keyDown(race::kKeyDown);
     }
 }

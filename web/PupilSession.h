@@ -142,6 +142,8 @@ class PupilSession : public QObject {
     bool raceShown() const { return screen_ == Screen::Race && race_; }
     // The race screen stops taking rounds from the shared read of its session.
     void leaveSharedRead();
+    // The race shows a question that has not been answered or skipped yet.
+    bool questionOpen() const;
 
     Environment env_;
     AppState app_;

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHttpServerResponse>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QWebSocket>
@@ -32,6 +34,17 @@ class SocketLink final : public BrowserLink {
     std::unique_ptr<QWebSocket> socket_;
 };
 
+// One connection too many: told why, then closed. It never reaches the service.
+void refuseSocket(std::unique_ptr<QWebSocket> socket) {
+    QWebSocket* s = socket.release();
+    QObject::connect(s, &QWebSocket::disconnected, s, &QObject::deleteLater);
+    s->sendTextMessage(
+        QJsonDocument(QJsonObject{{QStringLiteral("t"), QStringLiteral("full")},
+                                  {QStringLiteral("text"), ConnectionCap::refusalText()}})
+            .toJson(QJsonDocument::Compact));
+    s->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many connections"));
+}
+
 QHttpServerResponse resource(const QString& path, const QByteArray& type) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -57,6 +70,7 @@ WebServer::WebServer(RaceService& service, QString resourcePrefix, QObject* pare
         };
     };
     http_.route(QStringLiteral("/"), page("index.html", "text/html; charset=utf-8"));
+    http_.route(QStringLiteral("/common.js"), page("common.js", "text/javascript; charset=utf-8"));
     http_.route(QStringLiteral("/app.js"), page("app.js", "text/javascript; charset=utf-8"));
     http_.route(QStringLiteral("/kelas"), page("kelas.html", "text/html; charset=utf-8"));
     http_.route(QStringLiteral("/kelas.js"), page("kelas.js", "text/javascript; charset=utf-8"));
@@ -103,6 +117,7 @@ WebServer::Started WebServer::listen(const config::WebSettings& settings) {
     if (port == 0) {
         return {0, QStringLiteral("Port %1 tidak bisa dipakai.").arg(settings.port)};
     }
+    cap_ = ConnectionCap({settings.maxConnectionsPerAddress, settings.maxConnections});
     beat_.start();
     return {port, QString()};
 }
@@ -111,6 +126,11 @@ void WebServer::acceptSockets() {
     while (http_.hasPendingWebSocketConnections()) {
         auto socket = http_.nextPendingWebSocketConnection();
         if (!socket) {
+            continue;
+        }
+        const QString address = socket->peerAddress().toString();
+        if (!cap_.admit(address)) {
+            refuseSocket(std::move(socket));
             continue;
         }
         socket->setMaxAllowedIncomingMessageSize(kSocketLimitBytes);
@@ -122,7 +142,8 @@ void WebServer::acceptSockets() {
                 [this, link](const QString& text) { service_.received(link, text.toUtf8()); });
         connect(&ws, &QWebSocket::binaryMessageReceived, this,
                 [this, link](const QByteArray& data) { service_.received(link, data); });
-        connect(&ws, &QWebSocket::disconnected, this, [this, link] {
+        connect(&ws, &QWebSocket::disconnected, this, [this, link, address] {
+            cap_.release(address);
             service_.disconnected(link);
             // The socket is the link's: both go once the event is done.
             QMetaObject::invokeMethod(

@@ -7,13 +7,15 @@
 #include <optional>
 
 #include "config/WebSettings.h"
+#include "web/ConnectionCap.h"
 #include "web/RaceService.h"
 
 namespace zun::web {
 
 // The race web service on the network: the page from the program's resources over HTTP (or
 // HTTPS with the configured certificate), the browsers' WebSockets to the RaceService, and
-// the 10 ms beat that runs it.
+// the 10 ms beat that runs it. It holds no more browser connections than its settings allow,
+// from one address and from all.
 class WebServer : public QObject {
     Q_OBJECT
   public:
@@ -38,6 +40,8 @@ class WebServer : public QObject {
     QString prefix_;
     QString joinAddress_;
     QHttpServer http_;
+    ConnectionCap cap_{{config::WebSettings::kDefaultMaxConnectionsPerAddress,
+                        config::WebSettings::kDefaultMaxConnections}};
     QTimer beat_;
 };
 

@@ -8,6 +8,12 @@
 namespace zun::testing {
 
 ProgramProcess::ProgramProcess(QString name, const QString& home, const QStringList& environment)
+    : ProgramProcess(std::move(name),
+                     Command{QStringLiteral(ZUN_PROGRAM), {QStringLiteral("--automation")}}, home,
+                     environment) {}
+
+ProgramProcess::ProgramProcess(QString name, const Command& command, const QString& home,
+                               const QStringList& environment)
     : name_(std::move(name)) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZUN_HOME"), home);
@@ -19,7 +25,7 @@ ProgramProcess::ProgramProcess(QString name, const QString& home, const QStringL
     }
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(QStringLiteral(ZUN_PROGRAM), {QStringLiteral("--automation")});
+    process_.start(command.program, command.arguments);
     EXPECT_TRUE(process_.waitForStarted(10000)) << name_.toStdString();
 }
 

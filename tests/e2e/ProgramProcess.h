@@ -14,6 +14,14 @@ class ProgramProcess {
     // home: its own home folder (config.ini...); name: for failure messages; environment:
     // more "NAME=value" settings of its environment.
     ProgramProcess(QString name, const QString& home, const QStringList& environment = {});
+    // Another program that speaks the same protocol (a browser's driver): program with its
+    // arguments, started the same way.
+    struct Command {
+        QString program;
+        QStringList arguments;
+    };
+    ProgramProcess(QString name, const Command& command, const QString& home,
+                   const QStringList& environment = {});
     ~ProgramProcess();
 
     // Sends one command and returns its answer line ("ok ..." or "error ..."). Fails the

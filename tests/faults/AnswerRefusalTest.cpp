@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "store/AnswerJournal.h"
 #include "support/RaceFixture.h"
@@ -143,6 +144,62 @@ TEST_F(AnswerRefusal, aServerWithAFullDiskIsNamedAndTheLimitsStillHold) {
         EXPECT_EQ(logics.back()->answersWaiting(), 0);
         logics.back()->close();
     }
+}
+
+// A statement the server gave up in a deadlock or after a lock wait is no refusal: its
+// transaction was rolled back and it is taken when sent again. The answer stays waiting in the
+// journal, no message troubles the pupil, and the next tick stores and counts it, once.
+TEST_F(AnswerRefusal, anAnswerCaughtInADeadlockOrALockWaitIsSentAgainAndStoredOnce) {
+    struct Case {
+        const char* what;
+        // Makes the next answer fail as the case says; returns what undoes it.
+        std::function<std::function<void()>()> provoke;
+    };
+    const Case cases[] = {
+        {"a lock wait given up (another connection holds the record)",
+         [this] {
+             // The pupil's connection waits a second for a lock instead of fifty.
+             store::execute(db(), "SET SESSION innodb_lock_wait_timeout = 1");
+             QSqlDatabase other = teacherDb();
+             store::execute(other, "START TRANSACTION");
+             store::scalar(other, "SELECT id FROM t_race WHERE id_peserta = ? FOR UPDATE",
+                           {QStringLiteral("p1")});
+             return std::function<void()>([other] { store::execute(other, "ROLLBACK"); });
+         }},
+        {"a deadlock the server broke",
+         [this] {
+             refuseAnswersAsAFullServer(db(), 1213,
+                                        "Deadlock found when trying to get lock; try "
+                                        "restarting transaction");
+             return std::function<void()>(
+                 [this] { store::execute(db(), "DROP TRIGGER refuse_answers"); });
+         }},
+    };
+    int participant = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = QStringLiteral("p%1").arg(++participant);
+        enrol(id, id);
+        race::RaceLogic& r = open(id, id);
+        messages.clear();
+        const std::function<void()> release = c.provoke();
+        r.tickTimer1();
+        r.setText2(QString::number(testing::expected(r)));
+        r.Text2_KeyDown(race::kKeyEnter);
+        EXPECT_TRUE(journals.back().refused().empty());
+        EXPECT_EQ(r.answersWaiting(), 1);
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
+
+        release();
+        clock.advanceMs(800);
+        r.tickTimer2();
+        EXPECT_EQ(r.answersWaiting(), 0);
+        EXPECT_EQ(rowsOf(id), 1);
+        EXPECT_EQ(record(id).skor, 2);
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
+        r.close();
+    }
+    store::execute(db(), "SET SESSION innodb_lock_wait_timeout = DEFAULT");
 }
 
 TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAndCountsNothing) {

@@ -2,6 +2,7 @@
 // the desktop's refusals, racing, messages that wait for the pupil, resuming, displacing,
 // and what a browser may learn of other pupils.
 #include <QDir>
+#include <functional>
 
 #include "WebFixture.h"
 
@@ -102,6 +103,43 @@ TEST_F(RaceServiceDb, commandsBeforeALoginAndRepeatedLoginsAreRefused) {
     EXPECT_EQ(statusOf("citra"), QStringLiteral("M"));
     say(b, "{\"t\":\"resume\",\"token\":\"" + token.toUtf8() + "\"}");
     EXPECT_EQ(b.last("refused").value("text").toString(), QStringLiteral("Sudah login."));
+}
+
+// A message sent again (a flaky link, a double tap, a replaying hand) answers no question
+// twice: an Enter or a skip repeated before the next question is on show is nothing.
+TEST_F(RaceServiceDb, aRepeatedEnterOrSkipBeforeTheNextQuestionIsNoSecondAnswer) {
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QJsonObject&)> message;
+        const char* counter;
+    };
+    const Case cases[] = {
+        {"a right answer",
+         [](const QJsonObject& race) {
+             return "{\"t\":\"enter\",\"v\":\"" + rightAnswer(race).toUtf8() + "\"}";
+         },
+         "lbbenar"},
+        {"a wrong answer",
+         [](const QJsonObject& race) {
+             return "{\"t\":\"enter\",\"v\":\"" + rightAnswer(race).toUtf8() + "7\"}";
+         },
+         "lbsalah"},
+        {"a skip", [](const QJsonObject&) { return QByteArray(R"({"t":"skip"})"); }, "lbskip"},
+    };
+    FakeBrowser& b = browser();
+    login(b, "budi", "rahasia");
+    int rows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(200);
+        const QByteArray message = c.message(b.race());
+        say(b, message);
+        say(b, message);
+        say(b, message);
+        run(1700);
+        EXPECT_EQ(answerRows("budi"), ++rows);
+        EXPECT_EQ(b.race().value(c.counter).toString(), QStringLiteral("1"));
+    }
 }
 
 TEST_F(RaceServiceDb, loginFloodingOfAnIdWaitsBeforeTheDatabaseIsAsked) {

@@ -126,16 +126,13 @@ def main():
     if not settings["host"]:
         print("no test database (ZUN_TEST_DB_HOST): skipped")
         return SKIP
-    try:
-        from selenium import webdriver
-        from selenium.webdriver.chrome.options import Options
-        from selenium.webdriver.common.by import By
-    except ImportError:
-        print("python3-selenium missing: skipped")
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+    from browser_pupil import browser_missing, chromium
+    missing = browser_missing()
+    if missing:
+        print(missing + ": skipped")
         return SKIP
-    if not os.path.exists("/usr/bin/chromium") or not os.path.exists("/usr/bin/chromedriver"):
-        print("chromium or chromium-driver missing: skipped")
-        return SKIP
+    from selenium.webdriver.common.by import By
 
     database = "zun_browser_%d" % os.getpid()
     home = tempfile.mkdtemp(prefix="zun-browser-")
@@ -174,13 +171,7 @@ def main():
         assert "siswa membuka" in line, line
         relay = Relay(web_port)
 
-        options = Options()
-        options.binary_location = "/usr/bin/chromium"
-        for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                  "--window-size=360,740"):
-            options.add_argument(a)
-        driver = webdriver.Chrome(options=options)
-        driver.set_window_size(360, 740)
+        driver = chromium(360, 740)
         el = lambda id: driver.find_element(By.ID, id)
         driver.get("http://127.0.0.1:%d/" % relay.port)
         wait(lambda: el("login").is_displayed(), 20, "the login")

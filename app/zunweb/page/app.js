@@ -6,10 +6,10 @@
   const $ = (id) => document.getElementById(id);
   const TOKEN_KEY = "zunResume";
   let socket = null;
-  let retryMs = 500;
   let stopped = false;       // another browser took the race over: no reconnecting
   let loggedIn = false;
-  let lastSentText = "";
+  let lastQuestion = "";
+  let lastTaken = -1;
   let lastScreen = "";
 
   function show(section) {
@@ -64,36 +64,43 @@
 
   // ---------------------------------------------------------------- connection
   function connect() {
-    const scheme = location.protocol === "https:" ? "wss:" : "ws:";
-    socket = new WebSocket(scheme + "//" + location.host + "/ws");
-    socket.addEventListener("open", () => {
-      retryMs = 500;
-      const token = localStorage.getItem(TOKEN_KEY);
-      if (token) {
-        send({ t: "resume", token });
-      } else {
-        $("reconnect").hidden = true;
-        show("login");
-      }
-    });
-    socket.addEventListener("message", (e) => receive(JSON.parse(e.data)));
-    socket.addEventListener("close", () => {
-      socket = null;
-      if (stopped) {
-        return;
-      }
-      if (localStorage.getItem(TOKEN_KEY)) {
-        $("reconnect").hidden = false;
-        // Nothing typed now could reach the race: the box waits for the connection.
-        $("Text2").disabled = true;
-      }
-      setTimeout(connect, retryMs);
-      retryMs = Math.min(retryMs * 2, 3000);
+    zunPage.connect({
+      open: (opened) => {
+        socket = opened;
+        $("reconnect").textContent = "menyambung ulang…";
+        const token = localStorage.getItem(TOKEN_KEY);
+        if (token) {
+          send({ t: "resume", token });
+        } else {
+          $("reconnect").hidden = true;
+          show("login");
+        }
+      },
+      message: receive,
+      close: () => {
+        socket = null;
+        if (stopped) {
+          return false;
+        }
+        if (localStorage.getItem(TOKEN_KEY)) {
+          $("reconnect").hidden = false;
+          // Nothing typed now could reach the race: the box waits for the connection.
+          $("Text2").disabled = true;
+        }
+        return true;
+      },
     });
   }
 
-  function receive(m) {
+  function receive(m, link) {
     switch (m.t) {
+      case "full":
+        // The service holds as many connections as it may: it says so, and the page tries
+        // again a while later.
+        $("reconnect").textContent = m.text;
+        $("reconnect").hidden = false;
+        link.later(10000);
+        break;
       case "login":
         localStorage.setItem(TOKEN_KEY, m.token);
         loggedIn = true;
@@ -171,9 +178,16 @@
     $("lbbelakang").classList.toggle("small", r.lbbelakangSmall);
     const box = $("Text2");
     box.disabled = !r.Text2Enabled;
-    if (r.Text2 !== lastSentText) {
-      box.value = r.Text2;
-      lastSentText = r.Text2;
+    // While a question is open the box is the pupil's: a view sent before the last keys
+    // reached the service must not take them back. The service's text counts when the
+    // question or the answers taken change (the box emptied, an automatic answer).
+    const question = [r.Label1, r.Label2, r.Label3, r.Label5].join("|");
+    if (question !== lastQuestion || r.taken !== lastTaken || !r.Text2Enabled) {
+      lastQuestion = question;
+      lastTaken = r.taken;
+      if (box.value !== r.Text2) {
+        box.value = r.Text2;
+      }
     }
     $("pauseMessage").hidden = !r.pauseMessage;
     $("pauseMessage").textContent = r.pauseMessage;
@@ -197,28 +211,12 @@
     const g = canvas.getContext("2d");
     const k = canvas.width / 3000;
     g.clearRect(0, 0, canvas.width, canvas.height);
-    if (r.track.length > 1) {
-      g.lineJoin = "round";
-      g.lineCap = "round";
-      g.strokeStyle = "#6d6d6d";
-      g.lineWidth = 90 * k;
-      g.beginPath();
-      g.moveTo(r.track[0][0] * k, r.track[0][1] * k);
-      for (const p of r.track) {
-        g.lineTo(p[0] * k, p[1] * k);
-      }
-      g.stroke();
-    }
+    zunPage.drawTrack(g, r.track, k);
     // The own car last, so it is never hidden under another.
     const cars = r.cars.slice().sort((a, b) => (a.own ? 1 : 0) - (b.own ? 1 : 0));
     for (const car of cars) {
-      g.beginPath();
-      g.arc(car.x * k, car.y * k, (car.own ? 45 : 32) * k, 0, 2 * Math.PI);
-      g.fillStyle = car.c;
-      g.fill();
-      g.lineWidth = car.own ? 4 : 2;
-      g.strokeStyle = car.own ? "#ffffff" : "#000000";
-      g.stroke();
+      zunPage.drawCar(g, car.x * k, car.y * k, (car.own ? 45 : 32) * k, car.c,
+                      car.own ? "#ffffff" : "#000000", car.own ? 4 : 2);
       if (car.own) {
         g.font = "bold " + Math.round(70 * k) + "px DejaVu Sans, sans-serif";
         g.fillStyle = "#ffffff";
@@ -237,11 +235,9 @@
 
   const box = $("Text2");
   function typed() {
-    lastSentText = box.value;
     send({ t: "text", v: box.value });
   }
   function enter() {
-    lastSentText = box.value;
     send({ t: "enter", v: box.value });
   }
   box.addEventListener("input", typed);
