@@ -175,7 +175,7 @@ void PupilSession::startRace() {
 
 void PupilSession::setText(const QString& text) {
     if (raceShown()) {
-        race_->setText2(text);
+        race_->setAnswerText(text);
     }
 }
 
@@ -184,7 +184,7 @@ void PupilSession::keyDown(int key) {
     // it) before the key returns.
     const int waitingBefore = race_->answersWaiting();
     const int storedBefore = storedSignals_;
-    race_->Text2_KeyDown(key);
+    race_->answerKeyDown(key);
     const int taken = race_->answersWaiting() - waitingBefore + (storedSignals_ - storedBefore);
     if (taken > 0) {
         answersTaken_ += taken;
@@ -195,7 +195,7 @@ void PupilSession::keyDown(int key) {
 
 void PupilSession::enter(const QString& text) {
     if (raceShown() && !messageOpen()) {
-        race_->setText2(text);
+        race_->setAnswerText(text);
         keyDown(race::kKeyEnter);
     }
 }
