@@ -77,7 +77,7 @@ TimeUp timeUp(int32_t remainingSeconds, int scoreSum, int finishScore, RacePhase
 // Whether the participant's score has reached the circuit's finish.
 bool reachedFinish(int scoreSum, int finishScore);
 
-// What the race screen does about the session's control code (kendalirace).
+// What the race screen does about the session's control code.
 enum class ControlAction { None, Pause, Resume, Stop };
 
 // The race-control rule: "S" or "W", or the participant's own record ended by the
