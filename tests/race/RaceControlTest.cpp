@@ -385,7 +385,7 @@ TEST_F(RaceControl, aRecordEndedByTheAdministratorStopsTheScreenAndStaysEnded) {
     EXPECT_EQ(record("ani").status, "S");
 }
 
-TEST_F(RaceControl, kontrollombaWritesTheCodeOfTheActiveSession) {
+TEST_F(RaceControl, setControlCodeWritesTheCodeOfTheActiveSession) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
     EXPECT_TRUE(r.setControlCode("P"));
