@@ -126,7 +126,7 @@ for n in "${counts[@]}"; do
         lag_ms=$(awk -v t="$max_tx" -v r="$tx_rate" 'BEGIN { printf "%.0f", (r > 0) ? 1000 * t / r : 0 }')
         read -r _ late99 <<<"$(percentile_pair "ticks late" "$out")"
         read -r _ ans99 <<<"$(percentile_pair "answer to standings" "$out")"
-        read -r _ tick99 <<<"$(percentile_pair timerpantau "$out")"
+        read -r _ tick99 <<<"$(percentile_pair standings "$out")"
         tick99=$(awk -v v="${tick99:-0}" 'BEGIN { printf "%.1f", v / 1000 }')
         stmt=$(sed -n 's/.*, \([0-9.]*\) per wall second per participant).*/\1/p' "$out" | head -n1)
         rows+=("| $n | $mode | ${late99:-?} | ${stmt:-?} | $p_cmd | $r_cmd | $p_cpu | $r_cpu | $tx_rate | $max_tx / $max_sbm / $lag_ms | $tick99 | ${ans99:-?} |")

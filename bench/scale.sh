@@ -40,7 +40,7 @@ results=${ZUN_SCALE_RESULTS:-$root/bench/RESULTS.md}
 
 # Targets a run must meet; a count "holds" when all its runs do.
 max_late_p99_ms=150  # the generator kept real time: otherwise the load was not measured
-max_tick_p99_ms=50   # standings tick (timerpantau)
+max_tick_p99_ms=50   # standings tick
 max_answer_p99_ms=1000
 
 zunctl=${ZUNCTL:-$root/build/app/zunctl}
@@ -123,7 +123,7 @@ write_results() {
     echo "  divided by the participants."
     echo "- screens CPU: user + system CPU of the simulating process (every race screen's logic, its"
     echo "  connection and the session clock) over its wall time, divided by the participants."
-    echo "- standings tick: duration of one \`timerpantau\` tick as the simulated screens measured it."
+    echo "- standings tick: duration of one \`standings\` tick as the simulated screens measured it."
     echo "- answer to standings: wall time from the answer that raised a participant's score to the"
     echo "  first standings tick of another participant (eight observers) that shows it."
     echo "- lost: answers written or still kept by a screen that the race records do not count;"
@@ -208,7 +208,7 @@ for spec in "${counts[@]}"; do
             awk -v n="$n" '{ if ($1 > 0) printf "%.2f", 100 * $2 / $1 / n; else print 0 }')
         stmt=$(sed -n 's/.*, \([0-9.]*\) per wall second per participant).*/\1/p' "$out" | head -n1)
         cmd=$(sed -n 's/.*, \([0-9.]*\) per wall second per participant;.*/\1/p' "$out" | head -n1)
-        read -r _ tick99 <<<"$(percentile_pair timerpantau "$out")"
+        read -r _ tick99 <<<"$(percentile_pair standings "$out")"
         read -r _ ans99 <<<"$(percentile_pair "answer to standings" "$out")"
         read -r _ late99 <<<"$(percentile_pair "ticks late" "$out")"
         written=$(field "answers written" "$out")

@@ -2,29 +2,24 @@
 
 #include <QObject>
 #include <QString>
-#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
-#include <vector>
 
 #include "config/Connection.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
-#include "questions/QuestionEngine.h"
 #include "questions/Random.h"
+#include "race/AnswerDesk.h"
+#include "race/RacePresence.h"
+#include "race/RaceRounds.h"
 #include "race/RaceRules.h"
-#include "race/RaceSnapshot.h"
 #include "race/RaceState.h"
 #include "race/RoundSource.h"
-#include "race/StandingsBoard.h"
+#include "race/StandingsView.h"
 #include "store/AnswerJournal.h"
 #include "store/DbGateway.h"
-#include "store/RaceRound.h"
-#include "store/RaceStore.h"
-#include "store/SessionStore.h"
 
 namespace zun::race {
 
@@ -43,24 +38,12 @@ enum class BackTarget {
     Entry            // role "client": the entry screen
 };
 
-// The session parameters the race screen keeps (loadt_penyisihan).
-struct SessionParameters {
-    QString countdownFlag;         // hit_mundur
-    int32_t remainingSeconds = 0;  // sisawkt
-    int64_t totalSeconds = 0;      // lama x 60: wide, as a long race's seconds are many
-    QString startTime;             // wkt_mulai
-    int32_t elapsedSeconds = 0;    // wkt
-    int duration = 0;              // lama, minutes
-    QString answerMode;            // mode_jawab, "O" = automatic
-    int16_t skipLimit = 0;         // max_bypass
-    int16_t wrongLimit = 0;        // max_salah
-};
-
-// The race screen (Form1) without its window: loading, the seven timers as tick methods,
-// answer entry, race control, progress accounting, standings and closing. The widget owns the
-// QTimers (the table in RaceTimer.h), starts and stops them as state().timers says after
-// every stateChanged, calls the tick methods and renders state(); tests call the same
-// methods directly.
+// The race screen without its window, as a coordinator over its parts: the rounds that read
+// the race (RaceRounds), the answer desk (AnswerDesk), the standings view (StandingsView), the
+// sign of life (RacePresence) and the rules (RaceRules.h) it applies to what the rounds read.
+// The widget owns the QTimers (the table in RaceTimer.h), starts and stops them as
+// state().timers says after every stateChanged, calls the tick methods and renders state();
+// tests call the same methods directly.
 //
 // Ticks hold still while a message box raised by this screen is open (messageOpen()), so a
 // message never stacks and the screen does not move on underneath it. Every database request
@@ -68,11 +51,9 @@ struct SessionParameters {
 // that arrived since (the screen never waits on the network; while the connection is lost
 // state().connectionDown says so and answers are still taken); with a synchronous one each
 // answer is taken up before the tick returns. A request that did not end Done ends the work
-// that needed it. Every answer goes through the answer journal on the machine's
-// disk before it counts as given, and from there to the database, in order and once: at
-// load, after every reconnect and on each Timer2 tick. The screen signs its record as alive
-// on the package timer; when another login has taken the record it stops.
-class RaceLogic : public QObject {
+// that needed it. The screen signs its record as alive on the package timer; when another
+// login has taken the record it stops.
+class RaceLogic : public QObject, private AnswerDesk::Screen {
     Q_OBJECT
   public:
     // gateway: the program's database gateway; app: process-wide values, with app.race filled
@@ -89,29 +70,29 @@ class RaceLogic : public QObject {
               QObject* parent = nullptr);
 
     // Reads the rounds from source (outliving this screen) instead of over the own
-    // connection; set before load().
-    void useRoundSource(RoundSource* source) { roundSource_ = source; }
+    // connection; set before load(). Null: the own connection reads them again.
+    void useRoundSource(RoundSource* source) { rounds_.useSource(source); }
 
-    // Loading the screen: session parameters, track and finish score, the first question,
+    // Loading the screen: session parameters, circuit and finish score, the first question,
     // identity, answer mode. Starts the timers of the running state.
     void load();
 
     const RaceScreenState& state() const { return state_; }
 
     // --- Timer ticks (each returns at once while a message box is open or the timer is off).
-    void tickTimer1();              // question generation
-    void tickTimer2();              // speed, counts, gauge (runs cekhasil)
-    void tickTimer3();              // remaining time, wrong limit, time up, position text
-    void tickTimerjawabotomatis();  // automatic answering
-    void tickTimerkendali();        // race control code (kendalirace)
-    void tickTimerpantau();         // standings, circuit, finish
-    void tickTimerupdatekode();     // current package (updatekodeujian)
+    void tickQuestion();         // the next question
+    void tickCounts();           // speed, counts, gauge
+    void tickRemainingTime();    // remaining time, wrong limit, time up, position text
+    void tickAutomaticAnswer();  // automatic answering
+    void tickControl();          // race control code
+    void tickStandings();        // standings round, circuit, finish
+    void tickPackage();          // current package, sign of life
 
     // --- Answer box.
     // The answer box's text as the participant edits it.
-    void setText2(const QString& text);
+    void setAnswerText(const QString& text) { desk_.setText(text); }
     // Key pressed in the answer box: Enter submits, Down skips, others do nothing.
-    void Text2_KeyDown(int key);
+    void answerKeyDown(int key);
 
     // --- Closing.
     // Closing the screen any way: stores Status "M" while the race could go on, else "S" (a
@@ -120,41 +101,33 @@ class RaceLogic : public QObject {
     // The "X" button: close, then navigateBack.
     void pressX();
 
-    // --- Procedures of the screen (public so tests and the widget can call them).
-    void tampilidentitas();
-    // then runs once the session row was read (or could not be).
-    void loadt_penyisihan(std::function<void()> then = {});
-    void tampilkansirkuit();
-    void kendalirace();
-    void updatekodeujian();
-    void cekhasil();
-    void perbaharui_status(const QString& status);
-    void update_keterangan(const QString& text);
-    void kosong();
+    // Counts the own answers now (as the counts step does), for measurements.
+    void countAnswers();
     // Writes the control code of the active session (for the administrator's race control).
     // Returns false when the database refused or did not answer (known at once with a
     // synchronous gateway; a threaded one returns true once asked).
-    bool kontrollomba(const QString& code);
+    bool setControlCode(const QString& code);
 
     // --- Read-only values.
-    bool messageOpen() const { return messageOpen_; }
+    bool messageOpen() const override { return messageOpen_; }
     const SessionParameters& session() const { return session_; }
-    int16_t scoreSum() const { return scoreSum_; }
-    int16_t wrongCount() const { return wrongCount_; }
-    int16_t skipCount() const { return skipCount_; }
+    int16_t scoreSum() const { return own_.scoreSum; }
+    int16_t wrongCount() const { return own_.wrongCount; }
+    int16_t skipCount() const { return own_.skipCount; }
     int16_t finishScore() const { return finishScore_; }
-    float speed() const { return speed_; }
+    float speed() const { return own_.speed; }
     const QString& exitReason() const { return exitReason_; }
-    bool warned() const { return warned_; }
-    int answersWaiting() const { return static_cast<int>(journal_.waiting().size()); }
+    int answersWaiting() const { return desk_.waiting(); }
     // True once another login of the participant has taken the record: the screen stopped.
-    bool displaced() const { return displaced_; }
+    bool displaced() const { return presence_.displaced(); }
     // True on the teacher's machine ("Server"): the view watches the race and takes no
     // answers, writes no record and leaves the answer journal alone.
     bool watching() const { return watching_; }
-    const questions::QuestionState& question() const { return engine_.state(); }
+    const questions::QuestionState& question() const { return desk_.question(); }
     // The standings as last read (for measurements and the end-to-end checks).
-    const std::vector<StandingsBoard::Line>& standingsLines() { return board_.ranked(circuit()); }
+    const std::vector<StandingsBoard::Line>& standingsLines() {
+        return standings_.ranked(circuit());
+    }
 
   signals:
     void stateChanged();
@@ -170,97 +143,69 @@ class RaceLogic : public QObject {
     void answerStored(const QString& uid);
 
   private:
-    // The 800 ms steps that work on the snapshot.
-    enum Consumer { kByTimer2, kByTimer3, kByKendali, kByKode, kConsumers };
-    struct SumsKey;
     using OwnRecord = std::optional<store::RaceRecord>;
 
     RaceLogic(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, AppState& app,
               Messages& messages, const Clock& clock, questions::Random& random,
               char decimalSeparator, store::AnswerJournal& journal, QObject* parent);
 
-    // Runs then(done) with the snapshot_ to work on: while the rounds run, the last one they
-    // read; while they do not, one read now for a step that has used the last already (one
-    // read serves every step waiting for it).
-    void withSnapshot(Consumer who, std::function<void(bool)> then);
-    void takeSnapshot(const store::RaceRound& round);
+    // --- What the answer desk asks of the screen.
+    void say(const QString& text, const QString& title, MessageIcon icon) override;
+    bool ok(const store::Outcome& outcome) override;
+    bool connectionDown() const override { return down_; }
+    std::optional<int> elapsedNow() const override;
+    store::RaceBounds bounds() const override { return raceBounds(finishScore_, session_); }
+    void answerCounted(const store::AnswerRecord& a, const store::RaceBounds& asked,
+                       const store::CountedAnswer& counted) override;
+    void countNow() override;
+    void noteStored(const QString& uid) override { emit answerStored(uid); }
+
+    // --- Loading (RaceLogic.cpp).
+    // Reads the session row, then runs `then` once it was read (or could not be).
+    void readSession(std::function<void()> then = {});
+    void applySession(const std::optional<store::SessionRow>& row, qint64 readAtMs);
+    void readIdentity();
+    void readCircuit();
+    // The question and the answer box emptied (the race ended for the participant).
+    void clearQuestion();
+
+    // --- The own record (RaceRecordWrites.cpp).
     // The own record as last read, when raceCode is the active session's; null otherwise.
     store::RaceRecord* knownRecord(const QString& raceCode);
-    // Notes what an outcome says about the connection (lost, or back: the journal is then
-    // replayed); true when it is Done.
-    bool ok(const store::Outcome& outcome);
-    // Takes up the answers the gateway has for this screen.
-    void deliver();
-    // The session row read at readAtMs (on this screen's clock).
-    void applySession(const std::optional<store::SessionRow>& row, qint64 readAtMs);
-    void cekhasilWith(OwnRecord record);
-    // Counts from the answer sums: shown, and stored into the record.
-    void countWith(const OwnRecord& record, const store::AnswerSums& sums);
-    void countNow();
     void writeOwnRecord(const store::RaceRecordChanges& changes, const QString& raceCode);
-    // Timer3 with the snapshot: the remaining time shown and stored, then the limits.
-    void remainingTimeWith(bool done, bool hasRecord, const QString& chosen);
-    void timeAndLimits();
-    void applyControl(const QString& code, bool endedByAdmin);
+    void writeStatus(const QString& status);
+    void writeEnding(const QString& text);
     // Ends the own record: Status "S" with its ending ("Out", "Finish"), in one write.
     void endRecord(const QString& ending);
-    // Whether the own record as last read has ended (Status "S"), told or not.
-    bool recordEnded();
-    void standings();
 
-    void say(const QString& text, const QString& title, MessageIcon icon);
-    void sayQuestionMessage(const questions::Message& m);
-    void showQuestion();
-    void submitAnswer();
-    void skipQuestionNow();
-    // Journals the answer and sends it, then the next question follows. False when this
-    // machine's disk did not take it: the question stays.
-    bool keep(const questions::AnswerRecord& r, bool nextQuestion, bool clearBox);
-    void flushPending();
-    // The server refused an answer: it stays in the journal for the next start.
-    void refusedByServer(const store::AnswerRecord& a, const store::Outcome& refusal);
-    // Answers the server refused during this run: they count against the limits as given.
-    int refusedOfThisRace(bool skips) const;
-    void signPresence(bool leaving = false);
+    // --- The 800 ms steps on the snapshot (RaceSteps.cpp).
+    void countWith(const OwnRecord& record);
+    void storeCounts(const OwnRecord& record, const store::AnswerSums& sums);
+    void remainingTimeWith(bool done, bool hasRecord, const QString& chosen);
+    void timeAndLimits();
+    void applyControl(ControlAction action);
+    void applyPackage();
+
+    // --- The standings round and the finish (RaceStandingsRound.cpp).
+    void takeRound(const store::Answer<store::RaceRound>& a, bool full, const RoundWrites& w);
+    // The round from the shared read (the web service's pupils of one race): only what is
+    // this screen's own to write goes over its own connection.
+    void takeSharedRound(bool snapshotRound, const RoundWrites& w);
+    void showStandings();
+    void finish();
     void stopDisplaced();
-    std::optional<int> elapsedNow() const;
+    // The remaining time waiting for the next standings round, sent on its own once no
+    // round will come.
+    void sendPendingTime();
+
     bool holding() const { return messageOpen_ || state_.phase == RacePhase::Closed; }
-    void endAutomaticAnswering();
+    void endAutomaticAnswering() { state_.timers.automaticAnswer = false; }
     QString circuit() const { return app_.race.circuitCode; }
     QString activeSession() const { return app_.activeSessionId; }
-    questions::PackageParameters packageParameters() const;
-    void finish();
-    // Cars and standings list from the ranked lines, only when what they show changed.
-    void layOutStandings();
-    // The standings line of the ranked row at `index` (0 for the leader).
-    StandingsLine lineOf(size_t index, const store::StandingsRow& row) const;
-    Rgb colourOf(const QVariant& warna);
-    // Every change of state goes out through here; a remaining time still waiting for the
-    // next standings round is sent on its own once no round will come.
-    void changed() {
-        if (pendingTime_ && !state_.timers.timerpantau) {
-            sendPendingTime();
-        }
-        if (presenceDue_ && !state_.timers.timerpantau) {
-            presenceDue_ = false;
-            signPresence();
-        }
-        emit stateChanged();
-    }
-    void sendPendingTime();
-    void takeRound(bool full, const store::RaceRound& round);
-    // A round from the shared source: the board and the snapshot take it (takeRound also lays
-    // out the standings).
-    void takeSharedRound(bool full, const store::RaceRound& round);
-    struct PendingTime;
-    void sharedRound(const store::RoundRequest& request, bool full,
-                     const std::optional<PendingTime>& time, bool presence);
-    // What bounds the counting now, and the key of the sums read for it after `stored` answers.
-    store::RaceBounds raceBounds() const;
-    SumsKey sumsKey(const store::RaceBounds& bounds, uint64_t stored) const;
-    void answerCounted(const store::AnswerRecord& a, const SumsKey& key,
-                       const store::CountedAnswer& counted);
     qint64 nowMs() const { return clock_.now().toMSecsSinceEpoch(); }
+    // Every change of state goes out through here; what waits for the next standings round is
+    // sent on its own once no round will come.
+    void changed();
 
     std::unique_ptr<store::DbGateway> ownGateway_;  // when made over a connection
     store::DbClient db_;
@@ -268,41 +213,27 @@ class RaceLogic : public QObject {
     Messages& messages_;
     const Clock& clock_;
     char separator_;
-    questions::QuestionEngine engine_;
 
     RaceScreenState state_;
+    StandingsView standings_;
+    RaceRounds rounds_;
+    AnswerDesk desk_;
+    RacePresence presence_;
+
     SessionParameters session_;
-    StandingsBoard board_;
-    std::vector<CircuitPoint> trackPoints_;
-    bool trackLoaded_ = false;
-    int lineWidth_ = kInitialLineWidth;
-    int pantauTicks_ = 0;
-    int trackVersion_ = 0;
+    std::optional<qint64> sessionReadAtMs_;  // when the session's elapsed seconds were read
+    int16_t finishScore_ = 0;
 
-    // What the last layout showed, to tell whether the next one would change anything.
-    struct LaidOutLine {
-        int64_t recordId = 0;
-        int skor = 0;
-        double x = 0;
-        double y = 0;
-        QString nama;
-        QVariant warna;
-        bool operator==(const LaidOutLine&) const = default;
-    };
-    struct LaidOut {
-        uint64_t boardVersion = 0;
-        int lineWidth = 0;
-        int trackVersion = 0;
-        QString circuit;
-        std::vector<LaidOutLine> lines;
-    };
-    std::optional<LaidOut> laidOut_;
-    uint64_t list2Version_ = 0;
-    std::optional<uint64_t> positionFor_;
-    std::optional<QString> position_;  // the position text the current list gives
-    std::unordered_map<QString, std::pair<bool, Rgb>> colours_;  // colour by stored code
-
-    // The answer sums last read, and what they were read for.
+    // The participant's counts as last stored, and the speed shown.
+    struct OwnCounts {
+        int16_t scoreSum = 0;
+        int16_t wrongCount = 0;
+        int16_t skipCount = 0;
+        double correctShown = 0;  // the number the right answers' label shows
+        float speed = 0;
+    } own_;
+    // The answer sums last read, and what they were read for: they change only with an
+    // answer stored or with what bounds them.
     struct SumsKey {
         QString recordCode;
         QString packageCode;
@@ -318,46 +249,22 @@ class RaceLogic : public QObject {
         store::AnswerSums sums;
         int reuses = 0;
     };
+    SumsKey sumsKey(const store::RaceBounds& bounds, uint64_t stored) const;
     std::optional<CachedSums> sums_;
-    uint64_t answersStored_ = 0;  // answers this screen has stored
 
-    int16_t scoreSum_ = 0;
-    int16_t wrongCount_ = 0;
-    int16_t skipCount_ = 0;
-    int16_t finishScore_ = 0;
-    double correctShown_ = 0;  // the number lbbenar shows
-    float speed_ = 0;
-    QString exitReason_ = QStringLiteral("normal");
+    // Why the screen ends: "normal" while the race could go on, "wkthabis" once it ended.
+    static inline const QString kNormal = QStringLiteral("normal");
+    static inline const QString kEnded = QStringLiteral("wkthabis");
+    QString exitReason_ = kNormal;
     bool warned_ = false;
     bool answerBoxBeforePause_ = false;
     bool noPackageShown_ = false;
     bool messageOpen_ = false;
-
-    store::AnswerJournal& journal_;
-    std::optional<qint64> sessionReadAtMs_;  // when the session's elapsed seconds were read
-    bool sessionPaused_ = false;             // the stored clock held still at that read
-    bool refusalShown_ = false;              // one message for a series of refused answers
-
-    bool displaced_ = false;
     bool watching_ = false;
-    int presenceTicks_ = 0;
     bool down_ = false;
-    bool storedSinceCount_ = false;  // answers stored since the counts were last read
-    // The remaining time and speed Timer3 computed, to go with a standings round.
-    struct PendingTime {
-        int64_t recordId = 0;
-        store::RaceRecordChanges changes;
-    };
-    std::optional<PendingTime> pendingTime_;
-    bool presenceDue_ = false;  // the sign of life goes with the next snapshot round
-
-    std::optional<RaceSnapshot> snapshot_;
-    std::bitset<kConsumers> snapshotUsed_;  // the steps that worked on snapshot_ already
-    int roundsSinceSnapshot_ = 0;           // standings rounds since the last snapshot round
-    bool snapshotAsked_ = false;            // a step's own snapshot read is on its way
-    std::vector<std::function<void(bool)>> snapshotWaiters_;
-    RoundSource* roundSource_ = nullptr;  // shared rounds; null: the own connection reads them
-    int sharedTimeRounds_ = 0;            // snapshot rounds with a time to store, when shared
+    // The remaining time and speed computed, to go with the next snapshot round.
+    std::optional<RoundWrites> pendingTime_;
+    int sharedTimeRounds_ = 0;  // snapshot rounds with a time to store, when shared
 };
 
 }  // namespace zun::race

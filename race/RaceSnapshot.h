@@ -19,7 +19,7 @@ struct RaceSnapshot {
     std::optional<store::CurrentPackage> package;  // the current package
     qint64 readAtMs = 0;                           // when it was read, on the screen's clock
 
-    // The session's control code (kendalirace): of its first row; empty without one.
+    // The session's control code: of its first row; empty without one.
     QString controlCode() const { return sessions.empty() ? QString() : sessions.front().kendali; }
     // Whether the own record has ended (Status "S"), told to this screen or not.
     bool recordEnded() const;

@@ -14,13 +14,13 @@ namespace zun::race {
 // Which timers of the race screen run. The widget starts and stops its QTimers to match
 // after every stateChanged; their intervals and ticks are in the table of RaceTimer.h.
 struct RaceTimers {
-    bool Timer1 = false;              // question, one question per enabling
-    bool Timer2 = false;              // speed and counts
-    bool Timer3 = false;              // remaining time, limits, position
-    bool timerjawabotomatis = false;  // automatic answering
-    bool timerkendali = false;        // race control code
-    bool timerpantau = false;         // standings and circuit
-    bool timerupdatekode = false;     // current package
+    bool question = false;         // the next question, one per enabling
+    bool counts = false;           // speed and counts
+    bool remainingTime = false;    // remaining time, limits, position
+    bool automaticAnswer = false;  // automatic answering
+    bool control = false;          // race control code
+    bool standings = false;        // standings round and circuit
+    bool package = false;          // current package and sign of life
     bool operator==(const RaceTimers&) const = default;
 };
 
@@ -63,11 +63,11 @@ struct GaugeSegment {
     Rgb colour;
 };
 
-// What the speed gauge is fed on every Timer2 tick, in this order: segments cleared,
+// What the speed gauge is fed on every counts tick, in this order: segments cleared,
 // background, title, footer, currency style, display style, value display, needle value,
 // needle colour, then the segments.
 struct GaugeFeed {
-    bool fed = false;  // false until the first Timer2 tick
+    bool fed = false;  // false until the first counts tick
     Rgb background{255, 255, 255};
     QString title = QStringLiteral("Answer Speed Meter");
     QString footer = QStringLiteral("Kec.Hitung");
@@ -82,45 +82,45 @@ struct GaugeFeed {
                                        {1.5, 2.0, {255, 0, 255}}};
 };
 
-// Everything the race screen shows, named after the screen's elements. The widget renders
-// it after every stateChanged and never writes it.
+// Everything the race screen shows, named for what it shows. The widget renders it after every
+// stateChanged and never writes it.
 struct RaceScreenState {
-    // Identity (tampilidentitas).
-    QString lbidpeserta;        // participant id
-    QString lbnama;             // participant name
-    QString lbkelas;            // class
-    QString lbkdpaket;          // package code
-    QString lblama;             // race length
-    std::optional<Rgb> Shape1;  // colour swatch; unset until the participant row was read
+    // Identity.
+    QString participantId;
+    QString name;
+    QString className;
+    QString packageCode;
+    QString lengthText;         // the race's length, "10 menit"
+    std::optional<Rgb> colour;  // the participant's colour; unset until their row was read
 
     // Times, counts, speed and position.
-    QString remainingText;                 // remaining time, beside "SISA" (lbsisamundur)
-    QString elapsedText;                   // elapsed time, beside "TERPAKAI" (Label7)
-    QString lbbenar;                       // right answers
-    QString lbsalah;                       // wrong answers
-    QString lbskip;                        // skipped questions
-    QString Label9;                        // mirror of lbbenar
-    QString lbkec;                         // speed text, "0.25 soal / detik"
-    QString positionText;                  // beside "Posisi saat ini" (Label16)
-    std::vector<StandingsLine> standings;  // (List2) each shown as "Urutan-1:Ani:24"
+    QString remainingText;                 // remaining time, beside "SISA"
+    QString elapsedText;                   // elapsed time, beside "TERPAKAI"
+    QString correctText;                   // right answers
+    QString wrongText;                     // wrong answers
+    QString skippedText;                   // skipped questions
+    QString correctTally;                  // the right answers again, in the counts' row
+    QString speedText;                     // "0.25 soal / detik"
+    QString positionText;                  // beside "Posisi saat ini"
+    std::vector<StandingsLine> standings;  // each shown as "Urutan-1:Ani:24"
 
-    // Picture3, the circuit: the track as an open line through the points, then the cars.
+    // The circuit: the track as an open line through the points, then the cars.
     std::vector<CircuitPoint> track;
     int trackLineWidth = kInitialLineWidth;
     std::vector<CarMark> cars;
 
-    // ucDashboard1, the speed gauge.
+    // The speed gauge.
     GaugeFeed gauge;
 
-    // The question display and the answer box.
-    QString Label1;                // first operand (or the whole question text)
-    QString Label2;                // operator, or the unit converted from
-    QString Label3;                // second operand
-    QString Label5;                // "=" or empty
-    QString lbbelakang;            // what follows the answer box: instructions or a unit
-    bool lbbelakangSmall = false;  // instructions are shown in font size 10
-    QString Text2;                 // the answer box
-    bool Text2Enabled = false;
+    // The question and the answer box.
+    QString firstOperand;           // first operand (or the whole question text)
+    QString operatorText;           // operator, or the unit converted from
+    QString secondOperand;          // second operand
+    QString equalsSign;             // "=" or empty
+    QString afterAnswer;            // what follows the answer box: instructions or a unit
+    bool afterAnswerSmall = false;  // instructions are shown in font size 10
+    QString answerText;             // the answer box
+    bool answerEnabled = false;
 
     // The pause message ("Race di pause oleh Admin"), shown without blocking the screen while
     // the race is paused and closed at resume; empty when there is none.

@@ -9,15 +9,15 @@
 
 namespace zun::race {
 
-// The race screen's timers, by the names the screen gives them.
+// The race screen's timers, named for what they time.
 enum class RaceTimer {
-    Timer1,
-    Timer2,
-    Timer3,
-    timerjawabotomatis,
-    timerkendali,
-    timerpantau,
-    timerupdatekode
+    question,
+    counts,
+    remainingTime,
+    automaticAnswer,
+    control,
+    standings,
+    package
 };
 
 // One row of the race screen's timer table (see TimerSpec): the window's QTimers, the port to
@@ -27,17 +27,15 @@ using RaceTimerSpec = TimerSpec<RaceTimer, RaceTimers, RaceLogic>;
 // Every timer of the race screen, in the order of RaceTimer.
 inline constexpr std::array<RaceTimerSpec, 7> kRaceTimers{{
     // One question per enabling: the tick turns it off again.
-    {RaceTimer::Timer1, "Timer1", 10, &RaceTimers::Timer1, &RaceLogic::tickTimer1},
-    {RaceTimer::Timer2, "Timer2", 800, &RaceTimers::Timer2, &RaceLogic::tickTimer2},
-    {RaceTimer::Timer3, "Timer3", 800, &RaceTimers::Timer3, &RaceLogic::tickTimer3},
-    {RaceTimer::timerjawabotomatis, "timerjawabotomatis", 3000, &RaceTimers::timerjawabotomatis,
-     &RaceLogic::tickTimerjawabotomatis},
-    {RaceTimer::timerkendali, "timerkendali", 800, &RaceTimers::timerkendali,
-     &RaceLogic::tickTimerkendali},
-    {RaceTimer::timerpantau, "timerpantau", 100, &RaceTimers::timerpantau,
-     &RaceLogic::tickTimerpantau},
-    {RaceTimer::timerupdatekode, "timerupdatekode", 800, &RaceTimers::timerupdatekode,
-     &RaceLogic::tickTimerupdatekode},
+    {RaceTimer::question, "question", 10, &RaceTimers::question, &RaceLogic::tickQuestion},
+    {RaceTimer::counts, "counts", 800, &RaceTimers::counts, &RaceLogic::tickCounts},
+    {RaceTimer::remainingTime, "remainingTime", 800, &RaceTimers::remainingTime,
+     &RaceLogic::tickRemainingTime},
+    {RaceTimer::automaticAnswer, "automaticAnswer", 3000, &RaceTimers::automaticAnswer,
+     &RaceLogic::tickAutomaticAnswer},
+    {RaceTimer::control, "control", 800, &RaceTimers::control, &RaceLogic::tickControl},
+    {RaceTimer::standings, "standings", 100, &RaceTimers::standings, &RaceLogic::tickStandings},
+    {RaceTimer::package, "package", 800, &RaceTimers::package, &RaceLogic::tickPackage},
 }};
 
 constexpr const RaceTimerSpec& raceTimer(RaceTimer t) {

@@ -17,8 +17,8 @@ class RaceLogicPort : public RaceScreenPort {
     const race::RaceScreenState& state() const override { return logic_.state(); }
     void load() override { logic_.load(); }
     void tick(race::RaceTimer timer) override;
-    void setText2(const QString& text) override { logic_.setText2(text); }
-    void Text2_KeyDown(int key) override { logic_.Text2_KeyDown(key); }
+    void setAnswerText(const QString& text) override { logic_.setAnswerText(text); }
+    void answerKeyDown(int key) override { logic_.answerKeyDown(key); }
     void pressX() override { logic_.pressX(); }
     void close() override { logic_.close(); }
     bool messageOpen() const override { return logic_.messageOpen(); }

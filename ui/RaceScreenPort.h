@@ -20,9 +20,9 @@ class RaceScreenPort {
     virtual void load() = 0;
     virtual void tick(race::RaceTimer timer) = 0;
     // The answer box's text as the participant typed it.
-    virtual void setText2(const QString& text) = 0;
-    // A key pressed in the answer box: 13 (Enter) submits, 40 (Down) skips.
-    virtual void Text2_KeyDown(int key) = 0;
+    virtual void setAnswerText(const QString& text) = 0;
+    // A key pressed in the answer box: race::kKeyEnter submits, race::kKeyDown skips.
+    virtual void answerKeyDown(int key) = 0;
     // Button "X".
     virtual void pressX() = 0;
     // The screen closes (any way).

@@ -18,6 +18,7 @@
 #include "gauge/ucDashboard.h"
 #include "race/RaceRules.h"
 #include "ui/CircuitView.h"
+#include "ui/RaceScreenNames.h"
 #include "ui/SpeedGauge.h"
 
 namespace zun::ui {
@@ -43,38 +44,11 @@ QFrame* card(QWidget* parent, const QString& name, QRect geometry) {
     return f;
 }
 
-// Colours of the screen; fonts are set per element so that the layout scaling can scale them.
-const char* kStyle = R"(
-RaceScreenWidget { background: #eef2f6; }
-#header { background: #1e3a5f; }
-#header QLabel { color: #ffffff; }
-#header QLabel[caption="true"] { color: #9fb6d3; }
-#lbidpeserta, #lbkelas { color: #c9d6e8; }
-#connection { color: #ffd0d0; }
-#questionCard, #timeCard, #positionCard, #tileBenar, #tileSalah, #tileSkip, #tileKec {
-    background: #ffffff; border: 1px solid #d3dae3; border-radius: 8px; }
-#questionCard QLabel, #timeCard QLabel, #positionCard QLabel { color: #1b2733; border: none; }
-QLabel[caption="true"] { color: #6b7a8c; border: none; }
-#lbbenar { color: #1d8a3a; border: none; }
-#lbsalah { color: #c62828; border: none; }
-#lbskip { color: #c77700; border: none; }
-#lbkec { color: #1b2733; border: none; }
-#timeCard #lbsisamundur { color: #b3261e; }
-#Text2 { border: 2px solid #1e3a5f; border-radius: 6px; padding: 0 6px; background: #fffdf0;
-         color: #1b2733; }
-#Text2:disabled { border-color: #b8c2cc; background: #f1f3f5; color: #8a96a3; }
-#Command1 { background: #c62828; color: white; border: none; border-radius: 6px; }
-#Command1:hover { background: #e53935; }
-#List2 { background: #ffffff; border: 1px solid #d3dae3; border-radius: 8px; color: #1b2733; }
-#List2::item { padding: 1px 6px; }
-#Picture3 { border: none; }
-)";
-
 }  // namespace
 
 RaceScreenWidget::RaceScreenWidget(RaceScreenPort& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(raceObjectName(RaceElement::window));
     setWindowTitle(applicationTitle());
     build();
     scaler_ = std::make_unique<ScreenScaler>(this);
@@ -93,7 +67,7 @@ RaceScreenWidget::~RaceScreenWidget() {
 }
 
 void RaceScreenWidget::build() {
-    setStyleSheet(QString::fromLatin1(kStyle));
+    setStyleSheet(QString::fromLatin1(kRaceScreenStyle));
     setGeometry(0, 0, kDesignWidth, kDesignHeight);
     const auto caption = [](QLabel* l) {
         l->setProperty("caption", true);
@@ -102,26 +76,30 @@ void RaceScreenWidget::build() {
 
     // Identity and the "X" button.
     header_ = card(this, QStringLiteral("header"), {0, 0, 800, 60});
-    Shape1_ = label(header_, QStringLiteral("Shape1"), {14, 14, 32, 32}, pixelFont(12));
-    lbnama_ = label(header_, QStringLiteral("lbnama"), {56, 5, 300, 28}, pixelFont(20, true));
-    lbidpeserta_ = label(header_, QStringLiteral("lbidpeserta"), {56, 34, 150, 20}, pixelFont(13));
-    lbkelas_ = label(header_, QStringLiteral("lbkelas"), {206, 34, 150, 20}, pixelFont(13));
+    colour_ = label(header_, raceObjectName(RaceElement::colour), {14, 14, 32, 32}, pixelFont(12));
+    nameLabel_ =
+        label(header_, raceObjectName(RaceElement::name), {56, 5, 300, 28}, pixelFont(20, true));
+    participantIdLabel_ = label(header_, raceObjectName(RaceElement::participantId),
+                                {56, 34, 150, 20}, pixelFont(13));
+    classLabel_ =
+        label(header_, raceObjectName(RaceElement::className), {206, 34, 150, 20}, pixelFont(13));
     caption(label(header_, QStringLiteral("captionPaket"), {380, 7, 130, 16}, pixelFont(11, true),
                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PAKET")));
-    lbkdpaket_ =
-        label(header_, QStringLiteral("lbkdpaket"), {380, 23, 150, 30}, pixelFont(20, true));
+    packageLabel_ = label(header_, raceObjectName(RaceElement::packageCode), {380, 23, 150, 30},
+                          pixelFont(20, true));
     caption(label(header_, QStringLiteral("captionLama"), {540, 7, 110, 16}, pixelFont(11, true),
                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LAMA")));
-    lblama_ = label(header_, QStringLiteral("lblama"), {540, 23, 110, 30}, pixelFont(18));
+    lengthLabel_ =
+        label(header_, raceObjectName(RaceElement::length), {540, 23, 110, 30}, pixelFont(18));
     connection_ = label(header_, QStringLiteral("connection"), {630, 8, 106, 44},
                         pixelFont(11, true), Qt::AlignRight | Qt::AlignVCenter);
     connection_->setWordWrap(true);
-    Command1_ = new QPushButton(QStringLiteral("X"), header_);
-    Command1_->setObjectName(QStringLiteral("Command1"));
-    Command1_->setGeometry(746, 10, 40, 40);
-    Command1_->setFont(pixelFont(20, true));
-    Command1_->setFocusPolicy(Qt::NoFocus);
-    connect(Command1_, &QPushButton::clicked, this, [this] {
+    closeButton_ = new QPushButton(QStringLiteral("X"), header_);
+    closeButton_->setObjectName(raceObjectName(RaceElement::closeButton));
+    closeButton_->setGeometry(746, 10, 40, 40);
+    closeButton_->setFont(pixelFont(20, true));
+    closeButton_->setFocusPolicy(Qt::NoFocus);
+    connect(closeButton_, &QPushButton::clicked, this, [this] {
         // The logic closes the race and says where to go; the navigation replaces this
         // screen. Its timers are off from here on.
         logic_.pressX();
@@ -134,21 +112,24 @@ void RaceScreenWidget::build() {
     // The question and the answer box.
     QFrame* question = card(this, QStringLiteral("questionCard"), {10, 70, 590, 110});
     const QFont questionFont = pixelFont(30, true);
-    Label1_ = label(question, QStringLiteral("Label1"), {8, 14, 152, 52}, questionFont,
-                    Qt::AlignRight | Qt::AlignVCenter);
-    Label2_ =
-        label(question, QStringLiteral("Label2"), {160, 14, 46, 52}, questionFont, Qt::AlignCenter);
-    Label3_ = label(question, QStringLiteral("Label3"), {206, 14, 138, 52}, questionFont);
-    Label5_ = label(question, QStringLiteral("Label5"), {344, 14, 66, 52}, questionFont);
-    Text2_ = new QLineEdit(question);
-    Text2_->setObjectName(QStringLiteral("Text2"));
-    Text2_->setGeometry(412, 14, 166, 52);
-    Text2_->setFont(pixelFont(28, true));
-    Text2_->installEventFilter(this);
-    connect(Text2_, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setText2(t); });
-    lbbelakang_ = label(question, QStringLiteral("lbbelakang"), {412, 68, 172, 38}, pixelFont(17),
-                        Qt::AlignLeft | Qt::AlignTop);
-    lbbelakang_->setWordWrap(true);
+    firstOperand_ = label(question, raceObjectName(RaceElement::firstOperand), {8, 14, 152, 52},
+                          questionFont, Qt::AlignRight | Qt::AlignVCenter);
+    operator_ = label(question, raceObjectName(RaceElement::operatorText), {160, 14, 46, 52},
+                      questionFont, Qt::AlignCenter);
+    secondOperand_ = label(question, raceObjectName(RaceElement::secondOperand), {206, 14, 138, 52},
+                           questionFont);
+    equalsSign_ =
+        label(question, raceObjectName(RaceElement::equalsSign), {344, 14, 66, 52}, questionFont);
+    answerBox_ = new QLineEdit(question);
+    answerBox_->setObjectName(raceObjectName(RaceElement::answerBox));
+    answerBox_->setGeometry(412, 14, 166, 52);
+    answerBox_->setFont(pixelFont(28, true));
+    answerBox_->installEventFilter(this);
+    connect(answerBox_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { logic_.setAnswerText(t); });
+    afterAnswer_ = label(question, raceObjectName(RaceElement::afterAnswer), {412, 68, 172, 38},
+                         pixelFont(17), Qt::AlignLeft | Qt::AlignTop);
+    afterAnswer_->setWordWrap(true);
     watchNote_ = label(question, QStringLiteral("watchNote"), {16, 10, 558, 90}, pixelFont(17),
                        Qt::AlignLeft | Qt::AlignVCenter,
                        QStringLiteral("<b>Memantau Lomba</b><br>Soal dan jawaban ada di komputer "
@@ -161,14 +142,15 @@ void RaceScreenWidget::build() {
     caption(label(time, QStringLiteral("captionSisa"), {14, 8, 152, 16}, pixelFont(12, true),
                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("SISA")));
     remainingLabel_ =
-        label(time, QStringLiteral("lbsisamundur"), {14, 24, 152, 38}, pixelFont(28, true));
+        label(time, raceObjectName(RaceElement::remaining), {14, 24, 152, 38}, pixelFont(28, true));
     caption(label(time, QStringLiteral("captionTerpakai"), {14, 64, 152, 16}, pixelFont(12, true),
                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TERPAKAI")));
-    elapsedLabel_ = label(time, QStringLiteral("Label7"), {14, 80, 152, 24}, pixelFont(20));
+    elapsedLabel_ =
+        label(time, raceObjectName(RaceElement::elapsed), {14, 80, 152, 24}, pixelFont(20));
 
     // The circuit with everybody's car.
     circuitView_ = new CircuitView(this);
-    circuitView_->setObjectName(QStringLiteral("Picture3"));
+    circuitView_->setObjectName(raceObjectName(RaceElement::circuit));
     circuitView_->setGeometry(10, 190, 510, 340);
 
     // The three counts and the speed.
@@ -180,26 +162,26 @@ void RaceScreenWidget::build() {
         return label(f, valueName, {10, 20, geometry.width() - 20, 30},
                      pixelFont(valuePixels, true));
     };
-    lbbenar_ = tile(QStringLiteral("tileBenar"), {10, 538, 100, 54}, QStringLiteral("BENAR"),
-                    QStringLiteral("lbbenar"), 24);
-    lbsalah_ = tile(QStringLiteral("tileSalah"), {116, 538, 100, 54}, QStringLiteral("SALAH"),
-                    QStringLiteral("lbsalah"), 24);
-    lbskip_ = tile(QStringLiteral("tileSkip"), {222, 538, 100, 54}, QStringLiteral("BYPASS"),
-                   QStringLiteral("lbskip"), 24);
-    lbkec_ = tile(QStringLiteral("tileKec"), {328, 538, 192, 54}, QStringLiteral("KECEPATAN"),
-                  QStringLiteral("lbkec"), 17);
+    correctLabel_ = tile(QStringLiteral("tileBenar"), {10, 538, 100, 54}, QStringLiteral("BENAR"),
+                         raceObjectName(RaceElement::correct), 24);
+    wrongLabel_ = tile(QStringLiteral("tileSalah"), {116, 538, 100, 54}, QStringLiteral("SALAH"),
+                       raceObjectName(RaceElement::wrong), 24);
+    skippedLabel_ = tile(QStringLiteral("tileSkip"), {222, 538, 100, 54}, QStringLiteral("BYPASS"),
+                         raceObjectName(RaceElement::skipped), 24);
+    speedLabel_ = tile(QStringLiteral("tileKec"), {328, 538, 192, 54}, QStringLiteral("KECEPATAN"),
+                       raceObjectName(RaceElement::speed), 17);
 
     // The speed dial, the position and the standings.
-    ucDashboard1_ = new gauge::ucDashboard(this);
-    ucDashboard1_->setObjectName(QStringLiteral("ucDashboard1"));
-    ucDashboard1_->setGeometry(530, 190, 260, 200);
+    gauge_ = new gauge::ucDashboard(this);
+    gauge_->setObjectName(raceObjectName(RaceElement::gauge));
+    gauge_->setGeometry(530, 190, 260, 200);
     QFrame* position = card(this, QStringLiteral("positionCard"), {530, 396, 260, 50});
     caption(label(position, QStringLiteral("captionPosisi"), {10, 3, 240, 16}, pixelFont(12, true),
                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Posisi saat ini")));
-    positionLabel_ =
-        label(position, QStringLiteral("Label16"), {10, 19, 240, 28}, pixelFont(18, true));
+    positionLabel_ = label(position, raceObjectName(RaceElement::position), {10, 19, 240, 28},
+                           pixelFont(18, true));
     standingsList_ = new QListWidget(this);
-    standingsList_->setObjectName(QStringLiteral("List2"));
+    standingsList_->setObjectName(raceObjectName(RaceElement::standings));
     standingsList_->setGeometry(530, 452, 260, 140);
     standingsList_->setFont(pixelFont(16));
     standingsList_->setFocusPolicy(Qt::NoFocus);
@@ -259,15 +241,15 @@ void RaceScreenWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool RaceScreenWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text2_ && event->type() == QEvent::KeyPress) {
+    if (watched == answerBox_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            logic_.setText2(Text2_->text());
-            logic_.Text2_KeyDown(race::kKeyEnter);
+            logic_.setAnswerText(answerBox_->text());
+            logic_.answerKeyDown(race::kKeyEnter);
             return true;
         }
         if (key == Qt::Key_Down) {
-            logic_.Text2_KeyDown(race::kKeyDown);
+            logic_.answerKeyDown(race::kKeyDown);
             return true;
         }
     }
@@ -300,19 +282,19 @@ void RaceScreenWidget::syncTimers(const race::RaceTimers& timers) {
 
 void RaceScreenWidget::render() {
     const race::RaceScreenState& s = logic_.state();
-    lbnama_->setText(s.lbnama);
-    lbidpeserta_->setText(s.lbidpeserta);
-    lbkelas_->setText(s.lbkelas);
-    lbkdpaket_->setText(s.lbkdpaket);
-    lblama_->setText(s.lblama);
-    if (s.Shape1) {
-        const QColor c = toQColor(*s.Shape1);
-        Shape1_->setStyleSheet(QStringLiteral("background: %1; border: 2px solid white; "
+    nameLabel_->setText(s.name);
+    participantIdLabel_->setText(s.participantId);
+    classLabel_->setText(s.className);
+    packageLabel_->setText(s.packageCode);
+    lengthLabel_->setText(s.lengthText);
+    if (s.colour) {
+        const QColor c = toQColor(*s.colour);
+        colour_->setStyleSheet(QStringLiteral("background: %1; border: 2px solid white; "
                                               "border-radius: %2px;")
                                    .arg(c.name())
-                                   .arg(std::min(Shape1_->width(), Shape1_->height()) / 2 - 1));
+                                   .arg(std::min(colour_->width(), colour_->height()) / 2 - 1));
     } else {
-        Shape1_->setStyleSheet(QString());
+        colour_->setStyleSheet(QString());
     }
     connection_->setText(
         s.connectionDown
@@ -321,10 +303,10 @@ void RaceScreenWidget::render() {
             : QString());
     remainingLabel_->setText(s.remainingText);
     elapsedLabel_->setText(s.elapsedText);
-    lbbenar_->setText(s.lbbenar);
-    lbsalah_->setText(s.lbsalah);
-    lbskip_->setText(s.lbskip);
-    lbkec_->setText(s.lbkec);
+    correctLabel_->setText(s.correctText);
+    wrongLabel_->setText(s.wrongText);
+    skippedLabel_->setText(s.skippedText);
+    speedLabel_->setText(s.speedText);
     positionLabel_->setText(s.positionText);
     renderQuestion(s);
     renderStandings(s);
@@ -351,7 +333,7 @@ void RaceScreenWidget::renderPauseMessage(const race::RaceScreenState& s) {
     box->setObjectName(QStringLiteral("pauseMessage"));
     box->setWindowModality(Qt::NonModal);
     // As large as the question itself, so the whole class reads it at a glance.
-    QFont big = Label1_->font();
+    QFont big = firstOperand_->font();
     big.setBold(true);
     box->setFont(big);
     for (QAbstractButton* b : box->buttons()) {
@@ -373,61 +355,61 @@ void RaceScreenWidget::renderPauseMessage(const race::RaceScreenState& s) {
 void RaceScreenWidget::renderQuestion(const race::RaceScreenState& s) {
     // The teacher's view watches: no question and no answer box to type into.
     watchNote_->setVisible(s.watching);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label1_, Label2_, Label3_, Label5_, Text2_, lbbelakang_}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{firstOperand_, operator_, secondOperand_,
+                                                      equalsSign_, answerBox_, afterAnswer_}) {
         w->setVisible(!s.watching);
     }
     // Nor counts, speed or position of its own.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             lbbenar_->parentWidget(), lbsalah_->parentWidget(), lbskip_->parentWidget(),
-             lbkec_->parentWidget(), positionLabel_->parentWidget(), ucDashboard1_}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{correctLabel_->parentWidget(), wrongLabel_->parentWidget(),
+                                         skippedLabel_->parentWidget(), speedLabel_->parentWidget(),
+                                         positionLabel_->parentWidget(), gauge_}) {
         w->setVisible(!s.watching);
     }
     if (s.watching) {
-        if (standingsList_->y() > ucDashboard1_->y()) {
+        if (standingsList_->y() > gauge_->y()) {
             // The standings take the room of what is hidden beside the circuit.
-            standingsList_->setGeometry(
-                standingsList_->x(), ucDashboard1_->y(), standingsList_->width(),
-                standingsList_->geometry().bottom() + 1 - ucDashboard1_->y());
+            standingsList_->setGeometry(standingsList_->x(), gauge_->y(), standingsList_->width(),
+                                        standingsList_->geometry().bottom() + 1 - gauge_->y());
         }
         return;
     }
-    if (!s.Label1.isEmpty()) {
+    if (!s.firstOperand.isEmpty()) {
         resolutionNotice_.clear();
     }
-    Label1_->setText(s.Label1.isEmpty() ? resolutionNotice_ : s.Label1);
-    Label2_->setText(s.Label2);
-    Label3_->setText(s.Label3);
-    Label5_->setText(s.Label5);
-    QFont small = lbbelakang_->font();
-    if (s.lbbelakangSmall) {
+    firstOperand_->setText(s.firstOperand.isEmpty() ? resolutionNotice_ : s.firstOperand);
+    operator_->setText(s.operatorText);
+    secondOperand_->setText(s.secondOperand);
+    equalsSign_->setText(s.equalsSign);
+    QFont small = afterAnswer_->font();
+    if (s.afterAnswerSmall) {
         small.setPointSizeF(10 * fontScale_);
     } else {
         small.setPixelSize(std::max(1, static_cast<int>(17 * fontScale_ + 0.5)));
     }
-    if (small != lbbelakang_->font()) {
-        lbbelakang_->setFont(small);
+    if (small != afterAnswer_->font()) {
+        afterAnswer_->setFont(small);
     }
-    lbbelakang_->setText(s.lbbelakang);
-    if (Text2_->text() != s.Text2) {
-        Text2_->setText(s.Text2);
+    afterAnswer_->setText(s.afterAnswer);
+    if (answerBox_->text() != s.answerText) {
+        answerBox_->setText(s.answerText);
     }
-    Text2_->setEnabled(s.Text2Enabled);
+    answerBox_->setEnabled(s.answerEnabled);
     layoutQuestionRow();
-    if (s.Text2Enabled && isVisible() && !Text2_->hasFocus()) {
-        Text2_->setFocus();
+    if (s.answerEnabled && isVisible() && !answerBox_->hasFocus()) {
+        answerBox_->setFocus();
     }
 }
 
 // The question reads as one line ending at the answer box: each part of the question is as
 // wide as its text, and the parts stand right next to the box.
 void RaceScreenWidget::layoutQuestionRow() {
-    const QWidget* questionCard = Label1_->parentWidget();
+    const QWidget* questionCard = firstOperand_->parentWidget();
     const double sx = questionCard->width() / 590.0;
     const int left = static_cast<int>(8 * sx);
-    const int right = Text2_->x() - static_cast<int>(10 * sx);
+    const int right = answerBox_->x() - static_cast<int>(10 * sx);
     const int pad = static_cast<int>(5 * sx);
-    QLabel* const parts[] = {Label1_, Label2_, Label3_, Label5_};
+    QLabel* const parts[] = {firstOperand_, operator_, secondOperand_, equalsSign_};
     int widths[4] = {};
     int total = 0;
     for (int i = 0; i < 4; ++i) {
@@ -491,7 +473,7 @@ void RaceScreenWidget::renderGauge(const race::RaceScreenState& s) {
     if (gaugeFed_ && s.gauge.needle == fedNeedle_) {
         return;
     }
-    feedGauge(*ucDashboard1_, s.gauge);
+    feedGauge(*gauge_, s.gauge);
     gaugeFed_ = true;
     fedNeedle_ = s.gauge.needle;
 }

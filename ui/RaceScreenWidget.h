@@ -50,10 +50,10 @@ class RaceScreenWidget : public QWidget {
     void render();
 
     // Elements, for the tests and the screenshots.
-    QLineEdit* answerBox() const { return Text2_; }
+    QLineEdit* answerBox() const { return answerBox_; }
     QTimer* timer(race::RaceTimer which) const;
     CircuitView* circuit() const { return circuitView_; }
-    gauge::ucDashboard* dial() const { return ucDashboard1_; }
+    gauge::ucDashboard* dial() const { return gauge_; }
     QListWidget* standings() const { return standingsList_; }
     QLabel* element(const QString& name) const;
 
@@ -93,31 +93,31 @@ class RaceScreenWidget : public QWidget {
     bool gaugeFed_ = false;
 
     QFrame* header_ = nullptr;
-    QLabel* Shape1_ = nullptr;
-    QLabel* lbnama_ = nullptr;
-    QLabel* lbidpeserta_ = nullptr;
-    QLabel* lbkelas_ = nullptr;
-    QLabel* lbkdpaket_ = nullptr;
-    QLabel* lblama_ = nullptr;
+    QLabel* colour_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QLabel* participantIdLabel_ = nullptr;
+    QLabel* classLabel_ = nullptr;
+    QLabel* packageLabel_ = nullptr;
+    QLabel* lengthLabel_ = nullptr;
     QLabel* connection_ = nullptr;
-    QPushButton* Command1_ = nullptr;
-    QLabel* Label1_ = nullptr;
-    QLabel* Label2_ = nullptr;
-    QLabel* Label3_ = nullptr;
-    QLabel* Label5_ = nullptr;
-    QLineEdit* Text2_ = nullptr;
-    QLabel* lbbelakang_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QLabel* firstOperand_ = nullptr;
+    QLabel* operator_ = nullptr;
+    QLabel* secondOperand_ = nullptr;
+    QLabel* equalsSign_ = nullptr;
+    QLineEdit* answerBox_ = nullptr;
+    QLabel* afterAnswer_ = nullptr;
     QLabel* watchNote_ = nullptr;  // in place of the question on the teacher's view
     QLabel* remainingLabel_ = nullptr;
     QLabel* elapsedLabel_ = nullptr;
-    QLabel* lbbenar_ = nullptr;
-    QLabel* lbsalah_ = nullptr;
-    QLabel* lbskip_ = nullptr;
-    QLabel* lbkec_ = nullptr;
+    QLabel* correctLabel_ = nullptr;
+    QLabel* wrongLabel_ = nullptr;
+    QLabel* skippedLabel_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
     QLabel* positionLabel_ = nullptr;
     QListWidget* standingsList_ = nullptr;
     CircuitView* circuitView_ = nullptr;
-    gauge::ucDashboard* ucDashboard1_ = nullptr;
+    gauge::ucDashboard* gauge_ = nullptr;
 };
 
 }  // namespace zun::ui

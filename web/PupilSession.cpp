@@ -197,7 +197,7 @@ void PupilSession::startRace() {
 
 void PupilSession::setText(const QString& text) {
     if (raceShown()) {
-        race_->setText2(text);
+        race_->setAnswerText(text);
     }
 }
 
@@ -206,7 +206,7 @@ void PupilSession::keyDown(int key) {
     // it) before the key returns.
     const int waitingBefore = race_->answersWaiting();
     const int storedBefore = storedSignals_;
-    race_->Text2_KeyDown(key);
+    race_->answerKeyDown(key);
     const int taken = race_->answersWaiting() - waitingBefore + (storedSignals_ - storedBefore);
     if (taken > 0) {
         answersTaken_ += taken;
@@ -219,12 +219,12 @@ bool PupilSession::questionOpen() const {
     // Once the race took an answer or a skip, the next question is due at the next beat: an
     // Enter or a skip arriving before it (sent twice, or several in one packet) would answer
     // the same question again.
-    return raceShown() && !messageOpen() && !race_->state().timers.Timer1;
+    return raceShown() && !messageOpen() && !race_->state().timers.question;
 }
 
 void PupilSession::enter(const QString& text) {
     if (questionOpen()) {
-        race_->setText2(text);
+        race_->setAnswerText(text);
         keyDown(race::kKeyEnter);
     }
 }

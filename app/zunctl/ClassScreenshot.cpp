@@ -60,18 +60,18 @@ void race(config::Connection& conn, ManualClock& clock, questions::Random& rando
     const int every = std::max(2, total / std::max(1, wrongs));
     int wrongLeft = wrongs;
     for (int k = 0; k < total; ++k) {
-        pupil.tickTimer1();
+        pupil.tickQuestion();
         const bool wrong = wrongLeft > 0 && (k % every == 1 || total - k <= wrongLeft);
         if (wrong) {
             --wrongLeft;
         }
-        pupil.setText2(QString::number(rightAnswer(pupil.state()) + (wrong ? 1 : 0)));
-        pupil.Text2_KeyDown(race::kKeyEnter);
+        pupil.setAnswerText(QString::number(rightAnswer(pupil.state()) + (wrong ? 1 : 0)));
+        pupil.answerKeyDown(race::kKeyEnter);
     }
     clock.advanceMs(800);
-    pupil.tickTimer2();
-    pupil.tickTimer3();
-    pupil.tickTimerpantau();
+    pupil.tickCounts();
+    pupil.tickRemainingTime();
+    pupil.tickStandings();
 }
 
 QImage renderClass(const QStringList& args) {

@@ -50,29 +50,29 @@ race::RaceScreenState sampleRaceState(int participants) {
         s.standings.push_back(
             {++rank, car.own ? QStringLiteral("citra06") : name.toLower(), name, score, car.own});
     }
-    s.lbidpeserta = QStringLiteral("citra06");
-    s.lbnama = QStringLiteral("Citra");
-    s.lbkelas = QStringLiteral("6A");
-    s.lbkdpaket = QStringLiteral("T-B-S");
-    s.lblama = QStringLiteral("10 menit");
-    s.Shape1 = sampleColour<decltype(s.Shape1)::value_type>(2);
+    s.participantId = QStringLiteral("citra06");
+    s.name = QStringLiteral("Citra");
+    s.className = QStringLiteral("6A");
+    s.packageCode = QStringLiteral("T-B-S");
+    s.lengthText = QStringLiteral("10 menit");
+    s.colour = sampleColour<decltype(s.colour)::value_type>(2);
     s.remainingText = QStringLiteral("00:07:12");
     s.elapsedText = QStringLiteral("00:02:48");
-    s.lbbenar = QStringLiteral("16");
-    s.lbsalah = QStringLiteral("2");
-    s.lbskip = QStringLiteral("1");
-    s.Label9 = s.lbbenar;
-    s.lbkec = QStringLiteral("0.1 soal / detik");
+    s.correctText = QStringLiteral("16");
+    s.wrongText = QStringLiteral("2");
+    s.skippedText = QStringLiteral("1");
+    s.correctTally = s.correctText;
+    s.speedText = QStringLiteral("0.1 soal / detik");
     const int own = participants > 2 ? 3 : 1;
     s.positionText = QStringLiteral("%1 dari %2 peserta").arg(own).arg(std::max(1, participants));
     s.gauge.fed = true;
     s.gauge.needle = 0.42;
-    s.Label1 = QStringLiteral("12");
-    s.Label2 = QStringLiteral("+");
-    s.Label3 = QStringLiteral("7");
-    s.Label5 = QStringLiteral("=");
-    s.Text2 = QStringLiteral("19");
-    s.Text2Enabled = true;
+    s.firstOperand = QStringLiteral("12");
+    s.operatorText = QStringLiteral("+");
+    s.secondOperand = QStringLiteral("7");
+    s.equalsSign = QStringLiteral("=");
+    s.answerText = QStringLiteral("19");
+    s.answerEnabled = true;
     s.phase = race::RacePhase::Running;
     return s;
 }

@@ -13,8 +13,8 @@ class PreparedRacePort : public ui::RaceScreenPort {
     const race::RaceScreenState& state() const override { return state_; }
     void load() override {}
     void tick(race::RaceTimer) override {}
-    void setText2(const QString& text) override { state_.Text2 = text; }
-    void Text2_KeyDown(int) override {}
+    void setAnswerText(const QString& text) override { state_.answerText = text; }
+    void answerKeyDown(int) override {}
     void pressX() override {}
     void close() override {}
     bool messageOpen() const override { return false; }

@@ -118,14 +118,14 @@ QImage renderFromDatabase(int participants, QSize display, bool watching) {
             other.load();
             const int answers = std::max(1, 18 - 3 * i + static_cast<int>(random.next() * 4));
             for (int k = 0; k < answers; ++k) {
-                other.tickTimer1();
+                other.tickQuestion();
                 const bool right = k % 5 != 4;
-                other.setText2(QString::number(rightAnswer(other.state()) + (right ? 0 : 1)));
-                other.Text2_KeyDown(race::kKeyEnter);
+                other.setAnswerText(QString::number(rightAnswer(other.state()) + (right ? 0 : 1)));
+                other.answerKeyDown(race::kKeyEnter);
             }
             clock.advanceMs(800);
-            other.tickTimer2();
-            other.tickTimer3();
+            other.tickCounts();
+            other.tickRemainingTime();
             other.close();
         }
         // The participant at this screen answers through the widget.
@@ -143,7 +143,7 @@ QImage renderFromDatabase(int participants, QSize display, bool watching) {
         ui::RaceScreenWidget screen(port);
         screen.load(display);
         for (int k = 0; k < (watching ? 0 : 12); ++k) {
-            screen.tick(race::RaceTimer::Timer1);
+            screen.tick(race::RaceTimer::question);
             const long want = rightAnswer(logic.state()) + (k == 6 ? 1 : 0);
             typeInto(screen.answerBox(), QString::number(want),
                      k == 9 ? Qt::Key_Down : Qt::Key_Return);
@@ -152,10 +152,10 @@ QImage renderFromDatabase(int participants, QSize display, bool watching) {
         // Two rounds of the screen's timers: counts, clock, standings (the second round
         // draws with the line width set after the first car), then the next question.
         for (race::RaceTimer t :
-             {race::RaceTimer::Timer2, race::RaceTimer::timerkendali,
-              race::RaceTimer::timerupdatekode, race::RaceTimer::timerpantau,
-              race::RaceTimer::Timer3, race::RaceTimer::Timer2, race::RaceTimer::timerpantau,
-              race::RaceTimer::Timer3, race::RaceTimer::Timer1}) {
+             {race::RaceTimer::counts, race::RaceTimer::control, race::RaceTimer::package,
+              race::RaceTimer::standings, race::RaceTimer::remainingTime, race::RaceTimer::counts,
+              race::RaceTimer::standings, race::RaceTimer::remainingTime,
+              race::RaceTimer::question}) {
             screen.tick(t);
         }
         if (!watching) {
@@ -183,14 +183,14 @@ void showGeneratedQuestion(race::RaceScreenState& state, const QString& code) {
     const questions::TickResult t = questions::questionTick(
         {code.toStdString(), "1", "100", 0}, questions::QuestionState{}, ',', random);
     const auto q = [](const std::string& text) { return QString::fromStdString(text); };
-    state.lbkdpaket = code;
-    state.Label1 = q(t.state.display.Label1);
-    state.Label2 = q(t.state.display.Label2);
-    state.Label3 = q(t.state.display.Label3);
-    state.Label5 = q(t.state.display.Label5);
-    state.lbbelakang = q(t.state.display.lbbelakang);
-    state.lbbelakangSmall = t.state.display.lbbelakangSmall;
-    state.Text2.clear();
+    state.packageCode = code;
+    state.firstOperand = q(t.state.display.Label1);
+    state.operatorText = q(t.state.display.Label2);
+    state.secondOperand = q(t.state.display.Label3);
+    state.equalsSign = q(t.state.display.Label5);
+    state.afterAnswer = q(t.state.display.lbbelakang);
+    state.afterAnswerSmall = t.state.display.lbbelakangSmall;
+    state.answerText.clear();
 }
 
 QImage renderRace(const QStringList& args) {
@@ -216,22 +216,23 @@ QImage renderRace(const QStringList& args) {
     }
     if (paused) {
         state.phase = race::RacePhase::Paused;
-        state.Text2Enabled = false;
+        state.answerEnabled = false;
         state.pauseMessage = QStringLiteral("Race di pause oleh Admin");
     }
     if (watching) {
         // What the teacher's view holds: the teacher's name, the race; no counts of its own.
         state.watching = true;
-        state.lbnama = QStringLiteral("Guru");
-        state.lbidpeserta = QStringLiteral("guru");
-        state.lbkelas.clear();
-        state.Shape1.reset();
-        for (QString* own : {&state.lbbenar, &state.lbsalah, &state.lbskip, &state.Label9,
-                             &state.lbkec, &state.positionText, &state.Text2}) {
+        state.name = QStringLiteral("Guru");
+        state.participantId = QStringLiteral("guru");
+        state.className.clear();
+        state.colour.reset();
+        for (QString* own :
+             {&state.correctText, &state.wrongText, &state.skippedText, &state.correctTally,
+              &state.speedText, &state.positionText, &state.answerText}) {
             own->clear();
         }
         state.gauge = race::GaugeFeed{};
-        state.Text2Enabled = false;
+        state.answerEnabled = false;
         for (race::StandingsLine& line : state.standings) {
             line.own = false;
         }

@@ -17,11 +17,11 @@ void fillPupilRaceContext(AppState& app, const QString& raceCode, int i, const Q
 }
 
 long rightAnswer(const race::RaceScreenState& s) {
-    const long a = s.Label1.toLong();
-    const long b = s.Label3.toLong();
-    return s.Label2 == QStringLiteral("+")   ? a + b
-           : s.Label2 == QStringLiteral("-") ? a - b
-                                             : a * b;
+    const long a = s.firstOperand.toLong();
+    const long b = s.secondOperand.toLong();
+    return s.operatorText == QStringLiteral("+")   ? a + b
+           : s.operatorText == QStringLiteral("-") ? a - b
+                                                   : a * b;
 }
 
 }  // namespace zun::ctl

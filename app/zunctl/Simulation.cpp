@@ -61,8 +61,8 @@ class CountingMessages final : public Messages {
 using Kind = size_t;
 constexpr Kind kClock = kRaceTimers.size();
 constexpr Kind kKinds = kClock + 1;
-constexpr Kind kT1 = static_cast<Kind>(RaceTimer::Timer1);
-constexpr Kind kPantau = static_cast<Kind>(RaceTimer::timerpantau);
+constexpr Kind kT1 = static_cast<Kind>(RaceTimer::question);
+constexpr Kind kPantau = static_cast<Kind>(RaceTimer::standings);
 
 const char* nameOf(Kind k) {
     return k == kClock ? "clock" : kRaceTimers[k].name;
@@ -103,8 +103,8 @@ std::vector<store::TrackPoint> ovalTrack(int points) {
 
 // Automatic answering runs at the pace the simulation asks for.
 int intervalOf(Kind k, int answerEveryMs) {
-    return kRaceTimers[k].timer == RaceTimer::timerjawabotomatis ? answerEveryMs
-                                                                 : kRaceTimers[k].intervalMs;
+    return kRaceTimers[k].timer == RaceTimer::automaticAnswer ? answerEveryMs
+                                                              : kRaceTimers[k].intervalMs;
 }
 
 double cpuSecondsOfProcess() {
@@ -313,7 +313,7 @@ void runWorker(Shared& sh, Worker& w) {
                 schedule(opened + intervalOf(k, o.answerEveryMs), i, k);
             }
         }
-        if (sh.machines[i]->logic->state().timers.Timer1) {
+        if (sh.machines[i]->logic->state().timers.question) {
             sh.machines[i]->t1Queued = true;
             schedule(opened + intervalOf(kT1, o.answerEveryMs), i, kT1);
         }
@@ -401,7 +401,7 @@ void runWorker(Shared& sh, Worker& w) {
         if (e.kind != kT1) {
             schedule(e.at + intervalOf(e.kind, o.answerEveryMs), e.machine, e.kind);
         }
-        if (logic.state().timers.Timer1 && !m.t1Queued) {
+        if (logic.state().timers.question && !m.t1Queued) {
             m.t1Queued = true;
             schedule(e.at + intervalOf(kT1, o.answerEveryMs), e.machine, kT1);
         }
@@ -412,7 +412,7 @@ void runWorker(Shared& sh, Worker& w) {
     // belongs to it.
     for (int i : w.machines) {
         Machine& m = *sh.machines[i];
-        m.logic->cekhasil();
+        m.logic->countAnswers();
         const std::lock_guard lock(sh.reportMutex);
         sh.report->answersWaiting += m.logic->answersWaiting();
         sh.report->messagesShown += m.messages.shown;
@@ -471,7 +471,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     sh.machines.resize(static_cast<size_t>(o.participants));
     // Observers whose standings are checked for every other participant's progress.
     sh.observers = std::min(o.participants, 8);
-    sh.openingMs = std::max(o.answerEveryMs, raceTimer(RaceTimer::Timer2).intervalMs);
+    sh.openingMs = std::max(o.answerEveryMs, raceTimer(RaceTimer::counts).intervalMs);
 
     std::vector<Worker> workers(static_cast<size_t>(report.threads));
     for (int i = 0; i < o.participants; ++i) {

@@ -39,11 +39,12 @@ class AnswerRefusal : public testing::RaceDb {
 
 TEST_F(AnswerRefusal, anAnswerLongerThanItsColumnIsRefusedWithAMessageBeforeAnythingIsStored) {
     race::RaceLogic& r = open("ani", "Ani");
-    r.tickTimer1();
-    const QString question = r.state().Label1 + r.state().Label2 + r.state().Label3;
+    r.tickQuestion();
+    const QString question =
+        r.state().firstOperand + r.state().operatorText + r.state().secondOperand;
     const QString pasted(store::kAnswerTextMax + 1, QLatin1Char('7'));
-    r.setText2(pasted);
-    r.Text2_KeyDown(race::kKeyEnter);
+    r.setAnswerText(pasted);
+    r.answerKeyDown(race::kKeyEnter);
 
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().text.contains("terlalu panjang"))
@@ -52,13 +53,13 @@ TEST_F(AnswerRefusal, anAnswerLongerThanItsColumnIsRefusedWithAMessageBeforeAnyt
     EXPECT_EQ(rowsOf("ani"), 0);
     EXPECT_EQ(r.answersWaiting(), 0);
     // Not an answer: the box keeps the text and the question stays.
-    EXPECT_EQ(r.state().Text2, pasted);
-    r.tickTimer1();
-    EXPECT_EQ(r.state().Label1 + r.state().Label2 + r.state().Label3, question);
+    EXPECT_EQ(r.state().answerText, pasted);
+    r.tickQuestion();
+    EXPECT_EQ(r.state().firstOperand + r.state().operatorText + r.state().secondOperand, question);
 
     // The longest text the column holds is still an answer.
-    r.setText2(QString(store::kAnswerTextMax, QLatin1Char('7')));
-    r.Text2_KeyDown(race::kKeyEnter);
+    r.setAnswerText(QString(store::kAnswerTextMax, QLatin1Char('7')));
+    r.answerKeyDown(race::kKeyEnter);
     EXPECT_EQ(rowsOf("ani"), 1);
     EXPECT_EQ(r.answersWaiting(), 0);
 }
@@ -74,7 +75,7 @@ void refuseAnswersAsAFullServer(const QSqlDatabase& db, int code, const char* te
 }
 
 QString questionOf(const race::RaceLogic& r) {
-    return r.state().Label1 + r.state().Label2 + r.state().Label3;
+    return r.state().firstOperand + r.state().operatorText + r.state().secondOperand;
 }
 
 // An answer the server refuses stays in the journal (nothing lost) and counts against the
@@ -101,24 +102,24 @@ TEST_F(AnswerRefusal, aServerWithAFullDiskIsNamedAndTheLimitsStillHold) {
 
         // Three skips (the limit), then a fourth is refused as over the limit.
         for (int i = 0; i < 3; ++i) {
-            r.tickTimer1();
-            r.Text2_KeyDown(race::kKeyDown);
+            r.tickQuestion();
+            r.answerKeyDown(race::kKeyDown);
         }
-        r.tickTimer1();
+        r.tickQuestion();
         const QString question = questionOf(r);
-        r.Text2_KeyDown(race::kKeyDown);
-        r.tickTimer1();
+        r.answerKeyDown(race::kKeyDown);
+        r.tickQuestion();
         EXPECT_EQ(questionOf(r), question) << "a fourth skip with a limit of three";
         EXPECT_EQ(rowsOf(id), 0);
 
         // Wrong answers up to the limit of five: the pupil is out.
         for (int i = 0; i < 7 && r.state().phase == race::RacePhase::Running; ++i) {
-            r.tickTimer1();
-            r.setText2(QString::number(testing::expected(r) + 1));
-            r.Text2_KeyDown(race::kKeyEnter);
+            r.tickQuestion();
+            r.setAnswerText(QString::number(testing::expected(r) + 1));
+            r.answerKeyDown(race::kKeyEnter);
             clock.advanceMs(800);
-            r.tickTimer2();
-            r.tickTimer3();
+            r.tickCounts();
+            r.tickRemainingTime();
         }
         EXPECT_EQ(r.state().phase, race::RacePhase::Out);
         bool named = false;
@@ -233,22 +234,22 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     }
     filler.close();
     messages.clear();
-    r->tickTimer1();
+    r->tickQuestion();
     const QString typed = QString::number(testing::expected(*r));
-    r->setText2(typed);
-    r->Text2_KeyDown(race::kKeyEnter);
+    r->setAnswerText(typed);
+    r->answerKeyDown(race::kKeyEnter);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().text.startsWith("Disk penuh di komputer ini"))
         << messages.last().text.toStdString();
-    EXPECT_EQ(rowsOf("ani"), 0);         // not sent: it would not survive the program
-    EXPECT_EQ(r->state().Text2, typed);  // still in the box to give again
+    EXPECT_EQ(rowsOf("ani"), 0);              // not sent: it would not survive the program
+    EXPECT_EQ(r->state().answerText, typed);  // still in the box to give again
     // Nothing moves on: the question stays, and a skip is as refused as an answer.
     const QString question = questionOf(*r);
-    r->tickTimer1();
+    r->tickQuestion();
     EXPECT_EQ(questionOf(*r), question);
     messages.clear();
-    r->Text2_KeyDown(race::kKeyDown);
-    r->tickTimer1();
+    r->answerKeyDown(race::kKeyDown);
+    r->tickQuestion();
     EXPECT_EQ(questionOf(*r), question);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().text.startsWith("Disk penuh di komputer ini"));
@@ -260,8 +261,8 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     EXPECT_EQ(rowsOf("ani"), 1) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(r->answersWaiting(), 0);
     clock.advanceMs(800);
-    r->tickTimer2();
-    EXPECT_EQ(r->state().lbbenar, "1");
+    r->tickCounts();
+    EXPECT_EQ(r->state().correctText, "1");
 }
 
 }  // namespace

@@ -42,14 +42,14 @@ struct PupilProgram {
         race->load();
     }
     void answer(bool right) {
-        race->tickTimer1();
-        const long a = race->state().Label1.toLong();
-        const long b = race->state().Label3.toLong();
-        const QString op = race->state().Label2;
+        race->tickQuestion();
+        const long a = race->state().firstOperand.toLong();
+        const long b = race->state().secondOperand.toLong();
+        const QString op = race->state().operatorText;
         const long expected = op == "+" ? a + b : op == "-" ? a - b : a * b;
-        race->setText2(QString::number(expected + (right ? 0 : 1)));
-        race->Text2_KeyDown(race::kKeyEnter);
-        race->tickTimer1();
+        race->setAnswerText(QString::number(expected + (right ? 0 : 1)));
+        race->answerKeyDown(race::kKeyEnter);
+        race->tickQuestion();
     }
 
     FakeMessages messages;
@@ -101,12 +101,12 @@ class Rejoin : public testing::DbTest {
     void cycle(race::RaceLogic& r) {
         for (int i = 0; i < 8; ++i) {
             clock.advanceMs(100);
-            r.tickTimerpantau();
+            r.tickStandings();
         }
-        r.tickTimer2();
-        r.tickTimer3();
-        r.tickTimerkendali();
-        r.tickTimerupdatekode();
+        r.tickCounts();
+        r.tickRemainingTime();
+        r.tickControl();
+        r.tickPackage();
     }
 
     // The record's screen has not signed it for this many seconds (the server's time moves on
@@ -131,7 +131,7 @@ TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
     first->answer(false);
     first->answer(true);
     cycle(*first->race);
-    ASSERT_EQ(first->race->state().lbbenar, "3");
+    ASSERT_EQ(first->race->state().correctText, "3");
     EXPECT_EQ(status(), "Race");
 
     // Killed: no closing runs, the record still says "Race".
@@ -164,8 +164,8 @@ TEST_F(Rejoin, aKilledPupilLogsInAgainAfterTheResetAndKeepsEveryEarlierAnswer) {
     EXPECT_EQ(status(), "Race");
     second->openRace();
     cycle(*second->race);
-    EXPECT_EQ(second->race->state().lbbenar, "3");
-    EXPECT_EQ(second->race->state().lbsalah, "1");
+    EXPECT_EQ(second->race->state().correctText, "3");
+    EXPECT_EQ(second->race->state().wrongText, "1");
     EXPECT_EQ(second->race->scoreSum(), 6);
 
     // And goes on from there.
@@ -206,7 +206,7 @@ TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothi
     }
     EXPECT_TRUE(first->race->displaced());
     EXPECT_EQ(first->race->state().phase, race::RacePhase::Stopped);
-    EXPECT_FALSE(first->race->state().Text2Enabled);
+    EXPECT_FALSE(first->race->state().answerEnabled);
     ASSERT_EQ(first->messages.shown.size(), 1u)
         << first->messages.texts().join(" | ").toStdString();
     EXPECT_TRUE(first->messages.last().text.contains("login di komputer lain"));
@@ -216,7 +216,7 @@ TEST_F(Rejoin, aSecondLoginDisplacesTheFirstScreenWhichStopsSaysSoAndWritesNothi
     EXPECT_EQ(status(), "Race");
     cycle(*second->race);
     EXPECT_FALSE(second->race->displaced());
-    EXPECT_EQ(second->race->state().lbbenar, "2");
+    EXPECT_EQ(second->race->state().correctText, "2");
     EXPECT_EQ(
         store::scalar(db(), "SELECT screen_uid FROM t_race WHERE id_peserta = 'budi'").toString(),
         second->app.race.screenUid);

@@ -95,13 +95,13 @@ class Replica : public ::testing::Test {
                 if (nowMs % 1600 == 0) {
                     answerRight(p);
                 }
-                p.logic->tickTimer1();
-                p.logic->tickTimerpantau();
+                p.logic->tickQuestion();
+                p.logic->tickStandings();
                 if (nowMs % 800 == 0) {
-                    p.logic->tickTimer2();
-                    p.logic->tickTimer3();
-                    p.logic->tickTimerkendali();
-                    p.logic->tickTimerupdatekode();
+                    p.logic->tickCounts();
+                    p.logic->tickRemainingTime();
+                    p.logic->tickControl();
+                    p.logic->tickPackage();
                 }
             }
         }

@@ -78,13 +78,13 @@ class ServerOutage : public ::testing::Test {
             clock.advanceMs(100);
             nowMs += 100;
             for (Pupil& p : pupils) {
-                p.logic->tickTimer1();
-                p.logic->tickTimerpantau();
+                p.logic->tickQuestion();
+                p.logic->tickStandings();
                 if (nowMs % 800 == 0) {
-                    p.logic->tickTimer2();
-                    p.logic->tickTimer3();
-                    p.logic->tickTimerkendali();
-                    p.logic->tickTimerupdatekode();
+                    p.logic->tickCounts();
+                    p.logic->tickRemainingTime();
+                    p.logic->tickControl();
+                    p.logic->tickPackage();
                 }
             }
             if (nowMs % 1000 == 0) {
@@ -110,12 +110,12 @@ class ServerOutage : public ::testing::Test {
         for (int i = 0; i < rounds; ++i) {
             clock.advanceMs(800);
             for (Pupil& p : pupils) {
-                p.logic->tickTimer1();
-                p.logic->tickTimer2();
-                p.logic->tickTimer3();
-                p.logic->tickTimerkendali();
-                p.logic->tickTimerupdatekode();
-                p.logic->tickTimerpantau();
+                p.logic->tickQuestion();
+                p.logic->tickCounts();
+                p.logic->tickRemainingTime();
+                p.logic->tickControl();
+                p.logic->tickPackage();
+                p.logic->tickStandings();
             }
         }
     }
@@ -220,7 +220,7 @@ TEST_F(ServerOutage, aRaceAndItsClockCarryOnWithinTwoSecondsOfTheServersReturnAn
         ASSERT_TRUE(record.has_value());
         EXPECT_EQ(record->totalsoal, p.given);
         EXPECT_EQ(record->skor, 2 * p.given);
-        EXPECT_EQ(p.logic->state().lbbenar, QString::number(p.given));
+        EXPECT_EQ(p.logic->state().correctText, QString::number(p.given));
         // The other pupil's car stands at its new score on this screen.
         bool seesOther = false;
         const QStringList lines = race::standingsTexts(p.logic->state().standings);
@@ -290,7 +290,7 @@ TEST_F(ServerOutage, answersTypedAfterThePupilsTimeRanOutDuringAnOutageAreStored
     Pupil& ani = pupil("ani");
     answerRight(ani);  // in time
     cyclePupils();
-    ASSERT_EQ(ani.logic->state().lbbenar, "1");
+    ASSERT_EQ(ani.logic->state().correctText, "1");
 
     // The server goes away; the screen cannot learn that the time ran out and keeps taking
     // answers, twenty seconds later.
@@ -317,7 +317,7 @@ TEST_F(ServerOutage, answersTypedAfterThePupilsTimeRanOutDuringAnOutageAreStored
     EXPECT_EQ(record->skor, 2);  // only the answer given in time counts
     EXPECT_EQ(record->totalsoal, 1);
     EXPECT_EQ(record->keterangan, "Game Over");
-    EXPECT_EQ(ani.logic->state().lbbenar, "1");
+    EXPECT_EQ(ani.logic->state().correctText, "1");
     EXPECT_EQ(ani.logic->state().phase, race::RacePhase::TimeUp);
 }
 

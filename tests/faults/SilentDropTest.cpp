@@ -55,24 +55,24 @@ class SilentDrop : public testing::RaceDb {
             (logic.get()->*tick)();
             slowest = std::max(slowest, t.elapsed());
         };
-        timed(&race::RaceLogic::tickTimer1);
-        timed(&race::RaceLogic::tickTimer2);
-        timed(&race::RaceLogic::tickTimer3);
-        timed(&race::RaceLogic::tickTimerkendali);
-        timed(&race::RaceLogic::tickTimerupdatekode);
-        timed(&race::RaceLogic::tickTimerpantau);
+        timed(&race::RaceLogic::tickQuestion);
+        timed(&race::RaceLogic::tickCounts);
+        timed(&race::RaceLogic::tickRemainingTime);
+        timed(&race::RaceLogic::tickControl);
+        timed(&race::RaceLogic::tickPackage);
+        timed(&race::RaceLogic::tickStandings);
         return slowest;
     }
 
     // Types the right answer to the question on display; how long the key press took.
     qint64 answerRight() {
-        logic->tickTimer1();
-        logic->setText2(QString::number(testing::expected(*logic)));
+        logic->tickQuestion();
+        logic->setAnswerText(QString::number(testing::expected(*logic)));
         QElapsedTimer t;
         t.start();
-        logic->Text2_KeyDown(race::kKeyEnter);
+        logic->answerKeyDown(race::kKeyEnter);
         const qint64 took = t.elapsed();
-        logic->tickTimer1();
+        logic->tickQuestion();
         ++given;
         return took;
     }
@@ -96,7 +96,7 @@ class SilentDrop : public testing::RaceDb {
 TEST_F(SilentDrop, fortySecondsOfSilenceNeitherFreezeTheScreenNorLoseOrDoubleAnAnswer) {
     logic->load();
     ASSERT_TRUE(gateway->waitIdle(10000));
-    ASSERT_TRUE(logic->state().timers.Timer2) << "loaded";
+    ASSERT_TRUE(logic->state().timers.counts) << "loaded";
     for (int i = 0; i < 3; ++i) {
         answerRight();
         round();

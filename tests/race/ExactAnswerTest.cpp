@@ -54,9 +54,9 @@ class ExactAnswer : public RaceDb {
     }
 
     void type(race::RaceLogic& r, const QString& text) {
-        r.tickTimer1();
-        r.setText2(text);
-        r.Text2_KeyDown(race::kKeyEnter);
+        r.tickQuestion();
+        r.setAnswerText(text);
+        r.answerKeyDown(race::kKeyEnter);
     }
 
     std::vector<Stored> stored(const QString& id) {
@@ -78,10 +78,10 @@ TEST_F(ExactAnswer, aMissingDecimalOperandTakesItsExactValueAsDecimalAndAsFracti
     race::RaceLogic& r = screen("ani", "T-Q-M", 100, draws);
     for (const char* typed : {"0,09", "9/100", "0.09", "0,0900000000000001"}) {
         type(r, typed);
-        EXPECT_EQ(r.state().Label1, "?");
-        EXPECT_EQ(r.state().Label2, "+");
-        EXPECT_EQ(r.state().Label3, "0,83");
-        EXPECT_EQ(r.state().Label5, "= 0,92");
+        EXPECT_EQ(r.state().firstOperand, "?");
+        EXPECT_EQ(r.state().operatorText, "+");
+        EXPECT_EQ(r.state().secondOperand, "0,83");
+        EXPECT_EQ(r.state().equalsSign, "= 0,92");
     }
     const std::vector<Stored> rows = stored("ani");
     ASSERT_EQ(rows.size(), 4u);
@@ -98,9 +98,9 @@ TEST_F(ExactAnswer, aConversionWithoutFiniteDecimalTakesTheShownKeyAndTheFractio
     race::RaceLogic& r = screen("budi", "T-B-K", 20, draws);
     for (const char* typed : {"0,583333333333333", "7/12", "0,5833"}) {
         type(r, typed);
-        EXPECT_EQ(r.state().Label1, "14");
-        EXPECT_EQ(r.state().Label2, "jam");
-        EXPECT_EQ(r.state().lbbelakang, "hari");
+        EXPECT_EQ(r.state().firstOperand, "14");
+        EXPECT_EQ(r.state().operatorText, "jam");
+        EXPECT_EQ(r.state().afterAnswer, "hari");
     }
     const std::vector<Stored> rows = stored("budi");
     ASSERT_EQ(rows.size(), 3u);
@@ -118,8 +118,8 @@ TEST_F(ExactAnswer, theAutomaticAnswerOfTheseQuestionsGetsFullMarks) {
     race::RaceLogic& a = screen("ani", "T-Q-M", 100, decimals);
     race::RaceLogic& b = screen("budi", "T-B-K", 20, hours);
     for (race::RaceLogic* r : {&a, &b}) {
-        r->tickTimer1();
-        r->tickTimerjawabotomatis();
+        r->tickQuestion();
+        r->tickAutomaticAnswer();
     }
     const std::vector<Stored> ani = stored("ani");
     const std::vector<Stored> budi = stored("budi");

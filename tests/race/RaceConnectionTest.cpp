@@ -58,7 +58,7 @@ TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenI
     takeServerAway();
     QStringList typed;
     for (bool right : {true, false, true}) {
-        r.tickTimer1();
+        r.tickQuestion();
         typed << QString::number(expected(r) + (right ? 0 : 1));
         answer(r, right);
         cycle(r);
@@ -67,8 +67,8 @@ TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenI
     EXPECT_TRUE(r.state().connectionDown);
     EXPECT_EQ(r.answersWaiting(), 4);
     EXPECT_EQ(answerRows(), 1);
-    EXPECT_TRUE(r.state().Text2Enabled);  // the participant carries on
-    EXPECT_EQ(r.state().Text2, "");
+    EXPECT_TRUE(r.state().answerEnabled);  // the participant carries on
+    EXPECT_EQ(r.state().answerText, "");
     for (int i = 0; i < 5; ++i)
         cycle(r);
     EXPECT_EQ(answerRows(), 1);

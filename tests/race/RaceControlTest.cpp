@@ -30,15 +30,15 @@ TEST_F(RaceControl, theLastChanceWarningComesOnceAndTheLimitPutsTheParticipantOu
     EXPECT_EQ(messages.last().title, "Informasi");
     EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
     EXPECT_EQ(r.state().phase, race::RacePhase::Out);
-    EXPECT_FALSE(r.state().timers.Timer2);
-    EXPECT_FALSE(r.state().timers.Timer3);
-    EXPECT_FALSE(r.state().timers.timerkendali);
-    EXPECT_TRUE(r.state().timers.timerpantau);  // the standings stay live
-    EXPECT_FALSE(r.state().Text2Enabled);
+    EXPECT_FALSE(r.state().timers.counts);
+    EXPECT_FALSE(r.state().timers.remainingTime);
+    EXPECT_FALSE(r.state().timers.control);
+    EXPECT_TRUE(r.state().timers.standings);  // the standings stay live
+    EXPECT_FALSE(r.state().answerEnabled);
     EXPECT_EQ(record("ani").keterangan, "Out");
     EXPECT_EQ(record("ani").status, "S");
     // Later standings ticks keep the reason the race ended with.
-    r.tickTimerpantau();
+    r.tickStandings();
     EXPECT_EQ(record("ani").keterangan, "Out");
 }
 
@@ -61,7 +61,7 @@ TEST_F(RaceControl, smallWrongLimitsActAtTheFirstTick) {
         enrol(id, "P" + id);
         race::RaceLogic& r = open(id, "P" + id);
         clock.advanceMs(800);
-        r.tickTimer3();
+        r.tickRemainingTime();
         ASSERT_EQ(messages.texts().size(), 1);
         EXPECT_EQ(messages.last().text, c.message);
         EXPECT_EQ(r.state().phase, c.phase);
@@ -77,10 +77,10 @@ TEST_F(RaceControl, theRaceEndsWhenTheTimeIsUp) {
     EXPECT_EQ(messages.last().title, "Informasi");
     EXPECT_EQ(messages.last().icon, MessageIcon::None);
     EXPECT_EQ(r.state().phase, race::RacePhase::TimeUp);
-    EXPECT_FALSE(r.state().timers.timerpantau);
-    EXPECT_FALSE(r.state().timers.Timer3);
-    EXPECT_TRUE(r.state().timers.Timer2);
-    EXPECT_FALSE(r.state().Text2Enabled);
+    EXPECT_FALSE(r.state().timers.standings);
+    EXPECT_FALSE(r.state().timers.remainingTime);
+    EXPECT_TRUE(r.state().timers.counts);
+    EXPECT_FALSE(r.state().answerEnabled);
     EXPECT_EQ(r.exitReason(), "wkthabis");
     EXPECT_EQ(record("ani").keterangan, "Game Over");
     // Ended at once, so a crash before the screen closes leaves no record open to a new login.
@@ -154,7 +154,7 @@ TEST_F(RaceControl, aRaceThatEndedStaysEndedWhicheverWayTheScreenIsLeft) {
                     store::stopSession(db(), "G-0001");
                     for (int i = 0; i < 10; ++i) {
                         clock.advanceMs(100);
-                        r.tickTimerpantau();
+                        r.tickStandings();
                     }
                     ASSERT_EQ(r.state().phase, race::RacePhase::Running);
                     break;
@@ -189,10 +189,10 @@ TEST_F(RaceControl, aStopIsNeverOverwrittenByTheRacingScreen) {
     // Standings rounds (every 100 ms) come before the control timer sees the code.
     for (int i = 0; i < 12; ++i) {
         clock.advanceMs(100);
-        ani.tickTimerpantau();
-        budi.tickTimerpantau();
+        ani.tickStandings();
+        budi.tickStandings();
         if (i == 6) {
-            budi.tickTimerkendali();
+            budi.tickControl();
         }
     }
     for (race::RaceLogic* r : {&ani, &budi}) {
@@ -227,19 +227,19 @@ TEST_F(RaceControl, theTeachersViewWatchesAndTakesNoAnswers) {
     view.load();
     const int rowsBefore = answerRows();
     for (int i = 0; i < 3; ++i) {
-        view.tickTimer1();
-        view.setText2("2");
-        view.Text2_KeyDown(race::kKeyEnter);
-        view.Text2_KeyDown(race::kKeyDown);
-        view.tickTimerjawabotomatis();
+        view.tickQuestion();
+        view.setAnswerText("2");
+        view.answerKeyDown(race::kKeyEnter);
+        view.answerKeyDown(race::kKeyDown);
+        view.tickAutomaticAnswer();
         cycle(view);
     }
     EXPECT_TRUE(view.watching());
     EXPECT_TRUE(view.state().watching);
-    EXPECT_FALSE(view.state().Text2Enabled);
-    EXPECT_FALSE(view.state().timers.Timer1);
-    EXPECT_FALSE(view.state().timers.timerjawabotomatis);
-    EXPECT_TRUE(view.state().Label1.isEmpty());
+    EXPECT_FALSE(view.state().answerEnabled);
+    EXPECT_FALSE(view.state().timers.question);
+    EXPECT_FALSE(view.state().timers.automaticAnswer);
+    EXPECT_TRUE(view.state().firstOperand.isEmpty());
     EXPECT_EQ(answerRows(), rowsBefore);
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
     EXPECT_EQ(teacherJournal.waiting().size(), 1u);
@@ -262,19 +262,19 @@ TEST_F(RaceControl, stopCodesEndTheRaceForEveryScreenOnce) {
         const QString id = "p" + code;
         enrol(id, "P" + code);
         race::RaceLogic& r = open(id, "P" + code);
-        r.tickTimer1();
+        r.tickQuestion();
         setSession("kendali = ?", {code});
         cycle(r);
         cycle(r);
         EXPECT_EQ(messages.texts(), QStringList({"Race Dihentikan oleh Admin"}));
         EXPECT_EQ(messages.last().title, "Informasi");
         EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);
-        EXPECT_EQ(r.state().Label1, "0");
-        EXPECT_EQ(r.state().Label3, "0");
-        EXPECT_FALSE(r.state().Text2Enabled);
+        EXPECT_EQ(r.state().firstOperand, "0");
+        EXPECT_EQ(r.state().secondOperand, "0");
+        EXPECT_FALSE(r.state().answerEnabled);
         race::RaceTimers left;
-        left.timerupdatekode = true;
-        left.Timer1 = r.state().timers.Timer1;
+        left.package = true;
+        left.question = r.state().timers.question;
         EXPECT_EQ(r.state().timers, left);
     }
 }
@@ -282,9 +282,9 @@ TEST_F(RaceControl, stopCodesEndTheRaceForEveryScreenOnce) {
 TEST_F(RaceControl, aPauseRefusesAnswersShowsItsMessageWithoutBlockingAndRResumes) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
-    r.tickTimer1();
-    const QString question = r.state().Label1;
-    r.setText2("12");
+    r.tickQuestion();
+    const QString question = r.state().firstOperand;
+    r.setAnswerText("12");
     setSession("kendali = 'P'");
     for (int i = 0; i < 3; ++i)
         cycle(r);
@@ -292,28 +292,28 @@ TEST_F(RaceControl, aPauseRefusesAnswersShowsItsMessageWithoutBlockingAndRResume
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(r.state().pauseMessage, "Race di pause oleh Admin");
     EXPECT_EQ(r.state().phase, race::RacePhase::Paused);
-    EXPECT_FALSE(r.state().timers.Timer2);
-    EXPECT_FALSE(r.state().timers.Timer3);
-    EXPECT_FALSE(r.state().timers.timerpantau);
-    EXPECT_TRUE(r.state().timers.timerkendali);
-    EXPECT_EQ(r.state().Text2, "12");
-    EXPECT_EQ(r.state().Label1, question);
+    EXPECT_FALSE(r.state().timers.counts);
+    EXPECT_FALSE(r.state().timers.remainingTime);
+    EXPECT_FALSE(r.state().timers.standings);
+    EXPECT_TRUE(r.state().timers.control);
+    EXPECT_EQ(r.state().answerText, "12");
+    EXPECT_EQ(r.state().firstOperand, question);
     // No answer and no skip is taken while paused.
-    EXPECT_FALSE(r.state().Text2Enabled);
-    r.Text2_KeyDown(race::kKeyEnter);
-    r.Text2_KeyDown(race::kKeyDown);
+    EXPECT_FALSE(r.state().answerEnabled);
+    r.answerKeyDown(race::kKeyEnter);
+    r.answerKeyDown(race::kKeyDown);
     EXPECT_EQ(answerRows(), 0);
 
     setSession("kendali = 'R'");
     cycle(r);
     EXPECT_EQ(r.state().phase, race::RacePhase::Running);
     EXPECT_TRUE(r.state().pauseMessage.isEmpty());
-    EXPECT_TRUE(r.state().Text2Enabled);
-    EXPECT_TRUE(r.state().timers.Timer2);
-    EXPECT_TRUE(r.state().timers.Timer3);
-    EXPECT_TRUE(r.state().timers.timerpantau);
-    r.setText2(QString::number(expected(r)));
-    r.Text2_KeyDown(race::kKeyEnter);
+    EXPECT_TRUE(r.state().answerEnabled);
+    EXPECT_TRUE(r.state().timers.counts);
+    EXPECT_TRUE(r.state().timers.remainingTime);
+    EXPECT_TRUE(r.state().timers.standings);
+    r.setAnswerText(QString::number(expected(r)));
+    r.answerKeyDown(race::kKeyEnter);
     EXPECT_EQ(answerRows(), 1);
     // A new pause shows its message again.
     setSession("kendali = 'P'");
@@ -325,17 +325,17 @@ TEST_F(RaceControl, automaticAnsweringHoldsDuringAPause) {
     setSession("mode_jawab = 'O'");
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
-    r.tickTimer1();
+    r.tickQuestion();
     setSession("kendali = 'P'");
     cycle(r);
     for (int i = 0; i < 3; ++i) {
-        r.tickTimerjawabotomatis();
-        r.tickTimer1();
+        r.tickAutomaticAnswer();
+        r.tickQuestion();
     }
     EXPECT_EQ(answerRows(), 0);
     setSession("kendali = 'R'");
     cycle(r);
-    r.tickTimerjawabotomatis();
+    r.tickAutomaticAnswer();
     EXPECT_EQ(answerRows(), 1);
 }
 
@@ -378,17 +378,17 @@ TEST_F(RaceControl, aRecordEndedByTheAdministratorStopsTheScreenAndStaysEnded) {
     setSession("id_race_det = 'G-0002', kendali = ''");
     store::execute(db(), "UPDATE t_race SET Status = 'S', keterangan = 'Dihentikan'");
     rounds(r);
-    r.tickTimerkendali();
+    r.tickControl();
     EXPECT_EQ(messages.texts(), QStringList({"Race Dihentikan oleh Admin"}));
     EXPECT_EQ(r.state().phase, race::RacePhase::Stopped);
     r.pressX();
     EXPECT_EQ(record("ani").status, "S");
 }
 
-TEST_F(RaceControl, kontrollombaWritesTheCodeOfTheActiveSession) {
+TEST_F(RaceControl, setControlCodeWritesTheCodeOfTheActiveSession) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
-    EXPECT_TRUE(r.kontrollomba("P"));
+    EXPECT_TRUE(r.setControlCode("P"));
     EXPECT_EQ(store::scalar(db(), "SELECT kendali FROM t_penyisihan").toString(), "P");
     cycle(r);
     EXPECT_EQ(r.state().phase, race::RacePhase::Paused);
@@ -400,16 +400,16 @@ TEST_F(RaceControl, aMissingPackageIsReportedOncePerOccurrence) {
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
     for (int i = 0; i < 3; ++i) {
         rounds(r);
-        r.tickTimerupdatekode();
+        r.tickPackage();
     }
     EXPECT_EQ(messages.texts(), QStringList({"Tidak Ada Data"}));
     EXPECT_TRUE(messages.last().title.isNull());
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '1'");
     rounds(r);
-    r.tickTimerupdatekode();
+    r.tickPackage();
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
     rounds(r);
-    r.tickTimerupdatekode();
+    r.tickPackage();
     EXPECT_EQ(messages.texts().size(), 2);
 }
 
@@ -421,10 +421,10 @@ class ReentrantMessages : public FakeMessages {
         FakeMessages::show(text, title, icon);
         if (logic) {
             openDuringShow = logic->messageOpen();
-            logic->tickTimerkendali();
-            logic->tickTimer3();
-            logic->tickTimerupdatekode();
-            logic->tickTimerpantau();
+            logic->tickControl();
+            logic->tickRemainingTime();
+            logic->tickPackage();
+            logic->tickStandings();
         }
     }
     race::RaceLogic* logic = nullptr;
@@ -450,7 +450,7 @@ TEST_F(RaceControl, aMessageFromATickNeverStacksAndTheOtherTimersHoldWhileItIsOp
     setSession("kendali = 'S', max_salah = 0");
     store::execute(db(), "UPDATE t_paket SET indeks_paket = '2'");
     clock.advanceMs(800);
-    r.tickTimerkendali();
+    r.tickControl();
     EXPECT_TRUE(modal.openDuringShow);
     EXPECT_EQ(modal.texts(), QStringList({"Race Dihentikan oleh Admin"}));
     EXPECT_FALSE(r.messageOpen());

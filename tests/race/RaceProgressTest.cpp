@@ -20,9 +20,9 @@ TEST_F(RaceProgress, threeRightOneWrongAndOneSkippedGiveScoreSixAndTheCounts) {
     EXPECT_EQ(rec.salah, 1);
     EXPECT_EQ(rec.totBypass, 1);
     EXPECT_EQ(rec.totalsoal, 5);
-    EXPECT_EQ(r.state().lbbenar, "3");
-    EXPECT_EQ(r.state().lbsalah, "1");
-    EXPECT_EQ(r.state().lbskip, "1");
+    EXPECT_EQ(r.state().correctText, "3");
+    EXPECT_EQ(r.state().wrongText, "1");
+    EXPECT_EQ(r.state().skippedText, "1");
     EXPECT_EQ(r.scoreSum(), 6);
     // The records carry what was asked and answered.
     EXPECT_EQ(store::scalar(db(),
@@ -37,7 +37,7 @@ TEST_F(RaceProgress, threeRightOneWrongAndOneSkippedGiveScoreSixAndTheCounts) {
               3);
     // Speed: 3 right answers over the session's 10 elapsed seconds, shown on the next tick.
     cycle(r);
-    EXPECT_EQ(r.state().lbkec, "0.3 soal / detik");
+    EXPECT_EQ(r.state().speedText, "0.3 soal / detik");
     EXPECT_DOUBLE_EQ(r.state().gauge.needle, 0.3);
     EXPECT_DOUBLE_EQ(record("ani").kecepatan, 0.3);
     EXPECT_EQ(record("ani").sisaWkt, 590);
@@ -77,10 +77,10 @@ TEST_F(RaceProgress, noAnswersYetGiveZeroCountsAndTheNeedleAtItsFloor) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
     cycle(r);
-    EXPECT_EQ(r.state().lbbenar, "0");
-    EXPECT_EQ(r.state().lbsalah, "0");
-    EXPECT_EQ(r.state().lbskip, "0");
-    EXPECT_EQ(r.state().lbkec, "0 soal / detik");
+    EXPECT_EQ(r.state().correctText, "0");
+    EXPECT_EQ(r.state().wrongText, "0");
+    EXPECT_EQ(r.state().skippedText, "0");
+    EXPECT_EQ(r.state().speedText, "0 soal / detik");
     EXPECT_DOUBLE_EQ(r.state().gauge.needle, 0.01);
     EXPECT_EQ(record("ani").totalsoal, 0);
 }
@@ -99,18 +99,18 @@ TEST_F(RaceProgress, aSkipAtTheLimitIsRefusedAndWritesNothing) {
 TEST_F(RaceProgress, identityAndTrackAreShownAtLoad) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
-    EXPECT_EQ(r.state().lbidpeserta, "ani");
-    EXPECT_EQ(r.state().lbnama, "Ani");
-    EXPECT_EQ(r.state().lbkelas, "6A");
-    EXPECT_EQ(r.state().lbkdpaket, "T-B-S");
-    EXPECT_EQ(r.state().lblama, "10 menit");
+    EXPECT_EQ(r.state().participantId, "ani");
+    EXPECT_EQ(r.state().name, "Ani");
+    EXPECT_EQ(r.state().className, "6A");
+    EXPECT_EQ(r.state().packageCode, "T-B-S");
+    EXPECT_EQ(r.state().lengthText, "10 menit");
     EXPECT_EQ(r.state().remainingText, "00:10:00");
-    EXPECT_EQ(r.state().Shape1, colourOfCode(3));
+    EXPECT_EQ(r.state().colour, colourOfCode(3));
     EXPECT_EQ(r.finishScore(), 60);
     EXPECT_EQ(r.state().track.size(), 60u);
-    EXPECT_TRUE(r.state().Text2Enabled);
-    EXPECT_TRUE(r.state().timers.Timer1);
-    EXPECT_FALSE(r.state().timers.timerjawabotomatis);
+    EXPECT_TRUE(r.state().answerEnabled);
+    EXPECT_TRUE(r.state().timers.question);
+    EXPECT_FALSE(r.state().timers.automaticAnswer);
 }
 
 // Among equal scores the larger remaining time ranks first. A racing record counts with the
@@ -124,8 +124,8 @@ TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
     store::execute(db(), "UPDATE t_race SET Status = 'S' WHERE id_peserta = 'budi'");
     race::RaceLogic& r = open("dodi", "Dodi");
     clock.advanceMs(800);
-    r.tickTimer3();  // the session's remaining time: 590
-    r.tickTimerpantau();
+    r.tickRemainingTime();  // the session's remaining time: 590
+    r.tickStandings();
     EXPECT_EQ(race::standingsTexts(r.state().standings),
               QStringList(
                   {"Urutan-1:Cici:12", "Urutan-2:Ani:10", "Urutan-3:Budi:10", "Urutan-4:Dodi:0"}));
@@ -136,12 +136,12 @@ TEST_F(RaceProgress, equalScoresAreRankedByRemainingTimeAndThePositionFollows) {
 
     // Budi stopped with more time left than the session has now: he ranks above Ani.
     store::execute(db(), "UPDATE t_race SET sisa_wkt = 595 WHERE id_peserta = 'budi'");
-    r.tickTimerpantau();
+    r.tickStandings();
     EXPECT_EQ(race::standingsTexts(r.state().standings),
               QStringList(
                   {"Urutan-1:Cici:12", "Urutan-2:Budi:10", "Urutan-3:Ani:10", "Urutan-4:Dodi:0"}));
     clock.advanceMs(800);
-    r.tickTimer3();
+    r.tickRemainingTime();
     EXPECT_EQ(r.state().positionText, "4 dari 4 peserta");
     EXPECT_EQ(record("dodi").keterangan, "Race");
 }
@@ -153,9 +153,9 @@ TEST_F(RaceProgress, theOwnPositionIsTheLineOfTheOwnParticipantIdWhateverTheName
     enrol("ani", "Ani:B", 10);
     enrol("ani2", "ani:b", 8);
     race::RaceLogic& r = open("ani", "Ani:B");
-    r.tickTimerpantau();
+    r.tickStandings();
     clock.advanceMs(800);
-    r.tickTimer3();
+    r.tickRemainingTime();
     EXPECT_EQ(r.state().positionText, "2 dari 3 peserta");
     EXPECT_EQ(race::standingsTexts(r.state().standings),
               QStringList({"Urutan-1:Budi:12", "Urutan-2:Ani:B:10", "Urutan-3:ani:b:8"}));
@@ -174,19 +174,19 @@ TEST_F(RaceProgress, standingsFollowOtherScreensAndDropScoresWithoutAPoint) {
     enrol("eka", "Eka", 4, 0, "S02");  // another circuit: never listed
     race::RaceLogic& ani = open("ani", "Ani");
     race::RaceLogic& budi = open("budi", "Budi");
-    ani.tickTimerpantau();
+    ani.tickStandings();
     EXPECT_EQ(ani.state().standings.size(), 2u);
     answer(budi, true);
     answer(budi, true);
-    ani.tickTimerpantau();
+    ani.tickStandings();
     EXPECT_EQ(race::standingsText(ani.state().standings.front()), "Urutan-1:Budi:4");
     // A score with no point on the circuit leaves the participant out of the standings,
     // unless it lies past the finish.
     store::execute(db(), "UPDATE t_race SET skor = -2 WHERE id_peserta = 'budi'");
-    ani.tickTimerpantau();
+    ani.tickStandings();
     EXPECT_EQ(race::standingsTexts(ani.state().standings), QStringList({"Urutan-1:Ani:0"}));
     store::execute(db(), "UPDATE t_race SET skor = 999 WHERE id_peserta = 'budi'");
-    ani.tickTimerpantau();
+    ani.tickStandings();
     EXPECT_EQ(race::standingsTexts(ani.state().standings),
               QStringList({"Urutan-1:Budi:999", "Urutan-2:Ani:0"}));
 }
@@ -211,7 +211,7 @@ TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheSe
         for (int i = 0; i < 2; ++i) {
             answer(*r, true);
         }
-        r->tickTimerpantau();
+        r->tickStandings();
         ASSERT_EQ(r->state().phase, race::RacePhase::Finished);
     }
     store::execute(db(), "SET @@timestamp = DEFAULT");
@@ -222,7 +222,7 @@ TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheSe
                               "id_peserta = 'ani') FROM t_race WHERE id_peserta = 'budi'")
                     .toBool());
     clock.advanceMs(800);
-    dodi.tickTimerpantau();
+    dodi.tickStandings();
     EXPECT_EQ(
         race::standingsTexts(dodi.state().standings),
         QStringList({"Urutan-1:Budi:4", "Urutan-2:Ani:4", "Urutan-3:Cici:3", "Urutan-4:Dodi:0"}));
@@ -231,7 +231,7 @@ TEST_F(RaceProgress, finishersStayListedOnTheLastPointRankedByTheirFinishOnTheSe
         EXPECT_EQ(dodi.state().cars[i].at.x, 100);
         EXPECT_EQ(dodi.state().cars[i].at.y, 1900);
     }
-    dodi.tickTimer3();
+    dodi.tickRemainingTime();
     EXPECT_EQ(dodi.state().positionText, "4 dari 4 peserta");
 }
 
@@ -254,12 +254,12 @@ TEST_F(RaceProgress, reachingTheCircuitsPointCountFinishesTheRace) {
         cycle(r);
         EXPECT_EQ(r.state().phase, race::RacePhase::Running);
         answer(r, true);
-        r.tickTimerpantau();
+        r.tickStandings();
         EXPECT_EQ(r.state().phase, race::RacePhase::Finished);
         EXPECT_EQ(messages.last().text, "Anda Telah Menyelesaikan Lomba");
         EXPECT_EQ(messages.last().title, "Informasi");
         EXPECT_EQ(r.state().timers, race::RaceTimers{});
-        EXPECT_FALSE(r.state().Text2Enabled);
+        EXPECT_FALSE(r.state().answerEnabled);
         EXPECT_EQ(record(id).status, "S");
         EXPECT_EQ(record(id).keterangan, "Finish");
         ASSERT_TRUE(action);
@@ -275,21 +275,21 @@ TEST_F(RaceProgress, aPackageChangeReachesTheRunningRace) {
     race::RaceLogic& r = open("ani", "Ani");
     answer(r, true);
     cycle(r);
-    EXPECT_EQ(r.state().lbbenar, "1");
+    EXPECT_EQ(r.state().correctText, "1");
 
     // The package is switched: first the package row, then (as the selection does) every
     // race record. Answers count under the record's package only.
     store::execute(db(), "UPDATE t_paket SET kd_paket = 'K-B-S' WHERE indeks_paket = '1'");
     cycle(r);
     cycle(r);
-    EXPECT_EQ(r.state().lbkdpaket, "K-B-S");
-    EXPECT_EQ(r.state().lbbenar, "0");
+    EXPECT_EQ(r.state().packageCode, "K-B-S");
+    EXPECT_EQ(r.state().correctText, "0");
     store::execute(db(), "UPDATE t_race SET kd_paket = 'K-B-S'");
     answer(r, true);  // the question on display was made before the change
-    EXPECT_EQ(r.state().Label2, "-");
+    EXPECT_EQ(r.state().operatorText, "-");
     answer(r, true);
     cycle(r);
-    EXPECT_EQ(r.state().lbbenar, "3");
+    EXPECT_EQ(r.state().correctText, "3");
     EXPECT_EQ(record("ani").skor, 6);
 }
 
@@ -297,14 +297,14 @@ TEST_F(RaceProgress, automaticAnsweringRecordsTheExpectedAnswerEveryTick) {
     setSession("mode_jawab = 'O'");
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
-    EXPECT_FALSE(r.state().Text2Enabled);
-    EXPECT_TRUE(r.state().timers.timerjawabotomatis);
+    EXPECT_FALSE(r.state().answerEnabled);
+    EXPECT_TRUE(r.state().timers.automaticAnswer);
     for (int i = 0; i < 3; ++i) {
-        r.tickTimer1();
+        r.tickQuestion();
         const long want = expected(r);
-        r.tickTimerjawabotomatis();
-        EXPECT_EQ(r.state().Text2, QString::number(want));
-        EXPECT_TRUE(r.state().timers.Timer1);
+        r.tickAutomaticAnswer();
+        EXPECT_EQ(r.state().answerText, QString::number(want));
+        EXPECT_TRUE(r.state().timers.question);
     }
     cycle(r);
     EXPECT_EQ(record("ani").skor, 6);
@@ -316,8 +316,8 @@ TEST_F(RaceProgress, aLowerCaseAnswerModeLeavesTypedAnswering) {
     setSession("mode_jawab = 'o'");
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
-    EXPECT_TRUE(r.state().Text2Enabled);
-    EXPECT_FALSE(r.state().timers.timerjawabotomatis);
+    EXPECT_TRUE(r.state().answerEnabled);
+    EXPECT_FALSE(r.state().timers.automaticAnswer);
 }
 
 TEST_F(RaceProgress, ticksOfTheSameRoundShareTheirReadsAndUnchangedValuesAreNotWritten) {

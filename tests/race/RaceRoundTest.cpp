@@ -17,15 +17,15 @@ TEST_F(RaceRound, theStepsWorkOnTheSnapshotOfEveryEighthRoundAndTheRemainingTime
     for (int round = 1; round <= 8; ++round) {
         clock.advanceMs(100);
         const uint64_t beforeRound = store::statementCount();
-        r.tickTimerpantau();
+        r.tickStandings();
         EXPECT_EQ(store::statementCount() - beforeRound, 1u) << round;
     }
     // The steps after it send nothing; the remaining time waits for the next snapshot round.
     const uint64_t before = store::statementCount();
-    r.tickTimer2();
-    r.tickTimer3();
-    r.tickTimerkendali();
-    r.tickTimerupdatekode();
+    r.tickCounts();
+    r.tickRemainingTime();
+    r.tickControl();
+    r.tickPackage();
     EXPECT_EQ(store::statementCount() - before, 0u);
     EXPECT_EQ(r.state().remainingText, "00:09:40");
     EXPECT_EQ(record("ani").sisaWkt, 590);
@@ -35,7 +35,7 @@ TEST_F(RaceRound, theStepsWorkOnTheSnapshotOfEveryEighthRoundAndTheRemainingTime
     for (int round = 1; round <= 8; ++round) {
         clock.advanceMs(100);
         const uint64_t beforeRound = store::statementCount();
-        r.tickTimerpantau();
+        r.tickStandings();
         EXPECT_EQ(store::statementCount() - beforeRound, 1u) << round;
         if (storedBy == 0 && record("ani").sisaWkt == 580) {
             storedBy = round;
@@ -55,16 +55,16 @@ TEST_F(RaceRound, theRemainingTimeComesFromTheStoredClockWithTheRoundAndEndsTheR
     setSession("wkt = 3, sisawkt = 597, clock_start = NOW(3) - INTERVAL 20500000 MICROSECOND");
     rounds(r);
     const uint64_t before = store::statementCount();
-    r.tickTimer2();
-    r.tickTimer3();
-    r.tickTimerkendali();
+    r.tickCounts();
+    r.tickRemainingTime();
+    r.tickControl();
     EXPECT_EQ(store::statementCount() - before, 0u);
     EXPECT_TRUE(r.state().remainingText == "00:09:40" || r.state().remainingText == "00:09:39")
         << r.state().remainingText.toStdString();
 
     setSession("clock_start = NOW(3) - INTERVAL 601 SECOND");
     rounds(r);
-    r.tickTimer3();
+    r.tickRemainingTime();
     EXPECT_EQ(r.state().remainingText, "00:00:00");
     EXPECT_EQ(r.state().phase, race::RacePhase::TimeUp);
     EXPECT_EQ(record("ani").keterangan, "Game Over");
@@ -77,16 +77,16 @@ TEST_F(RaceRound, whileTheRoundsDoNotRunAStepReadsItsOwnSnapshotOncePerTick) {
     cycle(r);
     setSession("kendali = 'P'");
     rounds(r);
-    r.tickTimerkendali();
+    r.tickControl();
     ASSERT_EQ(r.state().phase, race::RacePhase::Paused);
-    ASSERT_FALSE(r.state().timers.timerpantau);
+    ASSERT_FALSE(r.state().timers.standings);
 
     // Paused: no rounds. The control step reads for itself, one statement, and sees the
     // resume.
     setSession("kendali = 'R'");
     uint64_t before = store::statementCount();
     clock.advanceMs(800);
-    r.tickTimerkendali();
+    r.tickControl();
     EXPECT_EQ(store::statementCount() - before, 1u);
     EXPECT_EQ(r.state().phase, race::RacePhase::Running);
 }
@@ -95,8 +95,8 @@ TEST_F(RaceRound, aCodeThisScreenWritesIsWhatItsNextStepSees) {
     enrol("ani", "Ani");
     race::RaceLogic& r = open("ani", "Ani");
     cycle(r);
-    ASSERT_TRUE(r.kontrollomba("P"));
-    r.tickTimerkendali();
+    ASSERT_TRUE(r.setControlCode("P"));
+    r.tickControl();
     EXPECT_EQ(r.state().phase, race::RacePhase::Paused);
 }
 
@@ -106,10 +106,10 @@ TEST_F(RaceRound, aRemainingTimeWaitingWhenTheRoundsStopIsStoredOnItsOwn) {
     cycle(r);
     setSession("sisawkt = 580, kendali = 'P'");
     rounds(r);
-    r.tickTimer3();
+    r.tickRemainingTime();
     EXPECT_EQ(record("ani").sisaWkt, 590);
     // The pause stops the rounds: the waiting time is not lost.
-    r.tickTimerkendali();
+    r.tickControl();
     ASSERT_EQ(r.state().phase, race::RacePhase::Paused);
     EXPECT_EQ(record("ani").sisaWkt, 580);
 }
@@ -149,7 +149,7 @@ TEST_F(RaceRound, anAnswerIsStoredWithItsCountsAndTheCountingAfterItSendsNothing
     EXPECT_EQ(record("ani").skor, 2);
     EXPECT_EQ(record("ani").benar, 1);
     EXPECT_EQ(record("ani").totalsoal, 1);
-    EXPECT_EQ(r.state().lbbenar, "1");
+    EXPECT_EQ(r.state().correctText, "1");
     EXPECT_EQ(r.scoreSum(), 2);
 }
 

@@ -41,17 +41,17 @@ inline void joinRace(AppState& app, const QString& id, const QString& nama,
 
 // The expected answer of the whole-number question on display.
 inline long expected(const race::RaceLogic& r) {
-    const long a = r.state().Label1.toLong();
-    const long b = r.state().Label3.toLong();
-    const QString op = r.state().Label2;
+    const long a = r.state().firstOperand.toLong();
+    const long b = r.state().secondOperand.toLong();
+    const QString op = r.state().operatorText;
     return op == "+" ? a + b : op == "-" ? a - b : a * b;
 }
 
 // Shows the next question when one is due, types the right answer and presses Enter.
 inline void answerRight(race::RaceLogic& r) {
-    r.tickTimer1();
-    r.setText2(QString::number(expected(r)));
-    r.Text2_KeyDown(race::kKeyEnter);
+    r.tickQuestion();
+    r.setAnswerText(QString::number(expected(r)));
+    r.answerKeyDown(race::kKeyEnter);
 }
 
 // A group session "G-0001" on circuit S01 with package T-B-S, ten minutes, 590 s left,
@@ -107,32 +107,32 @@ class RaceDb : public DbTest {
     // reads the snapshot), then the 800 ms steps that work on it.
     void cycle(race::RaceLogic& r) {
         rounds(r);
-        r.tickTimer2();
-        r.tickTimer3();
-        r.tickTimerkendali();
-        r.tickTimerupdatekode();
+        r.tickCounts();
+        r.tickRemainingTime();
+        r.tickControl();
+        r.tickPackage();
     }
 
     // The standings rounds of 800 ms, the last of them reading the snapshot.
     void rounds(race::RaceLogic& r) {
         for (int i = 0; i < 8; ++i) {
             clock.advanceMs(100);
-            r.tickTimerpantau();
+            r.tickStandings();
         }
     }
 
     // Shows the next question (when one is due) and types a right or wrong answer.
     void answer(race::RaceLogic& r, bool right) {
-        r.tickTimer1();
-        r.setText2(QString::number(expected(r) + (right ? 0 : 1)));
-        r.Text2_KeyDown(race::kKeyEnter);
-        r.tickTimer1();
+        r.tickQuestion();
+        r.setAnswerText(QString::number(expected(r) + (right ? 0 : 1)));
+        r.answerKeyDown(race::kKeyEnter);
+        r.tickQuestion();
     }
 
     void skip(race::RaceLogic& r) {
-        r.tickTimer1();
-        r.Text2_KeyDown(race::kKeyDown);
-        r.tickTimer1();
+        r.tickQuestion();
+        r.answerKeyDown(race::kKeyDown);
+        r.tickQuestion();
     }
 
     store::RaceRecord record(const QString& id) {

@@ -55,7 +55,7 @@ class RaceScreenDb : public zun::testing::RaceDb {
 TEST_F(RaceScreenDb, typingTheAnswerAndPressingEnterWritesTheAnswerRecord) {
     enrol("u1", "Ani");
     openScreen("u1", "Ani");
-    screen->tick(race::RaceTimer::Timer1);  // the first question
+    screen->tick(race::RaceTimer::question);  // the first question
     ASSERT_FALSE(screen->element("Label1")->text().isEmpty());
     ASSERT_TRUE(screen->answerBox()->isEnabled());
     QTest::keyClicks(screen->answerBox(), QString::number(zun::testing::expected(*logic)));
@@ -63,11 +63,11 @@ TEST_F(RaceScreenDb, typingTheAnswerAndPressingEnterWritesTheAnswerRecord) {
     EXPECT_EQ(answerRows(), 1);
     EXPECT_EQ(store::scalar(db(), "SELECT nilai FROM t_det_race").toInt(), 2);
     EXPECT_TRUE(screen->answerBox()->text().isEmpty());
-    EXPECT_TRUE(running(race::RaceTimer::Timer1));  // the next question is on its way
+    EXPECT_TRUE(running(race::RaceTimer::question));  // the next question is on its way
 
     // The next speed and counts tick counts it into the race record and onto the screen.
     clock.advanceMs(800);
-    screen->tick(race::RaceTimer::Timer2);
+    screen->tick(race::RaceTimer::counts);
     EXPECT_EQ(record("u1").skor, 2);
     EXPECT_EQ(screen->element("lbbenar")->text(), "1");
 }
@@ -75,12 +75,12 @@ TEST_F(RaceScreenDb, typingTheAnswerAndPressingEnterWritesTheAnswerRecord) {
 TEST_F(RaceScreenDb, theDownArrowSkipsTheQuestion) {
     enrol("u1", "Ani");
     openScreen("u1", "Ani");
-    screen->tick(race::RaceTimer::Timer1);
+    screen->tick(race::RaceTimer::question);
     QTest::keyClick(screen->answerBox(), Qt::Key_Down);
     EXPECT_EQ(answerRows(), 1);
     EXPECT_EQ(store::scalar(db(), "SELECT bypass FROM t_det_race").toInt(), 1);
     clock.advanceMs(800);
-    screen->tick(race::RaceTimer::Timer2);
+    screen->tick(race::RaceTimer::counts);
     EXPECT_EQ(screen->element("lbskip")->text(), "1");
 }
 
@@ -88,14 +88,14 @@ TEST_F(RaceScreenDb, theTimersFollowTheRaceFromRunningToPausedToStopped) {
     enrol("u1", "Ani");
     openScreen("u1", "Ani");
     for (race::RaceTimer t :
-         {race::RaceTimer::Timer2, race::RaceTimer::Timer3, race::RaceTimer::timerkendali,
-          race::RaceTimer::timerpantau, race::RaceTimer::timerupdatekode}) {
+         {race::RaceTimer::counts, race::RaceTimer::remainingTime, race::RaceTimer::control,
+          race::RaceTimer::standings, race::RaceTimer::package}) {
         EXPECT_TRUE(running(t)) << static_cast<int>(t);
     }
-    EXPECT_FALSE(running(race::RaceTimer::timerjawabotomatis));
+    EXPECT_FALSE(running(race::RaceTimer::automaticAnswer));
 
     setSession("kendali = 'P'");
-    screen->tick(race::RaceTimer::timerkendali);
+    screen->tick(race::RaceTimer::control);
     // The pause message does not block the screen: the race control timer runs on.
     auto* pause = screen->findChild<QMessageBox*>("pauseMessage");
     ASSERT_NE(pause, nullptr);
@@ -111,32 +111,32 @@ TEST_F(RaceScreenDb, theTimersFollowTheRaceFromRunningToPausedToStopped) {
     EXPECT_GE(pause->sizeHint().width(), screen->width() * 0.55);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(screen->answerBox()->isEnabled());
-    EXPECT_FALSE(running(race::RaceTimer::Timer2));
-    EXPECT_FALSE(running(race::RaceTimer::Timer3));
-    EXPECT_FALSE(running(race::RaceTimer::timerpantau));
-    EXPECT_TRUE(running(race::RaceTimer::timerkendali));
+    EXPECT_FALSE(running(race::RaceTimer::counts));
+    EXPECT_FALSE(running(race::RaceTimer::remainingTime));
+    EXPECT_FALSE(running(race::RaceTimer::standings));
+    EXPECT_TRUE(running(race::RaceTimer::control));
 
     // The resume closes the message by itself.
     QPointer<QMessageBox> watched = pause;
     clock.advanceMs(800);
     setSession("kendali = 'R'");
-    screen->tick(race::RaceTimer::timerkendali);
+    screen->tick(race::RaceTimer::control);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
     EXPECT_TRUE(screen->answerBox()->isEnabled());
-    EXPECT_TRUE(running(race::RaceTimer::Timer2));
+    EXPECT_TRUE(running(race::RaceTimer::counts));
 
     setSession("kendali = 'P'");
     for (int i = 0; i < 8; ++i) {  // the standings rounds bring the code
         clock.advanceMs(100);
-        screen->tick(race::RaceTimer::timerpantau);
+        screen->tick(race::RaceTimer::standings);
     }
-    screen->tick(race::RaceTimer::timerkendali);
+    screen->tick(race::RaceTimer::control);
     ASSERT_NE(screen->findChild<QMessageBox*>("pauseMessage"), nullptr);
 
     setSession("kendali = 'S'");
-    screen->tick(race::RaceTimer::timerkendali);
-    EXPECT_FALSE(running(race::RaceTimer::timerkendali));
+    screen->tick(race::RaceTimer::control);
+    EXPECT_FALSE(running(race::RaceTimer::control));
     EXPECT_FALSE(screen->answerBox()->isEnabled());
     EXPECT_EQ(screen->element("Label1")->text(), "0");
 }
@@ -145,7 +145,7 @@ TEST_F(RaceScreenDb, theStandingsAndCarsOfEveryParticipantReachTheScreen) {
     enrol("u1", "Ani", 4, 500);
     enrol("u2", "Budi", 2, 500);
     openScreen("u2", "Budi");
-    screen->tick(race::RaceTimer::timerpantau);
+    screen->tick(race::RaceTimer::standings);
     ASSERT_EQ(screen->standings()->count(), 2);
     EXPECT_EQ(screen->standings()->item(0)->text(), "Urutan-1:Ani:4");
     EXPECT_TRUE(screen->standings()->item(1)->font().bold());

@@ -23,26 +23,26 @@ class RecordingPort : public RaceScreenPort {
     void load() override {
         events << "load";
         state_.timers = {true, true, true, false, true, true, true};
-        state_.Text2Enabled = true;
+        state_.answerEnabled = true;
         state_.phase = race::RacePhase::Running;
         notifyChanged();
     }
     void tick(race::RaceTimer t) override {
         ticks.push_back(t);
-        if (t == race::RaceTimer::Timer1) {
-            state_.timers.Timer1 = false;  // one question per enabling
-            state_.Label1 = "12";
+        if (t == race::RaceTimer::question) {
+            state_.timers.question = false;  // one question per enabling
+            state_.firstOperand = "12";
             notifyChanged();
         }
     }
-    void setText2(const QString& text) override {
-        state_.Text2 = text;
+    void setAnswerText(const QString& text) override {
+        state_.answerText = text;
         events << "text:" + text;
     }
-    void Text2_KeyDown(int key) override {
+    void answerKeyDown(int key) override {
         events << "key:" + QString::number(key);
-        state_.Text2.clear();
-        state_.timers.Timer1 = true;
+        state_.answerText.clear();
+        state_.timers.question = true;
         notifyChanged();
     }
     void pressX() override {
@@ -75,38 +75,38 @@ struct RaceScreenWidgetTest : ::testing::Test {
 
 TEST_F(RaceScreenWidgetTest, theTimersHaveTheirIntervalsAndRunAsTheLogicSays) {
     const std::pair<race::RaceTimer, int> intervals[] = {
-        {race::RaceTimer::Timer1, 10},          {race::RaceTimer::Timer2, 800},
-        {race::RaceTimer::Timer3, 800},         {race::RaceTimer::timerjawabotomatis, 3000},
-        {race::RaceTimer::timerkendali, 800},   {race::RaceTimer::timerpantau, 100},
-        {race::RaceTimer::timerupdatekode, 800}};
+        {race::RaceTimer::question, 10},       {race::RaceTimer::counts, 800},
+        {race::RaceTimer::remainingTime, 800}, {race::RaceTimer::automaticAnswer, 3000},
+        {race::RaceTimer::control, 800},       {race::RaceTimer::standings, 100},
+        {race::RaceTimer::package, 800}};
     for (const auto& [t, ms] : intervals) {
         EXPECT_EQ(screen.timer(t)->interval(), ms);
     }
-    EXPECT_TRUE(screen.timer(race::RaceTimer::timerpantau)->isActive());
-    EXPECT_FALSE(screen.timer(race::RaceTimer::timerjawabotomatis)->isActive());
+    EXPECT_TRUE(screen.timer(race::RaceTimer::standings)->isActive());
+    EXPECT_FALSE(screen.timer(race::RaceTimer::automaticAnswer)->isActive());
 
     // The logic stops the clock and the standings (a pause) and later starts them again.
     port.change([](race::RaceScreenState& s) {
-        s.timers.Timer2 = s.timers.Timer3 = s.timers.timerpantau = false;
+        s.timers.counts = s.timers.remainingTime = s.timers.standings = false;
     });
-    EXPECT_FALSE(screen.timer(race::RaceTimer::Timer2)->isActive());
-    EXPECT_FALSE(screen.timer(race::RaceTimer::timerpantau)->isActive());
-    EXPECT_TRUE(screen.timer(race::RaceTimer::timerkendali)->isActive());
-    port.change([](race::RaceScreenState& s) { s.timers.timerpantau = true; });
-    EXPECT_TRUE(screen.timer(race::RaceTimer::timerpantau)->isActive());
+    EXPECT_FALSE(screen.timer(race::RaceTimer::counts)->isActive());
+    EXPECT_FALSE(screen.timer(race::RaceTimer::standings)->isActive());
+    EXPECT_TRUE(screen.timer(race::RaceTimer::control)->isActive());
+    port.change([](race::RaceScreenState& s) { s.timers.standings = true; });
+    EXPECT_TRUE(screen.timer(race::RaceTimer::standings)->isActive());
 }
 
 TEST_F(RaceScreenWidgetTest, theQuestionTimerTicksOnceAndTheAnswerKeysReachTheLogic) {
-    ASSERT_TRUE(screen.timer(race::RaceTimer::Timer1)->isActive());
-    screen.tick(race::RaceTimer::Timer1);
-    EXPECT_FALSE(screen.timer(race::RaceTimer::Timer1)->isActive());
+    ASSERT_TRUE(screen.timer(race::RaceTimer::question)->isActive());
+    screen.tick(race::RaceTimer::question);
+    EXPECT_FALSE(screen.timer(race::RaceTimer::question)->isActive());
 
     QTest::keyClicks(screen.answerBox(), "19");
     QTest::keyClick(screen.answerBox(), Qt::Key_Return);
     EXPECT_TRUE(port.events.contains("text:19"));
     EXPECT_EQ(port.events.last(), "key:13");
     EXPECT_TRUE(screen.answerBox()->text().isEmpty());  // the logic emptied the box
-    EXPECT_TRUE(screen.timer(race::RaceTimer::Timer1)->isActive());
+    EXPECT_TRUE(screen.timer(race::RaceTimer::question)->isActive());
 
     QTest::keyClick(screen.answerBox(), Qt::Key_Down);
     EXPECT_EQ(port.events.last(), "key:40");
@@ -115,11 +115,11 @@ TEST_F(RaceScreenWidgetTest, theQuestionTimerTicksOnceAndTheAnswerKeysReachTheLo
 TEST_F(RaceScreenWidgetTest, noTickRunsWhileAMessageOfTheLogicIsOpen) {
     port.messageIsOpen = true;
     port.ticks.clear();
-    screen.tick(race::RaceTimer::timerpantau);
-    screen.tick(race::RaceTimer::Timer2);
+    screen.tick(race::RaceTimer::standings);
+    screen.tick(race::RaceTimer::counts);
     EXPECT_TRUE(port.ticks.empty());
     port.messageIsOpen = false;
-    screen.tick(race::RaceTimer::timerpantau);
+    screen.tick(race::RaceTimer::standings);
     EXPECT_EQ(port.ticks.size(), 1u);
 }
 
