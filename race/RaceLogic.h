@@ -81,11 +81,6 @@ class RaceLogic : public QObject {
     RaceLogic(store::DbGateway& gateway, AppState& app, Messages& messages, const Clock& clock,
               questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
               QObject* parent = nullptr);
-    // Over conn (opened by the caller) through a synchronous gateway of its own: tests,
-    // simulations and screenshots.
-    RaceLogic(config::Connection& conn, AppState& app, Messages& messages, const Clock& clock,
-              questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
-              QObject* parent = nullptr);
 
     // Loading the screen: session parameters, track and finish score, the first question,
     // identity, answer mode. Starts the timers of the running state.
@@ -170,10 +165,6 @@ class RaceLogic : public QObject {
     struct SumsKey;
     using OwnRecord = std::optional<store::RaceRecord>;
 
-    RaceLogic(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, AppState& app,
-              Messages& messages, const Clock& clock, questions::Random& random,
-              char decimalSeparator, store::AnswerJournal& journal, QObject* parent);
-
     // Runs then(done) with the snapshot_ to work on: while the rounds run, the last one they
     // read; while they do not, one read now for a step that has used the last already (one
     // read serves every step waiting for it).
@@ -251,7 +242,6 @@ class RaceLogic : public QObject {
                        const store::CountedAnswer& counted);
     qint64 nowMs() const { return clock_.now().toMSecsSinceEpoch(); }
 
-    std::unique_ptr<store::DbGateway> ownGateway_;  // when made over a connection
     store::DbClient db_;
     AppState& app_;
     Messages& messages_;

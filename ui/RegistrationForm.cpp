@@ -36,21 +36,21 @@ class SwatchDelegate : public QStyledItemDelegate {
 
 using registry::Registration;
 
-RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Random& random,
+RegistrationForm::RegistrationForm(store::DbGateway& db, Messages& messages, Random& random,
                                    registry::RegistrationMode mode, QWidget* parent)
-    : RegistrationForm(std::move(db), messages, &random, mode, parent) {}
+    : RegistrationForm(db, messages, &random, mode, parent) {}
 
-RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages,
+RegistrationForm::RegistrationForm(store::DbGateway& db, Messages& messages,
                                    registry::RegistrationMode mode, QWidget* parent)
-    : RegistrationForm(std::move(db), messages, nullptr, mode, parent) {}
+    : RegistrationForm(db, messages, nullptr, mode, parent) {}
 
-RegistrationForm::RegistrationForm(store::GatewayRef db, Messages& messages, Random* random,
+RegistrationForm::RegistrationForm(store::DbGateway& db, Messages& messages, Random* random,
                                    registry::RegistrationMode mode, QWidget* parent)
     : QDialog(parent),
-      db_(std::move(db)),
+      db_(db),
       messages_(messages),
       ownRandom_(random ? nullptr : std::make_unique<SeededRandom>()),
-      logic_(db_.get(), messages, random ? *random : *ownRandom_) {
+      logic_(db_, messages, random ? *random : *ownRandom_) {
     setWindowTitle(Registration::kTitle);
 
     txt_nama_ = new QLineEdit;
@@ -217,7 +217,7 @@ void RegistrationForm::reject() {
 void RegistrationForm::openParticipantList() {
     // The list reached from here starts as the pupils see it ("Login Guru..." opens deleting
     // and importing), even where registration itself works with the teacher's account.
-    store::DbGateway& gateway = db_.get();
+    store::DbGateway& gateway = db_;
     const config::DbAccount registering = gateway.account();
     ParticipantListDialog dialog(gateway, messages_, this);
     dialog.logic().setManage(false);

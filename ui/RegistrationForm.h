@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/Random.h"
 #include "registry/Registration.h"
-#include "store/GatewayRef.h"
+#include "store/DbGateway.h"
 
 class QComboBox;
 class QLabel;
@@ -24,9 +24,9 @@ class RegistrationForm : public QDialog {
     Q_OBJECT
   public:
     // random gives the initial colour code; the form seeds its own when none is given.
-    RegistrationForm(store::GatewayRef db, Messages& messages, Random& random,
+    RegistrationForm(store::DbGateway& db, Messages& messages, Random& random,
                      registry::RegistrationMode mode, QWidget* parent = nullptr);
-    RegistrationForm(store::GatewayRef db, Messages& messages, registry::RegistrationMode mode,
+    RegistrationForm(store::DbGateway& db, Messages& messages, registry::RegistrationMode mode,
                      QWidget* parent = nullptr);
 
     registry::Registration& logic() { return logic_; }
@@ -46,13 +46,13 @@ class RegistrationForm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    RegistrationForm(store::GatewayRef db, Messages& messages, Random* random,
+    RegistrationForm(store::DbGateway& db, Messages& messages, Random* random,
                      registry::RegistrationMode mode, QWidget* parent);
     void render();
     void updateSwatch();
     void openParticipantList();
 
-    store::GatewayRef db_;
+    store::DbGateway& db_;
     Messages& messages_;
     std::unique_ptr<Random> ownRandom_;  // set when no random source was given
     registry::Registration logic_;

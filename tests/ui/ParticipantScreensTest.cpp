@@ -48,16 +48,17 @@ class ParticipantScreens : public ::testing::Test {
   protected:
     testing::FakeMessages messages;
     config::Connection conn{messages, QString()};
+    std::unique_ptr<store::DbGateway> gateway = store::DbGateway::synchronous(conn);
     SeededRandom random{7};
 };
 
 TEST_F(ParticipantScreens, theRegistrationFormShowsTheCaptionsOfItsModeAndPassesTypedTextsOn) {
-    RegistrationForm fromEntry(conn, messages, random, RegistrationMode::FromEntry);
+    RegistrationForm fromEntry(*gateway, messages, random, RegistrationMode::FromEntry);
     EXPECT_EQ(fromEntry.windowTitle(), "Registrasi Pengguna Baru");
     EXPECT_TRUE(buttonWithText(fromEntry, "DAFTAR") && buttonWithText(fromEntry, "TUTUP"));
     EXPECT_TRUE(buttonWithText(fromEntry, "Lihat yang Sudah Daftar"));
 
-    RegistrationForm fromGroup(conn, messages, random, RegistrationMode::FromGroupPicking);
+    RegistrationForm fromGroup(*gateway, messages, random, RegistrationMode::FromGroupPicking);
     EXPECT_TRUE(buttonWithText(fromGroup, "REGISTRASI") && buttonWithText(fromGroup, "KEMBALI"));
 
     auto* user = static_cast<QLineEdit*>(fromEntry.element("txt_user"));
@@ -76,7 +77,7 @@ TEST_F(ParticipantScreens, theRegistrationFormShowsTheCaptionsOfItsModeAndPasses
 }
 
 TEST_F(ParticipantScreens, enterInABoxMovesTheFocusInsteadOfSaving) {
-    RegistrationForm form(conn, messages, random, RegistrationMode::FromEntry);
+    RegistrationForm form(*gateway, messages, random, RegistrationMode::FromEntry);
     form.show();
     QApplication::setActiveWindow(&form);
     for (const char* from : {"txt_nama", "txt_kls", "cmb_warna"}) {
@@ -95,7 +96,7 @@ TEST_F(ParticipantScreens, enterInABoxMovesTheFocusInsteadOfSaving) {
 }
 
 TEST_F(ParticipantScreens, theColourDropDownListsItsCodesWithTheirColours) {
-    RegistrationForm form(conn, messages, random, RegistrationMode::FromEntry);
+    RegistrationForm form(*gateway, messages, random, RegistrationMode::FromEntry);
     auto* warna = static_cast<QComboBox*>(form.element("cmb_warna"));
     ASSERT_EQ(warna->count(), 10);
     EXPECT_EQ(warna->itemText(0), "0");
@@ -127,7 +128,7 @@ class ParticipantScreensDb : public testing::DbTest {
 };
 
 TEST_F(ParticipantScreensDb, savingFromTheEntryScreenReturnsThereWithTheNewCredentials) {
-    RegistrationForm form(*conn, messages, RegistrationMode::FromEntry);
+    RegistrationForm form(gatewayOver(*conn), messages, RegistrationMode::FromEntry);
     QStringList returned;
     QObject::connect(&form, &RegistrationForm::returnToEntry,
                      [&](const QString& id, const QString& pw) { returned << id << pw; });
@@ -140,7 +141,7 @@ TEST_F(ParticipantScreensDb, savingFromTheEntryScreenReturnsThereWithTheNewCrede
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(store::findByCredentials(db(), "nina7", "Rahasia7"));
 
-    RegistrationForm closing(*conn, messages, RegistrationMode::FromEntry);
+    RegistrationForm closing(gatewayOver(*conn), messages, RegistrationMode::FromEntry);
     returned.clear();
     QObject::connect(&closing, &RegistrationForm::returnToEntry,
                      [&](const QString& id, const QString& pw) { returned << id << pw; });
