@@ -63,12 +63,11 @@ QStringList progressClasses(const QSqlDatabase& db) {
 QList<ProgressPupil> progressPupils(const QSqlDatabase& db, const ProgressScope& scope) {
     QVariantList values;
     const QString where = scopeCondition(scope, values, false);
-    QSqlQuery q =
-        exec(db,
-             QStringLiteral("SELECT p.id_peserta, p.nama, p.kelas, p.id FROM t_peserta AS p "
-                            "WHERE ") +
-                 where + QStringLiteral(" ORDER BY p.nama, p.id_peserta"),
-             values);
+    Rows q = query(db,
+                   QStringLiteral("SELECT p.id_peserta, p.nama, p.kelas, p.id FROM t_peserta AS p "
+                                  "WHERE ") +
+                       where + QStringLiteral(" ORDER BY p.nama, p.id_peserta"),
+                   values);
     QList<ProgressPupil> out;
     while (q.next()) {
         out << ProgressPupil{text(q.value(0)), text(q.value(1)), text(q.value(2)),
@@ -84,7 +83,7 @@ void readRaces(const QSqlDatabase& db, const ProgressScope& scope, ProgressData&
     {
         QVariantList values;
         const QString where = scopeCondition(scope, values, true);
-        QSqlQuery q = exec(
+        Rows q = query(
             db,
             QStringLiteral("SELECT r.id_peserta, r.id_race_det, r.tgl_race, r.kd_paket, r.Status, "
                            "r.keterangan, r.skor, r.totalsoal, r.id FROM t_race AS r INNER JOIN "
@@ -117,7 +116,7 @@ void readShapes(const QSqlDatabase& db, const ProgressScope& scope, int shapeLim
         QVariantList values;
         const QString from = scopeTable(scope, values);
         values << shapeLimit;
-        QSqlQuery q = exec(
+        Rows q = query(
             db,
             QStringLiteral("SELECT COALESCE(d.jenis, 0), COALESCE(d.bentuk, ''), "
                            "SUM(d.nilai = 0 AND d.bypass = 0) AS wrong, COUNT(*) FROM ") +
@@ -149,7 +148,7 @@ void readShapes(const QSqlDatabase& db, const ProgressScope& scope, int shapeLim
     // The examples come from the latest wrong answers of those shapes (found in the index),
     // so that a long history costs no more than a short one.
     values << kExampleWindow;
-    QSqlQuery q = exec(
+    Rows q = query(
         db,
         QStringLiteral("SELECT jenis, bentuk, soal, jwbsiswa, kunci, n FROM (SELECT w.jenis, "
                        "w.bentuk, d.soal, d.jwbsiswa, MIN(d.`key`) AS kunci, COUNT(*) AS n, "
@@ -207,7 +206,7 @@ ProgressData progressData(const QSqlDatabase& db, const ProgressScope& scope, bo
                       QStringLiteral(
                           " INNER JOIN t_det_race AS d ON d.id_peserta = "
                           "s.id_peserta AND d.id_race_det = s.id_race_det) AS a");
-        QSqlQuery q = exec(
+        Rows q = query(
             db,
             QStringLiteral("SELECT a.rid, COALESCE(a.jenis, 0) AS j, COALESCE(a.operasi, '') AS o, "
                            "COUNT(*), SUM(a.nilai > 0 AND a.bypass = 0), SUM(a.bypass <> 0), "
@@ -258,7 +257,7 @@ ProgressData classData(const QSqlDatabase& db, const ProgressScope& scope, int r
     {
         QVariantList values;
         const QString from = scopeTable(scope, values);
-        QSqlQuery q = exec(
+        Rows q = query(
             db,
             QStringLiteral("SELECT s.pid, COALESCE(d.jenis, 0) AS j, COALESCE(d.operasi, '') AS "
                            "o, COUNT(*), SUM(d.nilai > 0 AND d.bypass = 0), SUM(d.bypass <> 0) "
@@ -288,7 +287,7 @@ ProgressData classData(const QSqlDatabase& db, const ProgressScope& scope, int r
         QVariantList values;
         const QString where = scopeCondition(scope, values, true);
         values << recentRaces;
-        QSqlQuery q = exec(
+        Rows q = query(
             db,
             QStringLiteral("SELECT s.rid, COUNT(*), SUM(d.nilai > 0 AND d.bypass = 0), "
                            "SUM(d.bypass <> 0) FROM (SELECT rid, id_race_det, id_peserta FROM "
