@@ -231,6 +231,23 @@ CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_det_race AS SELECT * FROM t_det_ra
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_paket AS SELECT * FROM t_paket;
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW v__sirkuit AS SELECT * FROM t__sirkuit;
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_det_sirkuit AS SELECT * FROM t_det_sirkuit;
+-- The standings as the race screens read them, written only here: every record with the name
+-- and colour of its participant (a screen's complete read), and every record without them (a
+-- read of what changed since: one table, and the screen has the names from its complete
+-- read). A reader takes the first sixteen columns; the session's code comes last, for the
+-- reader's WHERE.
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_klasemen AS
+    SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL AS kelas, t_peserta.warna,
+           t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt,
+           t_race.chg, NULL AS benar, NULL AS salah, NULL AS kecepatan, NULL AS keterangan,
+           DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') AS selesai, t_race.id_race_det
+        FROM t_race INNER JOIN t_peserta ON t_peserta.id_peserta = t_race.id_peserta;
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_klasemen_berubah AS
+    SELECT id, id_peserta, NULL AS nama, NULL AS kelas, NULL AS warna, kd_sirkuit, Status, ijin,
+           skor, sisa_wkt, chg, NULL AS benar, NULL AS salah, NULL AS kecepatan,
+           NULL AS keterangan, DATE_FORMAT(finish_at, '%Y-%m-%d %H:%i:%s.%f') AS selesai,
+           id_race_det
+        FROM t_race;
 
 -- Participants' passwords: "$sha2i$ROUNDS$SALT$HASH", where SALT is 32 random hex digits of
 -- the row and HASH is SHA-256 applied ROUNDS times, first to SALT + the password in upper case
@@ -848,18 +865,9 @@ BEGIN
         END IF;
     END IF;
     IF p_after IS NULL THEN
-        SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna,
-               t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt,
-               t_race.chg, NULL, NULL, NULL, NULL,
-               DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f')
-            FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta
-                ON t_peserta.id_peserta = t_race.id_peserta
-            WHERE t_race.id_race_det = p_race;
+        SELECT * FROM v_klasemen WHERE id_race_det = p_race;
     ELSE
-        -- What changed since: one table, without the names and colours the screen has.
-        SELECT id, id_peserta, NULL, NULL, NULL, kd_sirkuit, Status, ijin, skor, sisa_wkt, chg,
-               NULL, NULL, NULL, NULL, DATE_FORMAT(finish_at, '%Y-%m-%d %H:%i:%s.%f')
-            FROM v_race WHERE id_race_det = p_race AND chg > p_after;
+        SELECT * FROM v_klasemen_berubah WHERE id_race_det = p_race AND chg > p_after;
     END IF;
     IF p_rest = 1 THEN
         -- The stored clock read with the server's time, as store/SessionStore.cpp reads it.
@@ -876,6 +884,23 @@ BEGIN
             FROM v_race WHERE id_race_det = p_race AND id_peserta = p_participant AND ijin = '1'
             ORDER BY id LIMIT 1;
     END IF;
+END$$
+
+-- One answer stored directly, as the teacher's account stores it (invoker's rights: only an
+-- account with the right to write t_det_race may), once per p_uid: a repeated uid leaves the
+-- row as it is. Returns the rows stored (1, or 0 for a repeat).
+CREATE OR REPLACE FUNCTION zun_jawab_langsung(p_race VARCHAR(255), p_participant VARCHAR(255),
+                                              p_soal VARCHAR(1000), p_jwb VARCHAR(1000),
+                                              p_key VARCHAR(1000), p_nilai INT, p_bypass INT,
+                                              p_ket VARCHAR(16), p_uid CHAR(36), p_given INT)
+RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA SQL SECURITY INVOKER
+BEGIN
+    INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, `key`, bypass, nilai, ket,
+                            answer_uid, given_wkt, stored_at)
+        VALUES (p_race, p_participant, p_soal, p_jwb, p_key, COALESCE(p_bypass, 0), p_nilai,
+                p_ket, p_uid, p_given, NOW(3))
+        ON DUPLICATE KEY UPDATE id = id;
+    RETURN ROW_COUNT();
 END$$
 
 -- One answer, and the participant's counts: stores the answer (through the claim of p_token
@@ -908,12 +933,8 @@ BEGIN
         SET added = zun_jawab(p_token, p_race, p_soal, p_jwb, p_key, p_nilai, p_bypass, p_ket,
                               p_uid, p_given);
     ELSE
-        INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, `key`, bypass, nilai,
-                                ket, answer_uid, given_wkt, stored_at)
-            VALUES (p_race, p_participant, p_soal, p_jwb, p_key, COALESCE(p_bypass, 0), p_nilai,
-                    p_ket, p_uid, p_given, NOW(3))
-            ON DUPLICATE KEY UPDATE id = id;
-        SET added = ROW_COUNT();
+        SET added = zun_jawab_langsung(p_race, p_participant, p_soal, p_jwb, p_key, p_nilai,
+                                       p_bypass, p_ket, p_uid, p_given);
     END IF;
     SELECT COUNT(*), COALESCE(SUM(nilai), 0), COALESCE(SUM(bypass), 0) INTO n, score, skipped
         FROM (SELECT d.nilai, d.bypass, d.given_wkt,

@@ -8,18 +8,8 @@
 #include "entry/ClientAddress.h"
 #include "entry/LoginChecks.h"
 #include "entry/RememberedCredentials.h"
-#include "store/Participants.h"
-#include "store/Schema.h"
 
 namespace zun::entry {
-
-// What the login reads on the server.
-struct EntryScreen::Check {
-    std::optional<store::Participant> participant;
-    store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
-    int waitSeconds = 0;
-    bool teacherRights = false;
-};
 
 // What was typed and chosen when the login was pressed: the answer is judged by it, even
 // when the boxes changed while it was on its way.
@@ -34,10 +24,9 @@ bool EntryScreen::isClient(const Typed& typed) {
     return typed.groupMode && typed.mode == kModeGroup && typed.status == kStatusClient;
 }
 
-EntryScreen::EntryScreen(Messages& messages, store::GatewayRef gateway, AppState& app, QString home,
+EntryScreen::EntryScreen(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
                          Options options)
-    : gateway_(std::move(gateway)),
-      db_(gateway_.get()),
+    : db_(gateway),
       messages_(messages),
       app_(app),
       home_(std::move(home)),
@@ -265,20 +254,12 @@ void EntryScreen::checkOnServer(const Typed& typed) {
         db_.gateway().useAccount(config::DbAccount::Pupils);
     }
     db_.gateway().reconnect();
-    db_.ask<Check>(
-        QString(),
-        [user = typed.user, password = typed.password,
-         teacherRole = typed.teacherRole](const QSqlDatabase& db) {
-            Check c;
-            c.participant = store::findByCredentials(db, user, password, &c.why, &c.waitSeconds);
-            c.teacherRights = teacherRole && c.participant && store::mayAdminister(db);
-            return c;
-        },
-        [this, typed](const store::Answer<Check>& a) {
-            if (const std::optional<Route> route = afterCheck(a, typed)) {
-                pending_.finish(*route);
-            }
-        });
+    db_.ask<Check>(QString(), store::checkEntryLogin(typed.user, typed.password, typed.teacherRole),
+                   [this, typed](const store::Answer<Check>& a) {
+                       if (const std::optional<Route> route = afterCheck(a, typed)) {
+                           pending_.finish(*route);
+                       }
+                   });
 }
 
 std::optional<Route> EntryScreen::afterCheck(const store::Answer<Check>& answer,

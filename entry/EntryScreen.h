@@ -13,7 +13,7 @@
 #include "core/PendingCommand.h"
 #include "entry/Route.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
+#include "store/EntryOperations.h"
 
 namespace zun::entry {
 
@@ -69,9 +69,9 @@ class EntryScreen {
         std::function<bool()> databaseOnThisMachine;
     };
 
-    // home: the folder of config.ini and temp.ini; the login asks the program's gateway, or
-    // a synchronous one over the connection the login opened.
-    EntryScreen(Messages& messages, store::GatewayRef gateway, AppState& app, QString home,
+    // home: the folder of config.ini and temp.ini; the login asks the program's gateway (tests
+    // give it a synchronous one over their connection).
+    EntryScreen(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
                 Options options);
     ~EntryScreen();
 
@@ -143,7 +143,7 @@ class EntryScreen {
     static QString oneMachineText(const QString& address);
 
   private:
-    struct Check;
+    using Check = store::EntryCheck;  // what the login reads on the server
     struct Typed;
     void saveTyped(const Typed& typed, bool admitted);
     Typed typedNow() const;
@@ -154,7 +154,6 @@ class EntryScreen {
     // What the answer leads to; std::nullopt while the login is still on its way.
     std::optional<Route> afterCheck(const store::Answer<Check>& answer, const Typed& typed);
 
-    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<Route> pending_;
     Messages& messages_;

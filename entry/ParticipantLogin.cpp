@@ -9,9 +9,7 @@
 #include "entry/LoginChecks.h"
 #include "questions/NumberText.h"
 #include "store/ConnectionLost.h"
-#include "store/LoginStore.h"
-#include "store/Participants.h"
-#include "store/SessionStore.h"
+#include "store/EntryOperations.h"
 
 namespace zun::entry {
 namespace {
@@ -41,13 +39,9 @@ bool fillCountdown(RaceContext& race, const std::optional<store::SessionRow>& ro
 
 }  // namespace
 
-ParticipantLogin::ParticipantLogin(Messages& messages, store::GatewayRef gateway, AppState& app,
+ParticipantLogin::ParticipantLogin(Messages& messages, store::DbGateway& gateway, AppState& app,
                                    QString home)
-    : gateway_(std::move(gateway)),
-      db_(gateway_.get()),
-      messages_(messages),
-      app_(app),
-      home_(std::move(home)) {}
+    : db_(gateway), messages_(messages), app_(app), home_(std::move(home)) {}
 
 ParticipantLogin::~ParticipantLogin() = default;
 
@@ -102,16 +96,9 @@ void ParticipantLogin::simpanini() {
 }
 
 void ParticipantLogin::askLists(std::function<void(const store::Outcome&)> then) {
-    struct Lists {
-        QStringList sessions;
-        QStringList indexes;
-    };
-    db_.ask<Lists>(
-        QStringLiteral("lists"),
-        [](const QSqlDatabase& db) {
-            return Lists{store::activeSessionIds(db), store::packageIndexes(db)};
-        },
-        [this, then = std::move(then)](const store::Answer<Lists>& a) {
+    db_.ask<store::LoginLists>(
+        QStringLiteral("lists"), store::readLoginLists(),
+        [this, then = std::move(then)](const store::Answer<store::LoginLists>& a) {
             if (a.outcome.connectionLost() &&
                 a.outcome.openFailure == config::OpenFailure::AccountRefused &&
                 db_.gateway().account() == config::DbAccount::Pupils) {
@@ -256,74 +243,53 @@ struct ParticipantLogin::Reading {
 
 namespace {
 
-// Writes Status of the participant's record in the chosen session. For "Race" only a record
-// that is "M" is taken, so two machines cannot both log the same participant in; the record
-// then belongs to the race screen race.screenUid. Returns the rows written.
-int update_stat_ujian(const QSqlDatabase& db, const RaceContext& race, const QString& user,
-                      const QString& status) {
-    if (status == QStringLiteral("Race")) {
-        return store::claimRaceRecord(db, race.chosenSessionId, user, race.screenUid);
-    }
-    return store::setRaceStatus(db, race.chosenSessionId, user, status);
-}
-
-// The login's checks in order, on the gateway's connection: a refusal stops them; when all
-// pass, the record is claimed. Throws DbError.
-ParticipantLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user,
-                                     const QString& password, const QString& session,
-                                     const QString& packageIndex, RaceContext race) {
+// The login's checks in order over what the server read: the first refusal stops them. The
+// context is filled as far as the checks got; when all pass, next is the screen to go to
+// once the record is claimed.
+ParticipantLogin::Reading judgeLogin(const store::PupilLoginReads& read, const QString& user,
+                                     const QString& session, const QString& packageIndex,
+                                     RaceContext race) {
     ParticipantLogin::Reading r;
-    const auto refuse = [&r](const QString& text, const QString& title, MessageIcon icon) {
+    r.activeSessionId = read.activeSessionId;
+    const auto refuse = [&r, &race](const QString& text, const QString& title, MessageIcon icon) {
+        r.race = race;
         r.refused = true;
         r.refusalText = text;
         r.refusalTitle = title;
         r.refusalIcon = icon;
         return r;
     };
-    const auto done = [&r, &race] { r.race = race; };
-    store::LoginRefusal why = store::LoginRefusal::WrongCredentials;
-    int waitSeconds = 0;
-    const auto participant = store::findByCredentials(db, user, password, &why, &waitSeconds);
-    if (!participant && why == store::LoginRefusal::TooManyAttempts) {
-        done();
-        return refuse(tooManyAttemptsText(waitSeconds), QStringLiteral("Login"),
+    if (!read.participant && read.why == store::LoginRefusal::TooManyAttempts) {
+        return refuse(tooManyAttemptsText(read.waitSeconds), QStringLiteral("Login"),
                       MessageIcon::Exclamation);
     }
-    if (!participant && why == store::LoginRefusal::OldPasswordForm) {
-        done();
+    if (!read.participant && read.why == store::LoginRefusal::OldPasswordForm) {
         return refuse(EntryScreen::kOldPasswordFormText, QStringLiteral("Login"),
                       MessageIcon::Exclamation);
     }
-    if (!participant) {
-        done();
+    if (!read.participant) {
         return refuse(QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
                       MessageIcon::None);
     }
     race.participantId = user;
-    race.participantName = participant->nama;
+    race.participantName = read.participant->nama;
     race.chosenSessionId = session;
 
-    const QList<store::LoginRaceRecord> records =
-        store::permittedRaceRecords(db, race.chosenSessionId, user);
-    if (records.size() != 1) {
-        done();
+    if (read.records.size() != 1) {
         return refuse(QStringLiteral("Yang bersangkutan tidak diizikan ujian....."), QString(),
                       MessageIcon::None);
     }
-    const store::LoginRaceRecord& record = records.first();
+    const store::LoginRaceRecord& record = read.records.first();
     race.raceRecordCode = record.raceCode;
     race.packageCode = record.packageCode;
     race.circuitCode = record.circuitCode;
     if (const auto refusal = refusalForStatus(record.status)) {
-        done();
         return refuse(refusal->text, refusal->title, refusal->icon);
     }
 
-    const auto package = store::packageOfRecord(db, race.participantId, race.chosenSessionId,
-                                                config::leadingTypedNumber(packageIndex));
+    const auto& package = read.package;
     const std::optional<int16_t> lower = package ? lowerBoundOf(package->lowerBound) : std::nullopt;
     if (!package || !lower) {
-        done();
         return refuse(QStringLiteral("Paket soal dengan indeks %1 tidak ditemukan untuk "
                                      "race ini.\nPilih indeks paket yang benar atau "
                                      "hubungi Admin.")
@@ -334,12 +300,8 @@ ParticipantLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user
     race.lowerBound = *lower;
     race.rangeLimit = package->rangeLimit;
 
-    if (const auto active = store::lookupActiveSession(db)) {
-        r.activeSessionId = active->raceCode;
-    }
-    const auto row = store::activeSessionRow(db, session);
+    const auto& row = read.sessionRow;
     if (!fillCountdown(race, row)) {
-        done();
         return refuse(QStringLiteral("Race %1 tidak aktif lagi atau datanya tidak "
                                      "lengkap.\nHubungi Admin.")
                           .arg(race.chosenSessionId),
@@ -350,7 +312,6 @@ ParticipantLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user
     if (race.countdownFlag != QStringLiteral("yes")) {
         const bool running = row && row->sisawkt > 0 && !row->wktMulai.isEmpty();
         if (!running) {
-            done();
             return refuse(QStringLiteral("Waktu ujian sedang berjalan tetapi tidak ada wkt "
                                          "patokan"),
                           QStringLiteral("Peringatan"), MessageIcon::Critical);
@@ -361,19 +322,7 @@ ParticipantLogin::Reading checkLogin(const QSqlDatabase& db, const QString& user
 
     // This login's race screen: a copy of the program that held the record before stops.
     race.screenUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    done();
-    if (update_stat_ujian(db, race, user, QStringLiteral("Race")) != 1) {
-        // Someone took the record between the check and the write, or it went away.
-        const QList<store::LoginRaceRecord> now =
-            store::permittedRaceRecords(db, race.chosenSessionId, user);
-        if (now.size() == 1) {
-            if (const auto refusal = refusalForStatus(now.first().status)) {
-                return refuse(refusal->text, refusal->title, refusal->icon);
-            }
-        }
-        return refuse(QStringLiteral("Yang bersangkutan tidak diizikan ujian....."), QString(),
-                      MessageIcon::None);
-    }
+    r.race = race;
     r.next = next;
     return r;
 }
@@ -397,32 +346,72 @@ Route ParticipantLogin::cmdOK_Click() {
                              config::PupilLogin{state_.txtUserName, state_.txtPassword});
     // Each press tries the login at once, however the last attempt went.
     db_.gateway().reconnect();
-    db_.ask<Reading>(
+    db_.ask<store::PupilLoginReads>(
         QString(),
-        [user = state_.txtUserName, password = state_.txtPassword, session = state_.cmbpenyisihan,
-         index = state_.Combo1, race = app_.race](const QSqlDatabase& db) {
-            return checkLogin(db, user, password, session, index, race);
-        },
-        [this](const store::Answer<Reading>& a) { pending_.finish(afterLogin(a)); });
+        store::readPupilLogin(state_.txtUserName, state_.txtPassword, state_.cmbpenyisihan,
+                              config::leadingTypedNumber(state_.Combo1)),
+        [this, user = state_.txtUserName, session = state_.cmbpenyisihan, index = state_.Combo1,
+         race = app_.race](const store::Answer<store::PupilLoginReads>& a) {
+            if (const auto route = failedLogin(a.outcome)) {
+                pending_.finish(*route);
+                return;
+            }
+            Reading r = judgeLogin(a.value, user, session, index, race);
+            if (r.refused) {
+                pending_.finish(admitted(r));
+                return;
+            }
+            claim(r);
+        });
     return pending_.returned();
 }
 
-Route ParticipantLogin::afterLogin(const store::Answer<Reading>& answer) {
+void ParticipantLogin::claim(const Reading& reading) {
+    const RaceContext& race = reading.race;
+    db_.ask<store::RecordClaim>(
+        QString(), store::claimRecord(race.chosenSessionId, race.participantId, race.screenUid),
+        [this, reading](const store::Answer<store::RecordClaim>& a) {
+            if (const auto route = failedLogin(a.outcome)) {
+                pending_.finish(*route);
+                return;
+            }
+            Reading r = reading;
+            if (!a.value.claimed) {
+                // Someone took the record between the check and the write, or it went away.
+                r.refused = true;
+                r.refusalText = QStringLiteral("Yang bersangkutan tidak diizikan ujian.....");
+                r.refusalTitle.clear();
+                r.refusalIcon = MessageIcon::None;
+                if (a.value.recordsNow.size() == 1) {
+                    if (const auto refusal = refusalForStatus(a.value.recordsNow.first().status)) {
+                        r.refusalText = refusal->text;
+                        r.refusalTitle = refusal->title;
+                        r.refusalIcon = refusal->icon;
+                    }
+                }
+            }
+            pending_.finish(admitted(r));
+        });
+}
+
+std::optional<Route> ParticipantLogin::failedLogin(const store::Outcome& outcome) {
     // The server refused the pupil's own account: an unknown id and a wrong password read
     // alike there.
-    if (answer.outcome.connectionLost() &&
-        answer.outcome.openFailure == config::OpenFailure::AccountRefused) {
+    if (outcome.connectionLost() && outcome.openFailure == config::OpenFailure::AccountRefused) {
         return refuse(QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
                       MessageIcon::Critical);
     }
-    if (answer.outcome.connectionLost()) {
-        store::tellConnectionLost(messages_, db_.gateway(), answer.outcome);
+    if (outcome.connectionLost()) {
+        store::tellConnectionLost(messages_, db_.gateway(), outcome);
         return Route::None;
     }
-    if (!answer.outcome.done()) {
+    if (!outcome.done()) {
         return Route::None;  // the screen stays as it was; the participant may try again
     }
-    const Reading& r = answer.value;
+    return std::nullopt;
+}
+
+Route ParticipantLogin::admitted(const Reading& r) {
     app_.race = r.race;
     if (!r.activeSessionId.isEmpty()) {
         app_.activeSessionId = r.activeSessionId;

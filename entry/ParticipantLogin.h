@@ -12,7 +12,6 @@
 #include "core/PendingCommand.h"
 #include "entry/Route.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
 #include "store/SessionStore.h"
 
 namespace zun::entry {
@@ -56,9 +55,9 @@ class ParticipantLogin {
         Element focus = Element::None;
     };
 
-    // Asks the program's gateway (with the account the caller chose for it), or a synchronous
-    // one over a connection.
-    ParticipantLogin(Messages& messages, store::GatewayRef gateway, AppState& app, QString home);
+    // Asks the program's gateway (with the account the caller chose for it); tests give it a
+    // synchronous one over their connection.
+    ParticipantLogin(Messages& messages, store::DbGateway& gateway, AppState& app, QString home);
     ~ParticipantLogin();
 
     const State& state() const { return state_; }
@@ -133,9 +132,13 @@ class ParticipantLogin {
     Route refuse(const QString& text, const QString& title, MessageIcon icon);
     // Asks for both lists; then(outcome) after they were filled in.
     void askLists(std::function<void(const store::Outcome&)> then);
-    Route afterLogin(const store::Answer<Reading>& answer);
+    // The record claimed once every check passed.
+    void claim(const Reading& reading);
+    // The route of an answer that did not come back done; nullopt when it did.
+    std::optional<Route> failedLogin(const store::Outcome& outcome);
+    // The context read into the program's values; the refusal shown, or the next screen.
+    Route admitted(const Reading& r);
 
-    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<Route> pending_;
     Messages& messages_;

@@ -10,14 +10,10 @@
 
 namespace zun::race {
 
-using config::Connection;
 using config::Long2Time;
 
 namespace {
 
-// A lost connection is tried again after a second, twice as long after each failed try up
-// to eight: an unreachable host holds the projector for the connect timeout on every try.
-constexpr store::DbGateway::Backoff kReopen{1000, 8000};
 // Every this many standings ticks (a second) the whole session is read again: records that
 // went away, and the speed and remaining time racing screens write every 800 ms, which do
 // not count as changes of the standings.
@@ -27,11 +23,6 @@ constexpr int kFullEvery = 10;
 constexpr int kSettleTicks = 30;
 
 }  // namespace
-
-ClassViewLogic::ClassViewLogic(Connection& conn, const Clock& clock, QString raceCode,
-                               QObject* parent)
-    : ClassViewLogic(store::DbGateway::synchronous(conn, clock, kReopen), clock,
-                     std::move(raceCode), parent) {}
 
 ClassViewLogic::ClassViewLogic(std::unique_ptr<store::DbGateway> gateway, const Clock& clock,
                                QString raceCode, QObject* parent)

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "config/Connection.h"
 #include "core/Clock.h"
 #include "race/ClassViewState.h"
 #include "store/DbGateway.h"
@@ -33,14 +32,16 @@ namespace zun::race {
 class ClassViewLogic : public QObject {
     Q_OBJECT
   public:
-    // conn: the view's own connection (opened here when it is not, reopened after an
-    // outage by the view's own gateway); raceCode: the session to show until the
-    // active-session lookup says otherwise. Every read goes to the read replica of config.ini
-    // when one serves (a projector tolerates a moment's lag).
-    ClassViewLogic(config::Connection& conn, const Clock& clock, QString raceCode = QString(),
-                   QObject* parent = nullptr);
-    // gateway: the view's own; the program's window gives it a threaded one, so a silent
-    // network drop never holds the projector's screen.
+    // A lost connection is tried again after a second, twice as long after each failed try up
+    // to eight: an unreachable host holds the projector for the connect timeout on every try.
+    // The backoff of a synchronous gateway made for the view.
+    static constexpr store::DbGateway::Backoff kReopen{1000, 8000};
+
+    // gateway: the view's own, so opening and closing the view never disturbs a race; the
+    // program's window gives it a threaded one, so a silent network drop never holds the
+    // projector's screen (tests: a synchronous one, with kReopen). raceCode: the session to
+    // show until the active-session lookup says otherwise. Every read goes to the read replica
+    // of config.ini when one serves (a projector tolerates a moment's lag).
     ClassViewLogic(std::unique_ptr<store::DbGateway> gateway, const Clock& clock,
                    QString raceCode = QString(), QObject* parent = nullptr);
     ~ClassViewLogic() override;

@@ -9,28 +9,13 @@
 
 namespace zun::race {
 
-using config::Connection;
 using config::Long2Time;
 
 RaceLogic::RaceLogic(store::DbGateway& gateway, AppState& app, Messages& messages,
                      const Clock& clock, questions::Random& random, char decimalSeparator,
                      store::AnswerJournal& journal, QObject* parent)
-    : RaceLogic(nullptr, &gateway, app, messages, clock, random, decimalSeparator, journal,
-                parent) {}
-
-RaceLogic::RaceLogic(Connection& conn, AppState& app, Messages& messages, const Clock& clock,
-                     questions::Random& random, char decimalSeparator,
-                     store::AnswerJournal& journal, QObject* parent)
-    : RaceLogic(store::DbGateway::synchronous(conn, clock), nullptr, app, messages, clock, random,
-                decimalSeparator, journal, parent) {}
-
-RaceLogic::RaceLogic(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway,
-                     AppState& app, Messages& messages, const Clock& clock,
-                     questions::Random& random, char decimalSeparator,
-                     store::AnswerJournal& journal, QObject* parent)
     : QObject(parent),
-      ownGateway_(std::move(own)),
-      db_(ownGateway_ ? *ownGateway_ : *gateway),
+      db_(gateway),
       app_(app),
       messages_(messages),
       clock_(clock),

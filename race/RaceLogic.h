@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-#include "config/Connection.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
@@ -61,11 +60,6 @@ class RaceLogic : public QObject, private AnswerDesk::Screen {
     // the number texts shown and recorded; journal: this machine's answer journal (its waiting
     // answers, of any participant, are sent at load).
     RaceLogic(store::DbGateway& gateway, AppState& app, Messages& messages, const Clock& clock,
-              questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
-              QObject* parent = nullptr);
-    // Over conn (opened by the caller) through a synchronous gateway of its own: tests,
-    // simulations and screenshots.
-    RaceLogic(config::Connection& conn, AppState& app, Messages& messages, const Clock& clock,
               questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
               QObject* parent = nullptr);
 
@@ -145,10 +139,6 @@ class RaceLogic : public QObject, private AnswerDesk::Screen {
   private:
     using OwnRecord = std::optional<store::RaceRecord>;
 
-    RaceLogic(std::unique_ptr<store::DbGateway> own, store::DbGateway* gateway, AppState& app,
-              Messages& messages, const Clock& clock, questions::Random& random,
-              char decimalSeparator, store::AnswerJournal& journal, QObject* parent);
-
     // --- What the answer desk asks of the screen.
     void say(const QString& text, const QString& title, MessageIcon icon) override;
     bool ok(const store::Outcome& outcome) override;
@@ -207,7 +197,6 @@ class RaceLogic : public QObject, private AnswerDesk::Screen {
     // sent on its own once no round will come.
     void changed();
 
-    std::unique_ptr<store::DbGateway> ownGateway_;  // when made over a connection
     store::DbClient db_;
     AppState& app_;
     Messages& messages_;

@@ -8,7 +8,7 @@
 #include "config/PasswordPolicy.h"
 #include "registry/ServerReason.h"
 #include "store/ConnectionLost.h"
-#include "store/Participants.h"
+#include "store/RegistryOperations.h"
 
 namespace zun::registry {
 namespace {
@@ -18,13 +18,9 @@ constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;  // far more than any class li
 
 }  // namespace
 
-ClassListImport::ClassListImport(store::GatewayRef gateway, Messages& messages,
+ClassListImport::ClassListImport(store::DbGateway& gateway, Messages& messages,
                                  std::function<QString()> newPassword, QObject* parent)
-    : QObject(parent),
-      gateway_(std::move(gateway)),
-      db_(gateway_.get()),
-      messages_(messages),
-      newPassword_(std::move(newPassword)) {
+    : QObject(parent), db_(gateway), messages_(messages), newPassword_(std::move(newPassword)) {
     db_.forDialog();  // its screen is a modal dialog
 }
 
@@ -60,28 +56,25 @@ bool ClassListImport::loadText(const QString& text, const QString& fileName) {
     list_ = parseClassList(
         text, newPassword_ ? newPassword_ : [shortest] { return generatePassword(shortest); },
         shortest);
-    db_.ask<QList<Taken>>(
-        QString(), [rows = list_.rows](const QSqlDatabase& db) { return takenIds(db, rows); },
-        [this](const store::Answer<QList<Taken>>& a) {
-            // Not busy any more before the screen renders what came.
-            pending_.finish(a.outcome.done() ? ImportOutcome::Imported
-                                             : ImportOutcome::DatabaseError);
-            if (!a.outcome.done()) {
-                list_ = {};
-                emit stateChanged();
-                if (a.outcome.connectionLost()) {
-                    store::tellConnectionLost(messages_, db_.gateway(), a.outcome);
-                } else {
-                    messages_.show(withServerReason(QStringLiteral("Daftar Peserta Tidak Dapat "
-                                                                   "Diperiksa"),
-                                                    a.outcome),
-                                   kTitle, MessageIcon::Critical);
-                }
-                return;
-            }
-            addProblems(a.value);
+    askTakenIds([this](const store::Outcome& outcome, const QList<Taken>& taken) {
+        // Not busy any more before the screen renders what came.
+        pending_.finish(outcome.done() ? ImportOutcome::Imported : ImportOutcome::DatabaseError);
+        if (!outcome.done()) {
+            list_ = {};
             emit stateChanged();
-        });
+            if (outcome.connectionLost()) {
+                store::tellConnectionLost(messages_, db_.gateway(), outcome);
+            } else {
+                messages_.show(withServerReason(QStringLiteral("Daftar Peserta Tidak Dapat "
+                                                               "Diperiksa"),
+                                                outcome),
+                               kTitle, MessageIcon::Critical);
+            }
+            return;
+        }
+        addProblems(taken);
+        emit stateChanged();
+    });
     return pending_.returned(ImportOutcome::Pending) != ImportOutcome::DatabaseError;
 }
 
@@ -92,15 +85,25 @@ void ClassListImport::setPreview(const ClassList& list, const QString& fileName)
     emit stateChanged();
 }
 
-QList<ClassListImport::Taken> ClassListImport::takenIds(const QSqlDatabase& db,
-                                                        const QList<ClassListRow>& rows) {
-    QList<Taken> taken;
-    for (const ClassListRow& row : rows) {
-        if (const auto existing = store::findParticipant(db, row.participant.id)) {
-            taken.append({row.line, row.participant.id, existing->id});
-        }
+void ClassListImport::askTakenIds(
+    std::function<void(const store::Outcome&, const QList<Taken>&)> then) {
+    QStringList ids;
+    for (const ClassListRow& row : std::as_const(list_.rows)) {
+        ids.append(row.participant.id);
     }
-    return taken;
+    db_.ask<QHash<QString, QString>>(
+        QString(), store::storedIds(ids),
+        [rows = list_.rows,
+         then = std::move(then)](const store::Answer<QHash<QString, QString>>& a) {
+            QList<Taken> taken;
+            for (const ClassListRow& row : rows) {
+                const auto stored = a.value.constFind(row.participant.id);
+                if (stored != a.value.constEnd()) {
+                    taken.append({row.line, row.participant.id, *stored});
+                }
+            }
+            then(a.outcome, taken);
+        });
 }
 
 void ClassListImport::addProblems(const QList<Taken>& taken) {
@@ -133,13 +136,8 @@ ImportOutcome ClassListImport::importAll(const std::function<void(int, int)>& pr
     if (progress) {
         progress(total, total);
     }
-    db_.ask<int>(
-        QString(),
-        [rows](const QSqlDatabase& db) {
-            store::insertParticipants(db, rows);
-            return 1;
-        },
-        [this](const store::Answer<int>& a) {
+    db_.ask<store::Done>(
+        QString(), store::importParticipants(rows), [this](const store::Answer<store::Done>& a) {
             if (a.outcome.connectionLost()) {
                 pending_.finish(ImportOutcome::NotConnected);
                 emit stateChanged();
@@ -164,28 +162,25 @@ ImportOutcome ClassListImport::importAll(const std::function<void(int, int)>& pr
 
 void ClassListImport::afterRefusedImport(const store::Outcome& refusal) {
     // Most likely another machine registered one of the ids since the preview.
-    db_.ask<QList<Taken>>(
-        QString(), [rows = list_.rows](const QSqlDatabase& db) { return takenIds(db, rows); },
-        [this, refusal](const store::Answer<QList<Taken>>& a) {
-            list_.problems.clear();
-            if (a.outcome.done()) {
-                addProblems(a.value);
-            }
-            const bool taken = !list_.problems.isEmpty();
-            pending_.finish(taken ? ImportOutcome::Refused : ImportOutcome::DatabaseError);
-            emit stateChanged();
-            if (taken) {
-                messages_.show(QStringLiteral("Ada User ID yang Baru Saja Terdaftar, Tidak Ada "
-                                              "Peserta yang Diimpor"),
-                               kTitle, MessageIcon::Critical);
-                return;
-            }
-            // The teacher must learn why (no right to add participants, a full disk, ...).
-            messages_.show(
-                withServerReason(QStringLiteral("Impor Gagal, Tidak Ada Peserta yang Diimpor"),
-                                 refusal),
-                kTitle, MessageIcon::Critical);
-        });
+    askTakenIds([this, refusal](const store::Outcome& outcome, const QList<Taken>& taken) {
+        list_.problems.clear();
+        if (outcome.done()) {
+            addProblems(taken);
+        }
+        const bool anyTaken = !list_.problems.isEmpty();
+        pending_.finish(anyTaken ? ImportOutcome::Refused : ImportOutcome::DatabaseError);
+        emit stateChanged();
+        if (anyTaken) {
+            messages_.show(QStringLiteral("Ada User ID yang Baru Saja Terdaftar, Tidak Ada "
+                                          "Peserta yang Diimpor"),
+                           kTitle, MessageIcon::Critical);
+            return;
+        }
+        // The teacher must learn why (no right to add participants, a full disk, ...).
+        messages_.show(withServerReason(
+                           QStringLiteral("Impor Gagal, Tidak Ada Peserta yang Diimpor"), refusal),
+                       kTitle, MessageIcon::Critical);
+    });
 }
 
 }  // namespace zun::registry

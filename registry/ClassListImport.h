@@ -10,7 +10,6 @@
 #include "core/PendingCommand.h"
 #include "registry/ClassList.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
 
 namespace zun::registry {
 
@@ -32,7 +31,7 @@ class ClassListImport : public QObject {
     // newPassword makes the passwords of rows without one (tests give a fixed sequence);
     // without it, generatePassword at registration's minimum length. Asks the program's
     // gateway, or one of its own over a connection.
-    ClassListImport(store::GatewayRef gateway, Messages& messages,
+    ClassListImport(store::DbGateway& gateway, Messages& messages,
                     std::function<QString()> newPassword = {}, QObject* parent = nullptr);
     ~ClassListImport() override;
 
@@ -69,14 +68,13 @@ class ClassListImport : public QObject {
         QString id;
         QString existingId;
     };
-    // The ids of rows the database already holds, read on the gateway's connection.
-    static QList<Taken> takenIds(const QSqlDatabase& db, const QList<ClassListRow>& rows);
+    // Asks which ids of the list the database already holds; then(outcome, taken).
+    void askTakenIds(std::function<void(const store::Outcome&, const QList<Taken>&)> then);
     // Adds a problem for every id taken.
     void addProblems(const QList<Taken>& taken);
     // The import was refused (refusal: the server's words): tells why.
     void afterRefusedImport(const store::Outcome& refusal);
 
-    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<ImportOutcome> pending_;
     Messages& messages_;

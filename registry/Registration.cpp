@@ -2,7 +2,7 @@
 
 #include "config/PasswordPolicy.h"
 #include "core/ColourCode.h"
-#include "store/Participants.h"
+#include "store/RegistryOperations.h"
 
 namespace zun::registry {
 namespace {
@@ -16,19 +16,9 @@ const QString kTitleWarning = QStringLiteral("Peringatan");
 
 }  // namespace
 
-// What the save reads before it writes.
-struct Registration::Taken {
-    bool exactly = false;                        // the id exactly, letter case counted
-    std::optional<store::Participant> existing;  // an id the database considers equal
-};
-
-Registration::Registration(store::GatewayRef gateway, Messages& messages, Random& random,
+Registration::Registration(store::DbGateway& gateway, Messages& messages, Random& random,
                            QObject* parent)
-    : QObject(parent),
-      gateway_(std::move(gateway)),
-      db_(gateway_.get()),
-      messages_(messages),
-      random_(random) {
+    : QObject(parent), db_(gateway), messages_(messages), random_(random) {
     db_.forDialog();  // its screen is a modal dialog
     load(RegistrationMode::FromEntry);
 }
@@ -107,18 +97,16 @@ void Registration::warnDuplicate(const QString& userId) {
 }
 
 bool Registration::cekduplikat(const QString& userId) {
-    db_.ask<bool>(
-        QString(),
-        [userId](const QSqlDatabase& db) { return store::participantIdTakenExactly(db, userId); },
-        [this, userId](const store::Answer<bool>& a) {
-            if (!a.outcome.done()) {
-                return;
-            }
-            duplicate_ = a.value;
-            if (duplicate_) {
-                warnDuplicate(userId);
-            }
-        });
+    db_.ask<bool>(QString(), store::idTakenExactly(userId),
+                  [this, userId](const store::Answer<bool>& a) {
+                      if (!a.outcome.done()) {
+                          return;
+                      }
+                      duplicate_ = a.value;
+                      if (duplicate_) {
+                          warnDuplicate(userId);
+                      }
+                  });
     return duplicate_;
 }
 
@@ -128,17 +116,13 @@ SaveOutcome Registration::simpan() {
     }
     // The values as pressed are the ones checked and written.
     const RegistrationState typed = state_;
-    db_.ask<Taken>(
-        QString(),
-        [id = typed.txt_user](const QSqlDatabase& db) {
-            return Taken{store::participantIdTakenExactly(db, id), store::findParticipant(db, id)};
-        },
-        [this, typed](const store::Answer<Taken>& a) {
-            const SaveOutcome outcome = afterChecks(a, typed);
-            if (outcome != SaveOutcome::Pending) {
-                pending_.finish(outcome);
-            }
-        });
+    db_.ask<Taken>(QString(), store::checkNewId(typed.txt_user),
+                   [this, typed](const store::Answer<Taken>& a) {
+                       const SaveOutcome outcome = afterChecks(a, typed);
+                       if (outcome != SaveOutcome::Pending) {
+                           pending_.finish(outcome);
+                       }
+                   });
     return pending_.returned(SaveOutcome::Pending);
 }
 
@@ -182,28 +166,22 @@ void Registration::insert(const RegistrationState& typed) {
     if (!typed.cmb_warna.trimmed().isEmpty()) {
         p.warna = typed.cmb_warna.trimmed().toInt();
     }
-    db_.ask<int>(
-        QString(),
-        [p, password = typed.txt_pass](const QSqlDatabase& db) {
-            store::insertParticipant(db, p, password);
-            return 1;
-        },
-        [this, typed](const store::Answer<int>& a) {
-            if (a.outcome.refused()) {
-                afterRefusedInsert(typed);
-            } else if (!a.outcome.done()) {
-                pending_.finish(failed(a.outcome));
-            } else {
-                saved(typed);
-            }
-        });
+    db_.ask<store::Done>(QString(), store::registerParticipant(p, typed.txt_pass),
+                         [this, typed](const store::Answer<store::Done>& a) {
+                             if (a.outcome.refused()) {
+                                 afterRefusedInsert(typed);
+                             } else if (!a.outcome.done()) {
+                                 pending_.finish(failed(a.outcome));
+                             } else {
+                                 saved(typed);
+                             }
+                         });
 }
 
 void Registration::afterRefusedInsert(const RegistrationState& typed) {
     // Another machine may have registered the id between the check and the insert.
     db_.ask<std::optional<store::Participant>>(
-        QString(),
-        [id = typed.txt_user](const QSqlDatabase& db) { return store::findParticipant(db, id); },
+        QString(), store::readParticipant(typed.txt_user),
         [this, typed](const store::Answer<std::optional<store::Participant>>& a) {
             if (a.outcome.done() && a.value) {
                 warn(takenAsDatabaseCompares(typed.txt_user, a.value->id), kTitleWarning,

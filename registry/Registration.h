@@ -12,7 +12,7 @@
 #include "registry/RegistrationChecks.h"
 #include "registry/RegistrationState.h"
 #include "store/DbGateway.h"
-#include "store/GatewayRef.h"
+#include "store/RegistryOperations.h"
 
 namespace zun::registry {
 
@@ -24,8 +24,8 @@ class Registration : public QObject {
     // Longest text a participant column holds.
     static constexpr int kMaxTextLength = kMaxParticipantText;
 
-    // Asks the program's gateway, or a synchronous one over a connection.
-    Registration(store::GatewayRef gateway, Messages& messages, Random& random,
+    // Asks the program's gateway (tests give it a synchronous one over their connection).
+    Registration(store::DbGateway& gateway, Messages& messages, Random& random,
                  QObject* parent = nullptr);
     ~Registration() override;
 
@@ -78,7 +78,7 @@ class Registration : public QObject {
     void stateChanged();
 
   private:
-    struct Taken;
+    using Taken = store::NewIdCheck;  // what the save reads before it writes
     void resetBoxes();
     void warn(const QString& text, const QString& title, const QString& focus);
     void warnDuplicate(const QString& userId);
@@ -88,7 +88,6 @@ class Registration : public QObject {
     void saved(const RegistrationState& typed);
     SaveOutcome failed(const store::Outcome& outcome);
 
-    store::GatewayRef gateway_;
     store::DbClient db_;
     PendingCommand<SaveOutcome> pending_;
     Messages& messages_;

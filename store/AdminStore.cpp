@@ -1,7 +1,6 @@
 #include "store/AdminStore.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include "store/Sql.h"
 
@@ -27,9 +26,9 @@ void inTransaction(const QSqlDatabase& db, const std::function<void()>& fn) {
 }
 
 QStringList circuitCodes(const QSqlDatabase& db) {
-    QSqlQuery q = exec(db, QStringLiteral("SELECT t_det_sirkuit.kd_sirkuit FROM t_det_sirkuit "
-                                          "GROUP BY t_det_sirkuit.kd_sirkuit "
-                                          "ORDER BY t_det_sirkuit.kd_sirkuit ASC"));
+    Rows q = query(db, QStringLiteral("SELECT t_det_sirkuit.kd_sirkuit FROM t_det_sirkuit "
+                                      "GROUP BY t_det_sirkuit.kd_sirkuit "
+                                      "ORDER BY t_det_sirkuit.kd_sirkuit ASC"));
     QStringList out;
     while (q.next()) {
         out << text(q.value(0));

@@ -10,7 +10,7 @@ ClassRaceData classRaceData(const QSqlDatabase& db, const QString& raceCode) {
     ClassRaceData data;
     data.raceCode = raceCode;
     // A participant deleted since still has a result: the outer join keeps the record.
-    QSqlQuery q = exec(
+    Rows q = query(
         db,
         QStringLiteral("SELECT t_race.id_peserta, t_peserta.nama, t_peserta.kelas, "
                        "t_race.tgl_race, t_race.skor, t_race.benar, t_race.salah, "
@@ -40,10 +40,10 @@ ClassRaceData classRaceData(const QSqlDatabase& db, const QString& raceCode) {
         r.finishAt = text(q.value(13));
         data.records << r;
     }
-    QSqlQuery a = exec(db,
-                       QStringLiteral("SELECT id_peserta, soal, nilai FROM t_det_race WHERE "
-                                      "id_race_det = ? ORDER BY id"),
-                       {raceCode});
+    Rows a = query(db,
+                   QStringLiteral("SELECT id_peserta, soal, nilai FROM t_det_race WHERE "
+                                  "id_race_det = ? ORDER BY id"),
+                   {raceCode});
     while (a.next()) {
         data.answers << ClassAnswer{text(a.value(0)), text(a.value(1)), a.value(2).toInt()};
     }
@@ -57,11 +57,11 @@ ClassRaceData classRaceData(const QSqlDatabase& db, const QString& raceCode) {
 }
 
 QStringList raceCodesOf(const QSqlDatabase& db, const QString& prefix) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT id_race_det FROM t_race WHERE "
-                                      "LEFT(id_race_det, 1) = ? GROUP BY id_race_det "
-                                      "ORDER BY MAX(id) DESC"),
-                       {prefix});
+    Rows q = query(db,
+                   QStringLiteral("SELECT id_race_det FROM t_race WHERE "
+                                  "LEFT(id_race_det, 1) = ? GROUP BY id_race_det "
+                                  "ORDER BY MAX(id) DESC"),
+                   {prefix});
     QStringList codes;
     while (q.next()) {
         codes << text(q.value(0));

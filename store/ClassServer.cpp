@@ -16,9 +16,9 @@ constexpr const char* kOtherHosts = "%";
 void ensureAccount(const QSqlDatabase& db, const QString& user, const QString& host,
                    const QString& password) {
     const QString account = quotedAccount(user, host);
-    exec(db, QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY %2")
-                 .arg(account, quotedText(password)));
-    exec(db, QStringLiteral("ALTER USER %1 IDENTIFIED BY %2").arg(account, quotedText(password)));
+    query(db, QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY %2")
+                  .arg(account, quotedText(password)));
+    query(db, QStringLiteral("ALTER USER %1 IDENTIFIED BY %2").arg(account, quotedText(password)));
 }
 
 // A database name in a GRANT, where "_" and "%" are wildcards unless escaped.
@@ -41,9 +41,9 @@ int connectionsForClass(int classSize) {
 QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan& plan) {
     QStringList done;
     const QString database = quotedIdentifier(plan.databaseName);
-    exec(admin, QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
-                               "COLLATE utf8mb4_general_ci")
-                    .arg(database));
+    query(admin, QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
+                                "COLLATE utf8mb4_general_ci")
+                     .arg(database));
     done << QStringLiteral("database %1 present (existing data kept)").arg(plan.databaseName);
 
     const bool teacherIsRoot = plan.teacherUser == QStringLiteral("root");
@@ -52,16 +52,16 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
             const QString h = QString::fromLatin1(host);
             ensureAccount(admin, plan.teacherUser, h, plan.teacherPassword);
             const QString account = quotedAccount(plan.teacherUser, h);
-            exec(admin, QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2 WITH GRANT OPTION")
-                            .arg(grantPattern(plan.databaseName), account));
+            query(admin, QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2 WITH GRANT OPTION")
+                             .arg(grantPattern(plan.databaseName), account));
             // `zunctl simulate` races in a throwaway database of its own beside the real one.
-            exec(admin,
-                 QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2 WITH GRANT OPTION")
-                     .arg(grantPattern(plan.databaseName + QStringLiteral("_simulasi")), account));
+            query(admin,
+                  QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2 WITH GRANT OPTION")
+                      .arg(grantPattern(plan.databaseName + QStringLiteral("_simulasi")), account));
             // Which hosts the pupils' account exists for, so that `zunctl db init` can grant
             // it the rights of a later schema; the names only, never a password hash.
-            exec(admin,
-                 QStringLiteral("GRANT SELECT (User, Host) ON mysql.user TO %1").arg(account));
+            query(admin,
+                  QStringLiteral("GRANT SELECT (User, Host) ON mysql.user TO %1").arg(account));
         }
         done << QStringLiteral(
                     "teacher's account %1 on this computer, with a generated password "
@@ -71,9 +71,9 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
     const QString other = QString::fromLatin1(kOtherHosts);
     if (plan.teacherForOtherHosts) {
         ensureAccount(admin, plan.teacherUser, other, plan.teacherPassword);
-        exec(admin,
-             QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2")
-                 .arg(grantPattern(plan.databaseName), quotedAccount(plan.teacherUser, other)));
+        query(admin,
+              QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2")
+                  .arg(grantPattern(plan.databaseName), quotedAccount(plan.teacherUser, other)));
         done << QStringLiteral("teacher's account %1 for other computers (race database only)")
                     .arg(plan.teacherUser);
     } else {
@@ -87,7 +87,7 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
                                  {user, other})
                               .toInt();
             if (n > 0) {
-                exec(admin, QStringLiteral("DROP USER %1").arg(quotedAccount(user, other)));
+                query(admin, QStringLiteral("DROP USER %1").arg(quotedAccount(user, other)));
                 ++dropped;
             }
         }
@@ -107,7 +107,7 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
             hosts << text(q.value(0));
         }
         for (const QString& host : std::as_const(hosts)) {
-            exec(admin, QStringLiteral("DROP USER %1").arg(quotedAccount(plan.pupilUser, host)));
+            query(admin, QStringLiteral("DROP USER %1").arg(quotedAccount(plan.pupilUser, host)));
             ++sharedDropped;
         }
     }
@@ -121,7 +121,8 @@ QStringList prepareClassServer(const QSqlDatabase& admin, const ClassServerPlan&
     if (plan.maxConnections > 0) {
         const int now = maxConnections(admin);
         if (now != plan.maxConnections) {
-            exec(admin, QStringLiteral("SET GLOBAL max_connections = %1").arg(plan.maxConnections));
+            query(admin,
+                  QStringLiteral("SET GLOBAL max_connections = %1").arg(plan.maxConnections));
         }
         done << QStringLiteral("max_connections %1 (was %2)").arg(plan.maxConnections).arg(now);
     }

@@ -7,10 +7,10 @@
 namespace zun::store {
 
 QStringList activeSessionIds(const QSqlDatabase& db) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("select id_race_det from v_penyisihan where aktif = ? "
-                                      "order by id"),
-                       {QStringLiteral("1")});
+    Rows q = query(db,
+                   QStringLiteral("select id_race_det from v_penyisihan where aktif = ? "
+                                  "order by id"),
+                   {QStringLiteral("1")});
     QStringList ids;
     while (q.next()) {
         ids << text(q.value(0));
@@ -19,8 +19,8 @@ QStringList activeSessionIds(const QSqlDatabase& db) {
 }
 
 QStringList packageIndexes(const QSqlDatabase& db) {
-    QSqlQuery q = exec(db, QStringLiteral("select indeks_paket from v_paket "
-                                          "where indeks_paket <> '' order by indeks_paket asc"));
+    Rows q = query(db, QStringLiteral("select indeks_paket from v_paket "
+                                      "where indeks_paket <> '' order by indeks_paket asc"));
     QStringList indexes;
     while (q.next()) {
         indexes << text(q.value(0));
@@ -30,11 +30,11 @@ QStringList packageIndexes(const QSqlDatabase& db) {
 
 QList<LoginRaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QString& raceCode,
                                             const QString& participantId) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("select id_race_det, kd_paket, kd_sirkuit, Status "
-                                      "from v_race where id_race_det = ? and id_peserta = ? "
-                                      "and ijin = ? order by id"),
-                       {raceCode, participantId, QStringLiteral("1")});
+    Rows q = query(db,
+                   QStringLiteral("select id_race_det, kd_paket, kd_sirkuit, Status "
+                                  "from v_race where id_race_det = ? and id_peserta = ? "
+                                  "and ijin = ? order by id"),
+                   {raceCode, participantId, QStringLiteral("1")});
     QList<LoginRaceRecord> records;
     while (q.next()) {
         records.append(LoginRaceRecord{text(q.value(0)), text(q.value(1)), text(q.value(2)),
@@ -45,7 +45,7 @@ QList<LoginRaceRecord> permittedRaceRecords(const QSqlDatabase& db, const QStrin
 
 std::optional<PackageBounds> packageOfRecord(const QSqlDatabase& db, const QString& participantId,
                                              const QString& raceCode, double packageIndex) {
-    QSqlQuery q = exec(
+    Rows q = query(
         db,
         QStringLiteral("select t_race.kd_paket, t_paket.bil_negatif, t_paket.batas_bawah, "
                        "t_paket.batas_atas from v_paket as t_paket inner join v_race as t_race "

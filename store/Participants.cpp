@@ -1,7 +1,5 @@
 #include "store/Participants.h"
 
-#include <QSqlQuery>
-
 #include "config/PupilAccountName.h"
 
 #include "store/OwnAccount.h"
@@ -17,7 +15,7 @@ namespace {
 
 const QString kColumns = QStringLiteral("id_peserta, nama, kelas, warna, kategori");
 
-Participant fromRow(const QSqlQuery& q) {
+Participant fromRow(const Rows& q) {
     Participant p;
     p.id = text(q.value(0));
     p.nama = text(q.value(1));
@@ -121,10 +119,10 @@ std::optional<Participant> findByCredentials(const QSqlDatabase& db, const QStri
 }
 
 std::optional<Participant> findParticipant(const QSqlDatabase& db, const QString& id) {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT ") + kColumns +
-                           QStringLiteral(" FROM v_peserta WHERE id_peserta = ?"),
-                       {id});
+    Rows q = query(db,
+                   QStringLiteral("SELECT ") + kColumns +
+                       QStringLiteral(" FROM v_peserta WHERE id_peserta = ?"),
+                   {id});
     if (q.next()) {
         return fromRow(q);
     }
@@ -132,8 +130,8 @@ std::optional<Participant> findParticipant(const QSqlDatabase& db, const QString
 }
 
 bool participantIdTakenExactly(const QSqlDatabase& db, const QString& id) {
-    QSqlQuery q =
-        exec(db, QStringLiteral("SELECT id_peserta FROM v_peserta WHERE id_peserta = ?"), {id});
+    Rows q =
+        query(db, QStringLiteral("SELECT id_peserta FROM v_peserta WHERE id_peserta = ?"), {id});
     while (q.next()) {
         if (text(q.value(0)) == id) {
             return true;
@@ -149,8 +147,8 @@ bool participantIdTaken(const QSqlDatabase& db, const QString& id) {
 
 void insertParticipant(const QSqlDatabase& db, const Participant& p, const QString& password) {
     // Through the registration function: the server hashes the password.
-    exec(db, QStringLiteral("SELECT zun_daftar(?, ?, ?, ?, ?, ?)"),
-         {p.id, password, p.nama, p.kelas, p.warna, p.kategori});
+    query(db, QStringLiteral("SELECT zun_daftar(?, ?, ?, ?, ?, ?)"),
+          {p.id, password, p.nama, p.kelas, p.warna, p.kategori});
     if (!mayMakePupilAccounts(db)) {
         return;
     }
@@ -220,7 +218,7 @@ bool storedPasswordMatches(const QSqlDatabase& db, const QString& id, const QStr
 }
 
 QList<Participant> listParticipants(const QSqlDatabase& db) {
-    QSqlQuery q = exec(
+    Rows q = query(
         db, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM t_peserta ORDER BY id"));
     QList<Participant> out;
     while (q.next()) {
@@ -230,7 +228,7 @@ QList<Participant> listParticipants(const QSqlDatabase& db) {
 }
 
 QList<Participant> listParticipantsVisibleToPupils(const QSqlDatabase& db) {
-    QSqlQuery q = exec(
+    Rows q = query(
         db, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM v_peserta ORDER BY id"));
     QList<Participant> out;
     while (q.next()) {

@@ -64,12 +64,11 @@ QStringList progressClasses(const QSqlDatabase& db) {
 QList<ProgressPupil> progressPupils(const QSqlDatabase& db, const ProgressScope& scope) {
     QVariantList values;
     const QString where = scopeCondition(scope, values, false);
-    QSqlQuery q =
-        exec(db,
-             QStringLiteral("SELECT p.id_peserta, p.nama, p.kelas, p.id FROM t_peserta AS p "
-                            "WHERE ") +
-                 where + QStringLiteral(" ORDER BY p.nama, p.id_peserta"),
-             values);
+    Rows q = query(db,
+                   QStringLiteral("SELECT p.id_peserta, p.nama, p.kelas, p.id FROM t_peserta AS p "
+                                  "WHERE ") +
+                       where + QStringLiteral(" ORDER BY p.nama, p.id_peserta"),
+                   values);
     QList<ProgressPupil> out;
     while (q.next()) {
         out << ProgressPupil{text(q.value(0)), text(q.value(1)), text(q.value(2)),
@@ -85,7 +84,7 @@ void readRaces(const QSqlDatabase& db, const ProgressScope& scope, ProgressData&
     {
         QVariantList values;
         const QString where = scopeCondition(scope, values, true);
-        QSqlQuery q = exec(
+        Rows q = query(
             db,
             QStringLiteral("SELECT r.id_peserta, r.id_race_det, r.tgl_race, r.kd_paket, r.Status, "
                            "r.keterangan, r.skor, r.totalsoal, r.id FROM t_race AS r INNER JOIN "
@@ -116,7 +115,7 @@ const QString kCountsOfScope = QStringLiteral(
 
 // The answers, right answers and skips of a tally from the query's columns at, at + 1, at + 2.
 KindTally tallyOf(const QString& participantId, const QString& raceCode, int kind,
-                  const QString& operation, const QSqlQuery& q, int at) {
+                  const QString& operation, const Rows& q, int at) {
     KindTally t;
     t.participantId = participantId;
     t.raceCode = raceCode;
@@ -192,7 +191,7 @@ void readExamples(const QSqlDatabase& db, ProgressData& data) {
         pairs << QStringLiteral("(?, ?)");
         values << w.kind << w.shape;
     }
-    QSqlQuery q = exec(
+    Rows q = query(
         db,
         QStringLiteral("SELECT jenis, bentuk, soal, jwbsiswa, kunci, n FROM (SELECT "
                        "COALESCE(d.jenis, 0) AS jenis, COALESCE(d.bentuk, '') AS bentuk, d.soal, "
@@ -228,13 +227,13 @@ void readShapes(const QSqlDatabase& db, const ProgressScope& scope, int shapeLim
     QVariantList values;
     const QString from = scopeTable(scope, values);
     values << shapeLimit;
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT j.jenis, j.bentuk, SUM(j.salah) AS wrong, "
-                                      "SUM(j.soal) FROM ") +
-                           from + kCountsOfScope +
-                           QStringLiteral(" GROUP BY j.jenis, j.bentuk HAVING wrong > 0 ORDER BY "
-                                          "wrong DESC, 1, 2 LIMIT ?"),
-                       values);
+    Rows q = query(db,
+                   QStringLiteral("SELECT j.jenis, j.bentuk, SUM(j.salah) AS wrong, "
+                                  "SUM(j.soal) FROM ") +
+                       from + kCountsOfScope +
+                       QStringLiteral(" GROUP BY j.jenis, j.bentuk HAVING wrong > 0 ORDER BY "
+                                      "wrong DESC, 1, 2 LIMIT ?"),
+                   values);
     while (q.next()) {
         WrongShape w;
         w.kind = q.value(0).toInt();
@@ -275,7 +274,7 @@ ProgressData progressData(const QSqlDatabase& db, const ProgressScope& scope, bo
                       QStringLiteral(
                           " INNER JOIN t_det_race AS d ON d.id_peserta = "
                           "s.id_peserta AND d.id_race_det = s.id_race_det) AS a");
-        QSqlQuery q = exec(
+        Rows q = query(
             db,
             QStringLiteral("SELECT a.rid, COALESCE(a.jenis, 0) AS j, COALESCE(a.operasi, '') AS o, "
                            "COUNT(*), SUM(a.nilai > 0 AND a.bypass = 0), SUM(a.bypass <> 0), "
@@ -317,13 +316,12 @@ ProgressData classData(const QSqlDatabase& db, const ProgressScope& scope, int r
         // One pass over the counts gives both the tallies per pupil and kind and the shapes.
         QVariantList values;
         const QString from = scopeTable(scope, values);
-        QSqlQuery q =
-            exec(db,
-                 QStringLiteral("SELECT s.pid, j.jenis, j.operasi, j.bentuk, SUM(j.soal), "
-                                "SUM(j.benar), SUM(j.lewat), SUM(j.salah) FROM ") +
-                     from + kCountsOfScope +
-                     QStringLiteral(" GROUP BY s.pid, j.jenis, j.operasi, j.bentuk"),
-                 values);
+        Rows q = query(db,
+                       QStringLiteral("SELECT s.pid, j.jenis, j.operasi, j.bentuk, SUM(j.soal), "
+                                      "SUM(j.benar), SUM(j.lewat), SUM(j.salah) FROM ") +
+                           from + kCountsOfScope +
+                           QStringLiteral(" GROUP BY s.pid, j.jenis, j.operasi, j.bentuk"),
+                       values);
         QHash<QPair<qsizetype, QPair<int, QString>>, qsizetype> tallyAt;
         QHash<QPair<int, QString>, qsizetype> shapeAt;  // by the folded shape, as the key groups
         QList<WrongShape> shapes;
@@ -387,13 +385,12 @@ ProgressData classData(const QSqlDatabase& db, const ProgressScope& scope, int r
         if (!chosen.isEmpty()) {
             QVariantList values;
             const QString records = racesCondition(QStringLiteral("j"), data.races, chosen, values);
-            QSqlQuery q =
-                exec(db,
-                     QStringLiteral("SELECT j.id_peserta, j.id_race_det, SUM(j.soal), "
-                                    "SUM(j.benar), SUM(j.lewat) FROM t_det_race_jumlah "
-                                    "AS j WHERE ") +
-                         records + QStringLiteral(" GROUP BY j.id_peserta, j.id_race_det"),
-                     values);
+            Rows q = query(db,
+                           QStringLiteral("SELECT j.id_peserta, j.id_race_det, SUM(j.soal), "
+                                          "SUM(j.benar), SUM(j.lewat) FROM t_det_race_jumlah "
+                                          "AS j WHERE ") +
+                               records + QStringLiteral(" GROUP BY j.id_peserta, j.id_race_det"),
+                           values);
             QHash<QPair<QString, QString>, qsizetype> raceAt;
             for (const RaceOfPupil& r : chosen) {
                 raceAt.insert({data.races[r.race].participantId.toCaseFolded(),

@@ -19,15 +19,15 @@ QStringList installPupilAccounts(const QSqlDatabase& admin, const QString& datab
                                  const QStringList& teacherAccounts) {
     QStringList done;
     const QString role = quotedIdentifier(QString::fromLatin1(kPupilRole));
-    exec(admin, QStringLiteral("CREATE ROLE IF NOT EXISTS %1").arg(role));
+    query(admin, QStringLiteral("CREATE ROLE IF NOT EXISTS %1").arg(role));
     grantPupilRoleRights(admin, databaseName);
-    exec(admin, QStringLiteral("USE %1").arg(quotedIdentifier(databaseName)));
+    query(admin, QStringLiteral("USE %1").arg(quotedIdentifier(databaseName)));
     applySqlFile(admin, accountsFile());
     for (const QString& account : teacherAccounts) {
         for (const char* procedure : kAccountProcedures) {
-            exec(admin, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1.%2 TO %3")
-                            .arg(quotedIdentifier(databaseName),
-                                 quotedIdentifier(QString::fromLatin1(procedure)), account));
+            query(admin, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1.%2 TO %3")
+                             .arg(quotedIdentifier(databaseName),
+                                  quotedIdentifier(QString::fromLatin1(procedure)), account));
         }
     }
     done << QStringLiteral("pupils' role %1 and the procedures that make each pupil's account")
@@ -35,7 +35,7 @@ QStringList installPupilAccounts(const QSqlDatabase& admin, const QString& datab
     const qlonglong errors =
         scalar(admin, QStringLiteral("SELECT @@GLOBAL.max_password_errors")).toLongLong();
     if (errors > kPasswordErrors) {
-        exec(admin, QStringLiteral("SET GLOBAL max_password_errors = %1").arg(kPasswordErrors));
+        query(admin, QStringLiteral("SET GLOBAL max_password_errors = %1").arg(kPasswordErrors));
     }
     done << QStringLiteral(
                 "an account is refused after %1 wrong passwords in a row until the "
@@ -44,7 +44,7 @@ QStringList installPupilAccounts(const QSqlDatabase& admin, const QString& datab
     // The event that ends a pupil's statement after 5 seconds runs on the scheduler.
     if (text(scalar(admin, QStringLiteral("SELECT @@GLOBAL.event_scheduler"))) !=
         QStringLiteral("ON")) {
-        exec(admin, QStringLiteral("SET GLOBAL event_scheduler = ON"));
+        query(admin, QStringLiteral("SET GLOBAL event_scheduler = ON"));
     }
     done << QStringLiteral("a pupil's statement ends after 5 seconds");
     return done;
@@ -72,15 +72,15 @@ void savePupilAccount(const QSqlDatabase& db, const QString& participantId,
                 .toInt() == 0) {
         throw DbError(QStringLiteral("no participant %1").arg(participantId), false);
     }
-    exec(db, QStringLiteral("CALL zun_akun_simpan(?, ?)"),
-         {account, config::pupilAccountPassword(password)});
+    query(db, QStringLiteral("CALL zun_akun_simpan(?, ?)"),
+          {account, config::pupilAccountPassword(password)});
 }
 
 void dropPupilAccount(const QSqlDatabase& db, const QString& participantId) {
     const QString account = text(scalar(
         db, QStringLiteral("SELECT akun FROM t_peserta WHERE id_peserta = ?"), {participantId}));
     if (!account.isEmpty()) {
-        exec(db, QStringLiteral("CALL zun_akun_hapus(?)"), {account});
+        query(db, QStringLiteral("CALL zun_akun_hapus(?)"), {account});
     }
 }
 
@@ -93,13 +93,13 @@ void dropPupilAccountsOf(const QSqlDatabase& db) {
         }
     }
     for (const QString& account : std::as_const(accounts)) {
-        exec(db, QStringLiteral("CALL zun_akun_hapus(?)"), {account});
+        query(db, QStringLiteral("CALL zun_akun_hapus(?)"), {account});
     }
 }
 
 bool unblockPupilAccounts(const QSqlDatabase& db) {
     try {
-        exec(db, QStringLiteral("CALL zun_akun_buka()"));
+        query(db, QStringLiteral("CALL zun_akun_buka()"));
         return true;
     } catch (const DbError& e) {
         if (e.connectionLost()) {

@@ -18,20 +18,14 @@ QVariant tokenOf(const QSqlDatabase& db) {
 }
 
 // The standings part of a round on its own: a plain prepared SELECT costs the server less
-// than the procedure (no stored-program executor around it). Same columns as the procedure's
-// first result set. The complete read joins the names and colours; a read of what changed
-// since does not (the screen has them from its complete read): one table, so the server
-// plans it in a fraction of the join's time, ten times a second per screen.
-const QString kAllStandings = QStringLiteral(
-    "SELECT t_race.id, t_race.id_peserta, t_peserta.nama, NULL, t_peserta.warna, "
-    "t_race.kd_sirkuit, t_race.Status, t_race.ijin, t_race.skor, t_race.sisa_wkt, t_race.chg, "
-    "NULL, NULL, NULL, NULL, DATE_FORMAT(t_race.finish_at, '%Y-%m-%d %H:%i:%s.%f') "
-    "FROM v_race AS t_race INNER JOIN v_peserta AS t_peserta "
-    "ON t_peserta.id_peserta = t_race.id_peserta WHERE t_race.id_race_det = ?");
-const QString kChangedStandings = QStringLiteral(
-    "SELECT id, id_peserta, NULL, NULL, NULL, kd_sirkuit, Status, ijin, skor, sisa_wkt, chg, "
-    "NULL, NULL, NULL, NULL, DATE_FORMAT(finish_at, '%Y-%m-%d %H:%i:%s.%f') "
-    "FROM v_race WHERE id_race_det = ? AND chg > ?");
+// than the procedure (no stored-program executor around it). The standings' columns are the
+// views' (db/schema.sql), which the procedure's first result set reads too. The complete read
+// joins the names and colours; a read of what changed since does not (the screen has them
+// from its complete read): one table, so the server plans it in a fraction of the join's
+// time, ten times a second per screen.
+const QString kAllStandings = QStringLiteral("SELECT * FROM v_klasemen WHERE id_race_det = ?");
+const QString kChangedStandings =
+    QStringLiteral("SELECT * FROM v_klasemen_berubah WHERE id_race_det = ? AND chg > ?");
 
 }  // namespace
 

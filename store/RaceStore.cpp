@@ -231,22 +231,11 @@ bool insertAnswer(const QSqlDatabase& db, const AnswerRecord& a) {
                        a.ket, a.uid, given})
                    .toInt() == 1;
     }
-    // On a repeated uid the row is left as it is (the no-op assignment keeps it unchanged).
-    const QString sql =
-        a.skipped ? QStringLiteral(
-                        "INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, "
-                        "`key`, bypass, nilai, ket, answer_uid, given_wkt, stored_at) VALUES "
-                        "(?, ?, ?, ?, ?, 1, ?, ?, ?, ?, NOW(3)) ON DUPLICATE KEY UPDATE id = id")
-                  : QStringLiteral(
-                        "INSERT INTO t_det_race (id_race_det, id_peserta, soal, jwbsiswa, "
-                        "nilai, `key`, ket, answer_uid, given_wkt, stored_at) VALUES "
-                        "(?, ?, ?, ?, ?, ?, ?, ?, ?, NOW(3)) ON DUPLICATE KEY UPDATE id = id");
-    const QVariantList values =
-        a.skipped ? QVariantList{a.raceCode, a.participantId, a.soal, a.jwbsiswa, a.key,
-                                 a.nilai,    a.ket,           a.uid,  given}
-                  : QVariantList{a.raceCode, a.participantId, a.soal, a.jwbsiswa, a.nilai,
-                                 a.key,      a.ket,           a.uid,  given};
-    return execute(db, sql, values) == 1;
+    // On a repeated uid the row is left as it is.
+    return scalar(db, QStringLiteral("SELECT zun_jawab_langsung(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {a.raceCode, a.participantId, a.soal, a.jwbsiswa, a.key, a.nilai,
+                   a.skipped ? 1 : 0, a.ket, a.uid, given})
+               .toInt() == 1;
 }
 
 Presence refreshPresence(const QSqlDatabase& db, const QString& raceCode,

@@ -29,4 +29,46 @@ Operation<QList<Participant>> removeParticipant(const QString& id) {
     });
 }
 
+Operation<bool> idTakenExactly(const QString& id) {
+    return Operation<bool>(
+        [id](const QSqlDatabase& db) { return participantIdTakenExactly(db, id); });
+}
+
+Operation<NewIdCheck> checkNewId(const QString& id) {
+    return Operation<NewIdCheck>([id](const QSqlDatabase& db) {
+        return NewIdCheck{participantIdTakenExactly(db, id), findParticipant(db, id)};
+    });
+}
+
+Operation<Done> registerParticipant(const Participant& p, const QString& password) {
+    return Operation<Done>([p, password](const QSqlDatabase& db) {
+        insertParticipant(db, p, password);
+        return Done{};
+    });
+}
+
+Operation<std::optional<Participant>> readParticipant(const QString& id) {
+    return Operation<std::optional<Participant>>(
+        [id](const QSqlDatabase& db) { return findParticipant(db, id); });
+}
+
+Operation<QHash<QString, QString>> storedIds(const QStringList& ids) {
+    return Operation<QHash<QString, QString>>([ids](const QSqlDatabase& db) {
+        QHash<QString, QString> stored;
+        for (const QString& id : ids) {
+            if (const auto existing = findParticipant(db, id)) {
+                stored.insert(id, existing->id);
+            }
+        }
+        return stored;
+    });
+}
+
+Operation<Done> importParticipants(const QList<std::pair<Participant, QString>>& rows) {
+    return Operation<Done>([rows](const QSqlDatabase& db) {
+        insertParticipants(db, rows);
+        return Done{};
+    });
+}
+
 }  // namespace zun::store

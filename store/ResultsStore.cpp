@@ -1,7 +1,5 @@
 #include "store/ResultsStore.h"
 
-#include <QSqlQuery>
-
 #include "store/AdminStore.h"
 #include "store/Sql.h"
 
@@ -32,7 +30,7 @@ QList<ResultRow> listResults(const QSqlDatabase& db, const QString& prefix) {
                               : QStringLiteral(
                                     "ORDER BY t_race.id_race_det ASC, t_race.skor "
                                     "DESC, t_race.id");
-    QSqlQuery q = exec(db, select + order, {prefix});
+    Rows q = query(db, select + order, {prefix});
     QList<ResultRow> out;
     while (q.next()) {
         ResultRow r;
@@ -58,7 +56,7 @@ QList<ResultRow> listResults(const QSqlDatabase& db, const QString& prefix) {
 
 QList<AnswerRow> reportAnswers(const QSqlDatabase& db, const QString& name,
                                const QString& raceCode) {
-    QSqlQuery q = exec(
+    Rows q = query(
         db,
         QStringLiteral("SELECT t_det_race.id_race_det, t_det_race.id_peserta, t_peserta.nama, "
                        "t_peserta.kelas, t_det_race.soal, t_det_race.jwbsiswa, t_det_race.`key`, "

@@ -76,16 +76,16 @@ QStringList tableNames() {
 
 void createDatabaseIfMissing(const ConnectionSettings& settings) {
     withServer(settings, [&](const QSqlDatabase& db) {
-        exec(db, QStringLiteral("CREATE DATABASE IF NOT EXISTS ") +
-                     quotedIdentifier(settings.databaseName) +
-                     QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"));
+        query(db, QStringLiteral("CREATE DATABASE IF NOT EXISTS ") +
+                      quotedIdentifier(settings.databaseName) +
+                      QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"));
     });
 }
 
 void dropDatabase(const ConnectionSettings& settings) {
     withServer(settings, [&](const QSqlDatabase& db) {
-        exec(db,
-             QStringLiteral("DROP DATABASE IF EXISTS ") + quotedIdentifier(settings.databaseName));
+        query(db,
+              QStringLiteral("DROP DATABASE IF EXISTS ") + quotedIdentifier(settings.databaseName));
     });
 }
 
@@ -113,12 +113,12 @@ void applySqlFile(const QSqlDatabase& db, const QString& path) {
         if (trimmed.endsWith(delimiter)) {
             QString complete = statement.trimmed();
             complete.chop(delimiter == QStringLiteral(";") ? 0 : delimiter.size());
-            exec(db, complete);
+            query(db, complete);
             statement.clear();
         }
     }
     if (!statement.trimmed().isEmpty()) {
-        exec(db, statement.trimmed());
+        query(db, statement.trimmed());
     }
 }
 
@@ -140,8 +140,9 @@ QStringList missingTables(const QSqlDatabase& db) {
 namespace {
 
 // What the pupils' account may use: the views without passwords and the race functions.
-const char* const kPupilViews[] = {"v_peserta", "v_penyisihan", "v_race",       "v_det_race",
-                                   "v_paket",   "v__sirkuit",   "v_det_sirkuit"};
+const char* const kPupilViews[] = {"v_peserta",     "v_penyisihan", "v_race",
+                                   "v_det_race",    "v_paket",      "v__sirkuit",
+                                   "v_det_sirkuit", "v_klasemen",   "v_klasemen_berubah"};
 const char* const kPupilFunctions[] = {"zun_masuk", "zun_daftar", "zun_klaim",       "zun_status",
                                        "zun_lepas", "zun_catat",  "zun_selesai",     "zun_jawab",
                                        "zun_hadir", "zun_detak",  "zun_akun_peserta"};
@@ -153,16 +154,16 @@ void grantPupilRightsTo(const QSqlDatabase& db, const QString& databaseName,
                         const QString& grantee) {
     const QString database = quotedIdentifier(databaseName);
     for (const char* view : kPupilViews) {
-        exec(db, QStringLiteral("GRANT SELECT ON %1.%2 TO %3")
-                     .arg(database, quotedIdentifier(QString::fromLatin1(view)), grantee));
+        query(db, QStringLiteral("GRANT SELECT ON %1.%2 TO %3")
+                      .arg(database, quotedIdentifier(QString::fromLatin1(view)), grantee));
     }
     for (const char* function : kPupilFunctions) {
-        exec(db, QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3")
-                     .arg(database, quotedIdentifier(QString::fromLatin1(function)), grantee));
+        query(db, QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3")
+                      .arg(database, quotedIdentifier(QString::fromLatin1(function)), grantee));
     }
     for (const char* procedure : kPupilProcedures) {
-        exec(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1.%2 TO %3")
-                     .arg(database, quotedIdentifier(QString::fromLatin1(procedure)), grantee));
+        query(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1.%2 TO %3")
+                      .arg(database, quotedIdentifier(QString::fromLatin1(procedure)), grantee));
     }
 }
 
@@ -209,7 +210,7 @@ bool grantPupilRoleRights(const QSqlDatabase& db, const QString& databaseName) {
 
 bool mayAdminister(const QSqlDatabase& db) {
     try {
-        exec(db, QStringLiteral("SELECT pass FROM t_peserta LIMIT 0"));
+        query(db, QStringLiteral("SELECT pass FROM t_peserta LIMIT 0"));
         return true;
     } catch (const DbError& e) {
         if (e.connectionLost()) {

@@ -28,7 +28,6 @@ bool isConnectionLoss(const QSqlError& e) {
 }  // namespace
 
 struct PreparedStatements::Cache {
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> queries;
     NativeStatements native;
 };
 
@@ -41,16 +40,32 @@ std::unordered_map<QString, std::weak_ptr<PreparedStatements::Cache>>& preparedR
     return registry;
 }
 
-QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+std::shared_ptr<PreparedStatements::Cache> keptFor(const QSqlDatabase& db) {
+    const auto found = preparedRegistry().find(db.connectionName());
+    return found != preparedRegistry().end() ? found->second.lock() : nullptr;
+}
+
+// A statement without values on a connection whose statements are not kept: as text, which
+// every statement the server knows may be (a procedure's definition cannot be prepared).
+QSqlQuery asText(const QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
+    if (!q.exec(sql)) {
         fail(q.lastError(), sql);
     }
-    for (int i = 0; i < values.size(); ++i) {
-        q.bindValue(i, values.at(i));
-    }
     return q;
+}
+
+// Every other statement: a prepared statement of the client library, kept when the
+// connection keeps them.
+NativeResult prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                      PreparedStatements::Cache* kept) {
+    MYSQL* handle = nativeHandle(db);
+    if (!handle) {
+        throw DbError(QStringLiteral("not connected"), true);
+    }
+    return kept ? kept->native.run(handle, sql, values)
+                : NativeStatement(handle, sql).execute(values);
 }
 
 }  // namespace
@@ -74,80 +89,26 @@ PreparedStatements::~PreparedStatements() {
     }
 }
 
-QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+Rows query(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     if (!db.isValid() || !db.isOpen()) {
         throw DbError(QStringLiteral("not connected"), true);
     }
     statements.fetch_add(1, std::memory_order_relaxed);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (values.isEmpty()) {
-        if (!q.exec(sql)) {
-            fail(q.lastError(), sql);
-        }
-        return q;
+    const auto kept = keptFor(db);
+    if (!kept && values.isEmpty()) {
+        return Rows(asText(db, sql));
     }
-    if (!q.prepare(sql)) {
-        fail(q.lastError(), sql);
-    }
-    for (const QVariant& v : values) {
-        q.addBindValue(v);
-    }
-    if (!q.exec()) {
-        fail(q.lastError(), sql);
-    }
-    return q;
-}
-
-Rows query(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
-    if (db.isValid() && db.isOpen()) {
-        const auto found = preparedRegistry().find(db.connectionName());
-        const auto cache = found != preparedRegistry().end() ? found->second.lock() : nullptr;
-        if (cache) {
-            if (MYSQL* handle = nativeHandle(db)) {
-                statements.fetch_add(1, std::memory_order_relaxed);
-                return Rows(cache->native.run(handle, sql, values));
-            }
-        }
-        if (cache && !values.isEmpty()) {
-            statements.fetch_add(1, std::memory_order_relaxed);
-            auto it = cache->queries.find(sql);
-            if (it != cache->queries.end()) {
-                QSqlQuery& kept = *it->second;
-                kept.finish();
-                for (int i = 0; i < values.size(); ++i) {
-                    kept.bindValue(i, values.at(i));
-                }
-                if (kept.exec()) {
-                    return Rows(kept);
-                }
-                // Most likely prepared on a connection that has been reopened since: prepare
-                // it again. A statement the server refused is refused again.
-                cache->queries.erase(it);
-            }
-            auto fresh = std::make_unique<QSqlQuery>(prepared(db, sql, values));
-            if (!fresh->exec()) {
-                fail(fresh->lastError(), sql);
-            }
-            QSqlQuery& kept = *fresh;
-            cache->queries.emplace(sql, std::move(fresh));
-            return Rows(kept);
-        }
-    }
-    return Rows(exec(db, sql, values));
+    return Rows(prepared(db, sql, values, kept.get()));
 }
 
 std::vector<NativeResult::Set> resultSets(const QSqlDatabase& db, const QString& sql,
                                           const QVariantList& values) {
-    MYSQL* handle = db.isValid() && db.isOpen() ? nativeHandle(db) : nullptr;
-    if (!handle) {
+    if (!db.isValid() || !db.isOpen()) {
         throw DbError(QStringLiteral("not connected"), true);
     }
     statements.fetch_add(1, std::memory_order_relaxed);
-    const auto found = preparedRegistry().find(db.connectionName());
-    const auto cache = found != preparedRegistry().end() ? found->second.lock() : nullptr;
-    NativeResult r = cache ? cache->native.run(handle, sql, values)
-                           : NativeStatement(handle, sql).execute(values);
+    const auto kept = keptFor(db);
+    NativeResult r = prepared(db, sql, values, kept.get());
     std::vector<NativeResult::Set> sets;
     sets.reserve(1 + r.later.size());
     sets.push_back(std::move(r.rows));

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -33,37 +34,26 @@ class DbError : public std::runtime_error {
     int serverCode_;
 };
 
-// Prepares sql, binds values to its "?" placeholders in order and runs it. Values travel
-// only as bound parameters, never inside the SQL text. (Qt's MySQL driver mishandles a
-// placeholder in a select list: bind in WHERE, VALUES and SET only.) Throws DbError.
-QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
-
-// The result of query(): the rows of a statement, whether its query object is its own or
-// one kept prepared by PreparedStatements (read it before the same SQL text runs again).
+// The rows of a statement, read in full before query() returns (the connection is free for
+// the next statement at once), or those of a statement without bound values that ran as text.
 class Rows {
   public:
-    explicit Rows(QSqlQuery&& own) : own_(std::move(own)), q_(&*own_) {}
-    explicit Rows(QSqlQuery& kept) : q_(&kept) {}
-    // Rows already read in full (a statement kept prepared through the client library).
-    explicit Rows(NativeResult&& read) : read_(std::move(read)), q_(nullptr) {}
-    Rows(Rows&& other) noexcept
-        : own_(std::move(other.own_)),
-          read_(std::move(other.read_)),
-          q_(own_ ? &*own_ : other.q_),
-          at_(other.at_) {}
+    explicit Rows(QSqlQuery&& text) : text_(std::move(text)) {}
+    explicit Rows(NativeResult&& read) : read_(std::move(read)) {}
+    Rows(Rows&&) noexcept = default;
     Rows(const Rows&) = delete;
     Rows& operator=(const Rows&) = delete;
     Rows& operator=(Rows&&) = delete;
 
     bool next() {
-        if (q_) {
-            return q_->next();
+        if (text_) {
+            return text_->next();
         }
         return ++at_ < static_cast<int64_t>(read_.rows.size());
     }
     QVariant value(int column) const {
-        if (q_) {
-            return q_->value(column);
+        if (text_) {
+            return text_->value(column);
         }
         if (at_ < 0 || at_ >= static_cast<int64_t>(read_.rows.size())) {
             return {};
@@ -74,39 +64,51 @@ class Rows {
                    : QVariant();
     }
     int numRowsAffected() const {
-        return q_ ? q_->numRowsAffected() : static_cast<int>(read_.affected);
+        return text_ ? text_->numRowsAffected() : static_cast<int>(read_.affected);
+    }
+    // The columns of the current row.
+    int columns() const {
+        if (text_) {
+            return text_->record().count();
+        }
+        return at_ >= 0 && at_ < static_cast<int64_t>(read_.rows.size())
+                   ? static_cast<int>(read_.rows[static_cast<size_t>(at_)].size())
+                   : 0;
     }
 
   private:
-    std::optional<QSqlQuery> own_;
+    std::optional<QSqlQuery> text_;
     NativeResult read_;
-    QSqlQuery* q_;
     int64_t at_ = -1;
 };
 
-// exec, reusing the statement prepared on this connection when PreparedStatements keeps them.
-// Throws DbError.
+// The one way the store runs a statement: values travel only as bound parameters to the
+// statement's "?" placeholders, in order, never inside the SQL text. A statement with values
+// is a prepared statement of the client library (kept prepared while PreparedStatements keeps
+// the connection's statements, else prepared for this one execution); so is every statement
+// on a connection whose statements are kept. Only a statement without values on another
+// connection (the set-up's DDL and grants, which a server may refuse to prepare) runs as
+// text. Throws DbError.
 Rows query(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
-// Runs a statement that returns several result sets (a procedure's CALL) and returns them all,
-// in order. Needs a MariaDB/MySQL connection; kept prepared like query(). Throws DbError.
+// query for a statement that returns several result sets (a procedure's CALL): all of them,
+// in order. Throws DbError.
 std::vector<NativeResult::Set> resultSets(const QSqlDatabase& db, const QString& sql,
                                           const QVariantList& values = {});
 
-// exec, then the first column of the first row; a null QVariant when there is no row.
+// query, then the first column of the first row; a null QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
-// Runs a statement that changes rows and returns how many it changed.
+// query for a statement that changes rows: how many it changed.
 int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
-// Keeps the statements that query, scalar and execute send on one connection prepared, so
-// that each later execution of the same SQL text costs one round trip (one execute command,
-// sent through the client library directly: no statement reset before it) instead of a
-// prepare, an execute and a close. While an object lives, those calls on that connection (in this
-// thread) reuse its statements; a result must then be read before the same SQL text runs
-// again. exec always prepares afresh. Destroy every object before
-// its connection is closed for good. A reused statement that fails is prepared afresh once,
-// since a reopened connection invalidates what was prepared before.
+// Keeps the statements that query sends on one connection prepared, so that each later
+// execution of the same SQL text costs one round trip (one execute command, sent through the
+// client library directly: no statement reset before it) instead of a prepare, an execute
+// and a close. While an object lives, query on that connection (in this thread) reuses its
+// statements. Destroy every object before its connection is closed for good. A reused
+// statement that fails is prepared afresh once, since a reopened connection invalidates what
+// was prepared before.
 class PreparedStatements {
   public:
     explicit PreparedStatements(const QSqlDatabase& db);
@@ -123,7 +125,7 @@ class PreparedStatements {
     std::shared_ptr<Cache> cache_;
 };
 
-// Statements sent through exec since the program started (all connections, all threads).
+// Statements sent through query since the program started (all connections, all threads).
 // Lets load simulations report the statement rate a race puts on the server.
 uint64_t statementCount();
 

@@ -54,7 +54,8 @@ void race(config::Connection& conn, ManualClock& clock, questions::Random& rando
     fillRaceContext(app, i);
     QTemporaryDir disk;
     store::AnswerJournal journal(store::AnswerJournal::fileIn(disk.path()));
-    race::RaceLogic pupil(conn, app, quiet, clock, random, '.', journal);
+    const auto gateway = store::DbGateway::synchronous(conn, clock);
+    race::RaceLogic pupil(*gateway, app, quiet, clock, random, '.', journal);
     pupil.load();
     const int total = right + wrongs;
     const int every = std::max(2, total / std::max(1, wrongs));
@@ -129,7 +130,8 @@ QImage renderClass(const QStringList& args) {
 
         // The view watches from the start, on a connection of its own.
         config::Connection viewConn(quiet, home.path());
-        race::ClassViewLogic logic(viewConn, clock);
+        race::ClassViewLogic logic(
+            store::DbGateway::synchronous(viewConn, clock, race::ClassViewLogic::kReopen), clock);
         ui::ClassView view(logic, quiet);
         view.resize(display);
         const auto watch = [&] {

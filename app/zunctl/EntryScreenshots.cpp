@@ -40,7 +40,7 @@ struct Scene {
 
 QImage renderEntry(const QStringList& args) {
     Scene scene;
-    entry::EntryScreen logic(scene.messages, scene.conn, scene.app, scene.home.path(), {});
+    entry::EntryScreen logic(scene.messages, *scene.gateway, scene.app, scene.home.path(), {});
     logic.load();
     logic.setUserId(option(args, QStringLiteral("--user"), QStringLiteral("budi")));
     logic.setPassword(QStringLiteral("********"));
@@ -87,7 +87,7 @@ QImage renderEntry(const QStringList& args) {
 
 QImage renderLogin(const QStringList& args) {
     Scene scene;
-    entry::ParticipantLogin logic(scene.messages, scene.conn, scene.app, scene.home.path());
+    entry::ParticipantLogin logic(scene.messages, *scene.gateway, scene.app, scene.home.path());
     logic.load();
     logic.fillFromEntry(option(args, QStringLiteral("--user"), QStringLiteral("budi")),
                         QStringLiteral("********"),

@@ -22,8 +22,8 @@ QImage renderImport(const QStringList&) {
     QTemporaryDir home;
     SilentMessages messages;
     config::Connection connection(messages, home.path());  // never opened
-    registry::ClassListImport logic(connection, messages,
-                                    [] { return QStringLiteral("K7P2QMZX"); });
+    const auto gateway = store::DbGateway::synchronous(connection);
+    registry::ClassListImport logic(*gateway, messages, [] { return QStringLiteral("K7P2QMZX"); });
     const QString file = QStringLiteral(
         "id;nama;kelas;warna;password\n"
         "ani;Ani Lestari;5A;1;\n"

@@ -114,7 +114,8 @@ QImage renderFromDatabase(int participants, QSize display, bool watching) {
             AppState app;
             fillRaceContext(app, i);
             store::AnswerJournal journal(home.filePath(QStringLiteral("%1.journal").arg(i)));
-            race::RaceLogic other(conn, app, quiet, clock, random, '.', journal);
+            const auto gateway = store::DbGateway::synchronous(conn, clock);
+            race::RaceLogic other(*gateway, app, quiet, clock, random, '.', journal);
             other.load();
             const int answers = std::max(1, 18 - 3 * i + static_cast<int>(random.next() * 4));
             for (int k = 0; k < answers; ++k) {
@@ -138,7 +139,8 @@ QImage renderFromDatabase(int participants, QSize display, bool watching) {
             app.race.participantName = QStringLiteral("Guru");
         }
         store::AnswerJournal journal(store::AnswerJournal::fileIn(home.path()));
-        race::RaceLogic logic(conn, app, quiet, clock, random, '.', journal);
+        const auto gateway = store::DbGateway::synchronous(conn, clock);
+        race::RaceLogic logic(*gateway, app, quiet, clock, random, '.', journal);
         ui::RaceLogicPort port(logic);
         ui::RaceScreenWidget screen(port);
         screen.load(display);

@@ -264,7 +264,7 @@ bool persistServiceSettings(const QSqlDatabase& admin, int maxConnections, bool 
              QStringLiteral("YES") &&
          store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.ssl_cert")).toString() == tls.cert);
     if (tlsNow && !tls.cert.isEmpty()) {
-        store::exec(admin, QStringLiteral("SET GLOBAL require_secure_transport = ON"));
+        store::query(admin, QStringLiteral("SET GLOBAL require_secure_transport = ON"));
     }
     return !tlsNow || (listensOnNetwork && bind != QStringLiteral("0.0.0.0") &&
                        bind != QStringLiteral("*") && bind != QStringLiteral("::"));

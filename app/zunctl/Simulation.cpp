@@ -81,6 +81,7 @@ struct Machine {
     AppState app;
     CountingMessages messages;
     std::unique_ptr<config::Connection> conn;
+    std::unique_ptr<store::DbGateway> gateway;  // the race screen's, over conn
     std::unique_ptr<questions::SeededRandom> random;
     std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<RaceLogic> logic;
@@ -250,7 +251,8 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
     m->random = std::make_unique<questions::SeededRandom>(o.seed * 1000003 + i);
     m->journal = std::make_unique<store::AnswerJournal>(
         sh.journals.filePath(QStringLiteral("%1.journal").arg(i)));
-    m->logic = std::make_unique<RaceLogic>(*m->conn, m->app, m->messages, clock, *m->random, ',',
+    m->gateway = store::DbGateway::synchronous(*m->conn, clock);
+    m->logic = std::make_unique<RaceLogic>(*m->gateway, m->app, m->messages, clock, *m->random, ',',
                                            *m->journal);
     QObject::connect(m->logic.get(), &RaceLogic::answerStored, [&sh] { ++sh.stored; });
     return m;
@@ -420,6 +422,7 @@ void runWorker(Shared& sh, Worker& w) {
     for (int i : w.machines) {
         sh.machines[i]->logic->close();
         sh.machines[i]->logic.reset();
+        sh.machines[i]->gateway.reset();
         sh.machines[i]->conn.reset();
     }
     sessionClock.reset();

@@ -102,10 +102,10 @@ TEST_F(AdminTest, aSingleRaceIsEnrolledAndItsClockStartsAtZero) {
     EXPECT_FALSE(messages.last().title.isNull());
     EXPECT_EQ(messages.last().icon, MessageIcon::Information);
 
-    QSqlQuery q = store::exec(db(),
-                              "SELECT tgl_race, id_race_det, kd_paket, kd_sirkuit, "
-                              "id_peserta, lama, maks_salah, maks_bypass, ijin, nourut, "
-                              "Status FROM t_race");
+    store::Rows q = store::query(db(),
+                                 "SELECT tgl_race, id_race_det, kd_paket, kd_sirkuit, "
+                                 "id_peserta, lama, maks_salah, maks_bypass, ijin, nourut, "
+                                 "Status FROM t_race");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toDate(), QDate(2026, 1, 5));
     EXPECT_EQ(q.value(1).toString(), "R-0001");

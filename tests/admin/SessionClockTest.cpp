@@ -77,9 +77,9 @@ class SessionClockTest : public AdminTest {
     }
 
     SessionColumns session() {
-        QSqlQuery q = store::exec(db(),
-                                  "SELECT wkt, sisawkt, wkt_mulai, currenttime "
-                                  "FROM t_penyisihan WHERE aktif = '1'");
+        store::Rows q = store::query(db(),
+                                     "SELECT wkt, sisawkt, wkt_mulai, currenttime "
+                                     "FROM t_penyisihan WHERE aktif = '1'");
         EXPECT_TRUE(q.next());
         return {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
                 q.value(3).toString()};

@@ -63,9 +63,10 @@ TEST_F(SimulateCommand, threadedScreensCountEveryAnswerOnceAndLeaveOtherSessions
 }
 
 TEST_F(SimulateCommand, refusesADatabaseHoldingRealParticipantsUnlessTold) {
-    store::exec(db(), QStringLiteral("INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, "
-                                     "kategori) VALUES ('ani', 'x', 'Ani', '5A', 1, "
-                                     "'SD')"));
+    store::query(db(),
+                 QStringLiteral("INSERT INTO t_peserta (id_peserta, pass, nama, kelas, warna, "
+                                "kategori) VALUES ('ani', 'x', 'Ani', '5A', 1, "
+                                "'SD')"));
     const QStringList race{QStringLiteral("simulate"),   QStringLiteral("--participants"),
                            QStringLiteral("2"),          QStringLiteral("--seconds"),
                            QStringLiteral("3"),          QStringLiteral("--fast"),

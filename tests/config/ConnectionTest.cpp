@@ -64,7 +64,7 @@ TEST(Connection, serverDownShowsCekServerOncePerCallAndDisconnects) {
         EXPECT_EQ(messages.last().text, kServerDown);
         EXPECT_EQ(messages.last().title, "Cek Server");
     }
-    EXPECT_THROW(store::exec(conn.database(), "select 1"), store::DbError);
+    EXPECT_THROW(store::query(conn.database(), "select 1"), store::DbError);
 }
 
 TEST(Connection, aMissingKeyTakesTheFailurePathAndIsNamed) {

@@ -654,9 +654,9 @@ TEST_F(EndToEnd, aKilledTeachersProgramStartedAgainTakesTheClockOverFromTheRight
     // no program counted included. The clock stores whole seconds once a second, so the
     // stored count trails the exact time by less than two seconds (one for the rounding down,
     // one until the next write), plus the moment a busy machine takes to write it.
-    QSqlQuery q = store::exec(db(),
-                              "SELECT wkt, TIMESTAMPDIFF(MICROSECOND, clock_start, NOW(3)) / "
-                              "1000000, sisawkt FROM t_penyisihan");
+    store::Rows q = store::query(db(),
+                                 "SELECT wkt, TIMESTAMPDIFF(MICROSECOND, clock_start, NOW(3)) / "
+                                 "1000000, sisawkt FROM t_penyisihan");
     ASSERT_TRUE(q.next());
     const int wkt = q.value(0).toInt();
     const double sinceStart = q.value(1).toDouble();

@@ -25,7 +25,8 @@ class EntryScreenDb : public LoginDb {
         options.databaseName = scratch->settings().databaseName;
         options.killZUN = [this] { ++killed; };
         options.databaseOnThisMachine = [this] { return databaseHere; };
-        screen = std::make_unique<EntryScreen>(messages, *conn, app, scratch->home(), options);
+        screen = std::make_unique<EntryScreen>(messages, gatewayOver(*conn), app, scratch->home(),
+                                               options);
         screen->load();
     }
 
@@ -57,7 +58,7 @@ TEST_F(EntryScreenDb, loadShowsTheRememberedLoginAndRewritesConfigToTheLocalServ
     config::tulisini(QString::fromLatin1(config::kIniSection),
                      QString::fromLatin1(config::kKeyServer), QStringLiteral("10.1.2.3"),
                      config::configIniPath(scratch->home()));
-    EntryScreen fresh(messages, *conn, app, scratch->home(), {});
+    EntryScreen fresh(messages, gatewayOver(*conn), app, scratch->home(), {});
     fresh.load();
     EXPECT_EQ(fresh.state().Text1, QStringLiteral("budi"));
     EXPECT_EQ(fresh.state().Text2, QStringLiteral("RAHASIA"));
@@ -227,14 +228,14 @@ TEST_F(EntryScreenDb, aLabMachineNeverHandsTheNextChildThePreviousPupilsLogin) {
 
     // The next start after that pupil's session shows empty boxes, and nothing of the
     // pupil's password is left in memory.
-    EntryScreen next(messages, *conn, app, scratch->home(), {});
+    EntryScreen next(messages, gatewayOver(*conn), app, scratch->home(), {});
     next.load();
     EXPECT_TRUE(next.state().Text1.isEmpty());
     EXPECT_TRUE(next.state().Text2.isEmpty());
     EXPECT_TRUE(app.loggedPassword.isEmpty());
 
     // Asked to keep the id: the id stays, through the logout too; the password never.
-    EntryScreen asked(messages, *conn, app, scratch->home(), {});
+    EntryScreen asked(messages, gatewayOver(*conn), app, scratch->home(), {});
     asked.load();
     asked.setUserId(QStringLiteral("budi"));
     asked.setPassword(QStringLiteral("rahasia"));
@@ -247,7 +248,7 @@ TEST_F(EntryScreenDb, aLabMachineNeverHandsTheNextChildThePreviousPupilsLogin) {
     EXPECT_EQ(kept().user, QStringLiteral("budi"));
     EXPECT_EQ(kept().password, QString());
     app.role = Role::Client;  // as after the pupil's race
-    EntryScreen after(messages, *conn, app, scratch->home(), {});
+    EntryScreen after(messages, gatewayOver(*conn), app, scratch->home(), {});
     after.load();
     EXPECT_EQ(after.state().Text1, QStringLiteral("budi"));
     EXPECT_TRUE(after.state().Text2.isEmpty());
@@ -321,7 +322,8 @@ TEST(EntryScreenFirstStart, writesEveryDefaultBeforeItsOwnKeysAndSaysSoOnce) {
     testing::FakeMessages messages;
     config::Connection conn(messages, home.path());
     AppState app;
-    EntryScreen screen(messages, conn, app, home.path(), {});
+    const auto gateway = store::DbGateway::synchronous(conn);
+    EntryScreen screen(messages, *gateway, app, home.path(), {});
     screen.load();
 
     const QString ini = config::configIniPath(home.path());

@@ -14,7 +14,10 @@ using testing::LoginDb;
 // One client machine: its own home, connection, messages and process-wide values.
 struct ClientMachine {
     ClientMachine(testing::ScratchDatabase& scratch)
-        : home(scratch.makeHome()), conn(messages, home), login(messages, conn, app, home) {
+        : home(scratch.makeHome()),
+          conn(messages, home),
+          gateway(store::DbGateway::synchronous(conn)),
+          login(messages, *gateway, app, home) {
         conn.useAccount(config::DbAccount::Pupils);  // as a client's machine connects
         login.load();
     }
@@ -27,6 +30,7 @@ struct ClientMachine {
     QString home;
     FakeMessages messages;
     config::Connection conn;
+    std::unique_ptr<store::DbGateway> gateway;
     AppState app;
     ParticipantLogin login;
 };

@@ -19,8 +19,9 @@ class ServerList : public ::testing::Test {
     QTemporaryDir home;
     testing::FakeMessages messages;
     config::Connection conn{messages, home.path()};  // never opened
+    std::unique_ptr<store::DbGateway> gateway = store::DbGateway::synchronous(conn);
     AppState app;
-    EntryScreen screen{messages, conn, app, home.path(), {}};
+    EntryScreen screen{messages, *gateway, app, home.path(), {}};
 };
 
 TEST_F(ServerList, eachServerHeardIsListedOnceAndChoosingOneFillsTheAddress) {

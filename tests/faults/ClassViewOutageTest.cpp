@@ -51,7 +51,8 @@ TEST(ClassViewOutage, theViewSaysWhenItLastHeardAndCarriesOnWhenTheServerIsBack)
 
     ManualClock clock;
     config::Connection viewConn(messages, server.makeHome(kDatabase));
-    race::ClassViewLogic logic(viewConn, clock);
+    race::ClassViewLogic logic(
+        store::DbGateway::synchronous(viewConn, clock, race::ClassViewLogic::kReopen), clock);
     ui::ClassView view(logic, messages);
     view.resize(1280, 720);
     const auto watch = [&] {

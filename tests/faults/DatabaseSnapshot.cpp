@@ -1,6 +1,5 @@
 #include "DatabaseSnapshot.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "store/Sql.h"
@@ -13,12 +12,11 @@ DatabaseSnapshot snapshotOf(const QSqlDatabase& db) {
     DatabaseSnapshot snapshot;
     for (const char* table : kTables) {
         // Table names are this list's own constants, never input.
-        QSqlQuery q = store::exec(db, QStringLiteral("SELECT * FROM ") + QLatin1String(table));
+        store::Rows q = store::query(db, QStringLiteral("SELECT * FROM ") + QLatin1String(table));
         QStringList rows;
         while (q.next()) {
             QStringList values;
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i) {
+            for (int i = 0; i < q.columns(); ++i) {
                 const QVariant v = q.value(i);
                 values << (v.isNull() ? QStringLiteral("<NULL>") : v.toString());
             }

@@ -52,7 +52,7 @@ TEST_F(HostileRegistration, everyFieldStoresAHostileTextExactlyOrRefusesItWithOn
     for (const auto& h : hostileTexts()) {
         for (const char* field : fields) {
             SCOPED_TRACE(std::string(h.label) + " in " + field);
-            registry::Registration reg(*conn, messages, random);
+            registry::Registration reg(gatewayOver(*conn), messages, random);
             reg.load(registry::RegistrationMode::FromGroupPicking);
             const QString id = QStringLiteral("peserta%1").arg(++n);
             reg.setText("txt_user", id);
@@ -139,7 +139,7 @@ TEST_F(HostileEntry, hostileCredentialsAreRefusedOnceRememberedAsOneLineAndChang
                              QStringLiteral("rahasia"));
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        entry::EntryScreen screen(messages, *conn, app, scratch->home(), options());
+        entry::EntryScreen screen(messages, gatewayOver(*conn), app, scratch->home(), options());
         screen.load();
         screen.setUserId(h.text);
         screen.setPassword(h.text);
@@ -161,7 +161,7 @@ TEST_F(HostileEntry, hostileCredentialsAreRefusedOnceRememberedAsOneLineAndChang
 TEST_F(HostileEntry, aHostileServerAddressIsSavedAsOneValueAndLeavesTheOtherKeys) {
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        entry::EntryScreen screen(messages, *conn, app, scratch->home(), options());
+        entry::EntryScreen screen(messages, gatewayOver(*conn), app, scratch->home(), options());
         screen.load();
         screen.cmbmode_Click(entry::EntryScreen::kModeGroup);
         screen.cmbstatus_Click(entry::EntryScreen::kStatusClient);
@@ -203,7 +203,7 @@ TEST_F(HostileParticipantLogin, everyLoginBoxRefusesAHostileTextWithOneMessageAn
     for (const auto& h : hostileTexts()) {
         for (const char* box : boxes) {
             SCOPED_TRACE(std::string(h.label) + " in " + box);
-            entry::ParticipantLogin login(messages, *conn, app, scratch->home());
+            entry::ParticipantLogin login(messages, gatewayOver(*conn), app, scratch->home());
             login.load();
             login.loadpenyisihan();
             login.setUserName(QStringLiteral("budi"));
@@ -236,7 +236,7 @@ TEST_F(HostileParticipantLogin, everyLoginBoxRefusesAHostileTextWithOneMessageAn
 TEST_F(HostileParticipantLogin, aHostileDatabaseNameInTheSettingsIsSavedAsOneValue) {
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        entry::ParticipantLogin login(messages, *conn, app, scratch->home());
+        entry::ParticipantLogin login(messages, gatewayOver(*conn), app, scratch->home());
         login.load();
         login.setDatabaseName(h.text);
 

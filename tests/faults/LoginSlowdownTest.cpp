@@ -99,8 +99,8 @@ TEST_F(LoginSlowdown, oneMachineSprayingManyIdsIsRefusedByItsAddress) {
     EXPECT_EQ(attempt("murid22", "123456"), "wait 2");
 
     // The pupils' account itself cannot read or clear the attempts.
-    EXPECT_THROW(store::exec(pupil->database(), "DELETE FROM t_login_gagal"), store::DbError);
-    EXPECT_THROW(store::exec(pupil->database(), "SELECT * FROM t_login_gagal"), store::DbError);
+    EXPECT_THROW(store::query(pupil->database(), "DELETE FROM t_login_gagal"), store::DbError);
+    EXPECT_THROW(store::query(pupil->database(), "SELECT * FROM t_login_gagal"), store::DbError);
 }
 
 // On a pupil's machine the login is the pupil's own database account: after 10 wrong
@@ -113,7 +113,8 @@ TEST_F(LoginSlowdown, guessesAtAPupilsOwnAccountBlockItUntilTheTeacherLetsItIn) 
     const QString home = scratch->makeHome();
     config::Connection conn(shown, home);
     conn.useAccount(config::DbAccount::Pupils);  // as a client's machine connects
-    entry::ParticipantLogin login(shown, conn, app, home);
+    const auto gateway = store::DbGateway::synchronous(conn);
+    entry::ParticipantLogin login(shown, *gateway, app, home);
     login.load();
     login.cmdconnect_Click();
     login.setSession(QStringLiteral("G-0001"));

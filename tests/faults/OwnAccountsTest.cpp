@@ -105,11 +105,11 @@ TEST_F(OwnAccounts, theImportMakesEveryAccountOrNone) {
 }
 
 TEST_F(OwnAccounts, aPupilChangingTheirPasswordLocksOutOnlyThemselves) {
-    store::exec(ani->database(), "SET PASSWORD = PASSWORD('weg')");
+    store::query(ani->database(), "SET PASSWORD = PASSWORD('weg')");
     expectBudiLogsInAndRaces();
     // Another pupil's password is out of reach.
     EXPECT_THROW(
-        store::exec(
+        store::query(
             ani->database(),
             QStringLiteral("SET PASSWORD FOR '%1'@'%' = PASSWORD('x')").arg(account("budi"))),
         store::DbError);
@@ -127,7 +127,7 @@ TEST_F(OwnAccounts, aPupilCannotSeeOrKillAnotherPupilsConnection) {
               0);
     for (const char* kill : {"KILL %1", "KILL QUERY %1", "KILL CONNECTION %1"}) {
         try {
-            store::exec(ani->database(), QString::fromLatin1(kill).arg(budisThread.toLongLong()));
+            store::query(ani->database(), QString::fromLatin1(kill).arg(budisThread.toLongLong()));
             ADD_FAILURE() << "allowed: " << kill;
         } catch (const store::DbError& e) {
             EXPECT_FALSE(e.connectionLost()) << e.what();
@@ -175,7 +175,7 @@ TEST_F(OwnAccounts, aPupilsLongStatementsEndAndTheOthersRaceMeanwhile) {
                 QElapsedTimer t;
                 t.start();
                 try {
-                    store::exec(d, QString::fromLatin1(statements[i]));
+                    store::query(d, QString::fromLatin1(statements[i]));
                 } catch (const store::DbError&) {
                     // Interrupted: what the limit does.
                 }

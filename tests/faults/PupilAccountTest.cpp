@@ -50,7 +50,7 @@ class PupilAccount : public testing::LoginDb {
         SCOPED_TRACE(sql.toStdString());
         const auto before = snapshotOf(teacherDb());
         try {
-            store::exec(pdb(), sql, values);
+            store::query(pdb(), sql, values);
             ADD_FAILURE() << "the pupils' account was allowed: " << sql.toStdString();
         } catch (const store::DbError& e) {
             EXPECT_FALSE(e.connectionLost()) << e.what();
@@ -142,11 +142,11 @@ TEST_F(PupilAccount, theRaceFunctionsTouchOnlyTheRecordOfTheConnectionsOwnAccoun
         store::text(store::scalar(teacherDb(), "SELECT zun_masuk('budi', 'rahasia')"));
     ASSERT_EQ(budisToken.size(), 64);
     for (const QString& token : {forged, budisToken}) {
-        store::exec(pdb(), "SELECT zun_status(?, 'G-0001', 'S')", {token});
-        store::exec(pdb(),
-                    "SELECT zun_jawab(?, 'G-0001', '1+1', '2', '2', 2, 0, 'Benar', "
-                    "UUID(), 1)",
-                    {token});
+        store::query(pdb(), "SELECT zun_status(?, 'G-0001', 'S')", {token});
+        store::query(pdb(),
+                     "SELECT zun_jawab(?, 'G-0001', '1+1', '2', '2', 2, 0, 'Benar', "
+                     "UUID(), 1)",
+                     {token});
     }
     EXPECT_EQ(budiColumn("Status"), "M");
     EXPECT_EQ(
@@ -373,7 +373,7 @@ class ForgedResult : public PupilAccount {
     // One call with Ani's token in place of the first parameter; a refusal is an outcome.
     void forge(const QString& sql, const QVariantList& rest = {}) {
         try {
-            store::exec(pdb(), sql, QVariantList{token} + rest);
+            store::query(pdb(), sql, QVariantList{token} + rest);
         } catch (const store::DbError& e) {
             EXPECT_FALSE(e.connectionLost()) << e.what();
         }
@@ -671,7 +671,7 @@ TEST_F(PupilAccount, aClaimOlderThanTwoDaysIsRefused) {
     store::execute(teacherDb(),
                    "UPDATE t_klaim SET dibuat = NOW(3) - INTERVAL 2 DAY - "
                    "INTERVAL 1 MINUTE WHERE id_peserta = 'budi'");
-    EXPECT_THROW(store::exec(shared->database(), "SELECT zun_status(?, 'G-0001', 'S')", {token}),
+    EXPECT_THROW(store::query(shared->database(), "SELECT zun_status(?, 'G-0001', 'S')", {token}),
                  store::DbError);
     EXPECT_EQ(budiColumn("Status"), "Race");
 }

@@ -11,6 +11,7 @@
 #include "entry/Rejoin.h"
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
+#include "store/DbGateway.h"
 #include "store/Participants.h"
 #include "store/RaceStore.h"
 #include "store/Sql.h"
@@ -28,7 +29,8 @@ const QString kRace = QStringLiteral("G-0001");
 struct PupilProgram {
     PupilProgram(const QString& home, const Clock& clock)
         : conn(messages, home),
-          login(messages, conn, app, home),
+          gateway(store::DbGateway::synchronous(conn, clock)),
+          login(messages, *gateway, app, home),
           clock(clock),
           journal(store::AnswerJournal::fileIn(home)) {
         login.load();
@@ -38,7 +40,8 @@ struct PupilProgram {
     }
     // Opens the race screen as the login's route asks.
     void openRace() {
-        race = std::make_unique<race::RaceLogic>(conn, app, messages, clock, random, '.', journal);
+        race =
+            std::make_unique<race::RaceLogic>(*gateway, app, messages, clock, random, '.', journal);
         race->load();
     }
     void answer(bool right) {
@@ -54,6 +57,7 @@ struct PupilProgram {
 
     FakeMessages messages;
     config::Connection conn;
+    std::unique_ptr<store::DbGateway> gateway;  // the program's, over conn
     AppState app;
     entry::ParticipantLogin login;
     const Clock& clock;

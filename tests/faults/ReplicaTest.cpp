@@ -180,7 +180,9 @@ TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesT
         FakeMessages viewMessages;
         config::Connection viewConn(viewMessages, homeWithReplica());
         viewConn.bukakoneksi();
-        race::ClassViewLogic view(viewConn, clock, kRace);
+        race::ClassViewLogic view(
+            store::DbGateway::synchronous(viewConn, clock, race::ClassViewLogic::kReopen), clock,
+            kRace);
         view.tickSession();  // on the primary until the replica has shown it is fresh
         clock.advanceMs(1100);
         view.tickSession();

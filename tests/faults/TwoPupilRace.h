@@ -13,6 +13,7 @@
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
 #include "store/AnswerJournal.h"
+#include "store/DbGateway.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "support/FakeMessages.h"
@@ -53,6 +54,7 @@ struct Pupil {
     AppState app;
     FakeMessages messages;
     std::unique_ptr<config::Connection> conn;
+    std::unique_ptr<store::DbGateway> gateway;  // the race screen's, over conn
     std::unique_ptr<questions::SeededRandom> random;
     std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<race::RaceLogic> logic;
@@ -72,8 +74,9 @@ inline void openPupil(std::list<Pupil>& pupils, const QString& id, const QString
     ASSERT_TRUE(p.conn->isConnected());
     p.random = std::make_unique<questions::SeededRandom>(pupils.size());
     p.journal = std::make_unique<store::AnswerJournal>(store::AnswerJournal::fileIn(home));
-    p.logic = std::make_unique<race::RaceLogic>(*p.conn, p.app, p.messages, clock, *p.random, '.',
-                                                *p.journal);
+    p.gateway = store::DbGateway::synchronous(*p.conn, clock);
+    p.logic = std::make_unique<race::RaceLogic>(*p.gateway, p.app, p.messages, clock, *p.random,
+                                                '.', *p.journal);
     p.logic->load();
 }
 

@@ -79,7 +79,7 @@ TEST_F(RaceConnection, answersGivenWhileTheServerIsAwayAreStoredOnceInOrderWhenI
     EXPECT_FALSE(r.state().connectionDown);
     EXPECT_EQ(r.answersWaiting(), 0);
     typed << "-";
-    QSqlQuery q = store::exec(db(), "SELECT jwbsiswa FROM t_det_race ORDER BY id");
+    store::Rows q = store::query(db(), "SELECT jwbsiswa FROM t_det_race ORDER BY id");
     QStringList stored;
     while (q.next())
         stored << q.value(0).toString();

@@ -156,7 +156,7 @@ class ClassListImportDb : public testing::DbTest {
         if (IsSkipped())
             return;
         store::insertParticipant(db(), {"guru", "Guru", "", 9, "UMUM"}, "guru-pw");
-        import = std::make_unique<ClassListImport>(*conn, messages, counting());
+        import = std::make_unique<ClassListImport>(gatewayOver(*conn), messages, counting());
     }
     int participants() { return store::scalar(db(), "SELECT COUNT(*) FROM t_peserta").toInt(); }
     QString storedHash(const QString& id) {
@@ -237,7 +237,7 @@ TEST_F(ClassListImportDb, anIdRegisteredAfterThePreviewUndoesTheRowsAlreadyStore
 TEST_F(ClassListImportDb, theMinimumOfTheSettingsHoldsForEveryRowAndMadePasswordsMeetIt) {
     config::tulisini(QStringLiteral("Pendaftaran"), QStringLiteral("Panjang Password"),
                      QStringLiteral("10"), config::configIniPath(scratch->home()));
-    ClassListImport real(*conn, messages);  // the program's own password maker
+    ClassListImport real(gatewayOver(*conn), messages);  // the program's own password maker
     ASSERT_TRUE(real.loadText("ani,Ani,5A,,rahasia123\nbudi,Budi,5A\ncitra,Citra,5A,,1\n"));
     EXPECT_EQ(problemTexts(real.preview()),
               QStringList{"Baris 3: password terlalu pendek, minimal 10 karakter"});
@@ -261,7 +261,7 @@ TEST_F(ClassListImportDb, anUnreadableFileSaysWhichFile) {
 // teacher reads the server's reason instead of a bare failure.
 TEST_F(ClassListImportDb, anImportTheServerRefusesTellsTheServersReason) {
     auto pupils = pupilConnection();
-    ClassListImport refused(*pupils, messages, counting());
+    ClassListImport refused(gatewayOver(*pupils), messages, counting());
     ASSERT_TRUE(refused.loadText("ani,Ani,5A\nbudi,Budi,5A\n"));
     ASSERT_TRUE(refused.preview().importable());
     messages.clear();

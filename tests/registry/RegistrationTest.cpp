@@ -32,7 +32,7 @@ class RegistrationDb : public testing::DbTest {
         if (IsSkipped()) {
             return;
         }
-        reg = std::make_unique<Registration>(*conn, messages, random);
+        reg = std::make_unique<Registration>(gatewayOver(*conn), messages, random);
     }
 
     void fill(const QString& id, const QString& pass, const QString& nama,
@@ -263,7 +263,8 @@ TEST(Registration, theInitialColourTextAndTheItemsAreTheTenCodesZeroToNine) {
     config::Connection conn(messages, QString());
     testing::FakeRandom random;
     random.script = {0.0, 0.999999, 0.35};
-    Registration reg(conn, messages, random);  // draws once while constructed
+    const auto gateway = store::DbGateway::synchronous(conn);
+    Registration reg(*gateway, messages, random);  // draws once while constructed
     EXPECT_EQ(reg.state().cmb_warna, "0");
     reg.load(RegistrationMode::FromEntry);
     EXPECT_EQ(reg.state().cmb_warna, "9");
@@ -289,7 +290,8 @@ TEST(Registration, theLeaveButtonGoesBackToWhereTheScreenWasOpenedFrom) {
     testing::FakeMessages messages;
     config::Connection conn(messages, QString());
     testing::FakeRandom random;
-    Registration reg(conn, messages, random);
+    const auto gateway = store::DbGateway::synchronous(conn);
+    Registration reg(*gateway, messages, random);
     Recorder nav(reg);
     reg.load(RegistrationMode::FromEntry);
     reg.tutup();

@@ -172,12 +172,12 @@ TEST_F(RaceStoreDb, writersOfOneSessionCommitInCounterOrder) {
     const QSqlDatabase second = other.database();
     execute(second, "SET SESSION innodb_lock_wait_timeout = 0");
 
-    exec(db(), "START TRANSACTION");
+    query(db(), "START TRANSACTION");
     execute(db(), "UPDATE t_race SET skor = 1 WHERE id_peserta = 'ani'");
     EXPECT_THROW(execute(second, "UPDATE t_race SET skor = 1 WHERE id_peserta = 'budi'"), DbError);
     // Another session's records do not wait.
     EXPECT_EQ(execute(second, "UPDATE t_race SET skor = 1 WHERE id_peserta = 'eka'"), 1);
-    exec(db(), "COMMIT");
+    query(db(), "COMMIT");
     EXPECT_EQ(execute(second, "UPDATE t_race SET skor = 1 WHERE id_peserta = 'budi'"), 1);
     const auto rows = standingsChangedAfter(db(), "G-0001", std::nullopt);
     ASSERT_EQ(rows.size(), 2u);

@@ -12,12 +12,12 @@ namespace {
 class SeedDb : public testing::DbTest {};
 
 TEST_F(SeedDb, everyCircuitHasAPointForEveryScoreUpToItsFinishInsideThePicture) {
-    QSqlQuery circuits = exec(db(), "SELECT kd_sirkuit, totaltitik FROM t__sirkuit");
+    Rows circuits = query(db(), "SELECT kd_sirkuit, totaltitik FROM t__sirkuit");
     int count = 0;
     while (circuits.next()) {
         ++count;
         const QString code = circuits.value(0).toString();
-        QSqlQuery pts = exec(
+        Rows pts = query(
             db(), "SELECT skor, pos_X, pos_Y FROM t_det_sirkuit WHERE kd_sirkuit = ? ORDER BY id",
             {code});
         int expected = 0;

@@ -17,9 +17,9 @@ TEST_F(SessionRowDb, aNewSessionDoesNotInheritThePreviousRacesClockOrControlLett
 
     writeSessionRow(db(), {"R-0002", "20", "10", "5"});
 
-    QSqlQuery q = exec(db(),
-                       "SELECT id_race_det, lama, wkt, sisawkt, kendali, wkt_mulai, "
-                       "(SELECT COUNT(*) FROM t_penyisihan) FROM t_penyisihan");
+    Rows q = query(db(),
+                   "SELECT id_race_det, lama, wkt, sisawkt, kendali, wkt_mulai, "
+                   "(SELECT COUNT(*) FROM t_penyisihan) FROM t_penyisihan");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "R-0002");
     EXPECT_EQ(q.value(1).toInt(), 5);

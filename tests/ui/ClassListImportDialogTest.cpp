@@ -15,7 +15,8 @@ namespace {
 class ClassListImportDialogDb : public testing::DbTest {};
 
 TEST_F(ClassListImportDialogDb, afterTheImportTheSheetOfNewLoginsIsSavedAsPdf) {
-    registry::ClassListImport logic(*conn, messages, [] { return QStringLiteral("K7P2QMZX"); });
+    registry::ClassListImport logic(gatewayOver(*conn), messages,
+                                    [] { return QStringLiteral("K7P2QMZX"); });
     ClassListImportDialog dialog(logic, messages);
     ASSERT_TRUE(logic.loadText("ani,Ani,5A\nbudi,Budi,5A,3,budi-pw\n", "5a.csv"));
     auto* impor = dialog.findChild<QPushButton*>("cmdimpor");

@@ -36,7 +36,9 @@ class ClassViewDb : public zun::testing::RaceDb {
             return;
         }
         viewConn = std::make_unique<config::Connection>(messages, scratch->home());
-        logic = std::make_unique<race::ClassViewLogic>(*viewConn, clock, "G-0001");
+        logic = std::make_unique<race::ClassViewLogic>(
+            store::DbGateway::synchronous(*viewConn, clock, race::ClassViewLogic::kReopen), clock,
+            "G-0001");
         view = std::make_unique<ClassView>(*logic, messages);
         view->resize(1920, 1080);
     }

@@ -47,8 +47,9 @@ class EntryKeyboard : public ::testing::Test {
     QTemporaryDir home;
     testing::FakeMessages messages;
     config::Connection conn{messages, home.path()};  // never opened
+    std::unique_ptr<store::DbGateway> gateway = store::DbGateway::synchronous(conn);
     AppState app;
-    entry::EntryScreen screen{messages, conn, app, home.path(), {}};
+    entry::EntryScreen screen{messages, *gateway, app, home.path(), {}};
     std::unique_ptr<EntryScreenWidget> widget;
 };
 

@@ -26,8 +26,8 @@ class RaceScreenDb : public zun::testing::RaceDb {
     void openScreen(const QString& id, const QString& nama) {
         zun::testing::joinRace(app, id, nama);
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("jawaban.journal"));
-        logic =
-            std::make_unique<race::RaceLogic>(*conn, app, messages, clock, random, '.', *journal);
+        logic = std::make_unique<race::RaceLogic>(gatewayOver(*conn, clock), app, messages, clock,
+                                                  random, '.', *journal);
         port = std::make_unique<RaceLogicPort>(*logic);
         screen = std::make_unique<RaceScreenWidget>(*port);
         screen->load(QSize(800, 600));
