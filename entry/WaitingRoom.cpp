@@ -11,7 +11,7 @@ WaitingRoom::WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState
                          const Clock& clock)
     : db_(gateway), messages_(messages), app_(app), clock_(clock) {}
 
-Route WaitingRoom::tickTimer1() {
+Route WaitingRoom::tickPoll() {
     if (route_ == Route::None && !state_.ticking) {
         return Route::None;
     }

@@ -37,7 +37,7 @@ class WaitingRoom {
     // Route::ParticipantLogin when the session has gone (after one message); else None.
     // A failed read changes nothing; the next tick tries again. With a threaded gateway the
     // tick asks and acts on the answers that arrived since; it never waits for them.
-    Route tickTimer1();
+    Route tickPoll();
 
     // What one poll does with the counter it read: the clock, the lamps, and the start once
     // the counter is positive (Route::RaceScreen, the start time set, Timer1 stopped).

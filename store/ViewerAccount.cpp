@@ -22,9 +22,9 @@ bool grantViewerRoleRights(const QSqlDatabase& db, const QString& databaseName) 
     const QString role = quotedIdentifier(QString::fromLatin1(kViewerRole));
     try {
         for (const char* view : kViewerViews) {
-            exec(db, QStringLiteral("GRANT SELECT ON %1.%2 TO %3")
-                         .arg(quotedIdentifier(databaseName),
-                              quotedIdentifier(QString::fromLatin1(view)), role));
+            execute(db, QStringLiteral("GRANT SELECT ON %1.%2 TO %3")
+                            .arg(quotedIdentifier(databaseName),
+                                 quotedIdentifier(QString::fromLatin1(view)), role));
         }
         return true;
     } catch (const DbError& e) {
@@ -41,7 +41,7 @@ QStringList installViewerAccount(const QSqlDatabase& admin, const QString& datab
         throw DbError(QStringLiteral("the viewer account needs a password"), false);
     }
     const QString role = quotedIdentifier(QString::fromLatin1(kViewerRole));
-    exec(admin, QStringLiteral("CREATE ROLE IF NOT EXISTS %1").arg(role));
+    execute(admin, QStringLiteral("CREATE ROLE IF NOT EXISTS %1").arg(role));
     grantViewerRoleRights(admin, databaseName);
     QStringList hosts;
     for (const char* h : kLocalHosts) {
@@ -52,13 +52,13 @@ QStringList installViewerAccount(const QSqlDatabase& admin, const QString& datab
     }
     for (const QString& host : std::as_const(hosts)) {
         const QString account = quotedAccount(user, host);
-        exec(admin, QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY %2")
-                        .arg(account, quotedText(password)));
-        exec(admin, QStringLiteral("ALTER USER %1 IDENTIFIED BY %2 WITH MAX_USER_CONNECTIONS %3")
-                        .arg(account, quotedText(password))
-                        .arg(kViewerConnections));
-        exec(admin, QStringLiteral("GRANT %1 TO %2").arg(role, account));
-        exec(admin, QStringLiteral("SET DEFAULT ROLE %1 FOR %2").arg(role, account));
+        execute(admin, QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY %2")
+                           .arg(account, quotedText(password)));
+        execute(admin, QStringLiteral("ALTER USER %1 IDENTIFIED BY %2 WITH MAX_USER_CONNECTIONS %3")
+                           .arg(account, quotedText(password))
+                           .arg(kViewerConnections));
+        execute(admin, QStringLiteral("GRANT %1 TO %2").arg(role, account));
+        execute(admin, QStringLiteral("SET DEFAULT ROLE %1 FOR %2").arg(role, account));
     }
     return {QStringLiteral("viewer account %1 for the race web service (reads the views only, "
                            "generated password in config.ini only)")
@@ -72,7 +72,7 @@ void dropViewerAccount(const QSqlDatabase& admin, const QString& user) {
         hosts << text(q.value(0));
     }
     for (const QString& host : std::as_const(hosts)) {
-        exec(admin, QStringLiteral("DROP USER IF EXISTS %1").arg(quotedAccount(user, host)));
+        execute(admin, QStringLiteral("DROP USER IF EXISTS %1").arg(quotedAccount(user, host)));
     }
 }
 

@@ -90,7 +90,7 @@ void WaitingRoomWidget::tick() {
     if (messages_ && messages_->modalOpen()) {
         return;  // a box is open: hold still
     }
-    const entry::Route route = logic_.tickTimer1();
+    const entry::Route route = logic_.tickPoll();
     if (!logic_.state().ticking) {
         pollTimer_.stop();
     }

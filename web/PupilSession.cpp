@@ -278,7 +278,7 @@ void PupilSession::tickWaiting() {
     if (screen_ != Screen::Waiting || messageOpen()) {
         return;
     }
-    const entry::Route r = waiting_->tickTimer1();
+    const entry::Route r = waiting_->tickPoll();
     changed_ = true;
     ++version_;
     if (r == entry::Route::RaceScreen) {

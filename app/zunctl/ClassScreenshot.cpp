@@ -11,6 +11,7 @@
 #include "ScreenshotRace.h"
 #include "Screenshots.h"
 #include "admin/SessionClock.h"
+#include "config/Connection.h"
 #include "config/ConnectionSettings.h"
 #include "config/Home.h"
 #include "questions/Random.h"

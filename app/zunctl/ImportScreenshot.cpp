@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "Screenshots.h"
+#include "config/Connection.h"
 #include "registry/ClassListImport.h"
 #include "ui/ClassListImportDialog.h"
 

@@ -209,21 +209,21 @@ class BrowserEndToEnd : public EndToEnd {
         for (size_t i = 0; i < kPupils.size(); ++i) {
             const QString& id = kPupils[i].id;
             waitForEnding(id);
-            QSqlQuery rows = store::exec(db(),
-                                         "SELECT ket, nilai, bypass FROM t_det_race WHERE "
-                                         "id_race_det = ? AND id_peserta = ? ORDER BY id",
-                                         {kRace, id});
+            store::Rows rows = store::query(db(),
+                                            "SELECT ket, nilai, bypass FROM t_det_race WHERE "
+                                            "id_race_det = ? AND id_peserta = ? ORDER BY id",
+                                            {kRace, id});
             QStringList marks;
             while (rows.next()) {
                 marks << rows.value(0).toString() + "/" + rows.value(1).toString() + "/" +
                              rows.value(2).toString();
             }
             r.answerRows << id + ": " + marks.join(' ');
-            QSqlQuery rec = store::exec(db(),
-                                        "SELECT Status, keterangan, skor, benar, salah, "
-                                        "tot_bypass, totalsoal, ijin FROM t_race WHERE "
-                                        "id_race_det = ? AND id_peserta = ?",
-                                        {kRace, id});
+            store::Rows rec = store::query(db(),
+                                           "SELECT Status, keterangan, skor, benar, salah, "
+                                           "tot_bypass, totalsoal, ijin FROM t_race WHERE "
+                                           "id_race_det = ? AND id_peserta = ?",
+                                           {kRace, id});
             QStringList fields;
             while (rec.next()) {
                 for (int c = 0; c < 8; ++c) {

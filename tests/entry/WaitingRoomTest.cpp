@@ -32,41 +32,41 @@ class WaitingRoomDb : public testing::LoginDb {
 
 TEST_F(WaitingRoomDb, theClockCountsDownAndEachOfTheLastFiveSecondsLightsItsLamp) {
     counter(-7);
-    EXPECT_EQ(room->tickTimer1(), Route::None);
+    EXPECT_EQ(room->tickPoll(), Route::None);
     EXPECT_EQ(room->state().timeToStart, QStringLiteral("00:00:07"));
     EXPECT_EQ(room->state().lamps, (std::array<bool, 5>{}));
 
     counter(-3);
-    room->tickTimer1();
+    room->tickPoll();
     counter(-1);
-    room->tickTimer1();
+    room->tickPoll();
     EXPECT_EQ(room->state().lamps, (std::array<bool, 5>{false, false, true, false, true}));
     EXPECT_EQ(room->state().timeToStart, QStringLiteral("00:00:01"));
 
     counter(0);
-    EXPECT_EQ(room->tickTimer1(), Route::None);  // exactly 0 still waits
+    EXPECT_EQ(room->tickPoll(), Route::None);  // exactly 0 still waits
     EXPECT_TRUE(room->state().ticking);
 
     counter(2);
     clock.advanceSeconds(3);
-    EXPECT_EQ(room->tickTimer1(), Route::RaceScreen);
+    EXPECT_EQ(room->tickPoll(), Route::RaceScreen);
     EXPECT_EQ(app.race.startTime, QStringLiteral("09:00:01"));
     EXPECT_FALSE(room->state().ticking);
-    EXPECT_EQ(room->tickTimer1(), Route::None);  // stopped: no second start
+    EXPECT_EQ(room->tickPoll(), Route::None);  // stopped: no second start
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(statusOf(QStringLiteral("budi")), QStringLiteral("Race"));
 }
 
 TEST_F(WaitingRoomDb, aSessionThatIsNoLongerActiveSendsTheParticipantBackFreeToLogInAgain) {
     counter(-10);
-    room->tickTimer1();
+    room->tickPoll();
     store::execute(db(), QStringLiteral("update t_penyisihan set aktif = '0'"));
-    EXPECT_EQ(room->tickTimer1(), Route::ParticipantLogin);
+    EXPECT_EQ(room->tickPoll(), Route::ParticipantLogin);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("G-0001")));
     EXPECT_TRUE(room->state().sessionGone);
     EXPECT_EQ(statusOf(QStringLiteral("budi")), QStringLiteral("M"));
-    EXPECT_EQ(room->tickTimer1(), Route::None);  // the message is not repeated
+    EXPECT_EQ(room->tickPoll(), Route::None);  // the message is not repeated
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 

@@ -184,16 +184,16 @@ TEST_F(AnswerRefusal, anAnswerCaughtInADeadlockOrALockWaitIsSentAgainAndStoredOn
         race::RaceLogic& r = open(id, id);
         messages.clear();
         const std::function<void()> release = c.provoke();
-        r.tickTimer1();
-        r.setText2(QString::number(testing::expected(r)));
-        r.Text2_KeyDown(race::kKeyEnter);
+        r.tickQuestion();
+        r.setAnswerText(QString::number(testing::expected(r)));
+        r.answerKeyDown(race::kKeyEnter);
         EXPECT_TRUE(journals.back().refused().empty());
         EXPECT_EQ(r.answersWaiting(), 1);
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(" | ").toStdString();
 
         release();
         clock.advanceMs(800);
-        r.tickTimer2();
+        r.tickCounts();
         EXPECT_EQ(r.answersWaiting(), 0);
         EXPECT_EQ(rowsOf(id), 1);
         EXPECT_EQ(record(id).skor, 2);

@@ -150,7 +150,7 @@ TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterI
         QCoreApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        const entry::Route route = room.tickTimer1();
+        const entry::Route route = room.tickPoll();
         return std::make_pair(route, t.elapsed());
     };
     poll();
