@@ -15,7 +15,10 @@
 
 #include "EndToEnd.h"
 #include "admin/ClassResults.h"
+#include "config/ConnectionSettings.h"
+#include "config/Ini.h"
 #include "store/ClassResultsStore.h"
+#include "store/ViewerAccount.h"
 
 namespace zun::testing {
 namespace {
@@ -310,6 +313,21 @@ class BrowserEndToEnd : public EndToEnd {
         return resultOf(*admin, pupils);
     }
 
+    // The service's home: the viewer account the server's set-up makes, with a random
+    // password, for the race's one shared read and the projector page.
+    QString serviceHome() {
+        const QString home = newHome();
+        const config::ConnectionSettings settings = config::readConnectionSettings(home);
+        const QString password = store::newViewerPassword();
+        store::installViewerAccount(db(), kDatabase, settings.viewerUser, password, false);
+        const QString ini = config::configIniPath(home);
+        const QString web = QString::fromLatin1(config::kWebSection);
+        config::tulisini(web, QString::fromLatin1(config::kKeyViewerUser), settings.viewerUser,
+                         ini);
+        config::tulisini(web, QString::fromLatin1(config::kKeyViewerPassword), password, ini);
+        return home;
+    }
+
     // The same race with three browsers. The first pupil's service is killed and started
     // again right after an answer was taken; the third pupil's browser is killed and opened
     // again in the middle of the race.
@@ -317,7 +335,7 @@ class BrowserEndToEnd : public EndToEnd {
         addPupils();
         // Long enough a wait for the browsers to start and show the waiting room.
         auto admin = startTeacher(25);
-        WebService service(newHome(), freePort());
+        WebService service(serviceHome(), freePort());
         EXPECT_TRUE(service.start());
         std::vector<std::unique_ptr<ProgramProcess>> browsers;
         for (const Pupil& p : kPupils) {
