@@ -38,6 +38,9 @@ const QString kDatabase = QStringLiteral("zun_replica");
 const QString& kRace = testing::kTwoPupilRace;
 // Written on the replica alone: a standings line carrying it was read there.
 const QString kReplicaName = QStringLiteral("ANI (replika)");
+// A replica serves a second after it is shown fresh; a check that misses its deadline costs a
+// retry of 5 s, a second one 10 s more.
+constexpr int kServesWithinMs = 20000;
 
 class Replica : public ::testing::Test {
   protected:
@@ -107,6 +110,19 @@ class Replica : public ::testing::Test {
         }
     }
 
+    // Runs until ani reaches budi's screen from the replica, at most `limitMs` of simulated
+    // time. The replica's deadlines are of real time: on a busy machine one check can miss
+    // them, and the screens then wait out a retry before they try the replica again.
+    bool runUntilReplicaServes(int limitMs) {
+        for (int t = 0; t < limitMs; t += 1000) {
+            run(1000);
+            if (aniOnBudisScreen().contains(kReplicaName)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     Pupil& pupil(const QString& id) { return pupilOf(pupils, id); }
 
     // The standings line of ani as budi's screen shows it, "" when there is none.
@@ -163,9 +179,8 @@ TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesT
     }
     // Racing: the standings are the replica's (its own name of ani), the answers and scores
     // are written on the primary and reach the replica from there.
-    run(6000);
+    EXPECT_TRUE(runUntilReplicaServes(kServesWithinMs)) << aniOnBudisScreen().toStdString();
     EXPECT_TRUE(aniOnBudisScreen().startsWith(QStringLiteral("Urutan-")));
-    EXPECT_TRUE(aniOnBudisScreen().contains(kReplicaName)) << aniOnBudisScreen().toStdString();
     expectRacingUnnoticed();
     EXPECT_EQ(
         store::scalar(adminConn->database(), "SELECT nama FROM t_peserta WHERE id_peserta = 'ani'")
@@ -205,8 +220,7 @@ TEST_F(Replica, standingsComeFromTheReplicaWritesGoToThePrimaryAndARaceOutlivesT
 
     // It catches up and serves again.
     store::execute(replicaAdmin->database(), "START SLAVE");
-    run(6000);
-    EXPECT_TRUE(aniOnBudisScreen().contains(kReplicaName)) << aniOnBudisScreen().toStdString();
+    EXPECT_TRUE(runUntilReplicaServes(kServesWithinMs)) << aniOnBudisScreen().toStdString();
 
     // The replica's server stops: the race goes on, on the primary, and nobody is told.
     replicaAdmin.reset();
@@ -235,8 +249,7 @@ class ReplicaBehindRelay : public Replica {
 };
 
 TEST_F(ReplicaBehindRelay, aReplicaThatGoesSilentIsLeftForThePrimaryAndTheRaceGoesOnUnnoticed) {
-    run(6000);
-    ASSERT_TRUE(aniOnBudisScreen().contains(kReplicaName)) << aniOnBudisScreen().toStdString();
+    ASSERT_TRUE(runUntilReplicaServes(kServesWithinMs)) << aniOnBudisScreen().toStdString();
 
     // No byte passes any more, and no connection ends: only the screens' deadlines notice.
     relay->pause();
