@@ -598,42 +598,39 @@ END$$
 -- The remaining time and speed a pupil's screen may store in the record p_record: none once
 -- it ended (its last figures stay); the remaining time at most the session's own (2 seconds'
 -- allowance), the speed at most the record's correct answers over the session's seconds (2
--- seconds' allowance); never below 0.
-CREATE OR REPLACE FUNCTION zun_sisa_sah(p_record INT, p_sisa INT)
-RETURNS INT NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
-BEGIN
-    DECLARE v_race VARCHAR(255) DEFAULT NULL;
-    DECLARE v_status VARCHAR(16) DEFAULT NULL;
-    DECLARE minutes INT DEFAULT 0;
-    IF p_sisa IS NULL THEN
-        RETURN NULL;
-    END IF;
-    SELECT MIN(id_race_det), MIN(Status) INTO v_race, v_status FROM t_race WHERE id = p_record;
-    IF zun_berakhir(v_status) THEN
-        RETURN NULL;
-    END IF;
-    SELECT COALESCE(MIN(lama), 0) INTO minutes
-        FROM (SELECT lama FROM t_penyisihan WHERE id_race_det = v_race
-              ORDER BY aktif = '1' DESC, id LIMIT 1) AS session;
-    RETURN GREATEST(0, LEAST(p_sisa, minutes * 60 - zun_detik(v_race, NULL) + 2));
-END$$
-
-CREATE OR REPLACE FUNCTION zun_kecepatan_sah(p_record INT, p_kecepatan DOUBLE)
-RETURNS DOUBLE NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+-- seconds' allowance); never below 0. NULL in, NULL out. One procedure for both: the race
+-- screens write them together every few seconds, and each read of the record and the
+-- session's clock costs the server on every one of those writes.
+DROP FUNCTION IF EXISTS zun_sisa_sah$$
+DROP FUNCTION IF EXISTS zun_kecepatan_sah$$
+CREATE OR REPLACE PROCEDURE zun_waktu_sah(p_record INT, p_sisa INT, p_kecepatan DOUBLE,
+                                         OUT o_sisa INT, OUT o_kecepatan DOUBLE)
+SQL SECURITY DEFINER
 BEGIN
     DECLARE v_race VARCHAR(255) DEFAULT NULL;
     DECLARE v_status VARCHAR(16) DEFAULT NULL;
     DECLARE v_benar DOUBLE DEFAULT 0;
-    IF p_kecepatan IS NULL THEN
-        RETURN NULL;
+    DECLARE minutes INT DEFAULT 0;
+    DECLARE seconds INT DEFAULT 0;
+    SET o_sisa = NULL, o_kecepatan = NULL;
+    IF p_sisa IS NOT NULL OR p_kecepatan IS NOT NULL THEN
+        SELECT MIN(id_race_det), MIN(Status), MIN(benar) INTO v_race, v_status, v_benar
+            FROM t_race WHERE id = p_record;
+        IF NOT zun_berakhir(v_status) THEN
+            SET seconds = zun_detik(v_race, NULL);
+            IF p_sisa IS NOT NULL THEN
+                SELECT COALESCE(MIN(lama), 0) INTO minutes
+                    FROM (SELECT lama FROM t_penyisihan WHERE id_race_det = v_race
+                          ORDER BY aktif = '1' DESC, id LIMIT 1) AS session;
+                SET o_sisa = GREATEST(0, LEAST(p_sisa, minutes * 60 - seconds + 2));
+            END IF;
+            IF p_kecepatan IS NOT NULL THEN
+                SET o_kecepatan = GREATEST(0, LEAST(p_kecepatan,
+                                                    ROUND(v_benar / GREATEST(seconds - 2, 1), 2)
+                                                        + 0.01));
+            END IF;
+        END IF;
     END IF;
-    SELECT MIN(id_race_det), MIN(Status), MIN(benar) INTO v_race, v_status, v_benar
-        FROM t_race WHERE id = p_record;
-    IF zun_berakhir(v_status) THEN
-        RETURN NULL;
-    END IF;
-    RETURN GREATEST(0, LEAST(p_kecepatan,
-                             ROUND(v_benar / GREATEST(zun_detik(v_race, NULL) - 2, 1), 2) + 0.01));
 END$$
 
 -- The claimed participant's permitted record of the session goes to "Race", only from "M".
@@ -673,8 +670,8 @@ END$$
 -- Progress of the claimed participant's record: the row p_record when above 0, else the first
 -- permitted record of the session. The counts and score are the server's own (zun_hitung);
 -- the Status moves as zun_status_baru allows, the keterangan as zun_keterangan_sah and
--- zun_keterangan_baru allow, the remaining time and speed as zun_sisa_sah and
--- zun_kecepatan_sah bound them. A NULL value keeps the column. Returns the rows changed.
+-- zun_keterangan_baru allow, the remaining time and speed as zun_waktu_sah bounds them. A NULL
+-- value keeps the column. Returns the rows changed.
 CREATE OR REPLACE FUNCTION zun_catat(p_token VARCHAR(64), p_record INT, p_race VARCHAR(255),
                                      p_status VARCHAR(16), p_keterangan VARCHAR(16),
                                      p_sisa INT, p_kecepatan DOUBLE)
@@ -694,9 +691,11 @@ BEGIN
         RETURN 0;
     END IF;
     SET counted = zun_hitung(target);
+    IF p_status IS NULL AND p_keterangan IS NULL AND p_sisa IS NULL AND p_kecepatan IS NULL THEN
+        RETURN counted;  -- only the counts, as after each answer: nothing else to bound or write
+    END IF;
     SET v_keterangan = zun_keterangan_sah(target, p_keterangan);
-    SET v_sisa = zun_sisa_sah(target, p_sisa);
-    SET v_kecepatan = zun_kecepatan_sah(target, p_kecepatan);
+    CALL zun_waktu_sah(target, p_sisa, p_kecepatan, v_sisa, v_kecepatan);
     -- keterangan first, so that its rule sees the Status the record had.
     UPDATE t_race SET keterangan = zun_keterangan_baru(Status, keterangan, v_keterangan),
                       Status = zun_status_baru(Status, p_status),
@@ -821,8 +820,7 @@ BEGIN
               AND COALESCE(screen_uid, '') = COALESCE(p_screen, '');
     END IF;
     IF timed IS NOT NULL THEN
-        SET v_sisa = zun_sisa_sah(timed, p_sisa);
-        SET v_kecepatan = zun_kecepatan_sah(timed, p_kecepatan);
+        CALL zun_waktu_sah(timed, p_sisa, p_kecepatan, v_sisa, v_kecepatan);
     END IF;
     UPDATE t_race SET last_seen = IF(id = seen, NOW(3), last_seen),
                       sisa_wkt = IF(id = timed, COALESCE(GREATEST(v_sisa, 0), sisa_wkt), sisa_wkt),

@@ -187,6 +187,7 @@ class RaceLogic : public QObject, private AnswerDesk::Screen {
     // The remaining time waiting for the next standings round, sent on its own once no
     // round will come.
     void sendPendingTime();
+    bool timeRoundDue();
 
     bool holding() const { return messageOpen_ || state_.phase == RacePhase::Closed; }
     void endAutomaticAnswering() { state_.timers.automaticAnswer = false; }
@@ -253,7 +254,7 @@ class RaceLogic : public QObject, private AnswerDesk::Screen {
     bool down_ = false;
     // The remaining time and speed computed, to go with the next snapshot round.
     std::optional<RoundWrites> pendingTime_;
-    int sharedTimeRounds_ = 0;  // snapshot rounds with a time to store, when shared
+    int timeRounds_ = 0;  // snapshot rounds with a time to store (see timeRoundDue)
 };
 
 }  // namespace zun::race

@@ -29,6 +29,10 @@ void RaceLogic::tickStandings() {
         takeSharedRound(snapshotRound, writes);
         return;
     }
+    if (writes.recordId != 0 && !timeRoundDue()) {
+        pendingTime_ = RoundWrites{writes.recordId, writes.sisaWkt, writes.kecepatan, false};
+        writes.recordId = 0;
+    }
     rounds_.play(snapshotRound, writes,
                  [this, writes](const auto& a, bool full) { takeRound(a, full, writes); });
 }
@@ -52,12 +56,10 @@ void RaceLogic::takeSharedRound(bool snapshotRound, const RoundWrites& w) {
     }
     // The shared read brings the record as it stands; what this screen writes of its own goes
     // over its own connection (only the pupil's own account may write its record, so this
-    // cannot ride with anybody else's). The remaining time and speed go every second snapshot
-    // round: a racing record's time moves no standings (they rank it by the session's time),
-    // and the last one is sent when the race stops.
+    // cannot ride with anybody else's).
     if (w.recordId != 0 && !pendingTime_) {
         pendingTime_ = RoundWrites{w.recordId, w.sisaWkt, w.kecepatan, false};
-        if (++sharedTimeRounds_ % 2 == 0) {
+        if (timeRoundDue()) {
             sendPendingTime();
         }
     }
@@ -87,6 +89,13 @@ void RaceLogic::takeRound(const store::Answer<store::RaceRound>& a, bool full,
     }
     rounds_.take(full, a.value);
     showStandings();
+}
+
+// The remaining time and speed are stored every second snapshot round: a racing record's time
+// moves no standings (they rank it by the session's time), each store costs the server a
+// bounded write, and the last one is sent when the race stops.
+bool RaceLogic::timeRoundDue() {
+    return timeRounds_++ % 2 == 0;
 }
 
 void RaceLogic::sendPendingTime() {

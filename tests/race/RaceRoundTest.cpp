@@ -30,9 +30,9 @@ TEST_F(RaceRound, theStepsWorkOnTheSnapshotOfEveryEighthRoundAndTheRemainingTime
     EXPECT_EQ(r.state().remainingText, "00:09:40");
     EXPECT_EQ(record("ani").sisaWkt, 590);
 
-    // One of the next eight rounds stores it.
+    // One of the next sixteen rounds stores it: the time rides every second snapshot round.
     int storedBy = 0;
-    for (int round = 1; round <= 8; ++round) {
+    for (int round = 1; round <= 16; ++round) {
         clock.advanceMs(100);
         const uint64_t beforeRound = store::statementCount();
         r.tickStandings();
@@ -41,7 +41,7 @@ TEST_F(RaceRound, theStepsWorkOnTheSnapshotOfEveryEighthRoundAndTheRemainingTime
             storedBy = round;
         }
     }
-    EXPECT_GT(storedBy, 0);
+    EXPECT_GT(storedBy, 8) << "the first snapshot round after the last store carries no time";
 }
 
 // Nobody writes the figures: the screen works its remaining time out of the stored clock and
