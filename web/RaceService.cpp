@@ -359,9 +359,13 @@ void RaceService::flush(Race& race, int64_t nowMs, bool force) {
         return;
     }
     const bool changed = s.takeChanged();
-    if (force || race.sentScreen != s.screen() ||
-        (changed && nowMs - race.lastViewMs >= kViewIntervalMs)) {
-        send(race.link, s.view());
+    const bool newScreen = race.sentScreen != s.screen();
+    if (force || newScreen || (changed && nowMs - race.lastViewMs >= kViewIntervalMs)) {
+        // A full frame for a browser that just came (or a new screen), else what changed.
+        const QJsonObject frame = race.frames.next(s, force || newScreen);
+        if (!frame.isEmpty()) {
+            send(race.link, frame);
+        }
         race.lastViewMs = nowMs;
         race.sentScreen = s.screen();
     } else if (changed) {

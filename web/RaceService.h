@@ -15,6 +15,7 @@
 #include "web/SavedRace.h"
 #include "web/SharedReads.h"
 #include "web/TickLateness.h"
+#include "web/ViewFrames.h"
 
 namespace zun::web {
 
@@ -65,6 +66,7 @@ class RaceService {
         int64_t lastViewMs = -kViewIntervalMs;
         // The screen the browser was last sent: a new screen is sent at once.
         std::optional<PupilSession::Screen> sentScreen;
+        ViewFrames frames;  // what the browser was sent: the next frames send what changed
     };
     // Races read back from the folder, by resume hash, until their browser resumes them.
     std::map<QString, SavedRace> dormant_;

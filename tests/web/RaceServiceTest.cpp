@@ -202,7 +202,7 @@ TEST_F(RaceServiceDb, forgedAndMalformedResumeTokensFindNoRace) {
         FakeBrowser& other = browser("127.0.0.5");
         say(other, "{\"t\":\"resume\",\"token\":\"" + wrong.toUtf8() + "\"}");
         EXPECT_FALSE(other.last("unknown").isEmpty()) << wrong.toStdString();
-        EXPECT_TRUE(other.last("view").isEmpty());
+        EXPECT_TRUE(other.state.isEmpty());
     }
     // A race that ended and whose browser left is forgotten: its token finds nothing.
     say(b, R"({"t":"x"})");
@@ -253,7 +253,7 @@ TEST_F(RaceServiceDb, aBrowserWaitsForTheStartWithTheCountdownAndThenRaces) {
     ASSERT_FALSE(b.last("login").isEmpty());
     EXPECT_EQ(b.screen(), QStringLiteral("waiting"));
     run(1100);
-    const QJsonObject waiting = b.last("view").value("waiting").toObject();
+    const QJsonObject waiting = b.state.value("waiting").toObject();
     EXPECT_EQ(waiting.value("lbwkt").toString(), QStringLiteral("00:00:03"));
     // The lamp of the third-last second is lit, as in the desktop's waiting room.
     EXPECT_EQ(waiting.value("lamps").toArray(), (QJsonArray{false, false, true, false, false}));

@@ -11,6 +11,7 @@
   let lastQuestion = "";
   let lastTaken = -1;
   let lastScreen = "";
+  let screenState = null;    // the last full frame with every delta since applied
 
   function show(section) {
     for (const id of ["login", "waiting", "race", "ended"]) {
@@ -128,8 +129,18 @@
         showMessage(m.title, m.text, loggedIn);
         break;
       case "view":
-        render(m);
+      case "delta": {
+        // A delta changes the frame before it: one that does not follow it (never on one
+        // connection) is mended by connecting again, which brings a full frame.
+        const next = zunPage.applyFrame(screenState, m);
+        if (next === null) {
+          socket.close();
+          break;
+        }
+        screenState = next;
+        render(screenState);
         break;
+      }
     }
     $("loginButton").disabled = false;
   }
