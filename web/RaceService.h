@@ -81,7 +81,7 @@ class RaceService {
     void resume(BrowserLink* link, Link& l, const QString& token);
     // Runs the saved race the token opens; false when none does.
     bool wake(const QString& token);
-    void command(Link& l, const BrowserCommand& command);
+    void command(Race& race, const BrowserCommand& command);
     // The class view for the projector pages: read while one is open, sent to all of them.
     void watchClass(BrowserLink* link, Link& l);
     void advanceClass(int64_t nowMs);

@@ -319,3 +319,23 @@ TEST_F(WebServiceDb, theProjectorPageShowsTheClassViewReadOnlyWithoutIds) {
 
 }  // namespace
 }  // namespace zun::web
+
+namespace zun::web {
+namespace {
+
+// A stopping service closes every race; a browser's command still on its way finds none.
+TEST_F(WebServiceDb, aCommandArrivingAfterTheServiceClosedItsRacesIsRefusedNotACrash) {
+    FakeBrowser& b = browser();
+    login(b, "budi", "rahasia");
+    ASSERT_EQ(b.screen(), QStringLiteral("race"));
+    service->shutDown();
+    for (const QByteArray& late : {QByteArray(R"({"t":"enter","v":"3"})"),
+                                   QByteArray(R"({"t":"ok"})"), QByteArray(R"({"t":"skip"})")}) {
+        say(b, late);
+        EXPECT_EQ(b.last("refused").value("text").toString(),
+                  QStringLiteral("Silakan login dulu."));
+    }
+}
+
+}  // namespace
+}  // namespace zun::web
