@@ -138,7 +138,7 @@
           break;
         }
         screenState = next;
-        render(screenState);
+        render(screenState, m);
         break;
       }
     }
@@ -146,7 +146,9 @@
   }
 
   // ---------------------------------------------------------------- rendering
-  function render(v) {
+  // v: the screen's state; frame: what just changed it (a delta redraws only the lists and
+  // the circuit it changed).
+  function render(v, frame) {
     if (v.screen !== lastScreen) {
       lastScreen = v.screen;
       show(v.screen === "login" ? "login" : v.screen);
@@ -162,7 +164,12 @@
       renderWaiting(v.waiting);
     }
     if (v.race) {
-      renderRace(v.race);
+      const lists = frame.t === "delta" ? frame.lists || {} : null;
+      const race = frame.t === "delta" ? frame.race || {} : null;
+      renderRace(v.race, {
+        standings: !lists || "standings" in lists,
+        circuit: !lists || "cars" in lists || "track" in race || "trackWidth" in race,
+      });
     }
   }
 
@@ -181,7 +188,7 @@
     "Label7", "lbbenar", "lbsalah", "lbskip", "lbkec", "Label16", "Label1", "Label2",
     "Label3", "Label5", "lbbelakang"];
 
-  function renderRace(r) {
+  function renderRace(r, redraw) {
     for (const id of TEXTS) {
       $(id).textContent = r[id];
     }
@@ -205,16 +212,20 @@
     $("connection").hidden = !r.connectionDown;
     $("connection").textContent =
       "Disconnected" + (r.answersWaiting > 0 ? " (" + r.answersWaiting + ")" : "");
-    const list = $("List2");
-    list.replaceChildren(...r.standings.map((line) => {
-      const li = document.createElement("li");
-      li.textContent = line.text;
-      if (line.own) {
-        li.className = "own";
-      }
-      return li;
-    }));
-    drawCircuit(r);
+    if (redraw.standings) {
+      const list = $("List2");
+      list.replaceChildren(...r.standings.map((line) => {
+        const li = document.createElement("li");
+        li.textContent = line.text;
+        if (line.own) {
+          li.className = "own";
+        }
+        return li;
+      }));
+    }
+    if (redraw.circuit) {
+      drawCircuit(r);
+    }
   }
 
   function drawCircuit(r) {
