@@ -14,30 +14,35 @@ from the fourth second (every pupil started) to the end:
     stand-in teacher's clock included);
   - the service's and the database server's CPU per pupil (% of a core);
   - answers lost or stored twice (rows in t_det_race against the answers taken);
+  - kB per second a pupil receives (the frames' bytes);
   - the generator's own lag p99 (its event loop waking late): at 150 ms or more it fell
-    behind real time and the row has not measured that load.
+    behind real time and the row has not measured that load; and its CPU (% of a core).
 
     web_pupils.py ZUNWEB ZUNCTL N SECONDS [ANSWER_MS]
 
 Needs ZUN_TEST_DB_HOST/PORT/USER/PASSWORD (as scripts/test exports them; the server on this
-machine, whose pid file it reads) and python3-trio-websocket. The service runs in a home of
+machine, whose pid file it reads). The pupils are coroutines of one asyncio loop over a small
+WebSocket client of its own (text frames only, as the service speaks), which keeps of each
+frame only what a pupil acts on; the generator's own CPU goes into the table so a row whose
+generator could not keep up says so. The service runs in a home of
 its own holding only the server's address and a viewer account made for the run. What it
 cannot measure: a browser's own rendering time, Wi-Fi, and the service, the server and the
 generator on machines of their own (all share these cores here)."""
 
 
+import asyncio
+import base64
 import hashlib
+import json
 import os
 import secrets
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
 import time
-
-import trio
-from trio_websocket import open_websocket_url
 
 
 def free_port():
@@ -85,27 +90,121 @@ def right_answer(race):
     return str(a + b if op == "+" else a - b if op == "-" else a * b)
 
 
-async def pupil(url, index, answer_ms, stop_at, measure_from, stats):
-    import json
-    await trio.sleep(index * 3.0 / stats["n"])  # each starts at its own moment
-    async with open_websocket_url(url) as ws:
-        await ws.send_message(json.dumps({"t": "login", "id": "p%03d" % index,
-                                          "password": "rahasia%03d" % index}))
-        race = {}
-        taken = 0
-        sent_at = None
-        waiting_score = None
-        next_answer = time.monotonic() + answer_ms / 1000
+RECEIVED = [0]  # bytes of every message the pupils received
+
+
+class Socket:
+    """The client end of one WebSocket: text messages out (masked, as a client must), text
+    messages in. Nothing else the service sends (it sends no other kind of frame)."""
+
+    def __init__(self, reader, writer):
+        self.reader, self.writer = reader, writer
+
+    @classmethod
+    async def open(cls, host, port, path):
+        reader, writer = await asyncio.open_connection(host, port)
+        key = base64.b64encode(secrets.token_bytes(16)).decode()
+        writer.write(("GET %s HTTP/1.1\r\nHost: %s:%d\r\nUpgrade: websocket\r\n"
+                      "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\n"
+                      "Sec-WebSocket-Version: 13\r\n\r\n" % (path, host, port, key)).encode())
+        head = await reader.readuntil(b"\r\n\r\n")
+        if not head.startswith(b"HTTP/1.1 101"):
+            raise ConnectionError(head.split(b"\r\n")[0].decode())
+        return cls(reader, writer)
+
+    def send(self, text):
+        data = text.encode()
+        mask = secrets.token_bytes(4)
+        n = len(data)
+        head = bytes([0x81, 0x80 | n]) if n < 126 else struct.pack("!BBH", 0x81, 0xFE, n)
+        masked = (int.from_bytes(data, "big") ^
+                  int.from_bytes((mask * (n // 4 + 1))[:n], "big")).to_bytes(n, "big")
+        self.writer.write(head + mask + masked)
+
+    async def receive(self):
+        """The next text message's bytes; None when the service closed."""
+        message = b""
+        while True:
+            b0, b1 = await self.reader.readexactly(2)
+            n = b1 & 0x7F
+            if n == 126:
+                n = struct.unpack("!H", await self.reader.readexactly(2))[0]
+            elif n == 127:
+                n = struct.unpack("!Q", await self.reader.readexactly(8))[0]
+            payload = await self.reader.readexactly(n)
+            opcode = b0 & 0x0F
+            if opcode == 8:
+                return None
+            if opcode in (9, 10):
+                continue  # the service sends no pings; answered by ignoring
+            message += payload
+            RECEIVED[0] += n
+            if b0 & 0x80:
+                return message
+
+    def close(self):
+        self.writer.close()
+
+
+class Screen:
+    """Of the race screen, what a pupil acts on: the question, the answer box, the answers
+    taken, the right answers and the own line of the standings. Frames apply as the page
+    applies them, but only to these."""
+
+    KEYS = ("Label1", "Label2", "Label3", "Text2Enabled", "taken", "lbbenar")
+
+    def __init__(self):
+        self.race = {}
+        self.own = None
+
+    def apply(self, m):
+        race = m.get("race")
+        if m.get("t") == "view":
+            self.race = {}
+            self.own = None
+            if race:
+                for line in race.get("standings", ()):
+                    if line["own"]:
+                        self.own = line["text"]
+        if race:
+            for k in self.KEYS:
+                if k in race:
+                    self.race[k] = race[k]
+        standings = m.get("lists", {}).get("standings")
+        if standings:
+            for _, line in standings["set"]:
+                if line["own"]:
+                    self.own = line["text"]
+
+
+async def pupil(host, port, index, answer_ms, stop_at, measure_from, stats):
+    await asyncio.sleep(index * 3.0 / stats["n"])  # each starts at its own moment
+    ws = await Socket.open(host, port, "/ws")
+    ws.send(json.dumps({"t": "login", "id": "p%03d" % index,
+                        "password": "rahasia%03d" % index}))
+    screen = Screen()
+    taken = 0
+    sent_at = None
+    waiting_score = None
+    next_answer = time.monotonic() + answer_ms / 1000
+    receiving = asyncio.ensure_future(ws.receive())
+    try:
         while time.monotonic() < stop_at:
             # Sleeps until a message comes or the next answer is due: a pupil costs the
             # generator nothing between the two.
             now = time.monotonic()
             wake = next_answer if sent_at is None and next_answer > now else stop_at
-            # trio's deadlines are on its own clock.
-            with trio.move_on_after(max(0.0, min(stop_at, wake) - now)):
-                m = json.loads(await ws.get_message())
-                if m.get("t") == "view" and m.get("race"):
-                    race = m["race"]
+            done, _ = await asyncio.wait({receiving}, timeout=max(0.0, min(stop_at, wake) - now))
+            if done:
+                data = receiving.result()
+                if data is None:
+                    break
+                receiving = asyncio.ensure_future(ws.receive())
+                m = json.loads(data)
+                t = m.get("t")
+                if t in ("view", "delta"):
+                    screen.apply(m)
+                    race = screen.race
                     now = time.monotonic()
                     if sent_at and race.get("taken", 0) > taken:
                         taken = race["taken"]
@@ -113,15 +212,15 @@ async def pupil(url, index, answer_ms, stop_at, measure_from, stats):
                             stats["ack"].append((now - sent_at) * 1000)
                         waiting_score = (sent_at, race.get("lbbenar"))
                         sent_at = None
-                    if waiting_score:
-                        own = [l["text"] for l in race.get("standings", []) if l["own"]]
-                        if own and own[0].endswith(":" + str(2 * int(waiting_score[1] or 0))):
-                            if waiting_score[0] >= measure_from[0]:
-                                stats["standings"].append((now - waiting_score[0]) * 1000)
-                            waiting_score = None
-                elif m.get("t") == "message":
-                    await ws.send_message(json.dumps({"t": "ok"}))
+                    if waiting_score and screen.own and screen.own.endswith(
+                            ":" + str(2 * int(waiting_score[1] or 0))):
+                        if waiting_score[0] >= measure_from[0]:
+                            stats["standings"].append((now - waiting_score[0]) * 1000)
+                        waiting_score = None
+                elif t == "message":
+                    ws.send(json.dumps({"t": "ok"}))
             now = time.monotonic()
+            race = screen.race
             if (now >= next_answer and sent_at is None and race.get("Text2Enabled")
                     and race.get("Label1")):
                 try:
@@ -129,11 +228,12 @@ async def pupil(url, index, answer_ms, stop_at, measure_from, stats):
                 except ValueError:
                     value = "0"
                 sent_at = now
-                await ws.send_message(json.dumps({"t": "enter", "v": value}))
+                ws.send(json.dumps({"t": "enter", "v": value}))
                 next_answer = now + answer_ms / 1000
-        stats["taken"] += taken
-        if index == stats["n"] - 1:
-            stats["last_started"] = True
+    finally:
+        receiving.cancel()
+        ws.close()
+    stats["taken"] += taken
 
 
 async def generator_lag(stop_at, measure_from, stats):
@@ -141,7 +241,7 @@ async def generator_lag(stop_at, measure_from, stats):
     pupils' pace and the latencies it sees are its own, not the service's."""
     while time.monotonic() < stop_at:
         due = time.monotonic() + 0.1
-        await trio.sleep(0.1)
+        await asyncio.sleep(0.1)
         if due >= measure_from[0]:
             stats["lag"].append((time.monotonic() - due) * 1000)
 
@@ -151,36 +251,29 @@ async def session_clock(cfg, database, stop_at):
     second."""
     elapsed = 10
     while time.monotonic() < stop_at + 60:
-        await trio.sleep(1)
+        await asyncio.sleep(1)
         elapsed += 1
-        await trio.to_thread.run_sync(
+        await asyncio.to_thread(
             mysql, cfg, "UPDATE t_penyisihan SET wkt = %d, sisawkt = %d" % (elapsed, 1800 - elapsed),
             database)
 
 
-async def run(url, n, seconds, answer_ms, stats, cfg, database):
+async def run(port, n, seconds, answer_ms, stats, cfg, database):
     measure_from = [time.monotonic() + 4.0]  # after every pupil started
     stop_at = time.monotonic() + seconds
-    async with trio.open_nursery() as nursery:
-        clock = trio.CancelScope()
+    clock = asyncio.ensure_future(session_clock(cfg, database, stop_at))
+    lag = asyncio.ensure_future(generator_lag(stop_at, measure_from, stats))
 
-        async def ticking():
-            with clock:
-                await session_clock(cfg, database, stop_at)
+    async def counters_at_start():
+        # The counters from the moment every pupil has started: the logins stay out.
+        await asyncio.sleep(max(0.0, measure_from[0] - time.monotonic()))
+        stats["start"] = await asyncio.to_thread(stats["counters"])
 
-        nursery.start_soon(ticking)
-        nursery.start_soon(generator_lag, stop_at, measure_from, stats)
-
-        async def counters_at_start():
-            # The counters from the moment every pupil has started: the logins stay out.
-            await trio.sleep(max(0.0, measure_from[0] - time.monotonic()))
-            stats["start"] = await trio.to_thread.run_sync(stats["counters"])
-
-        nursery.start_soon(counters_at_start)
-        async with trio.open_nursery() as pupils:
-            for i in range(n):
-                pupils.start_soon(pupil, url, i, answer_ms, stop_at, measure_from, stats)
-        clock.cancel()
+    start = asyncio.ensure_future(counters_at_start())
+    await asyncio.gather(*(pupil("127.0.0.1", port, i, answer_ms, stop_at, measure_from, stats)
+                           for i in range(n)))
+    await asyncio.gather(lag, start)
+    clock.cancel()
 
 
 def main():
@@ -241,10 +334,11 @@ def main():
     late = "?"
     try:
         stats["counters"] = lambda: (questions(cfg), cpu_seconds(service.pid),
-                                     cpu_seconds(server_pid), time.monotonic())
-        trio.run(run, "ws://127.0.0.1:%d/ws" % port, n, seconds, answer_ms, stats, cfg, database)
-        q1, c1, s1, t1 = stats["counters"]()
-        q0, c0, s0, t0 = stats["start"]
+                                     cpu_seconds(server_pid), time.monotonic(),
+                                     time.process_time(), RECEIVED[0])
+        asyncio.run(run(port, n, seconds, answer_ms, stats, cfg, database))
+        q1, c1, s1, t1, g1, b1 = stats["counters"]()
+        q0, c0, s0, t0, g0, b0 = stats["start"]
         load_after = os.getloadavg()[0]
         # Answers taken but still on their way are in the journals: give them time to land.
         deadline = time.monotonic() + 60
@@ -282,11 +376,13 @@ def main():
     lag = p99(stats["lag"])
     holds = (late != "?" and int(late) < 150 and p99(stats["standings"]) < 500
              and statements <= 2 and lost == 0 and lag < 150)
-    print("| %d | %s | %.1f | %.1f | %.2f | %.2f | %.2f | %d | %s | %d | %d | %d | %.0f | "
-          "%.1f–%.1f | %s |" % (
+    print("| %d | %s | %.1f | %.1f | %.2f | %.2f | %.2f | %.1f | %d | %s | %d | %d | %d | %.0f | "
+          "%.0f | %.1f–%.1f | %s |" % (
               n, late, p99(stats["ack"]), p99(stats["standings"]), statements,
-              100 * (c1 - c0) / wall / n, 100 * (s1 - s0) / wall / n, stats["taken"], rows[0],
-              refused, lost, int(rows[0]) - int(rows[1]), lag, load_before, load_after,
+              100 * (c1 - c0) / wall / n, 100 * (s1 - s0) / wall / n,
+              (b1 - b0) / wall / n / 1000, stats["taken"], rows[0],
+              refused, lost, int(rows[0]) - int(rows[1]), lag, 100 * (g1 - g0) / wall,
+              load_before, load_after,
               "holds" if holds else
               ("not measured (generator behind)" if lag >= 150 else "does not hold")))
 

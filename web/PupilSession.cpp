@@ -326,15 +326,23 @@ QJsonObject PupilSession::view() const {
     QJsonObject v{{QStringLiteral("t"), QStringLiteral("view")},
                   {QStringLiteral("v"), version_},
                   {QStringLiteral("screen"), screenName(screen_)}};
-    if (screen_ == Screen::Waiting && waiting_) {
-        v.insert(QStringLiteral("waiting"), waitingView(waiting_->state()));
+    if (const auto* w = waitingState()) {
+        v.insert(QStringLiteral("waiting"), waitingView(*w));
     }
-    if (screen_ == Screen::Race && race_) {
-        QJsonObject race = raceView(race_->state());
+    if (const auto* r = raceState()) {
+        QJsonObject race = raceView(*r);
         race.insert(QStringLiteral("taken"), answersTaken_);
         v.insert(QStringLiteral("race"), race);
     }
     return v;
+}
+
+const entry::WaitingRoom::State* PupilSession::waitingState() const {
+    return screen_ == Screen::Waiting && waiting_ ? &waiting_->state() : nullptr;
+}
+
+const race::RaceScreenState* PupilSession::raceState() const {
+    return screen_ == Screen::Race && race_ ? &race_->state() : nullptr;
 }
 
 bool PupilSession::takeChanged() {

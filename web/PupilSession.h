@@ -11,7 +11,9 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "entry/Route.h"
+#include "entry/WaitingRoom.h"
 #include "questions/Random.h"
+#include "race/RaceState.h"
 #include "race/RaceTimer.h"
 #include "web/BrowserCommand.h"
 #include "web/BrowserMessages.h"
@@ -24,7 +26,6 @@ class DbGateway;
 }  // namespace zun::store
 namespace zun::entry {
 class ParticipantLogin;
-class WaitingRoom;
 }  // namespace zun::entry
 namespace zun::race {
 class RaceLogic;
@@ -105,6 +106,12 @@ class PupilSession : public QObject {
     // --- What the browser shows.
     // The screen's state as the browser renders it; its "v" grows with every change.
     QJsonObject view() const;
+    // What view() is made of: its version, the waiting room's state while it is shown, the
+    // race screen's while it is shown, and the answers the journal holds.
+    int version() const { return version_; }
+    const entry::WaitingRoom::State* waitingState() const;
+    const race::RaceScreenState* raceState() const;
+    int answersTaken() const { return answersTaken_; }
     // A change since the last takeChanged().
     bool takeChanged();
     // Keeps a change for the next takeChanged() (a view held back to keep the pace).

@@ -111,14 +111,13 @@ void RaceService::received(BrowserLink* link, const QByteArray& message) {
         resume(link, l, again->token);
     } else if (std::holds_alternative<WatchClassCommand>(c)) {
         watchClass(link, l);
-    } else if (l.token.isEmpty()) {
+    } else if (const auto race = sessions_.find(l.token); race == sessions_.end()) {
+        // No race (any more: the service is stopping and has closed them all).
+        l.token.clear();
         refuse(link, l.projector ? kViewOnly : kLoginFirst);
     } else {
-        command(l, c);
-        const auto race = sessions_.find(l.token);
-        if (race != sessions_.end()) {
-            flush(race->second, nowMs_, false);
-        }
+        command(race->second, c);
+        flush(race->second, nowMs_, false);
     }
 }
 
@@ -274,8 +273,8 @@ void RaceService::attach(BrowserLink* link, const QString& hash) {
     flush(race, nowMs_, true);
 }
 
-void RaceService::command(Link& l, const BrowserCommand& c) {
-    PupilSession& s = *sessions_.at(l.token).session;
+void RaceService::command(Race& race, const BrowserCommand& c) {
+    PupilSession& s = *race.session;
     if (const auto* t = std::get_if<TextCommand>(&c)) {
         s.setText(t->text);
     } else if (const auto* e = std::get_if<EnterCommand>(&c)) {
@@ -285,7 +284,7 @@ void RaceService::command(Link& l, const BrowserCommand& c) {
     } else if (std::holds_alternative<CloseCommand>(c)) {
         s.pressX();
     } else if (std::holds_alternative<AcknowledgeCommand>(c)) {
-        sessions_.at(l.token).openMessage = QJsonObject();
+        race.openMessage = QJsonObject();
         s.acknowledge();
     }
 }
@@ -359,9 +358,13 @@ void RaceService::flush(Race& race, int64_t nowMs, bool force) {
         return;
     }
     const bool changed = s.takeChanged();
-    if (force || race.sentScreen != s.screen() ||
-        (changed && nowMs - race.lastViewMs >= kViewIntervalMs)) {
-        send(race.link, s.view());
+    const bool newScreen = race.sentScreen != s.screen();
+    if (force || newScreen || (changed && nowMs - race.lastViewMs >= kViewIntervalMs)) {
+        // A full frame for a browser that just came (or a new screen), else what changed.
+        const QJsonObject frame = race.frames.next(s, force || newScreen);
+        if (!frame.isEmpty()) {
+            send(race.link, frame);
+        }
         race.lastViewMs = nowMs;
         race.sentScreen = s.screen();
     } else if (changed) {

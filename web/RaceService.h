@@ -15,6 +15,7 @@
 #include "web/SavedRace.h"
 #include "web/SharedReads.h"
 #include "web/TickLateness.h"
+#include "web/ViewFrames.h"
 
 namespace zun::web {
 
@@ -65,6 +66,7 @@ class RaceService {
         int64_t lastViewMs = -kViewIntervalMs;
         // The screen the browser was last sent: a new screen is sent at once.
         std::optional<PupilSession::Screen> sentScreen;
+        ViewFrames frames;  // what the browser was sent: the next frames send what changed
     };
     // Races read back from the folder, by resume hash, until their browser resumes them.
     std::map<QString, SavedRace> dormant_;
@@ -79,7 +81,7 @@ class RaceService {
     void resume(BrowserLink* link, Link& l, const QString& token);
     // Runs the saved race the token opens; false when none does.
     bool wake(const QString& token);
-    void command(Link& l, const BrowserCommand& command);
+    void command(Race& race, const BrowserCommand& command);
     // The class view for the projector pages: read while one is open, sent to all of them.
     void watchClass(BrowserLink* link, Link& l);
     void advanceClass(int64_t nowMs);

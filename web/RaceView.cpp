@@ -37,25 +37,34 @@ QString phaseName(race::RacePhase phase) {
     return QStringLiteral("loading");
 }
 
-QJsonObject raceView(const race::RaceScreenState& s) {
-    QJsonArray standings;
-    for (const race::StandingsLine& line : s.standings) {
-        standings.append(QJsonObject{{QStringLiteral("text"), race::standingsText(line)},
-                                     {QStringLiteral("own"), line.own}});
+QJsonObject standingsItem(const race::StandingsLine& line) {
+    return QJsonObject{{QStringLiteral("text"), race::standingsText(line)},
+                       {QStringLiteral("own"), line.own}};
+}
+
+QJsonObject carItem(const race::CarMark& car) {
+    return QJsonObject{{QStringLiteral("x"), qRound(car.at.x)},
+                       {QStringLiteral("y"), qRound(car.at.y)},
+                       {QStringLiteral("c"), colourText(car.colour)},
+                       {QStringLiteral("nama"), car.nama},
+                       {QStringLiteral("own"), car.own},
+                       {QStringLiteral("finished"), car.finished}};
+}
+
+bool sameCar(const race::CarMark& a, const race::CarMark& b) {
+    return qRound(a.at.x) == qRound(b.at.x) && qRound(a.at.y) == qRound(b.at.y) &&
+           a.colour == b.colour && a.own == b.own && a.finished == b.finished && a.nama == b.nama;
+}
+
+QJsonArray trackJson(const std::vector<race::CircuitPoint>& track) {
+    QJsonArray points;
+    for (const race::CircuitPoint& p : track) {
+        points.append(QJsonArray{qRound(p.x), qRound(p.y)});
     }
-    QJsonArray track;
-    for (const race::CircuitPoint& p : s.track) {
-        track.append(QJsonArray{qRound(p.x), qRound(p.y)});
-    }
-    QJsonArray cars;
-    for (const race::CarMark& car : s.cars) {
-        cars.append(QJsonObject{{QStringLiteral("x"), qRound(car.at.x)},
-                                {QStringLiteral("y"), qRound(car.at.y)},
-                                {QStringLiteral("c"), colourText(car.colour)},
-                                {QStringLiteral("nama"), car.nama},
-                                {QStringLiteral("own"), car.own},
-                                {QStringLiteral("finished"), car.finished}});
-    }
+    return points;
+}
+
+QJsonObject raceScalars(const race::RaceScreenState& s) {
     return QJsonObject{
         {QStringLiteral("lbidpeserta"), s.participantId},
         {QStringLiteral("lbnama"), s.name},
@@ -71,10 +80,7 @@ QJsonObject raceView(const race::RaceScreenState& s) {
         {QStringLiteral("lbkec"), s.speedText},
         {QStringLiteral("needle"), s.gauge.needle},
         {QStringLiteral("Label16"), s.positionText},
-        {QStringLiteral("standings"), standings},
-        {QStringLiteral("track"), track},
         {QStringLiteral("trackWidth"), s.trackLineWidth},
-        {QStringLiteral("cars"), cars},
         {QStringLiteral("Label1"), s.firstOperand},
         {QStringLiteral("Label2"), s.operatorText},
         {QStringLiteral("Label3"), s.secondOperand},
@@ -88,6 +94,22 @@ QJsonObject raceView(const race::RaceScreenState& s) {
         {QStringLiteral("answersWaiting"), s.answersWaiting},
         {QStringLiteral("phase"), phaseName(s.phase)},
     };
+}
+
+QJsonObject raceView(const race::RaceScreenState& s) {
+    QJsonArray standings;
+    for (const race::StandingsLine& line : s.standings) {
+        standings.append(standingsItem(line));
+    }
+    QJsonArray cars;
+    for (const race::CarMark& car : s.cars) {
+        cars.append(carItem(car));
+    }
+    QJsonObject view = raceScalars(s);
+    view.insert(QStringLiteral("standings"), standings);
+    view.insert(QStringLiteral("track"), trackJson(s.track));
+    view.insert(QStringLiteral("cars"), cars);
+    return view;
 }
 
 QJsonObject waitingView(const entry::WaitingRoom::State& s) {

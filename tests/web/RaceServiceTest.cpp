@@ -202,7 +202,7 @@ TEST_F(RaceServiceDb, forgedAndMalformedResumeTokensFindNoRace) {
         FakeBrowser& other = browser("127.0.0.5");
         say(other, "{\"t\":\"resume\",\"token\":\"" + wrong.toUtf8() + "\"}");
         EXPECT_FALSE(other.last("unknown").isEmpty()) << wrong.toStdString();
-        EXPECT_TRUE(other.last("view").isEmpty());
+        EXPECT_TRUE(other.state.isEmpty());
     }
     // A race that ended and whose browser left is forgotten: its token finds nothing.
     say(b, R"({"t":"x"})");
@@ -253,7 +253,7 @@ TEST_F(RaceServiceDb, aBrowserWaitsForTheStartWithTheCountdownAndThenRaces) {
     ASSERT_FALSE(b.last("login").isEmpty());
     EXPECT_EQ(b.screen(), QStringLiteral("waiting"));
     run(1100);
-    const QJsonObject waiting = b.last("view").value("waiting").toObject();
+    const QJsonObject waiting = b.state.value("waiting").toObject();
     EXPECT_EQ(waiting.value("lbwkt").toString(), QStringLiteral("00:00:03"));
     // The lamp of the third-last second is lit, as in the desktop's waiting room.
     EXPECT_EQ(waiting.value("lamps").toArray(), (QJsonArray{false, false, true, false, false}));
@@ -315,6 +315,26 @@ TEST_F(WebServiceDb, theProjectorPageShowsTheClassViewReadOnlyWithoutIds) {
     EXPECT_EQ(projector.last("refused").value("text").toString(),
               QStringLiteral("Halaman kelas hanya untuk dilihat."));
     EXPECT_EQ(statusOf("budi"), QStringLiteral("M"));
+}
+
+}  // namespace
+}  // namespace zun::web
+
+namespace zun::web {
+namespace {
+
+// A stopping service closes every race; a browser's command still on its way finds none.
+TEST_F(WebServiceDb, aCommandArrivingAfterTheServiceClosedItsRacesIsRefusedNotACrash) {
+    FakeBrowser& b = browser();
+    login(b, "budi", "rahasia");
+    ASSERT_EQ(b.screen(), QStringLiteral("race"));
+    service->shutDown();
+    for (const QByteArray& late : {QByteArray(R"({"t":"enter","v":"3"})"),
+                                   QByteArray(R"({"t":"ok"})"), QByteArray(R"({"t":"skip"})")}) {
+        say(b, late);
+        EXPECT_EQ(b.last("refused").value("text").toString(),
+                  QStringLiteral("Silakan login dulu."));
+    }
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ struct SocketBrowser {
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
             const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
             const QString t = o.value("t").toString();
-            if (t == "view") {
-                view = o;
+            if (t == "view" || t == "delta") {
+                view = applyFrame(view, o);
             } else if (t == "login") {
                 token = o.value("token").toString();
             } else if (t == "resumed") {

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "store/ViewerAccount.h"
 #include "support/LoginFixture.h"
 #include "web/RaceService.h"
+#include "web/ViewFrames.h"
 
 namespace zun::web {
 
@@ -30,6 +32,15 @@ class FakeBrowser final : public BrowserLink {
     void send(const QByteArray& message) override {
         raw.push_back(message);
         received.push_back(QJsonDocument::fromJson(message).object());
+        const QString t = received.back().value(QStringLiteral("t")).toString();
+        if (t == QStringLiteral("view") || t == QStringLiteral("delta")) {
+            // As the page does: every frame must follow the state before it.
+            state = applyFrame(state, received.back());
+            EXPECT_FALSE(state.isEmpty()) << message.toStdString();
+            if (onFrame) {
+                onFrame(received.back());
+            }
+        }
     }
     void close() override { closed = true; }
     QString address() const override { return address_; }
@@ -52,13 +63,14 @@ class FakeBrowser final : public BrowserLink {
         }
         return texts;
     }
-    QJsonObject race() const { return last(QStringLiteral("view")).value("race").toObject(); }
-    QString screen() const {
-        return last(QStringLiteral("view")).value(QStringLiteral("screen")).toString();
-    }
+    QJsonObject race() const { return state.value("race").toObject(); }
+    QString screen() const { return state.value(QStringLiteral("screen")).toString(); }
 
     std::vector<QByteArray> raw;
     std::vector<QJsonObject> received;
+    QJsonObject state;  // the screen as the page shows it: the frames applied in turn
+    // Called with each frame once it was applied (while the service sends it).
+    std::function<void(const QJsonObject&)> onFrame;
     bool closed = false;
 
   private:

@@ -11,6 +11,7 @@
   let lastQuestion = "";
   let lastTaken = -1;
   let lastScreen = "";
+  let screenState = null;    // the last full frame with every delta since applied
 
   function show(section) {
     for (const id of ["login", "waiting", "race", "ended"]) {
@@ -128,14 +129,26 @@
         showMessage(m.title, m.text, loggedIn);
         break;
       case "view":
-        render(m);
+      case "delta": {
+        // A delta changes the frame before it: one that does not follow it (never on one
+        // connection) is mended by connecting again, which brings a full frame.
+        const next = zunPage.applyFrame(screenState, m);
+        if (next === null) {
+          socket.close();
+          break;
+        }
+        screenState = next;
+        render(screenState, m);
         break;
+      }
     }
     $("loginButton").disabled = false;
   }
 
   // ---------------------------------------------------------------- rendering
-  function render(v) {
+  // v: the screen's state; frame: what just changed it (a delta redraws only the lists and
+  // the circuit it changed).
+  function render(v, frame) {
     if (v.screen !== lastScreen) {
       lastScreen = v.screen;
       show(v.screen === "login" ? "login" : v.screen);
@@ -151,7 +164,12 @@
       renderWaiting(v.waiting);
     }
     if (v.race) {
-      renderRace(v.race);
+      const lists = frame.t === "delta" ? frame.lists || {} : null;
+      const race = frame.t === "delta" ? frame.race || {} : null;
+      renderRace(v.race, {
+        standings: !lists || "standings" in lists,
+        circuit: !lists || "cars" in lists || "track" in race || "trackWidth" in race,
+      });
     }
   }
 
@@ -170,7 +188,7 @@
     "Label7", "lbbenar", "lbsalah", "lbskip", "lbkec", "Label16", "Label1", "Label2",
     "Label3", "Label5", "lbbelakang"];
 
-  function renderRace(r) {
+  function renderRace(r, redraw) {
     for (const id of TEXTS) {
       $(id).textContent = r[id];
     }
@@ -194,16 +212,20 @@
     $("connection").hidden = !r.connectionDown;
     $("connection").textContent =
       "Disconnected" + (r.answersWaiting > 0 ? " (" + r.answersWaiting + ")" : "");
-    const list = $("List2");
-    list.replaceChildren(...r.standings.map((line) => {
-      const li = document.createElement("li");
-      li.textContent = line.text;
-      if (line.own) {
-        li.className = "own";
-      }
-      return li;
-    }));
-    drawCircuit(r);
+    if (redraw.standings) {
+      const list = $("List2");
+      list.replaceChildren(...r.standings.map((line) => {
+        const li = document.createElement("li");
+        li.textContent = line.text;
+        if (line.own) {
+          li.className = "own";
+        }
+        return li;
+      }));
+    }
+    if (redraw.circuit) {
+      drawCircuit(r);
+    }
   }
 
   function drawCircuit(r) {

@@ -58,5 +58,32 @@ const zunPage = (function () {
     g.stroke();
   }
 
-  return { connect, drawTrack, drawCar };
+  // The screen's state after the frame from the service: a full frame ("view") is the state;
+  // a delta changes the state it follows ("of" is that state's "v"): the values in "race" and
+  // "waiting" replace those before, and each list in "lists" takes its length "n" and the items
+  // of "set" ([index, item]). null when the delta does not follow the state.
+  function applyFrame(state, frame) {
+    if (frame.t === "view") {
+      return frame;
+    }
+    if (!state || frame.of !== state.v) {
+      return null;
+    }
+    state.v = frame.v;
+    for (const part of ["race", "waiting"]) {
+      if (frame[part]) {
+        Object.assign(state[part], frame[part]);
+      }
+    }
+    for (const [name, change] of Object.entries(frame.lists || {})) {
+      const items = state.race[name];
+      items.length = change.n;
+      for (const [i, item] of change.set) {
+        items[i] = item;
+      }
+    }
+    return state;
+  }
+
+  return { connect, drawTrack, drawCar, applyFrame };
 })();
