@@ -32,6 +32,7 @@ generator on machines of their own (all share these cores here)."""
 
 import asyncio
 import base64
+import gc
 import hashlib
 import json
 import os
@@ -277,6 +278,10 @@ async def run(port, n, seconds, answer_ms, stats, cfg, database):
 
 
 def main():
+    # Hundreds of pupils parse frames all the time: the cycle collector's full passes over
+    # those objects stalled the event loop for hundreds of milliseconds (40 % of the
+    # generator's time at 500 pupils). Frames hold no cycles; reference counting frees them.
+    gc.disable()
     zunweb, zunctl, n, seconds = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
     answer_ms = int(sys.argv[5]) if len(sys.argv) > 5 else 3000
     cfg = {k: os.environ.get("ZUN_TEST_DB_" + k.upper(), "") for k in
