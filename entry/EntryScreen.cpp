@@ -24,13 +24,14 @@ bool EntryScreen::isClient(const Typed& typed) {
     return typed.groupMode && typed.mode == kModeGroup && typed.status == kStatusClient;
 }
 
-EntryScreen::EntryScreen(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
-                         Options options)
-    : db_(gateway),
-      messages_(messages),
-      app_(app),
-      home_(std::move(home)),
-      options_(std::move(options)) {}
+EntryScreen::EntryScreen(EntryScreenDeps deps)
+    : db_(deps.gateway),
+      messages_(deps.messages),
+      app_(deps.app),
+      home_(std::move(deps.home)),
+      databaseName_(std::move(deps.databaseName)),
+      killZUN_(std::move(deps.killZUN)),
+      databaseOnThisMachine_(std::move(deps.databaseOnThisMachine)) {}
 
 EntryScreen::~EntryScreen() = default;
 
@@ -60,8 +61,7 @@ void EntryScreen::load() {
 void EntryScreen::simpanini2() {
     const QString path = config::configIniPath(home_);
     const QString section = QString::fromLatin1(config::kIniSection);
-    config::tulisini(section, QString::fromLatin1(config::kKeyDatabase), options_.databaseName,
-                     path);
+    config::tulisini(section, QString::fromLatin1(config::kKeyDatabase), databaseName_, path);
     config::tulisini(
         section, QString::fromLatin1(config::kKeyServer),
         state_.ipserverVisible ? state_.ipserver : QString::fromLatin1(config::kDefaultServer),
@@ -211,10 +211,10 @@ Route EntryScreen::cmd_masuk_Click() {
     // before a connection is tried, so the participant reads why instead of "Cek Server".
     // Only where the server runs here too (the system tried on one computer) may it pass.
     const ClientAddress verdict =
-        client ? checkClientAddress(typed.server,
-                                    serverHeardHere_ || (isThisMachineAddress(typed.server) &&
-                                                         options_.databaseOnThisMachine &&
-                                                         options_.databaseOnThisMachine()))
+        client ? checkClientAddress(
+                     typed.server,
+                     serverHeardHere_ || (isThisMachineAddress(typed.server) &&
+                                          databaseOnThisMachine_ && databaseOnThisMachine_()))
                : ClientAddress::Accepted;
     if (verdict == ClientAddress::Refused) {
         app_.role = Role::Client;
@@ -349,8 +349,8 @@ std::optional<Route> EntryScreen::afterCheck(const store::Answer<Check>& answer,
 }
 
 Route EntryScreen::cmd_batal_Click() {
-    if (options_.killZUN) {
-        options_.killZUN();
+    if (killZUN_) {
+        killZUN_();
     }
     return Route::Quit;
 }

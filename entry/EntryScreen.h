@@ -17,6 +17,23 @@
 
 namespace zun::entry {
 
+// Everything the entry screen needs from outside.
+struct EntryScreenDeps {
+    Messages& messages;
+    // The program's database gateway, asked by the login (tests give it a synchronous one over
+    // their connection).
+    store::DbGateway& gateway;
+    AppState& app;
+    QString home;  // the folder of config.ini and temp.ini
+    // The database name the screen writes to config.ini each time it saves.
+    QString databaseName = QString::fromLatin1(config::kDefaultDatabase);
+    // Ends the other running copies of the program ("&Batal").
+    std::function<void()> killZUN = {};
+    // Whether the race's database answers on this machine (everything tried on one computer):
+    // a client may then use this machine's own address. Unset: it does not.
+    std::function<bool()> databaseOnThisMachine = {};
+};
+
 // The entry screen (Form2, title "LOGIN"): user id and password, play mode, role and, for a
 // client, the server's address. Its login checks the credentials against the participants,
 // sets the role code and tells where to go next.
@@ -59,20 +76,7 @@ class EntryScreen {
         QString server;
     };
 
-    struct Options {
-        // The database name the screen writes to config.ini each time it saves.
-        QString databaseName = QString::fromLatin1(config::kDefaultDatabase);
-        // Ends the other running copies of the program ("&Batal").
-        std::function<void()> killZUN;
-        // Whether the race's database answers on this machine (everything tried on one
-        // computer): a client may then use this machine's own address. Unset: it does not.
-        std::function<bool()> databaseOnThisMachine;
-    };
-
-    // home: the folder of config.ini and temp.ini; the login asks the program's gateway (tests
-    // give it a synchronous one over their connection).
-    EntryScreen(Messages& messages, store::DbGateway& gateway, AppState& app, QString home,
-                Options options);
+    explicit EntryScreen(EntryScreenDeps deps);
     ~EntryScreen();
 
     const State& state() const { return state_; }
@@ -159,7 +163,9 @@ class EntryScreen {
     Messages& messages_;
     AppState& app_;
     QString home_;
-    Options options_;
+    QString databaseName_;
+    std::function<void()> killZUN_;
+    std::function<bool()> databaseOnThisMachine_;
     State state_;
     struct Heard {
         QString address;

@@ -39,9 +39,8 @@ bool fillCountdown(RaceContext& race, const std::optional<store::SessionRow>& ro
 
 }  // namespace
 
-ParticipantLogin::ParticipantLogin(Messages& messages, store::DbGateway& gateway, AppState& app,
-                                   QString home)
-    : db_(gateway), messages_(messages), app_(app), home_(std::move(home)) {}
+ParticipantLogin::ParticipantLogin(ParticipantLoginDeps deps)
+    : db_(deps.gateway), messages_(deps.messages), app_(deps.app), home_(std::move(deps.home)) {}
 
 ParticipantLogin::~ParticipantLogin() = default;
 

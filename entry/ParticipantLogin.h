@@ -16,6 +16,16 @@
 
 namespace zun::entry {
 
+// Everything the participant login needs from outside.
+struct ParticipantLoginDeps {
+    Messages& messages;
+    // The program's gateway, with the account the caller chose for it (tests give it a
+    // synchronous one over their connection).
+    store::DbGateway& gateway;
+    AppState& app;
+    QString home;  // the folder of config.ini
+};
+
 // The participant login of a client (frmLogin): connects to the server through a settings
 // panel over config.ini, picks the active race session and the package index, checks the
 // participant and the race record, fills the race context, marks the record "Race" and sends
@@ -55,9 +65,7 @@ class ParticipantLogin {
         Element focus = Element::None;
     };
 
-    // Asks the program's gateway (with the account the caller chose for it); tests give it a
-    // synchronous one over their connection.
-    ParticipantLogin(Messages& messages, store::DbGateway& gateway, AppState& app, QString home);
+    explicit ParticipantLogin(ParticipantLoginDeps deps);
     ~ParticipantLogin();
 
     const State& state() const { return state_; }

@@ -7,9 +7,8 @@
 
 namespace zun::entry {
 
-WaitingRoom::WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app,
-                         const Clock& clock)
-    : db_(gateway), messages_(messages), app_(app), clock_(clock) {}
+WaitingRoom::WaitingRoom(WaitingRoomDeps deps)
+    : db_(deps.gateway), messages_(deps.messages), app_(deps.app), clock_(deps.clock) {}
 
 Route WaitingRoom::tickPoll() {
     if (route_ == Route::None && !state_.ticking) {

@@ -13,6 +13,15 @@
 
 namespace zun::entry {
 
+// Everything the waiting room needs from outside.
+struct WaitingRoomDeps {
+    Messages& messages;
+    // The program's gateway it reads and writes through (tests give it a synchronous one).
+    store::DbGateway& gateway;
+    AppState& app;
+    const Clock& clock;
+};
+
 // The waiting room (frmwait) of a group race with a start countdown: polls the session's
 // elapsed-seconds counter once a second, shows the remaining countdown, lights a lamp for
 // each of the last five seconds and lets the race start once the counter is positive.
@@ -27,8 +36,7 @@ class WaitingRoom {
         bool sessionGone = false;     // the session is no longer active: only a way back remains
     };
 
-    // Reads and writes through the program's gateway.
-    WaitingRoom(Messages& messages, store::DbGateway& gateway, AppState& app, const Clock& clock);
+    explicit WaitingRoom(WaitingRoomDeps deps);
 
     const State& state() const { return state_; }
 

@@ -11,20 +11,18 @@ namespace zun::race {
 
 using config::Long2Time;
 
-RaceLogic::RaceLogic(store::DbGateway& gateway, AppState& app, Messages& messages,
-                     const Clock& clock, questions::Random& random, char decimalSeparator,
-                     store::AnswerJournal& journal, QObject* parent)
+RaceLogic::RaceLogic(RaceDeps deps, QObject* parent)
     : QObject(parent),
-      db_(gateway),
-      app_(app),
-      messages_(messages),
-      clock_(clock),
-      separator_(decimalSeparator),
+      db_(deps.gateway),
+      app_(deps.app),
+      messages_(deps.messages),
+      clock_(deps.clock),
+      separator_(deps.decimalSeparator),
       standings_(state_),
       rounds_(
           db_, standings_.board(), app_, [this](const store::Outcome& o) { return ok(o); },
           [this] { return nowMs(); }),
-      desk_(db_, app_, state_, journal, random, decimalSeparator, *this),
+      desk_(db_, app_, state_, deps.journal, deps.random, deps.decimalSeparator, *this),
       presence_(
           db_, app_, [this](const store::Outcome& o) { return ok(o); },
           [this] {

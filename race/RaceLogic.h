@@ -37,6 +37,23 @@ enum class BackTarget {
     Entry            // role "client": the entry screen
 };
 
+// Everything the race screen logic needs from outside.
+struct RaceDeps {
+    // The program's database gateway (tests, screenshots and simulations build a synchronous
+    // one).
+    store::DbGateway& gateway;
+    // Process-wide values, with app.race filled by the login and app.activeSessionId by the
+    // active-session lookup.
+    AppState& app;
+    Messages& messages;
+    const Clock& clock;
+    questions::Random& random;  // the numbers of the questions
+    char decimalSeparator;      // of the number texts shown and recorded
+    // This machine's answer journal (its waiting answers, of any participant, are sent at
+    // load).
+    store::AnswerJournal& journal;
+};
+
 // The race screen without its window, as a coordinator over its parts: the rounds that read
 // the race (RaceRounds), the answer desk (AnswerDesk), the standings view (StandingsView), the
 // sign of life (RacePresence) and the rules (RaceRules.h) it applies to what the rounds read.
@@ -55,13 +72,7 @@ enum class BackTarget {
 class RaceLogic : public QObject, private AnswerDesk::Screen {
     Q_OBJECT
   public:
-    // gateway: the program's database gateway; app: process-wide values, with app.race filled
-    // by the login and app.activeSessionId by the active-session lookup; decimalSeparator: of
-    // the number texts shown and recorded; journal: this machine's answer journal (its waiting
-    // answers, of any participant, are sent at load).
-    RaceLogic(store::DbGateway& gateway, AppState& app, Messages& messages, const Clock& clock,
-              questions::Random& random, char decimalSeparator, store::AnswerJournal& journal,
-              QObject* parent = nullptr);
+    explicit RaceLogic(RaceDeps deps, QObject* parent = nullptr);
 
     // Reads the rounds from source (outliving this screen) instead of over the own
     // connection; set before load(). Null: the own connection reads them again.
@@ -72,6 +83,12 @@ class RaceLogic : public QObject, private AnswerDesk::Screen {
     void load();
 
     const RaceScreenState& state() const { return state_; }
+    // A prepared screen for previews, screenshots and the view's tests: replaces the whole
+    // state (its timers included) without asking the database.
+    void stage(const RaceScreenState& prepared) {
+        state_ = prepared;
+        emit stateChanged();
+    }
 
     // --- Timer ticks (each returns at once while a message box is open or the timer is off).
     void tickQuestion();         // the next question

@@ -20,8 +20,8 @@ enum class RaceTimer {
     package
 };
 
-// One row of the race screen's timer table (see TimerSpec): the window's QTimers, the port to
-// the logic and the load simulator all take it from here.
+// One row of the race screen's timer table (see TimerSpec): the window's QTimers, tick() below
+// and the load simulator all take it from here.
 using RaceTimerSpec = TimerSpec<RaceTimer, RaceTimers, RaceLogic>;
 
 // Every timer of the race screen, in the order of RaceTimer.

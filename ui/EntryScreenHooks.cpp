@@ -15,14 +15,16 @@ namespace zun::ui {
 
 QWidget* makeEntryScreen(Navigation& nav) {
     Program& p = nav.program();
-    entry::EntryScreen::Options options;
-    options.databaseName = nav.options().databaseName;
-    options.killZUN = nav.options().killZUN;
-    options.databaseOnThisMachine = [home = p.home] {
-        return config::databaseListensOnThisMachine(home);
-    };
-    auto logic =
-        std::make_unique<entry::EntryScreen>(p.messages, p.gateway, p.app, p.home, options);
+    auto logic = std::make_unique<entry::EntryScreen>(
+        entry::EntryScreenDeps{.messages = p.messages,
+                               .gateway = p.gateway,
+                               .app = p.app,
+                               .home = p.home,
+                               .databaseName = nav.options().databaseName,
+                               .killZUN = nav.options().killZUN,
+                               .databaseOnThisMachine = [home = p.home] {
+                                   return config::databaseListensOnThisMachine(home);
+                               }});
     logic->load();
     const Navigation::Arrival& arrival = nav.arrival();
     if (!arrival.userId.isNull()) {
@@ -48,7 +50,8 @@ QWidget* makeEntryScreen(Navigation& nav) {
 
 QWidget* makeParticipantLogin(Navigation& nav) {
     Program& p = nav.program();
-    auto logic = std::make_unique<entry::ParticipantLogin>(p.messages, p.gateway, p.app, p.home);
+    auto logic = std::make_unique<entry::ParticipantLogin>(
+        entry::ParticipantLoginDeps{p.messages, p.gateway, p.app, p.home});
     logic->load();
     if (const auto& handover = nav.arrival().handover) {
         logic->fillFromEntry(handover->user, handover->password, handover->server);
@@ -64,7 +67,8 @@ QWidget* makeParticipantLogin(Navigation& nav) {
 
 QWidget* makeWaitingRoom(Navigation& nav) {
     Program& p = nav.program();
-    auto logic = std::make_unique<entry::WaitingRoom>(p.messages, p.gateway, p.app, p.clock);
+    auto logic = std::make_unique<entry::WaitingRoom>(
+        entry::WaitingRoomDeps{p.messages, p.gateway, p.app, p.clock});
     auto* view = new WaitingRoomWidget(*logic, p.boxes);
     keepWith(view, std::move(logic));
     QObject::connect(view, &WaitingRoomWidget::routed, &nav,

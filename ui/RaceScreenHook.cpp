@@ -6,30 +6,31 @@
 
 #include "questions/Random.h"
 #include "race/RaceLogic.h"
+#include "store/AnswerJournal.h"
 #include "ui/Navigation.h"
-#include "ui/RaceLogicPort.h"
 #include "ui/RaceScreenWidget.h"
+#include "ui/ScreenLogic.h"
 
 namespace zun::ui {
 
 namespace {
 
-// The race logic and what it needs, living as long as the screen.
-class RaceScreenParts : public QObject {
-  public:
-    RaceScreenParts(Program& p, char separator)
-        : random(std::nullopt),
-          journal(store::AnswerJournal::fileIn(p.home)),
-          logicOwned(std::make_unique<race::RaceLogic>(p.gateway, p.app, p.messages, p.clock,
-                                                       random, separator, journal)),
-          logic(*logicOwned),
-          port(logic) {}
+// The race logic with what it owns besides the program's: its own random numbers and this
+// machine's answer journal, which live exactly as long as the logic.
+struct RaceScreenLogic {
+    explicit RaceScreenLogic(Program& p, char separator)
+        : journal(store::AnswerJournal::fileIn(p.home)),
+          logic(race::RaceDeps{.gateway = p.gateway,
+                               .app = p.app,
+                               .messages = p.messages,
+                               .clock = p.clock,
+                               .random = random,
+                               .decimalSeparator = separator,
+                               .journal = journal}) {}
 
-    questions::SeededRandom random;
+    questions::SeededRandom random{std::nullopt};
     store::AnswerJournal journal;
-    std::unique_ptr<race::RaceLogic> logicOwned;
-    race::RaceLogic& logic;
-    RaceLogicPort port;
+    race::RaceLogic logic;
 };
 
 char decimalSeparator() {
@@ -40,16 +41,15 @@ char decimalSeparator() {
 }  // namespace
 
 QWidget* makeRaceScreen(Navigation& nav) {
-    Program& p = nav.program();
-    auto* parts = new RaceScreenParts(p, decimalSeparator());
-    auto* screen = new RaceScreenWidget(parts->port);
-    // The parts go with the screen; the screen lets go of the port in its destructor first.
-    parts->setParent(screen);
+    auto parts = std::make_unique<RaceScreenLogic>(nav.program(), decimalSeparator());
+    race::RaceLogic& logic = parts->logic;
+    auto* view = new RaceScreenWidget(logic);
+    keepWith(view, std::move(parts));
     // Leave once the current event is done: the screen is deleted on the way.
-    QObject::connect(&parts->logic, &race::RaceLogic::navigateBack, &nav, [&nav](race::BackTarget) {
+    QObject::connect(&logic, &race::RaceLogic::navigateBack, &nav, [&nav](race::BackTarget) {
         QTimer::singleShot(0, &nav, [&nav] { nav.afterRace(); });
     });
-    QObject::connect(&parts->logic, &race::RaceLogic::raceFinished, &nav,
+    QObject::connect(&logic, &race::RaceLogic::raceFinished, &nav,
                      [&nav](race::FinishAction action) {
                          QTimer::singleShot(0, &nav, [&nav, action] {
                              if (action == race::FinishAction::EndProgram) {
@@ -59,8 +59,8 @@ QWidget* makeRaceScreen(Navigation& nav) {
                              }
                          });
                      });
-    screen->load();
-    return screen;
+    view->load();
+    return view;
 }
 
 }  // namespace zun::ui

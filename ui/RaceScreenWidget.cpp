@@ -46,7 +46,7 @@ QFrame* card(QWidget* parent, const QString& name, QRect geometry) {
 
 }  // namespace
 
-RaceScreenWidget::RaceScreenWidget(RaceScreenPort& logic, QWidget* parent)
+RaceScreenWidget::RaceScreenWidget(race::RaceLogic& logic, QWidget* parent)
     : QWidget(parent), logic_(logic) {
     setObjectName(raceObjectName(RaceElement::window));
     setWindowTitle(applicationTitle());
@@ -59,11 +59,12 @@ RaceScreenWidget::RaceScreenWidget(RaceScreenPort& logic, QWidget* parent)
         connect(t, &QTimer::timeout, this, [this, which = spec.timer] { tick(which); });
         timers_[static_cast<size_t>(spec.timer)] = t;
     }
-    logic_.setChangedCallback([this] { render(); });
+    connect(&logic_, &race::RaceLogic::stateChanged, this, &RaceScreenWidget::render);
 }
 
 RaceScreenWidget::~RaceScreenWidget() {
-    logic_.setChangedCallback({});
+    // The logic may outlive this part of the screen (it goes with the screen's last child).
+    disconnect(&logic_, nullptr, this, nullptr);
 }
 
 void RaceScreenWidget::build() {
@@ -263,7 +264,7 @@ void RaceScreenWidget::tick(race::RaceTimer which) {
         return;
     }
     inTick_ = true;
-    logic_.tick(which);
+    race::tick(logic_, which);
     inTick_ = false;
     render();
 }

@@ -7,9 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "race/RaceLogic.h"
 #include "race/RaceState.h"
+#include "race/RaceTimer.h"
 #include "ui/LayoutScaling.h"
-#include "ui/RaceScreenPort.h"
 
 class QFrame;
 class QMessageBox;
@@ -35,12 +36,15 @@ class CircuitView;
 class RaceScreenWidget : public QWidget {
     Q_OBJECT
   public:
-    explicit RaceScreenWidget(RaceScreenPort& logic, QWidget* parent = nullptr);
+    explicit RaceScreenWidget(race::RaceLogic& logic, QWidget* parent = nullptr);
     ~RaceScreenWidget() override;
 
     // Opens the screen: adapts it to the display (aturresolusi; display overrides the size
     // of the screen the window is on), loads the logic and starts the timers it asks for.
     void load(std::optional<QSize> display = std::nullopt);
+    // Only adapts the screen to the display, for a state the logic was given ready-made
+    // (RaceLogic::stage: previews and the view's tests).
+    void fitDisplay(std::optional<QSize> display = std::nullopt) { aturresolusi(display); }
 
     // What a timer's timeout runs: the logic's tick, unless a message box is open or another
     // tick is still running (then the tick is skipped).
@@ -77,7 +81,7 @@ class RaceScreenWidget : public QWidget {
     void renderPauseMessage(const race::RaceScreenState& s);
     void layoutQuestionRow();
 
-    RaceScreenPort& logic_;
+    race::RaceLogic& logic_;
     std::unique_ptr<ScreenScaler> scaler_;
     ResizeTracker resizeTracker_;
     double fontScale_ = 1.0;  // product of the font factors applied so far

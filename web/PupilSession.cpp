@@ -82,7 +82,8 @@ void PupilSession::login(const LoginCommand& command) {
     app_.loggedUserId = command.id;
     app_.loggedPassword = command.password;
     gateway_ = env_.gateway(command.id, command.password);
-    login_ = std::make_unique<entry::ParticipantLogin>(messages_, *gateway_, app_, loginFolder());
+    login_ = std::make_unique<entry::ParticipantLogin>(
+        entry::ParticipantLoginDeps{messages_, *gateway_, app_, loginFolder()});
     login_->load();
     login_->setAnswered([this](entry::Route r) { loginAnswered(r); });
     login_->setUserName(command.id);
@@ -160,7 +161,8 @@ void PupilSession::restore(const SavedRace& saved, const QString& password) {
 }
 
 void PupilSession::startWaiting() {
-    waiting_ = std::make_unique<entry::WaitingRoom>(messages_, *gateway_, app_, *env_.clock);
+    waiting_ = std::make_unique<entry::WaitingRoom>(
+        entry::WaitingRoomDeps{messages_, *gateway_, app_, *env_.clock});
     waitingDue_ = 0;
     toScreen(Screen::Waiting);
 }
@@ -171,8 +173,8 @@ void PupilSession::startRace() {
         journalPath(env_.journalDir, app_.race.participantId));
     random_ = std::make_unique<questions::SeededRandom>(std::nullopt);
     leaveSharedRead();
-    race_ = std::make_unique<race::RaceLogic>(*gateway_, app_, messages_, *env_.clock, *random_,
-                                              env_.decimalSeparator, *journal_);
+    race_ = std::make_unique<race::RaceLogic>(race::RaceDeps{
+        *gateway_, app_, messages_, *env_.clock, *random_, env_.decimalSeparator, *journal_});
     if (env_.shared) {
         sharedRace_ = app_.activeSessionId;
         race_->useRoundSource(&env_.shared->join(sharedRace_));

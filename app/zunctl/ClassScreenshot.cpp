@@ -56,7 +56,7 @@ void race(config::Connection& conn, ManualClock& clock, questions::Random& rando
     QTemporaryDir disk;
     store::AnswerJournal journal(store::AnswerJournal::fileIn(disk.path()));
     const auto gateway = store::DbGateway::synchronous(conn, clock);
-    race::RaceLogic pupil(*gateway, app, quiet, clock, random, '.', journal);
+    race::RaceLogic pupil({*gateway, app, quiet, clock, random, '.', journal});
     pupil.load();
     const int total = right + wrongs;
     const int every = std::max(2, total / std::max(1, wrongs));

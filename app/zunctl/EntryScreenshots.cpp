@@ -40,7 +40,7 @@ struct Scene {
 
 QImage renderEntry(const QStringList& args) {
     Scene scene;
-    entry::EntryScreen logic(scene.messages, *scene.gateway, scene.app, scene.home.path(), {});
+    entry::EntryScreen logic({scene.messages, *scene.gateway, scene.app, scene.home.path()});
     logic.load();
     logic.setUserId(option(args, QStringLiteral("--user"), QStringLiteral("budi")));
     logic.setPassword(QStringLiteral("********"));
@@ -87,7 +87,7 @@ QImage renderEntry(const QStringList& args) {
 
 QImage renderLogin(const QStringList& args) {
     Scene scene;
-    entry::ParticipantLogin logic(scene.messages, *scene.gateway, scene.app, scene.home.path());
+    entry::ParticipantLogin logic({scene.messages, *scene.gateway, scene.app, scene.home.path()});
     logic.load();
     logic.fillFromEntry(option(args, QStringLiteral("--user"), QStringLiteral("budi")),
                         QStringLiteral("********"),
@@ -107,7 +107,7 @@ QImage renderWait(const QStringList& args) {
         return {};
     }
     Scene scene;
-    entry::WaitingRoom logic(scene.messages, *scene.gateway, scene.app, scene.clock);
+    entry::WaitingRoom logic({scene.messages, *scene.gateway, scene.app, scene.clock});
     // The lamps of every second already passed stay lit.
     for (int wkt = -5; wkt <= counter; ++wkt) {
         logic.applyCounter(wkt);

@@ -31,7 +31,6 @@
 #include "store/Schema.h"
 #include "store/SimulationStore.h"
 #include "store/Sql.h"
-#include "ui/RaceLogicPort.h"
 #include "ui/RaceScreenWidget.h"
 
 namespace zun::ctl {
@@ -116,7 +115,7 @@ QImage renderFromDatabase(int participants, QSize display, bool watching) {
             fillRaceContext(app, i);
             store::AnswerJournal journal(home.filePath(QStringLiteral("%1.journal").arg(i)));
             const auto gateway = store::DbGateway::synchronous(conn, clock);
-            race::RaceLogic other(*gateway, app, quiet, clock, random, '.', journal);
+            race::RaceLogic other({*gateway, app, quiet, clock, random, '.', journal});
             other.load();
             const int answers = std::max(1, 18 - 3 * i + static_cast<int>(random.next() * 4));
             for (int k = 0; k < answers; ++k) {
@@ -141,9 +140,8 @@ QImage renderFromDatabase(int participants, QSize display, bool watching) {
         }
         store::AnswerJournal journal(store::AnswerJournal::fileIn(home.path()));
         const auto gateway = store::DbGateway::synchronous(conn, clock);
-        race::RaceLogic logic(*gateway, app, quiet, clock, random, '.', journal);
-        ui::RaceLogicPort port(logic);
-        ui::RaceScreenWidget screen(port);
+        race::RaceLogic logic({*gateway, app, quiet, clock, random, '.', journal});
+        ui::RaceScreenWidget screen(logic);
         screen.load(display);
         for (int k = 0; k < (watching ? 0 : 12); ++k) {
             screen.tick(race::RaceTimer::question);
@@ -243,9 +241,20 @@ QImage renderRace(const QStringList& args) {
             car.own = false;
         }
     }
-    PreparedRacePort port(std::move(state));
-    ui::RaceScreenWidget screen(port);
-    screen.load(display);
+    // The race logic shows the prepared state as it is: it is never loaded, so it asks no
+    // database (its connection is never opened) and its timers stay off.
+    QTemporaryDir home;
+    QuietMessages quiet;
+    config::Connection conn(quiet, home.path());
+    ManualClock clock;
+    const auto gateway = store::DbGateway::synchronous(conn, clock);
+    AppState app;
+    questions::SeededRandom random(1);
+    store::AnswerJournal journal(store::AnswerJournal::fileIn(home.path()));
+    race::RaceLogic logic({*gateway, app, quiet, clock, random, '.', journal});
+    ui::RaceScreenWidget screen(logic);
+    screen.fitDisplay(display);
+    logic.stage(state);
     QImage image = renderWidget(screen);
     // The pause message is a window of its own over the screen: drawn where it stands.
     if (auto* box = screen.findChild<QMessageBox*>(QStringLiteral("pauseMessage"))) {

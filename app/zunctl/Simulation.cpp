@@ -252,8 +252,8 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
     m->journal = std::make_unique<store::AnswerJournal>(
         sh.journals.filePath(QStringLiteral("%1.journal").arg(i)));
     m->gateway = store::DbGateway::synchronous(*m->conn, clock);
-    m->logic = std::make_unique<RaceLogic>(*m->gateway, m->app, m->messages, clock, *m->random, ',',
-                                           *m->journal);
+    m->logic = std::make_unique<RaceLogic>(
+        race::RaceDeps{*m->gateway, m->app, m->messages, clock, *m->random, ',', *m->journal});
     QObject::connect(m->logic.get(), &RaceLogic::answerStored, [&sh] { ++sh.stored; });
     return m;
 }

@@ -21,12 +21,14 @@ class EntryScreenDb : public LoginDb {
         LoginDb::SetUp();
         if (IsSkipped())
             return;
-        EntryScreen::Options options;
-        options.databaseName = scratch->settings().databaseName;
-        options.killZUN = [this] { ++killed; };
-        options.databaseOnThisMachine = [this] { return databaseHere; };
-        screen = std::make_unique<EntryScreen>(messages, gatewayOver(*conn), app, scratch->home(),
-                                               options);
+        screen = std::make_unique<EntryScreen>(
+            EntryScreenDeps{.messages = messages,
+                            .gateway = gatewayOver(*conn),
+                            .app = app,
+                            .home = scratch->home(),
+                            .databaseName = scratch->settings().databaseName,
+                            .killZUN = [this] { ++killed; },
+                            .databaseOnThisMachine = [this] { return databaseHere; }});
         screen->load();
     }
 
@@ -58,7 +60,7 @@ TEST_F(EntryScreenDb, loadShowsTheRememberedLoginAndRewritesConfigToTheLocalServ
     config::tulisini(QString::fromLatin1(config::kIniSection),
                      QString::fromLatin1(config::kKeyServer), QStringLiteral("10.1.2.3"),
                      config::configIniPath(scratch->home()));
-    EntryScreen fresh(messages, gatewayOver(*conn), app, scratch->home(), {});
+    EntryScreen fresh({messages, gatewayOver(*conn), app, scratch->home()});
     fresh.load();
     EXPECT_EQ(fresh.state().Text1, QStringLiteral("budi"));
     EXPECT_EQ(fresh.state().Text2, QStringLiteral("RAHASIA"));
@@ -228,14 +230,14 @@ TEST_F(EntryScreenDb, aLabMachineNeverHandsTheNextChildThePreviousPupilsLogin) {
 
     // The next start after that pupil's session shows empty boxes, and nothing of the
     // pupil's password is left in memory.
-    EntryScreen next(messages, gatewayOver(*conn), app, scratch->home(), {});
+    EntryScreen next({messages, gatewayOver(*conn), app, scratch->home()});
     next.load();
     EXPECT_TRUE(next.state().Text1.isEmpty());
     EXPECT_TRUE(next.state().Text2.isEmpty());
     EXPECT_TRUE(app.loggedPassword.isEmpty());
 
     // Asked to keep the id: the id stays, through the logout too; the password never.
-    EntryScreen asked(messages, gatewayOver(*conn), app, scratch->home(), {});
+    EntryScreen asked({messages, gatewayOver(*conn), app, scratch->home()});
     asked.load();
     asked.setUserId(QStringLiteral("budi"));
     asked.setPassword(QStringLiteral("rahasia"));
@@ -248,7 +250,7 @@ TEST_F(EntryScreenDb, aLabMachineNeverHandsTheNextChildThePreviousPupilsLogin) {
     EXPECT_EQ(kept().user, QStringLiteral("budi"));
     EXPECT_EQ(kept().password, QString());
     app.role = Role::Client;  // as after the pupil's race
-    EntryScreen after(messages, gatewayOver(*conn), app, scratch->home(), {});
+    EntryScreen after({messages, gatewayOver(*conn), app, scratch->home()});
     after.load();
     EXPECT_EQ(after.state().Text1, QStringLiteral("budi"));
     EXPECT_TRUE(after.state().Text2.isEmpty());
@@ -323,7 +325,7 @@ TEST(EntryScreenFirstStart, writesEveryDefaultBeforeItsOwnKeysAndSaysSoOnce) {
     config::Connection conn(messages, home.path());
     AppState app;
     const auto gateway = store::DbGateway::synchronous(conn);
-    EntryScreen screen(messages, *gateway, app, home.path(), {});
+    EntryScreen screen({messages, *gateway, app, home.path()});
     screen.load();
 
     const QString ini = config::configIniPath(home.path());

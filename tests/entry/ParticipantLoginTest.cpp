@@ -17,7 +17,7 @@ struct ClientMachine {
         : home(scratch.makeHome()),
           conn(messages, home),
           gateway(store::DbGateway::synchronous(conn)),
-          login(messages, *gateway, app, home) {
+          login({messages, *gateway, app, home}) {
         conn.useAccount(config::DbAccount::Pupils);  // as a client's machine connects
         login.load();
     }

@@ -21,7 +21,7 @@ class ServerList : public ::testing::Test {
     config::Connection conn{messages, home.path()};  // never opened
     std::unique_ptr<store::DbGateway> gateway = store::DbGateway::synchronous(conn);
     AppState app;
-    EntryScreen screen{messages, *gateway, app, home.path(), {}};
+    EntryScreen screen{{messages, *gateway, app, home.path()}};
 };
 
 TEST_F(ServerList, eachServerHeardIsListedOnceAndChoosingOneFillsTheAddress) {

@@ -19,7 +19,7 @@ class WaitingRoomDb : public testing::LoginDb {
         app.race.chosenSessionId = QStringLiteral("G-0001");
         app.race.participantId = QStringLiteral("budi");
         gateway = store::DbGateway::synchronous(*conn, clock);
-        room = std::make_unique<WaitingRoom>(messages, *gateway, app, clock);
+        room = std::make_unique<WaitingRoom>(WaitingRoomDeps{messages, *gateway, app, clock});
     }
     void counter(int wkt) {
         setSession(QStringLiteral("yes"), 600, QString(QLatin1String("")), wkt);

@@ -139,7 +139,8 @@ TEST_F(AnswerRefusal, aServerWithAFullDiskIsNamedAndTheLimitsStillHold) {
         r.close();
         journals.emplace_back(path);
         logics.push_back(std::make_unique<race::RaceLogic>(
-            gatewayOver(*conn, clock), apps.back(), messages, clock, random, '.', journals.back()));
+            race::RaceDeps{gatewayOver(*conn, clock), apps.back(), messages, clock, random, '.',
+                           journals.back()}));
         logics.back()->load();
         EXPECT_EQ(rowsOf(id), static_cast<int>(given));
         EXPECT_EQ(logics.back()->answersWaiting(), 0);
@@ -220,9 +221,9 @@ TEST_F(AnswerRefusal, aFullDiskOnThePupilsMachineRefusesTheAnswerWithAMessageAnd
     store::AnswerJournal& journal =
         journals.emplace_back(store::AnswerJournal::fileIn(mountPoint.path()));
     auto* r = logics
-                  .emplace_back(std::make_unique<race::RaceLogic>(gatewayOver(*conn, clock),
-                                                                  apps.emplace_back(), messages,
-                                                                  clock, random, '.', journal))
+                  .emplace_back(std::make_unique<race::RaceLogic>(
+                      race::RaceDeps{gatewayOver(*conn, clock), apps.emplace_back(), messages,
+                                     clock, random, '.', journal}))
                   .get();
     testing::joinRace(apps.back(), "ani", "Ani");
     r->load();

@@ -126,10 +126,12 @@ class HostileEntry : public testing::DbTest {
         return config::bacaini(QString::fromLatin1(config::kIniSection), QString::fromLatin1(key),
                                config::configIniPath(scratch->home()));
     }
-    entry::EntryScreen::Options options() const {
-        entry::EntryScreen::Options o;
-        o.databaseName = scratch->settings().databaseName;
-        return o;
+    entry::EntryScreenDeps deps() {
+        return {.messages = messages,
+                .gateway = gatewayOver(*conn),
+                .app = app,
+                .home = scratch->home(),
+                .databaseName = scratch->settings().databaseName};
     }
     AppState app;
 };
@@ -139,7 +141,7 @@ TEST_F(HostileEntry, hostileCredentialsAreRefusedOnceRememberedAsOneLineAndChang
                              QStringLiteral("rahasia"));
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        entry::EntryScreen screen(messages, gatewayOver(*conn), app, scratch->home(), options());
+        entry::EntryScreen screen(deps());
         screen.load();
         screen.setUserId(h.text);
         screen.setPassword(h.text);
@@ -161,7 +163,7 @@ TEST_F(HostileEntry, hostileCredentialsAreRefusedOnceRememberedAsOneLineAndChang
 TEST_F(HostileEntry, aHostileServerAddressIsSavedAsOneValueAndLeavesTheOtherKeys) {
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        entry::EntryScreen screen(messages, gatewayOver(*conn), app, scratch->home(), options());
+        entry::EntryScreen screen(deps());
         screen.load();
         screen.cmbmode_Click(entry::EntryScreen::kModeGroup);
         screen.cmbstatus_Click(entry::EntryScreen::kStatusClient);
@@ -203,7 +205,7 @@ TEST_F(HostileParticipantLogin, everyLoginBoxRefusesAHostileTextWithOneMessageAn
     for (const auto& h : hostileTexts()) {
         for (const char* box : boxes) {
             SCOPED_TRACE(std::string(h.label) + " in " + box);
-            entry::ParticipantLogin login(messages, gatewayOver(*conn), app, scratch->home());
+            entry::ParticipantLogin login({messages, gatewayOver(*conn), app, scratch->home()});
             login.load();
             login.loadpenyisihan();
             login.setUserName(QStringLiteral("budi"));
@@ -236,7 +238,7 @@ TEST_F(HostileParticipantLogin, everyLoginBoxRefusesAHostileTextWithOneMessageAn
 TEST_F(HostileParticipantLogin, aHostileDatabaseNameInTheSettingsIsSavedAsOneValue) {
     for (const auto& h : hostileTexts()) {
         SCOPED_TRACE(h.label);
-        entry::ParticipantLogin login(messages, gatewayOver(*conn), app, scratch->home());
+        entry::ParticipantLogin login({messages, gatewayOver(*conn), app, scratch->home()});
         login.load();
         login.setDatabaseName(h.text);
 

@@ -114,7 +114,7 @@ TEST_F(LoginSlowdown, guessesAtAPupilsOwnAccountBlockItUntilTheTeacherLetsItIn) 
     config::Connection conn(shown, home);
     conn.useAccount(config::DbAccount::Pupils);  // as a client's machine connects
     const auto gateway = store::DbGateway::synchronous(conn);
-    entry::ParticipantLogin login(shown, *gateway, app, home);
+    entry::ParticipantLogin login({shown, *gateway, app, home});
     login.load();
     login.cmdconnect_Click();
     login.setSession(QStringLiteral("G-0001"));

@@ -30,7 +30,7 @@ struct PupilProgram {
     PupilProgram(const QString& home, const Clock& clock)
         : conn(messages, home),
           gateway(store::DbGateway::synchronous(conn, clock)),
-          login(messages, *gateway, app, home),
+          login({messages, *gateway, app, home}),
           clock(clock),
           journal(store::AnswerJournal::fileIn(home)) {
         login.load();
@@ -40,8 +40,8 @@ struct PupilProgram {
     }
     // Opens the race screen as the login's route asks.
     void openRace() {
-        race =
-            std::make_unique<race::RaceLogic>(*gateway, app, messages, clock, random, '.', journal);
+        race = std::make_unique<race::RaceLogic>(
+            race::RaceDeps{*gateway, app, messages, clock, random, '.', journal});
         race->load();
     }
     void answer(bool right) {

@@ -34,8 +34,8 @@ class SilentDrop : public testing::RaceDb {
         gateway = store::DbGateway::threaded(home);
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("relay.journal"));
         testing::joinRace(app, "ani", "Ani");
-        logic = std::make_unique<race::RaceLogic>(*gateway, app, messages, clock, random, '.',
-                                                  *journal);
+        logic = std::make_unique<race::RaceLogic>(
+            race::RaceDeps{*gateway, app, messages, clock, random, '.', *journal});
     }
 
     void TearDown() override {
@@ -145,7 +145,7 @@ TEST_F(SilentDrop, fortySecondsOfSilenceNeitherFreezeTheScreenNorLoseOrDoubleAnA
 
 TEST_F(SilentDrop, theWaitingRoomAnswersAtOnceThroughADropAndStartsTheRaceAfterIt) {
     setSession("wkt = -8, hit_mundur = 'yes'");
-    entry::WaitingRoom room(messages, *gateway, app, clock);
+    entry::WaitingRoom room({messages, *gateway, app, clock});
     const auto poll = [&] {
         QCoreApplication::processEvents();
         QElapsedTimer t;

@@ -75,8 +75,8 @@ inline void openPupil(std::list<Pupil>& pupils, const QString& id, const QString
     p.random = std::make_unique<questions::SeededRandom>(pupils.size());
     p.journal = std::make_unique<store::AnswerJournal>(store::AnswerJournal::fileIn(home));
     p.gateway = store::DbGateway::synchronous(*p.conn, clock);
-    p.logic = std::make_unique<race::RaceLogic>(*p.gateway, p.app, p.messages, clock, *p.random,
-                                                '.', *p.journal);
+    p.logic = std::make_unique<race::RaceLogic>(
+        race::RaceDeps{*p.gateway, p.app, p.messages, clock, *p.random, '.', *p.journal});
     p.logic->load();
 }
 

@@ -47,8 +47,8 @@ class ExactAnswer : public RaceDb {
         app.currentPackageCode = package;
         app.race.rangeLimit = limit;
         journals.emplace_back(journalDir.filePath(id + ".journal"));
-        logics.push_back(std::make_unique<race::RaceLogic>(gatewayOver(*conn, clock), app, messages,
-                                                           clock, draws, ',', journals.back()));
+        logics.push_back(std::make_unique<race::RaceLogic>(race::RaceDeps{
+            gatewayOver(*conn, clock), app, messages, clock, draws, ',', journals.back()}));
         logics.back()->load();
         return *logics.back();
     }

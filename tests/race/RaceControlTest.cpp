@@ -221,8 +221,8 @@ TEST_F(RaceControl, theTeachersViewWatchesAndTakesNoAnswers) {
     apps.emplace_back();
     AppState& app = apps.back();
     joinRace(app, "guru", "Guru", Role::Server);
-    logics.push_back(std::make_unique<race::RaceLogic>(gatewayOver(*conn, clock), app, messages,
-                                                       clock, random, '.', teacherJournal));
+    logics.push_back(std::make_unique<race::RaceLogic>(race::RaceDeps{
+        gatewayOver(*conn, clock), app, messages, clock, random, '.', teacherJournal}));
     race::RaceLogic& view = *logics.back();
     view.load();
     const int rowsBefore = answerRows();
@@ -444,7 +444,7 @@ TEST_F(RaceControl, aMessageFromATickNeverStacksAndTheOtherTimersHoldWhileItIsOp
     app.race.packageCode = "T-B-S";
     app.race.circuitCode = "S01";
     store::AnswerJournal journal(journalDir.filePath("modal.journal"));
-    race::RaceLogic r(gatewayOver(*conn, clock), app, modal, clock, random, '.', journal);
+    race::RaceLogic r({gatewayOver(*conn, clock), app, modal, clock, random, '.', journal});
     modal.logic = &r;
     r.load();
     setSession("kendali = 'S', max_salah = 0");

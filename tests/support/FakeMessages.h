@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ class FakeMessages : public Messages {
 
     void show(const QString& text, const QString& title, MessageIcon icon) override {
         shown.push_back({QStringLiteral("show"), text, title, icon});
+        if (whileShown) {
+            whileShown();  // what happens while the box is open
+        }
     }
     bool askYesNo(const QString& text, const QString& title, MessageIcon icon) override {
         shown.push_back({QStringLiteral("ask"), text, title, icon});
@@ -60,6 +64,8 @@ class FakeMessages : public Messages {
     std::deque<bool> yesNoAnswers;
     std::deque<QString> inputAnswers;  // a null QString answers by cancelling
     bool defaultYes = true;
+    // Runs while a shown message is open (before show returns).
+    std::function<void()> whileShown;
 };
 
 }  // namespace zun::testing

@@ -97,9 +97,9 @@ class RaceDb : public DbTest {
         AppState& app = apps.back();
         joinRace(app, id, nama, role, circuit);
         journals.emplace_back(journalDir.filePath(QString::number(journals.size()) + ".journal"));
-        logics.push_back(std::make_unique<race::RaceLogic>(gatewayOver(on ? *on : *conn, clock),
-                                                           app, messages, clock, random, '.',
-                                                           journals.back()));
+        logics.push_back(std::make_unique<race::RaceLogic>(
+            race::RaceDeps{gatewayOver(on ? *on : *conn, clock), app, messages, clock, random, '.',
+                           journals.back()}));
         logics.back()->load();
         return *logics.back();
     }

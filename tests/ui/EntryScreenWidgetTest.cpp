@@ -51,7 +51,7 @@ TEST_F(EntryScreenWidgetTest, aClientStartsWithAnEmptyAddressUnderTheServersHear
     ASSERT_EQ(config::bacaini("Koneksi", "IPserver", config::configIniPath(home.path())),
               QStringLiteral("127.0.0.1"));
     app.role = Role::Client;  // shown again after that pupil's race
-    entry::EntryScreen logic(messages, *gateway, app, home.path(), {});
+    entry::EntryScreen logic({messages, *gateway, app, home.path()});
     logic.load();
     EntryScreenWidget screen(logic);
 
@@ -94,7 +94,7 @@ TEST_F(EntryScreenWidgetTest, aClientStartsWithAnEmptyAddressUnderTheServersHear
 // An address of another machine used before is offered again.
 TEST_F(EntryScreenWidgetTest, anAddressElsewhereFromConfigIsOfferedAgain) {
     config::tulisini("Koneksi", "IPserver", "192.168.1.5", config::configIniPath(home.path()));
-    entry::EntryScreen logic(messages, *gateway, app, home.path(), {});
+    entry::EntryScreen logic({messages, *gateway, app, home.path()});
     logic.load();
     EntryScreenWidget screen(logic);
     choose(child<QComboBox>(screen, "cmbmode"), entry::EntryScreen::kModeGroup);

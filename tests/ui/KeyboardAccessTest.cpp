@@ -49,7 +49,7 @@ class EntryKeyboard : public ::testing::Test {
     config::Connection conn{messages, home.path()};  // never opened
     std::unique_ptr<store::DbGateway> gateway = store::DbGateway::synchronous(conn);
     AppState app;
-    entry::EntryScreen screen{messages, *gateway, app, home.path(), {}};
+    entry::EntryScreen screen{{messages, *gateway, app, home.path()}};
     std::unique_ptr<EntryScreenWidget> widget;
 };
 

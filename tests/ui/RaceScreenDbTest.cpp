@@ -12,7 +12,6 @@
 
 #include "support/RaceFixture.h"
 #include "ui/CircuitView.h"
-#include "ui/RaceLogicPort.h"
 #include "ui/RaceScreenWidget.h"
 
 using namespace zun;
@@ -26,10 +25,9 @@ class RaceScreenDb : public zun::testing::RaceDb {
     void openScreen(const QString& id, const QString& nama) {
         zun::testing::joinRace(app, id, nama);
         journal = std::make_unique<store::AnswerJournal>(journalDir.filePath("jawaban.journal"));
-        logic = std::make_unique<race::RaceLogic>(gatewayOver(*conn, clock), app, messages, clock,
-                                                  random, '.', *journal);
-        port = std::make_unique<RaceLogicPort>(*logic);
-        screen = std::make_unique<RaceScreenWidget>(*port);
+        logic = std::make_unique<race::RaceLogic>(
+            race::RaceDeps{gatewayOver(*conn, clock), app, messages, clock, random, '.', *journal});
+        screen = std::make_unique<RaceScreenWidget>(*logic);
         screen->load(QSize(800, 600));
     }
 
@@ -37,7 +35,6 @@ class RaceScreenDb : public zun::testing::RaceDb {
 
     void TearDown() override {
         screen.reset();
-        port.reset();
         logic.reset();
         RaceDb::TearDown();
     }
@@ -46,7 +43,6 @@ class RaceScreenDb : public zun::testing::RaceDb {
     QTemporaryDir journalDir;
     std::unique_ptr<store::AnswerJournal> journal;
     std::unique_ptr<race::RaceLogic> logic;
-    std::unique_ptr<RaceLogicPort> port;
     std::unique_ptr<RaceScreenWidget> screen;
 };
 
@@ -57,6 +53,7 @@ TEST_F(RaceScreenDb, typingTheAnswerAndPressingEnterWritesTheAnswerRecord) {
     openScreen("u1", "Ani");
     screen->tick(race::RaceTimer::question);  // the first question
     ASSERT_FALSE(screen->element("Label1")->text().isEmpty());
+    EXPECT_FALSE(running(race::RaceTimer::question));  // one question per enabling
     ASSERT_TRUE(screen->answerBox()->isEnabled());
     QTest::keyClicks(screen->answerBox(), QString::number(zun::testing::expected(*logic)));
     QTest::keyClick(screen->answerBox(), Qt::Key_Return);

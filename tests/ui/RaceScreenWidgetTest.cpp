@@ -5,9 +5,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "config/Connection.h"
+#include "questions/Random.h"
+#include "race/RaceLogic.h"
+#include "store/AnswerJournal.h"
+#include "store/DbGateway.h"
+#include "store/RaceStore.h"
+#include "support/FakeMessages.h"
 #include "ui/CircuitView.h"
 #include "ui/RaceScreenWidget.h"
 
@@ -16,59 +24,48 @@ using namespace zun::ui;
 
 namespace {
 
-// A race logic that records what the screen asks of it and whose state the test sets.
-class RecordingPort : public RaceScreenPort {
-  public:
-    const race::RaceScreenState& state() const override { return state_; }
-    void load() override {
-        events << "load";
-        state_.timers = {true, true, true, false, true, true, true};
-        state_.answerEnabled = true;
-        state_.phase = race::RacePhase::Running;
-        notifyChanged();
+// The race screen over a race logic that is never loaded: each test stages the state the
+// screen renders (RaceLogic::stage). Its connection is never opened, so nothing it does
+// reaches a database.
+struct StagedRace {
+    StagedRace() {
+        QObject::connect(&logic, &race::RaceLogic::closed, [this] { ++closed; });
+        QObject::connect(&logic, &race::RaceLogic::navigateBack,
+                         [this](race::BackTarget) { ++navigatedBack; });
     }
-    void tick(race::RaceTimer t) override {
-        ticks.push_back(t);
-        if (t == race::RaceTimer::question) {
-            state_.timers.question = false;  // one question per enabling
-            state_.firstOperand = "12";
-            notifyChanged();
-        }
+    // A race under way: every timer but the automatic answering runs, answers are taken.
+    void stageRunning() {
+        race::RaceScreenState s;
+        s.timers = {true, true, true, false, true, true, true};
+        s.answerEnabled = true;
+        s.phase = race::RacePhase::Running;
+        logic.stage(s);
     }
-    void setAnswerText(const QString& text) override {
-        state_.answerText = text;
-        events << "text:" + text;
-    }
-    void answerKeyDown(int key) override {
-        events << "key:" + QString::number(key);
-        state_.answerText.clear();
-        state_.timers.question = true;
-        notifyChanged();
-    }
-    void pressX() override {
-        events << "X";
-        state_.phase = race::RacePhase::Closed;
-    }
-    void close() override { events << "close"; }
-    bool messageOpen() const override { return messageIsOpen; }
-
     void change(const std::function<void(race::RaceScreenState&)>& f) {
-        f(state_);
-        notifyChanged();
+        race::RaceScreenState s = logic.state();
+        f(s);
+        logic.stage(s);
     }
 
-    QStringList events;
-    std::vector<race::RaceTimer> ticks;
-    bool messageIsOpen = false;
-
-  private:
-    race::RaceScreenState state_;
+    QTemporaryDir home;
+    zun::testing::FakeMessages messages;
+    config::Connection conn{messages, home.path()};
+    ManualClock clock;
+    std::unique_ptr<store::DbGateway> gateway = store::DbGateway::synchronous(conn, clock);
+    AppState app;
+    questions::SeededRandom random{1};
+    store::AnswerJournal journal{store::AnswerJournal::fileIn(home.path())};
+    race::RaceLogic logic{{*gateway, app, messages, clock, random, '.', journal}};
+    int closed = 0;
+    int navigatedBack = 0;
 };
 
-struct RaceScreenWidgetTest : ::testing::Test {
-    RecordingPort port;
-    RaceScreenWidget screen{port};
-    void SetUp() override { screen.load(QSize(800, 600)); }
+struct RaceScreenWidgetTest : ::testing::Test, StagedRace {
+    RaceScreenWidget screen{logic};
+    void SetUp() override {
+        screen.fitDisplay(QSize(800, 600));
+        stageRunning();
+    }
 };
 
 }  // namespace
@@ -86,45 +83,50 @@ TEST_F(RaceScreenWidgetTest, theTimersHaveTheirIntervalsAndRunAsTheLogicSays) {
     EXPECT_FALSE(screen.timer(race::RaceTimer::automaticAnswer)->isActive());
 
     // The logic stops the clock and the standings (a pause) and later starts them again.
-    port.change([](race::RaceScreenState& s) {
+    change([](race::RaceScreenState& s) {
         s.timers.counts = s.timers.remainingTime = s.timers.standings = false;
     });
     EXPECT_FALSE(screen.timer(race::RaceTimer::counts)->isActive());
     EXPECT_FALSE(screen.timer(race::RaceTimer::standings)->isActive());
     EXPECT_TRUE(screen.timer(race::RaceTimer::control)->isActive());
-    port.change([](race::RaceScreenState& s) { s.timers.standings = true; });
+    change([](race::RaceScreenState& s) { s.timers.standings = true; });
     EXPECT_TRUE(screen.timer(race::RaceTimer::standings)->isActive());
 }
 
-TEST_F(RaceScreenWidgetTest, theQuestionTimerTicksOnceAndTheAnswerKeysReachTheLogic) {
-    ASSERT_TRUE(screen.timer(race::RaceTimer::question)->isActive());
-    screen.tick(race::RaceTimer::question);
-    EXPECT_FALSE(screen.timer(race::RaceTimer::question)->isActive());
-
+TEST_F(RaceScreenWidgetTest, theAnswerBoxsTypingAndEnterReachTheLogic) {
     QTest::keyClicks(screen.answerBox(), "19");
+    EXPECT_EQ(logic.state().answerText, "19");
+    // Enter hands the box's text to the logic, which refuses one too long for the answer row.
+    screen.answerBox()->setText(QString(store::kAnswerTextMax + 1, '7'));
     QTest::keyClick(screen.answerBox(), Qt::Key_Return);
-    EXPECT_TRUE(port.events.contains("text:19"));
-    EXPECT_EQ(port.events.last(), "key:13");
-    EXPECT_TRUE(screen.answerBox()->text().isEmpty());  // the logic emptied the box
-    EXPECT_TRUE(screen.timer(race::RaceTimer::question)->isActive());
-
-    QTest::keyClick(screen.answerBox(), Qt::Key_Down);
-    EXPECT_EQ(port.events.last(), "key:40");
+    EXPECT_EQ(logic.state().answerText.size(), store::kAnswerTextMax + 1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().text.startsWith("Jawaban terlalu panjang"));
 }
 
 TEST_F(RaceScreenWidgetTest, noTickRunsWhileAMessageOfTheLogicIsOpen) {
-    port.messageIsOpen = true;
-    port.ticks.clear();
-    screen.tick(race::RaceTimer::standings);
-    screen.tick(race::RaceTimer::counts);
-    EXPECT_TRUE(port.ticks.empty());
-    port.messageIsOpen = false;
-    screen.tick(race::RaceTimer::standings);
-    EXPECT_EQ(port.ticks.size(), 1u);
+    // The timers fire while the logic's message about a too-long answer is open.
+    bool openSeen = false;
+    messages.whileShown = [&] {
+        openSeen = logic.messageOpen();
+        screen.tick(race::RaceTimer::question);
+        screen.tick(race::RaceTimer::counts);
+    };
+    screen.answerBox()->setText(QString(store::kAnswerTextMax + 1, '7'));
+    QTest::keyClick(screen.answerBox(), Qt::Key_Return);
+    messages.whileShown = {};
+    EXPECT_TRUE(openSeen);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(logic.state().timers.question);  // the question tick did not run
+    EXPECT_TRUE(screen.timer(race::RaceTimer::question)->isActive());
+    // Once the message is closed the next tick runs: one question per enabling.
+    screen.tick(race::RaceTimer::question);
+    EXPECT_FALSE(logic.state().timers.question);
+    EXPECT_FALSE(screen.timer(race::RaceTimer::question)->isActive());
 }
 
 TEST_F(RaceScreenWidgetTest, theParticipantsOwnCarAndStandingsLineStandOut) {
-    port.change([](race::RaceScreenState& s) {
+    change([](race::RaceScreenState& s) {
         s.standings = {{1, "ani", "Ani", 24, false}, {2, "citra", "Ci:tra", 20, true}};
         s.cars = {race::CarMark{{100, 100}, {255, 0, 0}, 10, "Ani", false},
                   race::CarMark{{200, 100}, {0, 0, 255}, 10, "Ci:tra", true}};
@@ -146,11 +148,12 @@ TEST_F(RaceScreenWidgetTest, theXButtonClosesTheRaceOnceAndStopsEveryTimer) {
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->text(), "X");
     x->click();
-    EXPECT_EQ(port.events.filter("X").size(), 1);
+    EXPECT_EQ(navigatedBack, 1);
+    EXPECT_EQ(closed, 1);
     // The logic closed the race itself with "X"; closing the window later closes nothing
     // twice.
     screen.close();
-    EXPECT_FALSE(port.events.contains("close"));
+    EXPECT_EQ(closed, 1);
     for (int i = 0; i < 7; ++i) {
         EXPECT_FALSE(screen.timer(static_cast<race::RaceTimer>(i))->isActive());
     }
@@ -159,13 +162,15 @@ TEST_F(RaceScreenWidgetTest, theXButtonClosesTheRaceOnceAndStopsEveryTimer) {
 TEST_F(RaceScreenWidgetTest, closingTheWindowClosesTheLogic) {
     screen.show();
     screen.close();
-    EXPECT_EQ(port.events.filter("close").size(), 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(logic.state().phase, race::RacePhase::Closed);
 }
 
 TEST(RaceScreenWidgetScaling, aLargerDisplayScalesTheScreenAndALaterResizeScalesItsElements) {
-    RecordingPort port;
-    RaceScreenWidget screen(port);
-    screen.load(QSize(1024, 768));
+    StagedRace race;
+    RaceScreenWidget screen(race.logic);
+    screen.fitDisplay(QSize(1024, 768));
+    race.stageRunning();
     EXPECT_EQ(screen.size(), QSize(1024, 768));
     EXPECT_EQ(screen.circuit()->geometry(), QRect(13, 243, 653, 435));
     // The first size change (the window showing at its new size) scales nothing.
