@@ -1,7 +1,7 @@
 #include "store/SimulationStore.h"
 
 #include "store/PupilAccounts.h"
-
+#include "store/Schema.h"
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -19,6 +19,17 @@ void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, in
     if (changed == 0 &&
         scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_penyisihan")).toInt() == 0) {
         addSimulatedSession(db, raceCode, lama, maxSalah, maxBypass, modeJawab);
+    }
+}
+
+void prepareSampleRace(const QSqlDatabase& db, const QString& raceCode, int lama, int maxSalah,
+                       const std::vector<SamplePupil>& pupils) {
+    applySqlFile(db, schemaFile());
+    applySqlFile(db, seedFile());
+    prepareSimulatedSession(db, raceCode, lama, maxSalah, 99, QString());
+    for (const SamplePupil& p : pupils) {
+        enrolSimulatedParticipant(db, raceCode, p.id, p.nama, p.warna, QStringLiteral("S01"),
+                                  QStringLiteral("T-B-S"));
     }
 }
 

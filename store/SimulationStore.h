@@ -17,6 +17,19 @@ namespace zun::store {
 void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama,
                              int maxSalah, int maxBypass, const QString& modeJawab);
 
+// A pupil of a sample race: the participant's id, name and car colour.
+struct SamplePupil {
+    QString id;
+    QString nama;
+    int warna = 0;
+};
+
+// Makes a throwaway database ready for a sample race (screenshots): the schema and the seed,
+// the race code as its one current session (prepareSimulatedSession, no limit on passing)
+// and each pupil enrolled on circuit "S01" with package "T-B-S". Throws DbError.
+void prepareSampleRace(const QSqlDatabase& db, const QString& raceCode, int lama, int maxSalah,
+                       const std::vector<SamplePupil>& pupils);
+
 // Adds a session row of a load simulation's own, with the same values, on a database that may
 // be in use: the rows of other sessions stay as they are (the active-session lookup still
 // finds an earlier active session first). Throws DbError.

@@ -29,6 +29,7 @@
 #include "race/RaceLogic.h"
 #include "race/RaceTimer.h"
 #include "store/DbGateway.h"
+#include "store/EntryOperations.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
 #include "store/RaceStore.h"
@@ -236,14 +237,27 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
                                  : QStringLiteral("the server does not answer"),
                              true);
     }
+    m->gateway = store::DbGateway::synchronous(*m->conn, clock);
     if (pupils) {
-        // The login and the claim of the record, as the participant's login screen does them.
-        const QSqlDatabase db = m->conn->database();
-        if (!store::findByCredentials(db, id, simulatedPassword(id))) {
+        // The login and the claim of the record, asked of the gateway as the participant's
+        // login screen asks them.
+        store::DbClient client(*m->gateway);
+        bool loggedIn = false;
+        client.ask<store::EntryCheck>(
+            QString(), store::checkEntryLogin(id, simulatedPassword(id), false),
+            [&](const store::Answer<store::EntryCheck>& a) {
+                loggedIn = a.outcome.done() && a.value.participant.has_value();
+            });
+        if (!loggedIn) {
             throw store::DbError(QStringLiteral("the login of %1 was refused").arg(id), false);
         }
         r.screenUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (store::claimRaceRecord(db, sh.raceCode, id, r.screenUid) != 1) {
+        bool claimed = false;
+        client.ask<store::RecordClaim>(QString(), store::claimRecord(sh.raceCode, id, r.screenUid),
+                                       [&](const store::Answer<store::RecordClaim>& a) {
+                                           claimed = a.outcome.done() && a.value.claimed;
+                                       });
+        if (!claimed) {
             throw store::DbError(QStringLiteral("the record of %1 could not be claimed").arg(id),
                                  false);
         }
@@ -251,7 +265,6 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
     m->random = std::make_unique<questions::SeededRandom>(o.seed * 1000003 + i);
     m->journal = std::make_unique<store::AnswerJournal>(
         sh.journals.filePath(QStringLiteral("%1.journal").arg(i)));
-    m->gateway = store::DbGateway::synchronous(*m->conn, clock);
     m->logic = std::make_unique<RaceLogic>(*m->gateway, m->app, m->messages, clock, *m->random, ',',
                                            *m->journal);
     QObject::connect(m->logic.get(), &RaceLogic::answerStored, [&sh] { ++sh.stored; });
