@@ -1,7 +1,8 @@
 #include "store/SimulationStore.h"
 
 #include "store/PupilAccounts.h"
-
+#include "store/Schema.h"
+#include "store/SessionStore.h"
 #include "store/Sql.h"
 
 namespace zun::store {
@@ -19,6 +20,38 @@ void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, in
     if (changed == 0 &&
         scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_penyisihan")).toInt() == 0) {
         addSimulatedSession(db, raceCode, lama, maxSalah, maxBypass, modeJawab);
+    }
+}
+
+SimulatedRace prepareSimulatedRace(const QSqlDatabase& db, const SimulatedRacePlan& plan) {
+    SimulatedRace race;
+    race.raceCode = QStringLiteral("%1%2")
+                        .arg(plan.codePrefix)
+                        .arg(highestRaceNumber(db, plan.codePrefix) + 1, 4, 10, QLatin1Char('0'));
+    ensureCircuit(db, plan.circuit, plan.track);
+    addSimulatedSession(db, race.raceCode, plan.lama, 30000, 0, QStringLiteral("O"));
+    race.package = currentPackage(db);
+    race.packageCode = race.package ? race.package->code : QStringLiteral("T-B-S");
+    writeSessionClock(db, race.raceCode, 0, plan.lama * 60, plan.startClock, std::nullopt);
+    for (int i = 0; i < plan.participants; ++i) {
+        const SamplePupil p = plan.pupil(race.raceCode, i);
+        enrolSimulatedParticipant(db, race.raceCode, p.id, p.nama, p.warna, plan.circuit,
+                                  race.packageCode);
+        if (plan.password) {
+            race.ownAccounts = setSimulatedLogin(db, race.raceCode, p.id, plan.password(p.id));
+        }
+    }
+    return race;
+}
+
+void prepareSampleRace(const QSqlDatabase& db, const QString& raceCode, int lama, int maxSalah,
+                       const std::vector<SamplePupil>& pupils) {
+    applySqlFile(db, schemaFile());
+    applySqlFile(db, seedFile());
+    prepareSimulatedSession(db, raceCode, lama, maxSalah, 99, QString());
+    for (const SamplePupil& p : pupils) {
+        enrolSimulatedParticipant(db, raceCode, p.id, p.nama, p.warna, QStringLiteral("S01"),
+                                  QStringLiteral("T-B-S"));
     }
 }
 

@@ -3,8 +3,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "store/RaceStore.h"
 #include "store/StandingsStore.h"
 
 namespace zun::store {
@@ -16,6 +19,45 @@ namespace zun::store {
 // the given limits and answer mode, the clock at 0 and no control code. Throws DbError.
 void prepareSimulatedSession(const QSqlDatabase& db, const QString& raceCode, int lama,
                              int maxSalah, int maxBypass, const QString& modeJawab);
+
+// A pupil of a sample race: the participant's id, name and car colour.
+struct SamplePupil {
+    QString id;
+    QString nama;
+    int warna = 0;
+};
+
+// Makes a throwaway database ready for a sample race (screenshots): the schema and the seed,
+// the race code as its one current session (prepareSimulatedSession, no limit on passing)
+// and each pupil enrolled on circuit "S01" with package "T-B-S". Throws DbError.
+void prepareSampleRace(const QSqlDatabase& db, const QString& raceCode, int lama, int maxSalah,
+                       const std::vector<SamplePupil>& pupils);
+
+// What a load simulation races in.
+struct SimulatedRacePlan {
+    QString codePrefix;  // its race code is the next free number after this prefix
+    QString circuit;     // a circuit of its own, made with track when missing
+    std::vector<TrackPoint> track;
+    int lama = 0;
+    QString startClock;  // the session clock's text as the race starts
+    int participants = 0;
+    // The i-th pupil (from 0) of the race raceCode.
+    std::function<SamplePupil(const QString& raceCode, int i)> pupil;
+    // The password each pupil logs in with (setSimulatedLogin); none enrolled as logged in.
+    std::function<QString(const QString& participantId)> password;
+};
+struct SimulatedRace {
+    QString raceCode;
+    std::optional<CurrentPackage> package;
+    QString packageCode;       // the package's, else "T-B-S"
+    bool ownAccounts = false;  // the pupils got own database accounts
+};
+
+// Sets a load simulation's race up on a database that may be in use: a session row of its own
+// under the next free race code (addSimulatedSession, answering automatically, limits nobody
+// reaches), its circuit, the session clock started, and every pupil enrolled on the current
+// package; no other session row is touched. Throws DbError.
+SimulatedRace prepareSimulatedRace(const QSqlDatabase& db, const SimulatedRacePlan& plan);
 
 // Adds a session row of a load simulation's own, with the same values, on a database that may
 // be in use: the rows of other sessions stay as they are (the active-session lookup still

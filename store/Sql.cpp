@@ -2,9 +2,9 @@
 
 #include <mysql.h>
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <atomic>
-#include <unordered_map>
 
 namespace zun::store {
 namespace {
@@ -29,20 +29,26 @@ bool isConnectionLoss(const QSqlError& e) {
 
 struct PreparedStatements::Cache {
     NativeStatements native;
+    // The PreparedStatements objects that keep these statements on their connection.
+    int keepers = 0;
 };
 
 namespace {
 
-// Connections whose statements are kept prepared, by connection name (per thread, as Qt's
-// connections are).
-std::unordered_map<QString, std::weak_ptr<PreparedStatements::Cache>>& preparedRegistry() {
-    thread_local std::unordered_map<QString, std::weak_ptr<PreparedStatements::Cache>> registry;
-    return registry;
-}
+// The dynamic property of a connection's driver that holds the statements kept for it: the
+// statements travel with the connection, to whatever thread uses it, and nothing else needs
+// to find them.
+constexpr const char* kKeptStatements = "zunKeptStatements";
+
+using KeptCache = std::shared_ptr<PreparedStatements::Cache>;
 
 std::shared_ptr<PreparedStatements::Cache> keptFor(const QSqlDatabase& db) {
-    const auto found = preparedRegistry().find(db.connectionName());
-    return found != preparedRegistry().end() ? found->second.lock() : nullptr;
+    const QSqlDriver* driver = db.driver();
+    if (!driver) {
+        return nullptr;
+    }
+    const QVariant kept = driver->property(kKeptStatements);
+    return kept.isValid() ? kept.value<KeptCache>() : nullptr;
 }
 
 // A statement without values on a connection whose statements are not kept: as text, which
@@ -71,21 +77,23 @@ NativeResult prepared(const QSqlDatabase& db, const QString& sql, const QVariant
 }  // namespace
 
 PreparedStatements::PreparedStatements(const QSqlDatabase& db)
-    : connectionName_(db.connectionName()) {
-    auto& slot = preparedRegistry()[connectionName_];
-    cache_ = slot.lock();
+    : connectionName_(db.connectionName()), driver_(db.driver()) {
+    cache_ = keptFor(db);
     if (!cache_) {
         cache_ = std::make_shared<Cache>();
-        slot = cache_;
+        if (driver_) {
+            driver_->setProperty(kKeptStatements, QVariant::fromValue<KeptCache>(cache_));
+        }
     }
+    ++cache_->keepers;
 }
 
 PreparedStatements::~PreparedStatements() {
-    cache_.reset();
-    auto& registry = preparedRegistry();
-    const auto it = registry.find(connectionName_);
-    if (it != registry.end() && it->second.expired()) {
-        registry.erase(it);
+    // When the last keeper goes, the connection runs its statements without keeping them
+    // again. A connection removed before this object let go of its share already.
+    if (--cache_->keepers == 0 && driver_ &&
+        driver_->property(kKeptStatements).value<KeptCache>() == cache_) {
+        driver_->setProperty(kKeptStatements, QVariant());
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -84,8 +86,8 @@ class Rows {
 
 // The one way the store runs a statement: values travel only as bound parameters to the
 // statement's "?" placeholders, in order, never inside the SQL text. A statement with values
-// is a prepared statement of the client library (kept prepared while PreparedStatements keeps
-// the connection's statements, else prepared for this one execution); so is every statement
+// is a prepared statement of the client library (kept prepared while the connection holds its
+// statements, see PreparedStatements, else prepared for this one execution); so is every statement
 // on a connection whose statements are kept. Only a statement without values on another
 // connection (the set-up's DDL and grants, which a server may refuse to prepare) runs as
 // text. Throws DbError.
@@ -105,10 +107,11 @@ int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& valu
 // Keeps the statements that query sends on one connection prepared, so that each later
 // execution of the same SQL text costs one round trip (one execute command, sent through the
 // client library directly: no statement reset before it) instead of a prepare, an execute
-// and a close. While an object lives, query on that connection (in this thread) reuses its
-// statements. Destroy every object before its connection is closed for good. A reused
-// statement that fails is prepared afresh once, since a reopened connection invalidates what
-// was prepared before.
+// and a close. The owner of a connection (the gateway, the read replica) makes one where it
+// opens the connection; while one lives, the connection itself holds the statements, so query
+// reaches them through the connection it is given, from whichever thread uses it. The
+// statements go with their connection: a reopened connection prepares them afresh, and a
+// reused statement the server forgot is prepared afresh once.
 class PreparedStatements {
   public:
     explicit PreparedStatements(const QSqlDatabase& db);
@@ -122,6 +125,8 @@ class PreparedStatements {
 
   private:
     QString connectionName_;
+    // Gone when the connection was removed first.
+    QPointer<QSqlDriver> driver_;
     std::shared_ptr<Cache> cache_;
 };
 

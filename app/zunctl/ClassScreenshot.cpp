@@ -104,15 +104,11 @@ QImage renderClass(const QStringList& args) {
         if (!conn.isConnected()) {
             throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
         }
-        const QSqlDatabase db = conn.database();
-        store::applySqlFile(db, store::schemaFile());
-        store::applySqlFile(db, store::seedFile());
-        store::prepareSimulatedSession(db, kRace, kMinutes, kMaxWrong, 99, QString());
+        std::vector<store::SamplePupil> pupils;
         for (int i = 0; i < participants; ++i) {
-            store::enrolSimulatedParticipant(db, kRace, QStringLiteral("p%1").arg(i), nameOf(i),
-                                             i % 11, QStringLiteral("S01"),
-                                             QStringLiteral("T-B-S"));
+            pupils.push_back({QStringLiteral("p%1").arg(i), nameOf(i), i % 11});
         }
+        store::prepareSampleRace(conn.database(), kRace, kMinutes, kMaxWrong, pupils);
         ManualClock clock;
         AppState admin;
         admin.role = Role::Server;

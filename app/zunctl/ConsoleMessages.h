@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextStream>
+#include <functional>
 
 #include "core/Messages.h"
 
@@ -17,6 +18,11 @@ class ConsoleMessages : public Messages {
         return std::nullopt;
     }
 };
+
+// Writes each line a long step says on out as it comes.
+inline std::function<void(const QString&)> printLines(QTextStream& out) {
+    return [&out](const QString& line) { out << line << "\n"; };
+}
 
 // Asks question on the terminal; true for "y" or "yes". False without a terminal.
 bool confirmOnTerminal(const QString& question);

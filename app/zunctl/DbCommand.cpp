@@ -5,7 +5,6 @@
 
 #include "Command.h"
 #include "ConsoleMessages.h"
-#include "SchemaSteps.h"
 #include "config/ClassCode.h"
 #include "config/Connection.h"
 #include "config/Home.h"
@@ -13,6 +12,7 @@
 #include "store/Participants.h"
 #include "store/PupilAccounts.h"
 #include "store/Schema.h"
+#include "store/SchemaUpdate.h"
 #include "store/Sql.h"
 #include "store/ViewerAccount.h"
 
@@ -25,28 +25,6 @@ bool confirmOnTerminal(const QString& question) {
     QTextStream(stdout) << question << " [y/N] " << Qt::flush;
     const QString answer = QTextStream(stdin).readLine().trimmed().toLower();
     return answer == QStringLiteral("y") || answer == QStringLiteral("yes");
-}
-
-void applySchemaAndSeed(const QSqlDatabase& db, QTextStream& out) {
-    const QStringList missing = store::missingTables(db);
-    // The schema file only adds what is missing (tables, columns), so it also brings an
-    // existing database up to date in place.
-    out << "schema from " << store::schemaFile() << "\n";
-    store::applySqlFile(db, store::schemaFile());
-    if (missing.isEmpty()) {
-        out << "database " << db.databaseName()
-            << " already has every table; brought up to date, existing data kept\n";
-    } else {
-        out << "created tables: " << missing.join(QStringLiteral(", ")) << "\n";
-    }
-    const int hashed = store::hashLegacyPasswords(db);
-    if (hashed > 0) {
-        out << "hashed " << hashed << " password(s) still stored in plain text\n";
-    }
-    // The seed only adds what is missing (session row, package row, circuits).
-    out << "seed from " << store::seedFile() << "\n";
-    store::applySqlFile(db, store::seedFile());
-    out << "initial content present (session row, package row, circuits)\n";
 }
 
 namespace {
@@ -88,7 +66,7 @@ int dbInit(bool reset, bool yes) {
         if (!conn.isConnected()) {
             return 1;
         }
-        applySchemaAndSeed(conn.database(), out);
+        store::bringSchemaUpToDate(conn.database(), printLines(out));
         // Each pupil's own account holds the pupils' role: its rights on this database, and
         // the procedures that make the accounts where this account may create accounts (root
         // of a private server; on Debian's service the set-up installs them as its root).

@@ -83,15 +83,11 @@ QImage renderFromDatabase(int participants, QSize display, bool watching) {
         if (!conn.isConnected()) {
             throw store::DbError(QStringLiteral("cannot open the scratch database"), true);
         }
-        const QSqlDatabase db = conn.database();
-        store::applySqlFile(db, store::schemaFile());
-        store::applySqlFile(db, store::seedFile());
-        store::prepareSimulatedSession(db, kRace, 10, 99, 99, QString());
+        std::vector<store::SamplePupil> pupils;
         for (int i = 0; i < participants; ++i) {
-            store::enrolSimulatedParticipant(db, kRace, QStringLiteral("p%1").arg(i), nameOf(i),
-                                             i % 10, QStringLiteral("S01"),
-                                             QStringLiteral("T-B-S"));
+            pupils.push_back({QStringLiteral("p%1").arg(i), nameOf(i), i % 10});
         }
+        store::prepareSampleRace(conn.database(), kRace, 10, 99, pupils);
         // Half a minute of the session clock.
         ManualClock clock;
         AppState admin;

@@ -10,15 +10,13 @@
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSslCertificate>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <memory>
 
 #include "Command.h"
 #include "ConsoleMessages.h"
-#include "SchemaSteps.h"
 #include "config/CertificatePin.h"
 #include "config/ClassCode.h"
 #include "config/Connection.h"
@@ -26,10 +24,13 @@
 #include "config/Home.h"
 #include "config/Ini.h"
 #include "config/ServerAnnouncement.h"
+#include "config/SetupConnection.h"
 #include "config/TlsTrust.h"
 #include "store/ClassServer.h"
 #include "store/PupilAccounts.h"
+#include "store/RunningServer.h"
 #include "store/Schema.h"
+#include "store/SchemaUpdate.h"
 #include "store/Sql.h"
 #include "store/ViewerAccount.h"
 
@@ -95,26 +96,15 @@ QString dbServerScript() {
 }
 
 // An administrator's connection: over the socket as root (Service) or over TCP.
-QSqlDatabase openAdmin(const QString& name, Access access, const QString& port, const QString& user,
-                       const QString& password, const QString& home, QString* error) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+std::unique_ptr<config::SetupConnection> openAdmin(Access access, const QString& port,
+                                                   const QString& user, const QString& password,
+                                                   const QString& home) {
     if (access == Access::Service) {
-        db.setUserName(QStringLiteral("root"));
-        db.setConnectOptions(
-            QStringLiteral("UNIX_SOCKET=%1;MYSQL_OPT_CONNECT_TIMEOUT=5").arg(debianSocket()));
-    } else {
-        db.setHostName(QString::fromLatin1(config::kDefaultServer));
-        db.setPort(port.toInt());
-        db.setUserName(user);
-        db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;") +
-                             config::tlsConnectOptions(
-                                 home, QString::fromLatin1(config::kDefaultServer), port.toInt()));
+        return std::make_unique<config::SetupConnection>(config::SetupRoute{debianSocket(), {}, {}},
+                                                         QStringLiteral("root"), QString());
     }
-    if (config::openSecured(db) != config::OpenFailure::None) {
-        *error = db.lastError().text();
-    }
-    return db;
+    return std::make_unique<config::SetupConnection>(config::SetupRoute{{}, port, home}, user,
+                                                     password);
 }
 
 // The owner of the teacher's home folder gets config.ini back when root wrote it (the set-up
@@ -217,7 +207,7 @@ bool ensureServiceCertificate(const ServiceCertificate& at, QTextStream& out, QT
 // Debian's server keeps the class's settings in a file of its own configuration folder, so
 // that they outlive a restart. Returns true when the server must restart to listen on the
 // network.
-bool persistServiceSettings(const QSqlDatabase& admin, int maxConnections, bool lan,
+bool persistServiceSettings(const config::SetupConnection& admin, int maxConnections, bool lan,
                             const ServiceCertificate& tls, QTextStream& out) {
     const QString folder = debianConfFolder();
     const QString path = folder + QStringLiteral("/90-zun.cnf");
@@ -256,15 +246,10 @@ bool persistServiceSettings(const QSqlDatabase& admin, int maxConnections, bool 
         file.write(text.toUtf8());
         out << "server settings kept in " << path << "\n";
     }
-    const QString bind =
-        store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address")).toString();
-    const bool tlsNow =
-        tls.cert.isEmpty() ||
-        (store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.have_ssl")).toString() ==
-             QStringLiteral("YES") &&
-         store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.ssl_cert")).toString() == tls.cert);
+    const QString bind = store::bindAddress(admin.database());
+    const bool tlsNow = tls.cert.isEmpty() || store::servesCertificate(admin.database(), tls.cert);
     if (tlsNow && !tls.cert.isEmpty()) {
-        store::query(admin, QStringLiteral("SET GLOBAL require_secure_transport = ON"));
+        store::requireSecureTransport(admin.database());
     }
     return !tlsNow || (listensOnNetwork && bind != QStringLiteral("0.0.0.0") &&
                        bind != QStringLiteral("*") && bind != QStringLiteral("::"));
@@ -459,26 +444,22 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
         }
         adminPassword = QString::fromUtf8(f.readLine()).remove(QLatin1Char('\n'));
     }
-    const QString name = config::uniqueConnectionName(QStringLiteral("zun-setup"));
     int rc = 0;
     {
-        QString error;
-        QSqlDatabase admin =
-            access == Access::Private
-                ? openAdmin(name, access, port, teacher, password, home, &error)
-                : openAdmin(name, access, port, o.adminUser, adminPassword, home, &error);
+        const std::unique_ptr<config::SetupConnection> adminConnection =
+            access == Access::Private ? openAdmin(access, port, teacher, password, home)
+                                      : openAdmin(access, port, o.adminUser, adminPassword, home);
+        config::SetupConnection& admin = *adminConnection;
         if (!admin.isOpen()) {
-            err << "server setup: the server refused its administrator (" << error << ")\n";
+            err << "server setup: the server refused its administrator (" << admin.error() << ")\n";
             if (access == Access::Service) {
                 err << "Debian's MariaDB lets root in through " << debianSocket()
                     << " only when this runs as root\n";
             }
-            admin = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
             return 1;
         }
         try {
-            port = store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.port")).toString();
+            port = store::listeningPort(admin.database());
             store::ClassServerPlan plan;
             plan.databaseName = database;
             plan.teacherUser = teacher;
@@ -487,7 +468,7 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
             plan.pupilUser = pupilUser;
             plan.lan = o.lan;
             plan.maxConnections = maxConnections;
-            for (const QString& line : store::prepareClassServer(admin, plan)) {
+            for (const QString& line : store::prepareClassServer(admin.database(), plan)) {
                 out << "  " << line << "\n";
             }
             writeTeacherConfig(home, database, port, teacher, password, pupilUser);
@@ -507,19 +488,14 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
             if (access != Access::Private) {
                 const bool restart = persistServiceSettings(admin, maxConnections, o.lan, tls, out);
                 listensOnNetwork =
-                    listensOnNetwork ||
-                    store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
-                            .toString() == QStringLiteral("0.0.0.0");
+                    listensOnNetwork || store::listensOnEveryNetwork(admin.database());
                 if (restart && restartService(out)) {
-                    admin.close();
-                    if (!admin.open()) {
-                        throw store::DbError(admin.lastError().text(), true);
+                    if (!admin.reopen()) {
+                        throw store::DbError(admin.error(), true);
                     }
                 }
             } else if (!o.lan) {
-                listensOnNetwork =
-                    store::scalar(admin, QStringLiteral("SELECT @@GLOBAL.bind_address"))
-                        .toString() == QStringLiteral("0.0.0.0");
+                listensOnNetwork = store::listensOnEveryNetwork(admin.database());
             }
             if (access == Access::Service) {
                 // This machine trusts the certificate it just gave its own server.
@@ -530,30 +506,19 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
             // On the service it goes through the socket, which needs no restart to be secure.
             ConsoleMessages messages;
             config::Connection conn(messages, home);
-            const QString socketName = config::uniqueConnectionName(QStringLiteral("zun-teacher"));
-            QSqlDatabase teacherDb;
+            std::unique_ptr<config::SetupConnection> throughSocket;
             if (access == Access::Service) {
-                teacherDb = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), socketName);
-                teacherDb.setUserName(teacher);
-                teacherDb.setPassword(password);
-                teacherDb.setDatabaseName(database);
-                teacherDb.setConnectOptions(
-                    QStringLiteral("UNIX_SOCKET=%1;MYSQL_OPT_CONNECT_TIMEOUT=5")
-                        .arg(debianSocket()));
-                teacherDb.open();
+                throughSocket = std::make_unique<config::SetupConnection>(
+                    config::SetupRoute{debianSocket(), {}, {}}, teacher, password, database);
             } else {
                 conn.bukakoneksi();
-                if (conn.isConnected()) {
-                    teacherDb = conn.database();
-                }
             }
-            if (!teacherDb.isOpen()) {
-                teacherDb = QSqlDatabase();
-                QSqlDatabase::removeDatabase(socketName);
+            if (throughSocket ? !throughSocket->isOpen() : !conn.isConnected()) {
                 throw store::DbError(QStringLiteral("the teacher's new account cannot connect"),
                                      false);
             }
-            applySchemaAndSeed(teacherDb, out);
+            const auto teacherDb = throughSocket ? throughSocket->database() : conn.database();
+            store::bringSchemaUpToDate(teacherDb, printLines(out));
             // Each pupil's own account: the role, the procedures that make the accounts (run
             // with this administrator's rights; the teacher's account may only call them).
             QStringList teacherAccounts;
@@ -566,7 +531,7 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                 }
             }
             for (const QString& line :
-                 store::installPupilAccounts(admin, database, teacherAccounts)) {
+                 store::installPupilAccounts(admin.database(), database, teacherAccounts)) {
                 out << "  " << line << "\n";
             }
             // The race web service's viewer: a random password of its own, kept beside the
@@ -581,7 +546,7 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                     viewerPassword = store::newViewerPassword();
                 }
                 for (const QString& line : store::installViewerAccount(
-                         admin, database, now.viewerUser, viewerPassword, o.lan)) {
+                         admin.database(), database, now.viewerUser, viewerPassword, o.lan)) {
                     out << "  " << line << "\n";
                 }
                 config::tulisini(web, QString::fromLatin1(config::kKeyViewerUser), now.viewerUser,
@@ -603,18 +568,13 @@ int setup(const SetupOptions& o, const QStringList& rawArgs) {
                        "makes the account with the password typed; or delete them and import "
                        "them again with new passwords\n";
             }
-            teacherDb = QSqlDatabase();
-            QSqlDatabase::removeDatabase(socketName);
-
             out << "done: this computer is the class's server\n";
             tellPupils(out, port, listensOnNetwork);
         } catch (const store::DbError& e) {
             err << "server setup failed: " << e.what() << "\n";
             rc = 1;
         }
-        admin.close();
     }
-    QSqlDatabase::removeDatabase(name);
     return rc;
 }
 

@@ -8,13 +8,13 @@
 
 #include "Command.h"
 #include "ConsoleMessages.h"
-#include "SchemaSteps.h"
 #include "Simulation.h"
 #include "config/Connection.h"
 #include "config/Home.h"
 #include "config/Ini.h"
 #include "store/PupilAccounts.h"
 #include "store/Schema.h"
+#include "store/SchemaUpdate.h"
 #include "store/SimulationStore.h"
 #include "store/Sql.h"
 
@@ -70,7 +70,7 @@ class SimulationDatabase {
             }
             QString ignored;
             QTextStream quiet(&ignored);
-            applySchemaAndSeed(conn.database(), quiet);
+            store::bringSchemaUpToDate(conn.database(), printLines(quiet));
             store::grantPupilRights(conn.database(), settings_.pupilUser);
             // Simulated pupils get own accounts as real ones do, where the teacher's account
             // may make them here (root of a private server); otherwise the shared account.

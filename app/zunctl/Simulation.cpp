@@ -29,6 +29,7 @@
 #include "race/RaceLogic.h"
 #include "race/RaceTimer.h"
 #include "store/DbGateway.h"
+#include "store/EntryOperations.h"
 #include "store/LoginStore.h"
 #include "store/Participants.h"
 #include "store/RaceStore.h"
@@ -236,14 +237,27 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
                                  : QStringLiteral("the server does not answer"),
                              true);
     }
+    m->gateway = store::DbGateway::synchronous(*m->conn, clock);
     if (pupils) {
-        // The login and the claim of the record, as the participant's login screen does them.
-        const QSqlDatabase db = m->conn->database();
-        if (!store::findByCredentials(db, id, simulatedPassword(id))) {
+        // The login and the claim of the record, asked of the gateway as the participant's
+        // login screen asks them.
+        store::DbClient client(*m->gateway);
+        bool loggedIn = false;
+        client.ask<store::EntryCheck>(
+            QString(), store::checkEntryLogin(id, simulatedPassword(id), false),
+            [&](const store::Answer<store::EntryCheck>& a) {
+                loggedIn = a.outcome.done() && a.value.participant.has_value();
+            });
+        if (!loggedIn) {
             throw store::DbError(QStringLiteral("the login of %1 was refused").arg(id), false);
         }
         r.screenUid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (store::claimRaceRecord(db, sh.raceCode, id, r.screenUid) != 1) {
+        bool claimed = false;
+        client.ask<store::RecordClaim>(QString(), store::claimRecord(sh.raceCode, id, r.screenUid),
+                                       [&](const store::Answer<store::RecordClaim>& a) {
+                                           claimed = a.outcome.done() && a.value.claimed;
+                                       });
+        if (!claimed) {
             throw store::DbError(QStringLiteral("the record of %1 could not be claimed").arg(id),
                                  false);
         }
@@ -251,7 +265,6 @@ std::unique_ptr<Machine> makeMachine(Shared& sh, int i, const Clock& clock) {
     m->random = std::make_unique<questions::SeededRandom>(o.seed * 1000003 + i);
     m->journal = std::make_unique<store::AnswerJournal>(
         sh.journals.filePath(QStringLiteral("%1.journal").arg(i)));
-    m->gateway = store::DbGateway::synchronous(*m->conn, clock);
     m->logic = std::make_unique<RaceLogic>(
         race::RaceDeps{*m->gateway, m->app, m->messages, clock, *m->random, ',', *m->journal});
     QObject::connect(m->logic.get(), &RaceLogic::answerStored, [&sh] { ++sh.stored; });
@@ -442,35 +455,32 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     if (!admin.isConnected()) {
         throw store::DbError(QStringLiteral("the configured server does not answer"), true);
     }
-    const QSqlDatabase db = admin.database();
 
     Shared sh;
     sh.options = &o;
-    // A session of its own with automatic answering and limits nobody reaches; no other
-    // session row is touched.
-    sh.raceCode = QStringLiteral("G-%1").arg(store::highestRaceNumber(db, QStringLiteral("G-")) + 1,
-                                             4, 10, QLatin1Char('0'));
-    report.raceCode = sh.raceCode;
-    const int lama = o.seconds / 60 + 2;
     sh.circuit = QStringLiteral("SIMOVAL");
-    const int trackPoints = std::max(200, o.seconds + 100);
-    store::ensureCircuit(db, sh.circuit, ovalTrack(trackPoints));
-    store::addSimulatedSession(db, sh.raceCode, lama, 30000, 0, QStringLiteral("O"));
-    sh.package = store::currentPackage(db);
-    sh.packageCode = sh.package ? sh.package->code : QStringLiteral("T-B-S");
     sh.start = QDateTime::currentDateTime();
-    store::writeSessionClock(db, sh.raceCode, 0, lama * 60, clockText(sh.start.time()),
-                             std::nullopt);
-    for (int i = 0; i < o.participants; ++i) {
-        const QString id =
-            QStringLiteral("sim%1-%2").arg(sh.raceCode).arg(i + 1, 4, 10, QLatin1Char('0'));
-        store::enrolSimulatedParticipant(db, sh.raceCode, id,
-                                         QStringLiteral("Peserta %1").arg(i + 1), i % 10,
-                                         sh.circuit, sh.packageCode);
-        if (o.pupilsAccount) {
-            sh.ownAccounts = store::setSimulatedLogin(db, sh.raceCode, id, simulatedPassword(id));
-        }
+    store::SimulatedRacePlan plan;
+    plan.codePrefix = QStringLiteral("G-");
+    plan.circuit = sh.circuit;
+    plan.track = ovalTrack(std::max(200, o.seconds + 100));
+    plan.lama = o.seconds / 60 + 2;
+    plan.startClock = clockText(sh.start.time());
+    plan.participants = o.participants;
+    plan.pupil = [](const QString& raceCode, int i) {
+        return store::SamplePupil{
+            QStringLiteral("sim%1-%2").arg(raceCode).arg(i + 1, 4, 10, QLatin1Char('0')),
+            QStringLiteral("Peserta %1").arg(i + 1), i % 10};
+    };
+    if (o.pupilsAccount) {
+        plan.password = simulatedPassword;
     }
+    store::SimulatedRace race = store::prepareSimulatedRace(admin.database(), plan);
+    sh.raceCode = race.raceCode;
+    sh.package = std::move(race.package);
+    sh.packageCode = race.packageCode;
+    sh.ownAccounts = race.ownAccounts;
+    report.raceCode = sh.raceCode;
     sh.machines.resize(static_cast<size_t>(o.participants));
     // Observers whose standings are checked for every other participant's progress.
     sh.observers = std::min(o.participants, 8);
@@ -501,7 +511,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         for (auto& w : workers) {
             w.thread.join();
         }
-        store::endSimulatedSession(db, sh.raceCode);
+        store::endSimulatedSession(admin.database(), sh.raceCode);
         throw store::DbError(sh.failure, false);
     }
     for (auto& m : sh.machines) {
@@ -516,7 +526,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         std::this_thread::sleep_until(sh.wallStart + std::chrono::milliseconds(sh.openingMs));
         report.openingSeconds = static_cast<double>(sh.openingMs) / 1000.0;
     }
-    const store::ServerCounters serverBefore = store::serverCounters(db);
+    const store::ServerCounters serverBefore = store::serverCounters(admin.database());
     const uint64_t statementsBefore = store::statementCount();
     const double cpuBefore = cpuSecondsOfProcess();
     const double serverCpuBefore = cpuSecondsOf(o.serverPid);
@@ -531,7 +541,7 @@ SimulationReport runSimulation(const SimulationOptions& o) {
     if (serverCpuBefore >= 0 && serverCpuAfter >= 0) {
         report.serverCpuSeconds = serverCpuAfter - serverCpuBefore;
     }
-    const store::ServerCounters serverAfter = store::serverCounters(db);
+    const store::ServerCounters serverAfter = store::serverCounters(admin.database());
     report.serverQuestions = serverAfter.questions - serverBefore.questions;
     report.serverCommands = serverAfter.commands() - serverBefore.commands();
     report.serverStatementResets = serverAfter.stmtResets - serverBefore.stmtResets;
@@ -541,11 +551,11 @@ SimulationReport runSimulation(const SimulationOptions& o) {
         w.thread.join();
     }
     report.answersWritten = sh.stored.load();
-    const store::StoredAnswers s = store::storedAnswers(db, sh.raceCode);
+    const store::StoredAnswers s = store::storedAnswers(admin.database(), sh.raceCode);
     report.answerRows = s.rows;
     report.distinctAnswers = s.distinctUids;
     report.answersCounted = s.countedInRecords;
-    store::endSimulatedSession(db, sh.raceCode);
+    store::endSimulatedSession(admin.database(), sh.raceCode);
 
     std::vector<double> tickUs[kKinds];
     std::vector<double> late;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <vector>
 
+#include "config/Connection.h"
 #include "store/Sql.h"
 #include "support/TestDatabase.h"
 
@@ -82,6 +83,62 @@ TEST_F(StatementPathDb, eachStatementCountsOnceOnEveryPath) {
     EXPECT_EQ(counted([&] { store::scalar(db(), "SELECT 1"); }), 1u);
     EXPECT_EQ(counted([&] { store::scalar(db(), "SELECT ? + 1", {1}); }), 1u);
     EXPECT_THROW(store::query(db(), "SELECT * FROM no_such_table WHERE id = ?", {1}),
+                 store::DbError);
+}
+
+// The statements this connection prepared since it opened.
+int prepares(const QSqlDatabase& db) {
+    return store::scalar(db,
+                         "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                         "WHERE VARIABLE_NAME = 'COM_STMT_PREPARE'")
+        .toInt();
+}
+
+// Prepares for two runs of one statement with a value, after the reading of prepares itself
+// was prepared once.
+int preparesForTwoRuns(const QSqlDatabase& db) {
+    prepares(db);
+    const int before = prepares(db);
+    store::scalar(db, "SELECT ? + 1", {1});
+    store::scalar(db, "SELECT ? + 1", {2});
+    return prepares(db) - before;
+}
+
+TEST_F(StatementPathDb, theConnectionKeepsItsStatementsWhileItsOwnerKeepsThem) {
+    // Kept: prepared once. Not kept: prepared for each run.
+    EXPECT_EQ(preparesForTwoRuns(db()), 2) << "no keeper yet";
+    {
+        store::PreparedStatements gateway(db());
+        EXPECT_EQ(preparesForTwoRuns(db()), 1) << "kept by one owner";
+        {
+            store::PreparedStatements another(db());
+            EXPECT_EQ(preparesForTwoRuns(db()), 0) << "two owners share the statements";
+        }
+        EXPECT_EQ(preparesForTwoRuns(db()), 0) << "one owner left";
+
+        // Reopened: the statements of the closed connection are gone, new ones are kept.
+        conn->tutupkoneksi();
+        ASSERT_TRUE(conn->reopenQuietly());
+        EXPECT_EQ(preparesForTwoRuns(db()), 1) << "reopened";
+    }
+    EXPECT_EQ(preparesForTwoRuns(db()), 2) << "the last owner let go";
+    // A statement only text may carry runs again.
+    store::query(db(), "CREATE OR REPLACE PROCEDURE zun_uji_teks() SELECT 1");
+    store::query(db(), "DROP PROCEDURE zun_uji_teks");
+}
+
+TEST_F(StatementPathDb, aKeeperOutlivesItsConnection) {
+    const QString name = config::uniqueConnectionName(QStringLiteral("zun-uji"));
+    QSqlDatabase other =
+        config::mariadbConnection(name, scratch->settings().server,
+                                  scratch->settings().port.toInt(), scratch->settings(), {});
+    ASSERT_TRUE(other.open());
+    auto kept = std::make_unique<store::PreparedStatements>(other);
+    EXPECT_EQ(store::scalar(other, "SELECT ? + 1", {1}).toInt(), 2);
+    other = QSqlDatabase();
+    config::removeConnection(name);
+    kept.reset();  // no connection left to tell: it just lets go
+    EXPECT_THROW(store::scalar(QSqlDatabase::database(name, false), "SELECT ?", {1}),
                  store::DbError);
 }
 
