@@ -205,6 +205,7 @@ class RaceLogic : public QObject, private AnswerDesk::Screen {
     // round will come.
     void sendPendingTime();
     bool timeRoundDue();
+    void missRound(const RoundWrites& w);
 
     bool holding() const { return messageOpen_ || state_.phase == RacePhase::Closed; }
     void endAutomaticAnswering() { state_.timers.automaticAnswer = false; }

@@ -39,15 +39,7 @@ void RaceLogic::tickStandings() {
 
 void RaceLogic::takeSharedRound(bool snapshotRound, const RoundWrites& w) {
     if (!rounds_.takeShared(snapshotRound)) {
-        // Nothing read for the race yet: what was to be written goes with the next round.
-        if (w.recordId != 0 && !pendingTime_) {
-            pendingTime_ = RoundWrites{w.recordId, w.sisaWkt, w.kecepatan, false};
-        }
-        if (w.presence) {
-            presence_.waitForRound();
-        }
-        rounds_.missed();
-        changed();
+        missRound(w);  // nothing read for the race yet
         return;
     }
     showStandings();
@@ -68,18 +60,22 @@ void RaceLogic::takeSharedRound(bool snapshotRound, const RoundWrites& w) {
     }
 }
 
+// A round that read nothing: what it was to write and read goes with the next one.
+void RaceLogic::missRound(const RoundWrites& w) {
+    if (w.recordId != 0 && !pendingTime_) {
+        pendingTime_ = RoundWrites{w.recordId, w.sisaWkt, w.kecepatan, false};
+    }
+    if (w.presence) {
+        presence_.waitForRound();
+    }
+    rounds_.missed();
+    changed();
+}
+
 void RaceLogic::takeRound(const store::Answer<store::RaceRound>& a, bool full,
                           const RoundWrites& w) {
     if (!ok(a.outcome)) {
-        // What the round was to write and read goes with the next one.
-        if (w.recordId != 0 && !pendingTime_) {
-            pendingTime_ = RoundWrites{w.recordId, w.sisaWkt, w.kecepatan, false};
-        }
-        if (w.presence) {
-            presence_.waitForRound();
-        }
-        rounds_.missed();
-        changed();
+        missRound(w);
         return;
     }
     if (w.presence && a.value.record && a.value.record->screenUid != app_.race.screenUid &&
